@@ -1,0 +1,299 @@
+#include "audio/WavFile.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "audio/FileLayer.h"
+#include "platform/files/FileRuntime.h"
+#include "platform/runtime/VbError.h"
+
+namespace audio {
+
+namespace files = vb::files;
+
+namespace {
+
+// Where a range of frames lies in a file whose header was accepted.
+struct FrameSpan {
+    int64_t start = 0;  // 1-based position of the first byte
+    int32_t count = 0;  // frames
+    int16_t channels = 0;
+    int16_t bits = 0;
+};
+
+std::optional<FrameSpan> SpanOf(const WaveInfo& w, std::optional<int32_t> first, std::optional<int32_t> last) {
+    if (!w.Valid()) return std::nullopt;
+    FrameSpan s;
+    s.channels = w.Channels;
+    s.bits = w.BitsPerSample;
+    const int32_t frames = w.Frames;
+    if (frames < 1) {
+        s.start = w.DataStart;
+        return s;
+    }
+    int32_t a = std::clamp(first.value_or(1), 1, frames);
+    if (last) {
+        int32_t b = std::clamp(*last, 1, frames);
+        if (b < a) std::swap(a, b);
+        s.count = b - a + 1;
+    } else {
+        s.count = frames - a + 1;
+    }
+    const int64_t bytesPerFrame = int64_t{w.BitsPerSample} * w.Channels / 8;
+    s.start = int64_t{w.DataStart} + bytesPerFrame * (a - 1);
+    return s;
+}
+
+// An array shaped for `count` frames of `channels` channels.
+template <class T>
+Array<T> FrameArray(int16_t channels, int32_t count) {
+    return channels <= 1 ? Array<T>::Vector(1, count) : Array<T>::Matrix(1, channels, 1, count);
+}
+
+// Reads `n` values of type T from the position (bytes behind the end read as 0).
+template <class T>
+bool ReadAt(const std::string& FileName, int64_t start, std::vector<T>& raw) {
+    const int16_t fid = open_wav(FileName);
+    if (fid == -1) return false;
+    files::FileNumber open(fid);
+    files::BinaryFile& f = files::File(fid);
+    if (start < 1) return false;
+    f.Seek(start);
+    f.ReadValues(std::span<T>(raw));
+    return true;
+}
+
+// The raw values of a range, shaped as one or two dimensions.
+template <class T>
+bool ReadRaw(const std::string& FileName, Array<T>& out, std::optional<int32_t> first, std::optional<int32_t> last) {
+    const auto span = SpanOf(wavread(FileName), first, last);
+    if (!span) return false;
+    Array<T> a = FrameArray<T>(span->channels, span->count);
+    if (span->count > 0 && !ReadAt(FileName, span->start, a.Cells())) return false;
+    out = std::move(a);
+    return true;
+}
+
+template <class T>
+int32_t ReadWindow(int16_t fid, Array<T>& buffer, int32_t dataStart, int32_t firstFrame) {
+    if (!buffer.HasStorage()) return 0;
+    const bool twoDims = buffer.Rank() == 2;
+    const int64_t channels = twoDims ? buffer.Count(1) : 1;
+    const int64_t n = twoDims ? buffer.Count(2) : buffer.Count(1);
+    files::BinaryFile& f = files::File(fid);
+    const int64_t length = f.Length();
+    int64_t first = firstFrame;
+    if (first < 1) first = 1;
+    if (first > length) first = length;
+    const int64_t b = int64_t{sizeof(T)} * channels;
+    const int64_t position = int64_t{dataStart} + b * (first - 1);
+    auto redim = [&](int64_t frames) {
+        const auto last = static_cast<int32_t>(buffer.LBound(twoDims ? 2 : 1) + frames - 1);
+        buffer = twoDims ? Array<T>::Matrix(buffer.LBound(1), buffer.UBound(1), buffer.LBound(2), last)
+                         : Array<T>::Vector(buffer.LBound(1), last);
+    };
+    if (b < 1 || position < 1) {
+        redim(1);
+        return 0;
+    }
+    f.Seek(position);
+    if (position + n * b - 1 <= length) {
+        f.ReadValues(std::span<T>(buffer.Cells()));
+        return static_cast<int32_t>(n);
+    }
+    const double m = std::nearbyint(double(length - position + 1) / double(b));
+    if (m >= 1) {
+        redim(static_cast<int64_t>(m));
+        f.ReadValues(std::span<T>(buffer.Cells()));
+        return static_cast<int32_t>(m);
+    }
+    redim(1);
+    return 0;
+}
+
+// Channels and frames of a block given to the writers.
+struct BlockShape {
+    int32_t channels = 1;
+    int32_t frames = 0;
+};
+
+BlockShape ShapeOf(const Array<int16_t>& samples) {
+    if (!samples.HasStorage()) return {};
+    if (samples.Rank() == 2) return {samples.Count(1), samples.Count(2)};
+    return {1, samples.Count(1)};
+}
+
+void PutLong(std::array<std::byte, kWave16HeaderSize>& h, size_t at, int32_t v) {
+    for (int k = 0; k < 4; ++k) h[at + k] = std::byte(static_cast<uint32_t>(v) >> (8 * k) & 0xFF);
+}
+void PutShort(std::array<std::byte, kWave16HeaderSize>& h, size_t at, int16_t v) {
+    for (int k = 0; k < 2; ++k) h[at + k] = std::byte(static_cast<uint16_t>(v) >> (8 * k) & 0xFF);
+}
+void PutId(std::array<std::byte, kWave16HeaderSize>& h, size_t at, const char* id) {
+    std::memcpy(&h[at], id, 4);
+}
+
+std::array<std::byte, kWave16HeaderSize> Header16(int32_t channels, int32_t rate, int32_t dataBytes) {
+    std::array<std::byte, kWave16HeaderSize> h{};
+    PutId(h, 0, "RIFF");
+    PutLong(h, 4, dataBytes + 50);
+    PutId(h, 8, "WAVE");
+    PutId(h, 12, "fmt ");
+    PutLong(h, 16, 18);
+    PutShort(h, 20, 1);
+    PutShort(h, 22, static_cast<int16_t>(channels));
+    PutLong(h, 24, rate);
+    PutLong(h, 28, static_cast<int32_t>(int64_t{rate} * channels * 2));
+    PutShort(h, 32, static_cast<int16_t>(channels * 2));
+    PutShort(h, 34, 16);
+    PutShort(h, 36, 0);
+    PutId(h, 38, "fact");
+    PutLong(h, 42, 4);
+    PutLong(h, 46, dataBytes / (channels * 2));
+    PutId(h, 50, "data");
+    PutLong(h, 54, dataBytes);
+    return h;
+}
+
+void CannotOpenForOutput(const std::string& op) { ErrorUsing(op, " Cannot open  WAV file for output."); }
+
+constexpr int64_t kMaxDataBytes = std::numeric_limits<int32_t>::max() - 50;
+
+}  // namespace
+
+bool ReadWaveRange(const std::string& FileName, Array<double>& samples, std::optional<int32_t> first,
+                   std::optional<int32_t> last) {
+    const WaveInfo w = wavread(FileName);
+    const auto span = SpanOf(w, first, last);
+    if (!span || (span->bits != 8 && span->bits != 16)) return false;
+    const int32_t channels = span->channels;
+    const size_t values = static_cast<size_t>(span->count) * channels;
+    Array<double> out = FrameArray<double>(span->channels, span->count);
+    auto convert = [&](const auto& raw, auto toDouble) {
+        auto& cells = out.Cells();
+        if (channels == 1) {
+            for (size_t k = 0; k < values; ++k) cells[k] = toDouble(raw[k]);
+            return;
+        }
+        // Channels 1 and 2 of every frame; further rows stay 0.
+        for (size_t k = 0; k < values; k += channels) {
+            cells[k] = toDouble(raw[k]);
+            cells[k + 1] = toDouble(raw[k + 1]);
+        }
+    };
+    if (span->bits == 16) {
+        std::vector<int16_t> raw(values);
+        if (values && !ReadAt(FileName, span->start, raw)) return false;
+        convert(raw, [](int16_t x) { return x / 32768.0; });
+    } else {
+        std::vector<uint8_t> raw(values);
+        if (values && !ReadAt(FileName, span->start, raw)) return false;
+        convert(raw, [](uint8_t x) { return (x - 128) / 128.0; });
+    }
+    samples = std::move(out);
+    return true;
+}
+
+bool ReadWaveBytes(const std::string& FileName, Array<uint8_t>& bytes, std::optional<int32_t> first,
+                   std::optional<int32_t> last) {
+    return ReadRaw(FileName, bytes, first, last);
+}
+
+bool ReadWaveInts(const std::string& FileName, Array<int16_t>& values, std::optional<int32_t> first,
+                  std::optional<int32_t> last) {
+    return ReadRaw(FileName, values, first, last);
+}
+
+int32_t ReadWaveWindowBytes(int16_t fid, Array<uint8_t>& buffer, int32_t dataStart, int32_t firstFrame) {
+    return ReadWindow(fid, buffer, dataStart, firstFrame);
+}
+
+int32_t ReadWaveWindowInts(int16_t fid, Array<int16_t>& buffer, int32_t dataStart, int32_t firstFrame) {
+    return ReadWindow(fid, buffer, dataStart, firstFrame);
+}
+
+bool WriteWave16(const Array<int16_t>& samples, int32_t rate, const std::string& FileName) {
+    const BlockShape shape = ShapeOf(samples);
+    const int64_t dataBytes = int64_t{shape.frames} * 2 * shape.channels;
+    if (dataBytes > kMaxDataBytes || shape.channels < 1) {
+        ErrorUsing("WriteWave16", vb::ErrorDescription(vb::Overflow));
+        return false;
+    }
+    const int16_t fid = fopen(FileName, "wb");
+    if (fid == -1) {
+        CannotOpenForOutput("fopen.");
+        return false;
+    }
+    files::FileNumber open(fid);
+    try {
+        files::BinaryFile& f = files::File(fid);
+        const auto header = Header16(shape.channels, rate, static_cast<int32_t>(dataBytes));
+        f.Write(header);
+        f.WriteValues(std::span<const int16_t>(samples.Cells()));
+        open.Close();
+    } catch (const vb::VbError& e) {
+        open = files::FileNumber();
+        files::RemoveFileQuietly(FileName);  // a file without its samples is no WAV file
+        ErrorUsing("WriteWave16", e.what());
+        return false;
+    }
+    return true;
+}
+
+bool AppendWave16(const Array<int16_t>& samples, const std::string& FileName) {
+    const BlockShape shape = ShapeOf(samples);
+    // Only a file that holds at least the header of WriteWave16 can take a further block.
+    if (!files::FileExists(FileName) || files::FileLen(FileName) < kWave16HeaderSize) {
+        CannotOpenForOutput("fopen_Tovi.");
+        return false;
+    }
+    const int16_t fid = fopen_Tovi(FileName, "wb");
+    if (fid == -1) {
+        CannotOpenForOutput("fopen_Tovi.");
+        return false;
+    }
+    files::FileNumber open(fid);
+    files::BinaryFile& f = files::File(fid);
+    const int64_t length = f.Length();
+    const int64_t dataBytes = length + int64_t{shape.frames} * 2 * shape.channels - kWave16HeaderSize;
+    if (dataBytes > kMaxDataBytes || shape.channels < 1) {
+        ErrorUsing("AppendWave16", vb::ErrorDescription(vb::Overflow));
+        return false;
+    }
+    std::array<std::byte, kWave16HeaderSize> oldHeader{};
+    try {
+        f.Seek(1);
+        f.Read(oldHeader);
+        f.Seek(length + 1);
+        f.WriteValues(std::span<const int16_t>(samples.Cells()));
+        const auto d = static_cast<int32_t>(dataBytes);
+        f.Seek(5);
+        f.WriteValue<int32_t>(d + 50);
+        f.Seek(47);
+        f.WriteValue<int32_t>(d / (shape.channels * 2));
+        f.Seek(55);
+        f.WriteValue<int32_t>(d);
+        open.Close();
+    } catch (const vb::VbError& e) {
+        // Give the file back as it was: its old length and its old header.
+        open = files::FileNumber();
+        try {
+            files::SetFileLength(FileName, length);
+            const int16_t again = fopen_Tovi(FileName, "wb");
+            if (again != -1) {
+                files::FileNumber reopened(again);
+                files::File(again).Write(oldHeader);
+                reopened.Close();
+            }
+        } catch (const vb::VbError&) {
+        }
+        ErrorUsing("AppendWave16", e.what());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace audio

@@ -1,0 +1,267 @@
+#include "audio/WavHeader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <limits>
+
+#include "audio/FileLayer.h"
+#include "platform/files/FileRuntime.h"
+#include "platform/runtime/MsgBox.h"
+#include "platform/runtime/VbError.h"
+
+namespace audio {
+
+namespace files = vb::files;
+
+namespace {
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+int32_t AsLong(const Variant& v) { return v.IsNumber() ? static_cast<int32_t>(v.ToDouble()) : 0; }
+int16_t AsInteger(const Variant& v) { return v.IsNumber() ? static_cast<int16_t>(v.ToDouble()) : 0; }
+
+int32_t ToLong(int64_t x) {
+    return static_cast<int32_t>(std::clamp<int64_t>(x, std::numeric_limits<int32_t>::min(),
+                                                     std::numeric_limits<int32_t>::max()));
+}
+
+// Reports a chunk reader's problem: the box (unless quiet) and the message for the record.
+std::string Problem(bool loud, const std::string& reader, const std::string& detail) {
+    if (loud) ErrorUsing(reader, detail);
+    return detail;
+}
+
+// Skips n bytes forward from the current position; false when the skip is refused.
+bool SkipForward(int16_t fid, int64_t n) {
+    if (n <= 0) return true;
+    if (n > std::numeric_limits<int32_t>::max()) return false;
+    return fseek(fid, static_cast<int32_t>(n), "SEEK_CUR").status == 0;
+}
+
+int64_t PositionOf(int16_t fid) { return files::File(fid).Position(); }
+
+ChunkInfo ReadCkInfo(int16_t fid, bool loud) {
+    ChunkInfo ck;
+    ck.FileNumber = fid;
+    const FreadResult id = fread(fid, 4, "uchar");
+    if (id.count < 4) {
+        ck.Message = Problem(loud, "read_ckinfo", "Truncated chunk header found -possibly not a WAV file");
+        return ck;
+    }
+    ck.Id = loud ? deblank_row(id.data, "b") : deblank(id.data, "b");
+    const FreadResult size = fread(fid, 1, "long");
+    if (size.count != 1) {
+        ck.Message = Problem(loud, "read_ckinfo", "Truncated chunk data found- possibly not a WAV file");
+        return ck;
+    }
+    ck.Size = AsLong(size.data);
+    return ck;
+}
+
+ChunkInfo ReadCkType(int16_t fid, const std::string& expected, bool loud) {
+    ChunkInfo ck = ReadCkInfo(fid, loud);
+    if (ck.Message.empty() && !expected.empty() && Lower(ck.Id) != Lower(expected))
+        ck.Message = Problem(loud, "read_cktype", "<" + expected + "-ck> did not appear as expected");
+    return ck;
+}
+
+RiffTypeResult FindRiffType(int16_t fid, const std::string& expected, bool loud) {
+    RiffTypeResult r;
+    const FreadResult t = fread(fid, 4, "uchar");
+    if (t.count < 4) {
+        r.Message = Problem(loud, "find_refftype", "Truncated RIFF data found- possibly not a WAV file");
+        return r;
+    }
+    r.FormType = loud ? deblank_row(t.data, "b") : deblank(t.data, "b");
+    if (Lower(r.FormType) != Lower(expected)) r.Message = Problem(loud, "find_refftype", "Not a WAV file");
+    return r;
+}
+
+ChunkInfo ReadFactCk(int16_t fid, const ChunkInfo& ck, bool loud) {
+    ChunkInfo r = ck;
+    r.FileNumber = fid;
+    if (ck.Size < 4) {
+        r.Message = Problem(loud, "read_factck", "Error reading <fact-ck> chunc.");
+        return r;
+    }
+    const int64_t start = PositionOf(fid);
+    r.Size = AsLong(fread(fid, 1, "long").data);
+    const int64_t consumed = PositionOf(fid) - start;
+    if (consumed < ck.Size && !SkipForward(fid, ck.Size - consumed))
+        r.Message = Problem(loud, "read_factck", "Error reading <fact-ck> chunk");
+    return r;
+}
+
+WaveFormat& ReadWaveFormatPcm(int16_t fid, const ChunkInfo& ck, WaveFormat& wf, bool loud) {
+    const std::string reader = "read_waveformat";
+    const int32_t s = ck.Size;
+    if (s < 16) {
+        wf.Message = Problem(loud, reader, "error reading <wave-fmt> chunk");
+        return wf;
+    }
+    const FreadResult bits = fread(fid, 1, "short");
+    if (bits.count != 1) {
+        wf.Message = Problem(loud, reader, "Error reading PCM <wave-fmt> chunk");
+        return wf;
+    }
+    wf.BitsPerSample = AsInteger(bits.data);
+    if (s >= 18) {
+        const FreadResult cb = fread(fid, 1, "short");
+        if (cb.count != 1) {
+            wf.Message = Problem(loud, reader, "Error reading PCM <wave-fmt> chunc.");
+            return wf;
+        }
+        wf.cbSize = AsInteger(cb.data);
+    }
+    if (!SkipForward(fid, int64_t{s} - (s >= 18 ? 18 : 16)))
+        wf.Message = Problem(loud, reader, "Error reading pcm <wave-fmt> chunk");
+    return wf;
+}
+
+WaveFormat ReadWaveFormat(int16_t fid, const ChunkInfo& ck, bool loud) {
+    WaveFormat wf;
+    const int32_t s = ck.Size;
+    if (s < 14) {
+        wf.Message = Problem(loud, "read_waveformat", "Error reading <wave-fmt> chunk");
+        return wf;
+    }
+    const int64_t start = PositionOf(fid);
+    wf.FormatTag = AsInteger(fread(fid, 1, "short").data);
+    wf.Channels = AsInteger(fread(fid, 1, "short").data);
+    wf.SampleRate = AsLong(fread(fid, 1, "long").data);
+    wf.BytesPerSec = AsLong(fread(fid, 1, "long").data);
+    wf.BlockAlign = AsInteger(fread(fid, 1, "short").data);
+    if (wf.FormatTag == 1) {
+        ReadWaveFormatPcm(fid, ck, wf, loud);
+        if (!wf.Message.empty()) return wf;
+    }
+    const int64_t consumed = PositionOf(fid) - start;
+    if (consumed < s && !SkipForward(fid, s - consumed))
+        wf.Message = Problem(loud, "read_waveformat", "Error reading <wave_fmt> chunk.");
+    return wf;
+}
+
+// Skips the body of a chunk that the reader does not use. A size that reaches behind the end of
+// the file, or a negative size (which would lead back into the same header), is shown alone
+// and reading goes on at the same position.
+void SkipChunk(int16_t fid, const ChunkInfo& ck) {
+    if (ck.Size < 0 || !SkipForward(fid, ck.Size)) vb::MsgBox(kIncorrectChunkSize, vb::vbOKOnly);
+}
+
+}  // namespace
+
+ChunkInfo read_ckinfo(int16_t fid) { return ReadCkInfo(fid, true); }
+ChunkInfo read_cktype(int16_t fid, const std::string& expected) { return ReadCkType(fid, expected, true); }
+RiffTypeResult find_refftype(int16_t fid, const std::string& expected) { return FindRiffType(fid, expected, true); }
+ChunkInfo read_factck(int16_t fid, const ChunkInfo& ck) { return ReadFactCk(fid, ck, true); }
+WaveFormat read_waveformat(int16_t fid, const ChunkInfo& ck) { return ReadWaveFormat(fid, ck, true); }
+WaveFormat read_waveformat_pcm(int16_t fid, const ChunkInfo& ck, WaveFormat& wf) {
+    return ReadWaveFormatPcm(fid, ck, wf, true);
+}
+
+ChunkInfo read_ckinfo_silent(int16_t fid) { return ReadCkInfo(fid, false); }
+ChunkInfo read_cktype_silent(int16_t fid, const std::string& expected) { return ReadCkType(fid, expected, false); }
+RiffTypeResult find_refftype_silent(int16_t fid, const std::string& expected) {
+    return FindRiffType(fid, expected, false);
+}
+ChunkInfo read_factck_silent(int16_t fid, const ChunkInfo& ck) { return ReadFactCk(fid, ck, false); }
+WaveFormat read_waveformat_silent(int16_t fid, const ChunkInfo& ck) { return ReadWaveFormat(fid, ck, false); }
+WaveFormat read_waveformat_pcm_silent(int16_t fid, const ChunkInfo& ck, WaveFormat& wf) {
+    return ReadWaveFormatPcm(fid, ck, wf, false);
+}
+
+int16_t open_wav(const std::string& FileName) {
+    const std::string name = WithDefaultExtension(FileName, "wav");
+    if (!files::FileExists(name)) {
+        ErrorUsing("open_wav.", " Cannot open specifid WAV file for input, because file not exist.");
+        return -1;
+    }
+    const int16_t number = files::FreeFile();
+    try {
+        files::Open(number, name, files::Access::Read);
+    } catch (const vb::VbError& e) {
+        ErrorUsing("open_wav.", e.what());
+        return -1;
+    }
+    return number;
+}
+
+WaveInfo wavread(const std::string& FileName) {
+    const int16_t fid = open_wav(FileName);
+    if (fid == -1) return {};
+    files::FileNumber open(fid);  // closed on every path
+    WaveInfo w;
+    const int64_t length = files::File(fid).Length();
+
+    ChunkInfo ck = read_cktype(fid, "RIFF");
+    if (!ck.Message.empty()) return {};
+    w.RiffId = ck.Id;
+    w.RiffSize = ck.Size;
+    const RiffTypeResult form = find_refftype(fid, "WAVE");
+    if (!form.Message.empty()) return {};
+    w.FormType = form.FormType;
+
+    bool formatSeen = false;
+    bool afterInfo = false;  // behind an INFO chunk only "fact" and "data" are recognised
+    for (;;) {
+        ck = read_cktype(fid);
+        if (!ck.Message.empty()) return {};
+        if (ck.Id == "fact") {
+            w.FactId = ck.Id;
+            w.FactSize = ck.Size;
+            w.FactPosition = ToLong(PositionOf(fid));
+            read_factck(fid, ck);
+        } else if (ck.Id == "fmt" && !afterInfo) {
+            w.FmtId = ck.Id;
+            w.FmtSize = ck.Size;
+            formatSeen = true;
+            const WaveFormat wf = read_waveformat(fid, ck);
+            if (!wf.Message.empty()) return {};
+            w.FormatTag = wf.FormatTag;
+            w.Channels = wf.Channels;
+            w.SampleRate = wf.SampleRate;
+            w.BytesPerSec = wf.BytesPerSec;
+            w.BlockAlign = wf.BlockAlign;
+            w.BitsPerSample = wf.BitsPerSample;
+            w.cbSize = wf.cbSize;
+        } else if (ck.Id == "INFO" && !afterInfo) {
+            afterInfo = true;
+            SkipChunk(fid, ck);
+        } else if (ck.Id == "data") {
+            w.DataId = ck.Id;
+            w.DataSize = ck.Size;
+            break;
+        } else {
+            SkipChunk(fid, ck);
+        }
+    }
+
+    if (!formatSeen) {
+        ErrorUsing("wavread", "Corrupt WAV file : found data before format information.");
+        return {};
+    }
+    if (w.BitsPerSample == 0) w.BitsPerSample = 16;
+    // A format without channels or with a negative sample size, or a negative data size, gives
+    // no frame count: the header is refused rather than divided by zero.
+    if (w.Channels < 1 || w.BitsPerSample < 1 || w.DataSize < 0) {
+        ErrorUsing("wavread", "Corrupt WAV file : wrong channels, sample size or data size information.");
+        return {};
+    }
+    const int64_t dataStart = PositionOf(fid);
+    const int64_t dataEnd = dataStart + w.DataSize - 1;
+    w.DataStart = ToLong(dataStart);
+    w.DataEnd = ToLong(dataEnd);
+    w.FileLength = ToLong(length);
+    if (length - dataEnd > 0) {
+        files::File(fid).Seek(dataEnd + 1);
+        const FreadResult tail = fread(fid, ToLong(length - dataEnd), "uchar");
+        w.TrailingText = deblank1(tail.data, "b");
+    }
+    w.Frames = ToLong(int64_t{w.DataSize} * 8 / (int64_t{w.BitsPerSample} * w.Channels));
+    return w;
+}
+
+}  // namespace audio

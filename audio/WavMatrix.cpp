@@ -1,0 +1,113 @@
+#include "audio/WavMatrix.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <limits>
+
+#include "audio/FileLayer.h"
+#include "audio/WavHeader.h"
+#include "matrix/core/clsMatrix.h"
+#include "platform/files/FileRuntime.h"
+#include "platform/runtime/MsgBox.h"
+
+namespace audio {
+
+namespace files = vb::files;
+
+namespace {
+
+WavReadResult Failed(WavReadResult r) {
+    r.bits = -1;
+    return r;
+}
+
+// The PCM reader in "size" mode: the frame count, with the data chunk skipped. Empty message on
+// success.
+std::string PcmFrameCount(int16_t fid, const ChunkInfo& data, const WaveFormat& wf, int32_t& frames) {
+    const int w = (wf.BitsPerSample + 7) / 8;
+    if (wf.BitsPerSample < 1 || (w != 1 && w != 2 && w != 4))
+        return "Cannot read PCM file formats with more than 32 bits per samle";
+    if (wf.Channels < 1) return "Cannot read PCM file formats without channels";
+    const double values = std::nearbyint(double(data.Size) / w);
+    frames = static_cast<int32_t>(std::nearbyint(values / wf.Channels));
+    if (data.Size < 0 || fseek(fid, data.Size, "SEEK_CUR").status != 0) return "Error reading PCM file format.";
+    return {};
+}
+
+}  // namespace
+
+WavReadResult wavread_matrix(const std::string& FileName, const std::string& mode) {
+    WavReadResult r;
+    const int16_t fid = open_wav(FileName);
+    if (fid == -1) return Failed(r);
+    files::FileNumber open(fid);  // closed on every path
+
+    const SeekResult end = fseek(fid, 0, "SEEK_END");
+    r.FileLength = end.position - 1;
+    fseek(fid, 0, "SEEK_SET");
+    std::string m = mode;
+    std::transform(m.begin(), m.end(), m.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (m != "size") return Failed(r);
+
+    ChunkInfo ck = read_cktype_silent(fid, "RIFF");
+    if (!ck.Message.empty()) return Failed(r);
+    r.RiffId = ck.Id;
+    r.RiffSize = ck.Size;
+    const RiffTypeResult form = find_refftype_silent(fid, "WAVE");
+    if (!form.Message.empty()) return Failed(r);
+    r.FormType = form.FormType;
+
+    bool formatSeen = false;
+    WaveFormat wf;
+    for (;;) {
+        ck = read_cktype_silent(fid);
+        if (!ck.Message.empty()) return Failed(r);
+        if (ck.Id == "fact") {
+            r.FactId = ck.Id;
+            r.FactSize = ck.Size;
+            const ChunkInfo fact = read_factck_silent(fid, ck);
+            if (!fact.Message.empty()) return Failed(r);
+            r.FactValue = fact.Size;
+        } else if (ck.Id == "fmt") {
+            r.FmtId = ck.Id;
+            r.FmtSize = ck.Size;
+            formatSeen = true;
+            wf = read_waveformat_silent(fid, ck);
+            if (!wf.Message.empty()) return Failed(r);
+            r.FormatTag = wf.FormatTag;
+            r.Channels = wf.Channels;
+            r.SampleRate = wf.SampleRate;
+            r.BytesPerSec = wf.BytesPerSec;
+            r.BlockAlign = wf.BlockAlign;
+            r.BitsPerSample = wf.BitsPerSample;
+            r.cbSize = wf.cbSize;
+        } else if (ck.Id == "data") {
+            r.DataId = ck.Id;
+            r.DataSize = ck.Size;
+            if (!formatSeen) return Failed(r);
+            // Only PCM (format tag 1) is read; every other format is refused here.
+            if (wf.FormatTag != 1) return Failed(r);
+            int32_t frames = 0;
+            if (!PcmFrameCount(fid, ck, wf, frames).empty()) return Failed(r);
+            files::BinaryFile& f = files::File(fid);
+            const int64_t rest = f.Length() - f.Position() + 1;
+            if (rest > 0) {
+                const auto n = static_cast<int32_t>(std::min<int64_t>(rest, std::numeric_limits<int32_t>::max()));
+                r.TrailingText = deblank1(fread(fid, n, "uchar").data, "b");
+            }
+            r.samples = std::make_shared<clsMatrix>();
+            r.samples->SetRealAll(Array<double>::Vector(1, {double(frames), double(wf.Channels)}));
+            r.SizeFlag = 1;
+            break;
+        } else if (ck.Size < 0 || fseek(fid, ck.Size, "SEEK_CUR").status != 0) {
+            vb::MsgBox(kIncorrectChunkSize, vb::vbOKOnly);
+        }
+    }
+    if (r.FormatTag != 1) return Failed(r);
+    r.rate = r.SampleRate;
+    r.bits = r.BitsPerSample;
+    return r;
+}
+
+}  // namespace audio

@@ -1,0 +1,44 @@
+// The matrix reader of WAV files, in its "size" mode: walks the chunks up to the data chunk with
+// the quiet chunk readers and reports the frame and channel counts with the header's fields.
+// Failure shows in the result's bits field (-1), not in a box of its own.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class clsMatrix;
+
+namespace audio {
+
+struct WavReadResult {
+    std::string RiffId;
+    std::string FormType;
+    std::string FmtId;
+    std::string FactId;
+    std::string DataId;
+    int32_t RiffSize = 0;
+    int32_t DataSize = 0;  // as declared
+    int32_t FactSize = 0;
+    int32_t FactValue = 0;  // frame count of a fact chunk, or 0
+    int32_t FmtSize = 0;
+    int16_t FormatTag = 0;
+    int16_t Channels = 0;
+    int32_t SampleRate = 0;
+    int32_t BytesPerSec = 0;
+    int16_t BlockAlign = 0;
+    int16_t BitsPerSample = 0;
+    int16_t cbSize = 0;
+    int32_t rate = 0;  // the sample rate again, on success
+    int32_t bits = 0;  // bits per sample on success, -1 on any failure
+    std::shared_ptr<clsMatrix> samples;  // "size" mode: the 1 x 2 matrix [frames channels]
+    int32_t SizeFlag = 0;                // 1 in "size" mode
+    int32_t FileLength = 0;
+    std::string TrailingText;
+};
+
+// With mode "size" (any letter case): the frame and channel counts of a PCM WAV file (".wav" is
+// added to a name without "."); any other mode text fails with bits -1.
+WavReadResult wavread_matrix(const std::string& FileName, const std::string& mode);
+
+}  // namespace audio

@@ -1,0 +1,72 @@
+// Speed of the real matrix's arithmetic: the matrix product of two 256 x 256 matrices, and the
+// element-wise work that the WAV writer and the voice analysis do on whole recordings (one row of
+// a million or ten million samples): Times and Rdivide by a number, Minus of two rows, AbsM and
+// Minmax. Each iteration includes building the result object.
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+#include "matrix/core/clsMatrix.h"
+
+namespace {
+
+std::shared_ptr<clsMatrix> RandomMatrix(int32_t rows, int32_t cols, unsigned seed) {
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<double> d(-1, 1);
+    Array<double> a = rows == 1 ? Array<double>::Vector(1, cols) : Array<double>::Matrix(1, rows, 1, cols);
+    for (double& c : a.Cells()) c = d(gen);
+    return MakeMatrix(a);
+}
+
+void BM_MTimes256(benchmark::State& state) {
+    auto x = RandomMatrix(256, 256, 1), y = RandomMatrix(256, 256, 2);
+    const Variant operand(y);
+    for (auto _ : state) benchmark::DoNotOptimize(x->MTimes(operand));
+    state.SetItemsProcessed(state.iterations() * 256LL * 256 * 256);
+}
+BENCHMARK(BM_MTimes256)->Unit(benchmark::kMillisecond);
+
+void BM_TimesNumber(benchmark::State& state) {
+    auto x = RandomMatrix(1, static_cast<int32_t>(state.range(0)), 3);
+    for (auto _ : state) benchmark::DoNotOptimize(x->Times(Variant(0.5)));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_TimesNumber)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+
+void BM_TimesRow(benchmark::State& state) {
+    auto x = RandomMatrix(1, static_cast<int32_t>(state.range(0)), 4),
+         y = RandomMatrix(1, static_cast<int32_t>(state.range(0)), 5);
+    const Variant operand(y);
+    for (auto _ : state) benchmark::DoNotOptimize(x->Times(operand));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_TimesRow)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+
+void BM_MinusRow(benchmark::State& state) {
+    auto x = RandomMatrix(1, static_cast<int32_t>(state.range(0)), 6),
+         y = RandomMatrix(1, static_cast<int32_t>(state.range(0)), 7);
+    const Variant operand(y);
+    for (auto _ : state) benchmark::DoNotOptimize(x->Minus(operand));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_MinusRow)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+
+void BM_RdivideNumber(benchmark::State& state) {
+    auto x = RandomMatrix(1, static_cast<int32_t>(state.range(0)), 8);
+    for (auto _ : state) benchmark::DoNotOptimize(x->Rdivide(Variant(1.25)));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_RdivideNumber)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+
+void BM_PeakOfRecording(benchmark::State& state) {
+    // The WAV writer's peak: Max of AbsM of Minmax, and AbsM over the whole row for comparison.
+    auto x = RandomMatrix(1, static_cast<int32_t>(state.range(0)), 9);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(x->Minmax()->AbsM()->Max());
+        benchmark::DoNotOptimize(x->AbsM());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_PeakOfRecording)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

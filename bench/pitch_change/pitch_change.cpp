@@ -1,0 +1,46 @@
+// pitch_change IN.wav OUT.wav Q_P: runs the facade's pitch change as the editor does and prints,
+// as its last line, "seconds=<wall> audio_seconds=<duration> realtime=<audio/wall>". Uses a
+// throw-away settings database and a bar that shows nothing.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/runtime/ProgressBar.h"
+#include "voice/TalmorFunctions.h"
+#include "voice/WaveFileBlockIO.h"
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: %s IN.wav OUT.wav Q_P\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path db =
+        std::filesystem::temp_directory_path() / ("pitch_change-" + std::to_string(getpid()) + ".db");
+    setenv("TONEWRIGHT_SETTINGS_DB", db.c_str(), 1);
+
+    const WaveSourceInfo info = WaveFileBlockIO().ReadHeader(argv[1]);
+    vb::SilentProgressBar bar;
+    bool refused = true;
+    double seconds = 0;
+    {
+        TalmorFunctions facade;
+        facade.InFileName(argv[1]);
+        facade.OutFileName(argv[2]);
+        facade.Q_P(std::strtod(argv[3], nullptr));
+        const auto start = std::chrono::steady_clock::now();
+        refused = facade.On_Note(bar);
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(db.string() + suffix);
+    if (refused) {
+        std::fprintf(stderr, "pitch change refused or failed\n");
+        return 1;
+    }
+    const double audio = info.Rate > 0 ? static_cast<double>(info.Frames) / info.Rate : 0.0;
+    std::printf("seconds=%.6f audio_seconds=%.6f realtime=%.1f\n", seconds, audio, audio / seconds);
+    return 0;
+}

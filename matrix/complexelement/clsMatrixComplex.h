@@ -1,0 +1,67 @@
+// clsMatrixComplex: the complex-element matrix, kind tag "mc", whose cells are shared references
+// to complex scalars (nullptr is an empty cell). Several matrices and arrays may hold the same
+// cell object: Set_elements_matrix writes into the object in place (seen by every holder), while
+// Real (set) puts a new object into one cell of one matrix. All its arithmetic goes through the
+// complex matrix (CopyObject_mc there, CopyObject_C here).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "matrix/core/Array.h"
+#include "matrix/core/CellStore.h"
+#include "matrix/core/MatrixObject.h"
+#include "matrix/core/Variant.h"
+#include "matrix/scalar/clsComplex.h"
+
+class clsComplexMatrix;
+
+class clsMatrixComplex : public MatrixBase {
+  public:
+    // m x N empty cells (one row: a one-dimensional store), tag "mc", Name = s.
+    void Initial_matrix(int32_t m, int32_t N, const std::string& s = {});
+
+    // Takes the array's own objects (empty elements stay empty cells); returns the receiver.
+    std::shared_ptr<clsMatrixComplex> SetRealAll(const Array<ComplexRef>& Arr, const std::string& s = {});
+    std::shared_ptr<clsMatrixComplex> SetRealAll(const Array<ObjRef>& Arr, const std::string& s = {});
+    // One new complex scalar per cell from the real and imaginary parts; parts of different
+    // shapes show "Matrix dimensions must agree." and change nothing. Returns the receiver.
+    std::shared_ptr<clsMatrixComplex> SetComplexAll(const Array<double>& Arr, const Array<double>& arr2,
+                                                    const std::string& s = {});
+    // Takes the sizes and values of a complex matrix, one new object per cell; returns the receiver.
+    std::shared_ptr<clsMatrixComplex> CopyObject_C(const clsComplexMatrix& a, const std::string& s = {});
+    // A new matrix of the same shape sharing the receiver's cell objects, Name = s.
+    std::shared_ptr<clsMatrixComplex> CopyObject(const std::string& s = {}) const;
+
+    // The store as an array of the cell objects themselves, in the stored shape (as object
+    // references, so that a tagged value can hold it).
+    Array<ObjRef> GetRealAll() const;
+    // The cells' real (imaginary) parts in the stored shape; an empty cell raises run-time
+    // error 91.
+    Array<double> GetRealArrAll() const;
+    Array<double> GetImageArrAll() const;
+    Array<double> GetRealArr() const { return GetRealArrAll(); }
+    Array<double> GetImageArr() const { return GetImageArrAll(); }
+
+    // A new scalar holding the value of cell (i, j); outside the sizes the index message and no
+    // object. An empty cell raises run-time error 91.
+    ComplexRef Real(int32_t i, int32_t j) const;
+    // Puts a new scalar with a's value into cell (i, j); outside the sizes the message and nothing.
+    void Real(int32_t i, int32_t j, const clsComplex& a);
+    // Writes a's value into the object already in cell (m, N), seen by every holder of it; an
+    // empty cell gets a new object.
+    void Set_elements_matrix(int32_t m, int32_t N, const clsComplex& a);
+    // Every cell becomes empty; sizes, tag and Name stay.
+    void Destructor();
+    // Do nothing and give the empty value.
+    Variant fftm(const Variant& n_fft = Variant::MissingArg()) const;
+    Variant ifftm(const Variant& n_fft = Variant::MissingArg()) const;
+
+    const std::vector<ComplexRef>& Cells() const { return Elements.Cells(); }
+
+  private:
+    Array<double> PartArray(double clsComplex::*part) const;
+
+    CellStore<ComplexRef> Elements;
+};

@@ -1,0 +1,100 @@
+// clsComplexMatrix: the complex matrix, kind tag "c", its cells kept as two stores of 64-bit
+// floating point, the real parts and the imaginary parts. It is the result kind of every complex
+// computation of the library: results are built on a new object with SetComplexAll (see
+// MakeComplexMatrix). Each part keeps its own extents, because filling one part alone
+// (SetRealAll, SetImageAll, ...) leaves the other as it was until its caller fills it too.
+// Cell access outside the store raises run-time error 9 after the index message.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "matrix/core/Array.h"
+#include "matrix/core/CellStore.h"
+#include "matrix/core/MatrixObject.h"
+#include "matrix/core/Variant.h"
+#include "matrix/scalar/clsComplex.h"
+
+class clsMatrix;
+class clsLong;
+class clsMatrixComplex;
+
+class clsComplexMatrix : public MatrixBase {
+  public:
+    // --- Object and storage ----------------------------------------------------------------
+
+    // Both parts become m x N zeros (one row: one-dimensional parts), tag "c", Name = s.
+    void Initial_matrix(int32_t m, int32_t N, const std::string& s = {});
+
+    // Fills both parts from arrays of one or two dimensions with any lower bounds. Arrays whose
+    // row or column counts differ show "Matrix dimensions must agree." and change nothing.
+    // Returns no object: the caller keeps its own reference.
+    void SetComplexAll(const Array<double>& b, const Array<double>& a, const std::string& s = {});
+    void SetComplexAll(Array<double>&& b, Array<double>&& a, const std::string& s = {});
+    void SetComplexAll_L(const Array<int32_t>& b, const Array<int32_t>& a, const std::string& s = {});
+
+    // Fill one part only (sizes, tag "c" and Name as the part gives); the other part is left as
+    // it was. The floating-point forms return the receiver.
+    std::shared_ptr<clsComplexMatrix> SetRealAll(const Array<double>& Arr, const std::string& s = {});
+    std::shared_ptr<clsComplexMatrix> SetRealAll(Array<double>&& Arr, const std::string& s = {});
+    std::shared_ptr<clsComplexMatrix> SetImageAll(const Array<double>& Arr, const std::string& s = {});
+    std::shared_ptr<clsComplexMatrix> SetImageAll(Array<double>&& Arr, const std::string& s = {});
+    void SetRealAll_L(const Array<int32_t>& Arr, const std::string& s = {});
+    void SetImageAll_L(const Array<int32_t>& Arr, const std::string& s = {});
+
+    // Fills both parts from an array of complex scalars; an element without an object raises
+    // run-time error 91 and leaves the receiver as it was. Returns the receiver.
+    std::shared_ptr<clsComplexMatrix> SetComplexArray(const Array<ComplexRef>& Arr,
+                                                      const std::string& s = {});
+    std::shared_ptr<clsComplexMatrix> SetComplexArray(const Array<ObjRef>& Arr, const std::string& s = {});
+    // One new complex scalar per cell, in the stored shape.
+    Array<ComplexRef> GetComplexArray() const;
+
+    // Copies of the parts in their stored shape (one dimension for one row).
+    Array<double> GetRealAll() const;
+    Array<double> GetImageAll() const;
+
+    // Cell access after the position check: the index message, then the access; a position
+    // outside the store raises run-time error 9.
+    double Real(int32_t i, int32_t j) const;
+    void Real(int32_t i, int32_t j, double a);
+    double Image(int32_t i, int32_t j) const;
+    void Image(int32_t i, int32_t j, double a);
+    void Set_elements_matrix(int32_t m, int32_t N, double a, double b);
+    // Sets both parts of cell (i, j); outside the sizes it shows the message and writes nothing.
+    void SetComplex(int32_t i, int32_t j, double a, double b);
+
+    // --- Copies and conversions from other kinds ---------------------------------------------
+
+    // A new complex matrix with copies of both parts and Name = s.
+    std::shared_ptr<clsComplexMatrix> CopyObject(const std::string& s = {}) const;
+    void CopyObjectDoubleToComplexReal(const clsMatrix& a, const std::string& s = {});
+    void CopyObjectDoubleToComplexImage(const clsMatrix& a, const std::string& s = {});
+    void CopyObjectTwoDoubleToComplex(const clsMatrix& a, const clsMatrix& b, const std::string& s = {});
+    void CopyObjectLongToComplexReal(const clsLong& a, const std::string& s = {});
+    void CopyObjectLongToComplexImage(const clsLong& a, const std::string& s = {});
+    void CopyObjectTwoLongToComplex(const clsLong& a, const clsLong& b, const std::string& s = {});
+    // Takes the sizes and cell values of a complex-element matrix; returns the receiver.
+    std::shared_ptr<clsComplexMatrix> CopyObject_mc(const clsMatrixComplex& a, const std::string& s = {});
+    // Takes the parts of an array of complex scalars (shapes as SetComplexArray); no result.
+    void CopyObject_mcArray(const Array<ComplexRef>& a, const std::string& s = {});
+    void CopyObject_mcArray(const Array<ObjRef>& a, const std::string& s = {});
+
+    // Read-only views of the parts in column-major order, for the library's own kernels.
+    const std::vector<double>& RealCells() const { return RealPart.Cells(); }
+    const std::vector<double>& ImageCells() const { return ImagePart.Cells(); }
+
+  private:
+    void TakeShape(const CellStore<double>& part, const std::string& s);
+    void ZeroOtherPart(CellStore<double>& other);
+
+    CellStore<double> RealPart;
+    CellStore<double> ImagePart;
+};
+
+// The result builder: a new complex matrix filled by SetComplexAll from the real and imaginary
+// parts (in the result's storage shape) with an empty name. Parts of different shapes leave it
+// unfilled after the message, as SetComplexAll does.
+std::shared_ptr<clsComplexMatrix> MakeComplexMatrix(Array<double> re, Array<double> im,
+                                                    const std::string& name = {});

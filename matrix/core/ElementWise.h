@@ -1,0 +1,143 @@
+// The shared frames of the element-wise work of the matrix kinds:
+//  - the shape rule of the element-wise operators (a 1 x 1 receiver takes the operand's shape, a
+//    1 x 1 operand the receiver's, else the sizes must be equal) and the walk over paired cells;
+//  - the walk of an element-wise function, whose guards and substitute values are data: a guarded
+//    cell takes the substitute and the call shows the guard's message once;
+//  - the last line of defence of every numeric result: a cell that came out infinite or undefined
+//    gets a signed 10^305 and the call shows "Overflow." once, so no store ever holds an infinity
+//    or a NaN.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "matrix/core/Array.h"
+#include "matrix/core/Conventions.h"
+
+namespace matrix {
+
+inline const std::string kOverflowMessage = "Overflow.";
+inline const std::string kDivideByZeroMessage = "Divide by zero.";
+
+// The sizes of a matrix.
+struct Shape {
+    int32_t rows = 0;
+    int32_t cols = 0;
+
+    size_t Count() const { return static_cast<size_t>(rows) * static_cast<size_t>(cols); }
+    bool IsScalar() const { return rows == 1 && cols == 1; }
+    bool operator==(const Shape&) const = default;
+};
+
+// A kind's cells as a kernel reads them: its sizes and its cells in column-major order. A matrix
+// without cells, or whose public sizes no longer agree with its store, gives a view without cells
+// (data == nullptr), which every kernel refuses instead of reading out of bounds.
+template <class T>
+struct CellsView {
+    Shape shape;
+    const T* data = nullptr;
+
+    static CellsView Of(int32_t size1, int32_t size2, const std::vector<T>& cells) {
+        CellsView v;
+        v.shape = {size1, size2};
+        if (size1 >= 1 && size2 >= 1 && cells.size() == v.shape.Count()) v.data = cells.data();
+        return v;
+    }
+    bool HasCells() const { return data != nullptr; }
+    size_t Count() const { return shape.Count(); }
+    const T& operator[](size_t k) const { return data[k]; }
+};
+
+// The shape rule of the element-wise operators. Returns the result's shape, or shows the family's
+// message (a plain message box) and returns nothing.
+inline std::optional<Shape> ElementWiseShape(Shape receiver, Shape operand, const std::string& message) {
+    if (receiver.IsScalar()) return operand;
+    if (operand.IsScalar()) return receiver;
+    if (receiver == operand) return receiver;
+    ShowMessage(message);
+    return std::nullopt;
+}
+
+// Calls f(k, xk, ak) for every result cell k (column-major) with the receiver's cell xk and the
+// operand's cell ak that the shape rule pairs with it. The scalar cases are separate loops so that
+// the one cell is loop-invariant and each loop stays a plain stream over memory.
+template <class F>
+inline void ForPairedCells(Shape receiver, Shape operand, size_t n, F&& f) {
+    if (receiver.IsScalar()) {
+        for (size_t k = 0; k < n; ++k) f(k, size_t{0}, k);
+    } else if (operand.IsScalar()) {
+        for (size_t k = 0; k < n; ++k) f(k, k, size_t{0});
+    } else {
+        for (size_t k = 0; k < n; ++k) f(k, k, k);
+    }
+}
+
+// True when no cell is infinite or NaN (one branch-free pass).
+inline bool AllFinite(const double* cells, size_t n) {
+    constexpr double kMax = std::numeric_limits<double>::max();
+    bool finite = true;
+    for (size_t k = 0; k < n; ++k) finite &= std::fabs(cells[k]) <= kMax;
+    return finite;
+}
+
+// Replaces every infinite or NaN cell by 10^305 with the sign of the infinity (NaN: +10^305) and
+// warns through `overflow` (once per call, however many cells).
+inline void ReplaceNonFinite(double* cells, size_t n, OnceWarning& overflow) {
+    if (AllFinite(cells, n)) return;
+    for (size_t k = 0; k < n; ++k) {
+        if (std::isfinite(cells[k])) continue;
+        cells[k] = std::signbit(cells[k]) && !std::isnan(cells[k]) ? -kOverflow : kOverflow;
+        overflow();
+    }
+}
+
+// The guard of an element-wise function: the substitute that a guarded cell takes and the message
+// that the first guarded cell of a call shows (none: the cell takes the substitute silently).
+struct CellGuard {
+    double substitute = 0;
+    const std::string* message = nullptr;
+};
+
+// An element-wise function without a guard.
+inline constexpr auto kNoGuard = [](double) { return false; };
+
+// The frame of the real element-wise functions. Maps the n cells `in` (a rows x cols matrix in
+// column-major order) into `out`: a cell for which guarded(x) holds takes guard.substitute (with
+// the guard's message once per call), every other cell takes value(x); a value that comes out
+// infinite or NaN then gets the overflow substitute. Cells are visited row by row, the order in
+// which a matrix of the library walks its cells.
+template <class Value, class Guarded>
+void MapCells(const double* in, Shape s, double* out, Value value, Guarded guarded,
+              const CellGuard& guard = {}) {
+    OnceWarning warn(guard.message ? *guard.message : std::string());
+    auto one = [&](size_t k) {
+        const double x = in[k];
+        if (guarded(x)) {
+            out[k] = guard.substitute;
+            if (guard.message) warn();
+        } else {
+            out[k] = value(x);
+        }
+    };
+    if (s.rows == 1) {
+        for (size_t k = 0; k < s.Count(); ++k) one(k);
+    } else {
+        for (int32_t i = 0; i < s.rows; ++i)
+            for (int32_t j = 0; j < s.cols; ++j)
+                one(static_cast<size_t>(i) + static_cast<size_t>(j) * s.rows);
+    }
+    OnceWarning overflow(kOverflowMessage);
+    ReplaceNonFinite(out, s.Count(), overflow);
+}
+
+// An array of the given shape by the storage rule: one dimension 1..cols for one row, else
+// (1..rows, 1..cols); all cells 0.
+inline Array<double> StoreShaped(Shape s) {
+    return s.rows == 1 ? Array<double>::Vector(1, s.cols) : Array<double>::Matrix(1, s.rows, 1, s.cols);
+}
+
+}  // namespace matrix

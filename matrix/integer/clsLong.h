@@ -1,0 +1,70 @@
+// clsLong: the integer matrix, 32-bit signed cells, kind tag "L". Besides being a matrix kind of
+// its own it is the library's type for positions and sizes. Values converted into a cell are
+// rounded half to even, and a result outside the 32-bit range raises run-time error 6; cell
+// access outside the store raises run-time error 9 after the index message.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "matrix/core/Array.h"
+#include "matrix/core/CellStore.h"
+#include "matrix/core/MatrixObject.h"
+#include "matrix/core/Variant.h"
+
+class clsMatrix;
+class clsComplexMatrix;
+
+class clsLong : public MatrixBase {
+  public:
+    // m x N zeros (one row: a one-dimensional store), tag "L", Name = s. A count below 1 raises
+    // run-time error 9 and leaves the object as it was.
+    void Initial_matrix(int32_t m, int32_t N, const std::string& s = {});
+
+    // Fill from an array of one or two dimensions with any lower bounds. SetRealAll returns the
+    // receiver; the converting forms round half to even and raise error 6 outside the 32-bit
+    // range, leaving the receiver empty (sizes 0, tag "L", Name = s).
+    std::shared_ptr<clsLong> SetRealAll(const Array<int32_t>& Arr, const std::string& s = {});
+    std::shared_ptr<clsLong> SetRealAll(Array<int32_t>&& Arr, const std::string& s = {});
+    void SetRealAll_D(const Array<double>& Arr, const std::string& s = {});
+    // Fill from tagged values after the IsLong test ("Incorect type of matrix" when it fails).
+    void SetArray(const Array<Variant>& Arr, const std::string& s = {});
+    void SetArray(const Variant& Arr, const std::string& s = {});
+    // True for an array whose every element is a whole number (numeric text and the empty value
+    // count as numbers); false for anything that is not an array.
+    static bool IsLong(const Variant& a);
+
+    // A copy of the store in its stored shape; an object without cells gives an array without
+    // elements.
+    Array<int32_t> GetRealAll() const;
+
+    int32_t Real(int32_t i, int32_t j) const;
+    void Real(int32_t i, int32_t j, int32_t a);
+    // Stores a rounded half to even (error 6 outside the 32-bit range).
+    void Set_elements_matrix(int32_t m, int32_t N, double a);
+    Variant GetArr(int32_t i, int32_t j) const;
+    // The same with tagged indices (as reached by name), rounded half to even.
+    Variant GetArr(const Variant& i, const Variant& j) const;
+
+    // A new clsLong with a copy of the cells and Name = s (error 9 without cells).
+    std::shared_ptr<clsLong> CopyObject(const std::string& s = {}) const;
+    void CopyObjectDoubleToLong(const clsMatrix& a, const std::string& s = {});
+    void CopyObjectComplexRealToLong(const clsComplexMatrix& a, const std::string& s = {});
+    void CopyObjectComplexImageToLong(const clsComplexMatrix& a, const std::string& s = {});
+
+    // The cells in column-major order as a new X x Y matrix; X = 1 on a one-row receiver gives
+    // the receiver itself; X x Y other than size1 x size2 shows the message and gives a copy.
+    std::shared_ptr<clsLong> NewSizeOfMatrix(int32_t X, int32_t Y);
+
+    const std::vector<int32_t>& Cells() const { return Elements.Cells(); }
+
+  private:
+    void BeginFill(const std::string& s);
+    void Take(CellStore<int32_t>&& store);
+
+    CellStore<int32_t> Elements;
+};
+
+// A new integer matrix holding the given cells.
+std::shared_ptr<clsLong> MakeLong(const Array<int32_t>& cells, const std::string& name = {});

@@ -1,0 +1,170 @@
+// Storage, access, copying of objects, shape and cell tests of the variant matrix.
+#include "matrix/scalar/clsVariant.h"
+
+#include "matrix/core/OperandTests.h"
+#include "matrix/core/ShapeOps.h"
+
+namespace {
+
+// The tag of an object in a cell; a null reference raises run-time error 91.
+const std::string& TagOf(const Variant& v) {
+    const ObjRef& o = v.Object();
+    if (!o) vb::Raise(vb::ObjectVariableNotSet);
+    return o->TypeOfMatrix;
+}
+
+// The copy that goes into or out of a cell through Real.
+Variant CopyThrough(const Variant& v) {
+    if (!v.IsObject()) return v;
+    TagOf(v);
+    return CopyMatrixObject(v);
+}
+
+}  // namespace
+
+void clsVariant::Initial_matrix(int32_t m, int32_t N, const std::string& s) {
+    if (m < 1 || N < 1) vb::Raise(vb::SubscriptOutOfRange);
+    Elements.Allocate(m, N);
+    size1 = m;
+    size2 = N;
+    TypeOfMatrix = tag::Variant;
+    Name = s;
+}
+
+Variant clsVariant::SetRealAll(const Array<Variant>& Arr, const std::string& s) {
+    size1 = size2 = 0;
+    TypeOfMatrix = tag::Variant;
+    Name = s;
+    Elements.Fill(Arr);
+    size1 = Elements.Rows();
+    size2 = Elements.Cols();
+    return Variant(SelfAs<clsVariant>());
+}
+
+Variant clsVariant::GetRealAll() const {
+    return Variant(Elements.ToArray());
+}
+
+Variant clsVariant::Real(int32_t i, int32_t j) const {
+    return CopyThrough(Elements.At(i, j, size1, size2));
+}
+
+void clsVariant::Real(int32_t i, int32_t j, const Variant& a) {
+    Variant& cell = Elements.At(i, j, size1, size2);
+    cell = CopyThrough(a);
+}
+
+void clsVariant::Set_elements_matrix(int32_t i, int32_t j, const Variant& a) {
+    Elements.At(i, j, size1, size2) = a;
+}
+
+Variant clsVariant::GetArr(const Variant& i, const Variant& j) const {
+    const double di = i.ToDouble(), dj = j.ToDouble();
+    if (di < 1 || di > size1 || dj < 1 || dj > size2) matrix::ShowMessage(matrix::kIndexExceeds);
+    const int32_t ii = matrix::ToLongHalfEven(di), jj = matrix::ToLongHalfEven(dj);
+    const Variant* cell = const_cast<CellStore<Variant>&>(Elements).Reach(ii, jj);
+    if (!cell || (size1 == 1) != (Elements.Rows() == 1)) vb::Raise(vb::SubscriptOutOfRange);
+    return *cell;
+}
+
+std::shared_ptr<clsVariant> clsVariant::CopyObjectVariant(const std::string&) {
+    return SelfAs<clsVariant>();
+}
+
+void clsVariant::RedimPreserve(int32_t j) {
+    if (j < 1) vb::Raise(vb::SubscriptOutOfRange);
+    if (size1 < 2) size1 = 1;
+    Elements.RedimPreserve(j);
+    TypeOfMatrix = tag::Variant;
+    size2 = j;
+}
+
+std::shared_ptr<clsVariant> clsVariant::FromStore(CellStore<Variant>&& store) {
+    auto r = std::make_shared<clsVariant>();
+    r->Elements = std::move(store);
+    r->size1 = r->Elements.Rows();
+    r->size2 = r->Elements.Cols();
+    r->TypeOfMatrix = tag::Variant;
+    return r;
+}
+
+std::shared_ptr<clsVariant> clsVariant::Transpose() const {
+    if (!Elements.Allocated()) vb::Raise(vb::SubscriptOutOfRange);
+    return FromStore(Elements.Transposed());
+}
+
+void clsVariant::CatRefreshVariant(std::shared_ptr<clsVariant>& b) {
+    const int32_t n = b->size2;
+    const int64_t wide = int64_t{size2} + n;
+    if (wide > INT32_MAX) vb::Raise(vb::Overflow);
+    RedimPreserve(static_cast<int32_t>(wide));
+    for (int32_t i = 1; i <= size1; ++i)
+        for (int32_t k = 1; k <= b->size2; ++k) Real(i, size2 - n + k, b->Real(i, k));
+    b.reset();
+}
+
+void clsVariant::Rearrange(int32_t N, int32_t m, const Variant& dimention) {
+    const int dim = matrix::RearrangeDimension(dimention, size1);
+    if (matrix::RearrangeAllowed(N, m, dim, size1, size2)) matrix::ExchangeLines(*this, N, m, dim);
+}
+
+std::shared_ptr<clsVariant> clsVariant::OutMatrix(int32_t Top, int32_t Left, int32_t& Buttom,
+                                                  int32_t& Right) const {
+    if (!matrix::ResolveOutMatrix(size1, size2, Top, Left, Buttom, Right)) return nullptr;
+    return FromStore(matrix::OutBlock(Elements, size1, size2, Top, Left, Buttom, Right));
+}
+
+std::shared_ptr<clsVariant> clsVariant::OutMatrix(int32_t Top, int32_t Left) const {
+    int32_t Buttom = 0, Right = 0;
+    return OutMatrix(Top, Left, Buttom, Right);
+}
+
+std::shared_ptr<clsVariant> clsVariant::NewSizeOfMatrix(int32_t X, int32_t Y) {
+    if (!matrix::NewSizeAgrees(X, Y, size1, size2)) {
+        auto copy = FromStore(CellStore<Variant>(Elements));
+        return copy;
+    }
+    if (X == 1 && size1 == 1) return SelfAs<clsVariant>();
+    return FromStore(Elements.Reshaped(X, Y));
+}
+
+void clsVariant::Destructor() {
+    for (Variant& v : Elements.Cells()) v = Variant(nullptr);
+}
+
+template <class F>
+bool clsVariant::AllCellsRowByRow(F test) const {
+    if (!Elements.Allocated()) return true;
+    const int32_t rows = Elements.Rows(), cols = Elements.Cols();
+    for (int32_t i = 1; i <= rows; ++i)
+        for (int32_t j = 1; j <= cols; ++j)
+            if (!test(Elements(i, j))) return false;
+    return true;
+}
+
+bool clsVariant::IsString() const {
+    return AllCellsRowByRow([](const Variant& v) { return !v.IsObject() || TagOf(v).empty(); });
+}
+
+bool clsVariant::IsDouble() const {
+    if (!IsString()) return false;
+    return AllCellsRowByRow([](const Variant& v) { return v.IsNumeric(); });
+}
+
+bool clsVariant::IsLong() const {
+    if (!IsString()) return false;
+    return AllCellsRowByRow([](const Variant& v) {
+        if (!v.IsNumeric()) return false;
+        const double x = v.ToDouble();
+        return x - matrix::Int(x) == 0;
+    });
+}
+
+bool clsVariant::IsComplex() const {
+    if (!IsString()) return false;
+    return AllCellsRowByRow([](const Variant& v) { return IsComplexValue(v); });
+}
+
+bool clsVariant::FoundUnNumericElements() const {
+    return AllCellsRowByRow([](const Variant& v) { return v.IsNumeric(); });
+}

@@ -1,0 +1,168 @@
+// The dialogs over QMessageBox, QInputDialog, QFileDialog and QPrintDialog.
+#include "Dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QStringList>
+#include <vector>
+
+#include "platform/runtime/MsgBox.h"
+#include "platform/runtime/VbError.h"
+
+namespace vb {
+
+namespace {
+
+DialogHandler& Hook() {
+    static DialogHandler handler;
+    return handler;
+}
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QMessageBox::Icon IconOf(int buttons) {
+    switch (buttons & 0x70) {
+        case vbCritical: return QMessageBox::Critical;
+        case vbQuestion: return QMessageBox::Question;
+        case vbExclamation: return QMessageBox::Warning;
+        case vbInformation: return QMessageBox::Information;
+        default: return QMessageBox::NoIcon;
+    }
+}
+
+MsgBoxResult QtMsgBox(const MsgBoxRequest& request) {
+    static constexpr const char* kCaptions[] = {"OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No"};
+    static const std::vector<std::vector<MsgBoxResult>> sets = {
+        {vbOK}, {vbOK, vbCancel}, {vbAbort, vbRetry, vbIgnore}, {vbYes, vbNo, vbCancel}, {vbYes, vbNo}, {vbRetry, vbCancel},
+    };
+    const int set = request.Buttons & 7;
+    const auto& results = sets[set < 6 ? set : 0];
+    QMessageBox box(IconOf(request.Buttons),
+                    request.Title.empty() ? QApplication::applicationName() : Q(request.Title), Q(request.Prompt));
+    std::vector<QPushButton*> buttons;
+    for (MsgBoxResult r : results) {
+        buttons.push_back(box.addButton(kCaptions[r - 1], r == vbCancel || r == vbNo ? QMessageBox::RejectRole
+                                                                                       : QMessageBox::AcceptRole));
+    }
+    const MsgBoxResult defaultResult = DefaultButton(request.Buttons);
+    for (size_t i = 0; i < results.size(); ++i) {
+        if (results[i] == defaultResult) box.setDefaultButton(buttons[i]);
+    }
+    box.exec();
+    for (size_t i = 0; i < results.size(); ++i) {
+        if (box.clickedButton() == buttons[i]) return results[i];
+    }
+    // Closed by the window's close button: Cancel where the set has one, else the default.
+    for (MsgBoxResult r : results) {
+        if (r == vbCancel) return vbCancel;
+    }
+    return defaultResult;
+}
+
+// Asks the hook or the real dialog; no value when cancelled.
+template <class Real>
+std::optional<std::string> Ask(const DialogRequest& request, Real real) {
+    if (Hook()) {
+        DialogAnswer answer = Hook()(request);
+        if (answer.Cancelled) return std::nullopt;
+        return answer.Text;
+    }
+    return real();
+}
+
+std::string StartPath(const CommonDialog& d) {
+    if (d.FileName.empty()) return d.InitDir;
+    if (d.InitDir.empty() || QFileInfo(Q(d.FileName)).isAbsolute()) return d.FileName;
+    return d.InitDir + "/" + d.FileName;
+}
+
+void Chosen(CommonDialog& d, const std::optional<std::string>& path) {
+    if (!path) {
+        if (d.CancelError) Raise(CancelError);
+        return;
+    }
+    d.FileName = *path;
+    d.FileTitle = QFileInfo(Q(*path)).fileName().toStdString();
+}
+
+}  // namespace
+
+void InstallQtMsgBox() { SetMsgBoxHandler(QtMsgBox); }
+
+std::string QtFilter(const std::string& filter) {
+    const QStringList parts = Q(filter).split('|');
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i].trimmed();
+        const QString patterns = parts[i + 1].trimmed().replace(';', ' ');
+        if (!description.contains('(')) description += " (" + patterns + ")";
+        out << description;
+    }
+    return out.join(";;").toStdString();
+}
+
+std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) {
+    const DialogRequest request{DialogKind::Input, title, {}, {}, defaultText, prompt};
+    return Ask(request, [&]() -> std::optional<std::string> {
+               bool ok = false;
+               const QString text = QInputDialog::getText(QApplication::activeWindow(), Q(title), Q(prompt),
+                                                          QLineEdit::Normal, Q(defaultText), &ok);
+               if (!ok) return std::nullopt;
+               return text.toStdString();
+           })
+        .value_or(std::string());
+}
+
+std::optional<std::string> BrowseForFolder(const std::string& title) {
+    const DialogRequest request{DialogKind::Folder, title, {}, {}, {}, {}};
+    return Ask(request, [&]() -> std::optional<std::string> {
+        const QString dir = QFileDialog::getExistingDirectory(QApplication::activeWindow(), Q(title));
+        if (dir.isEmpty()) return std::nullopt;
+        return dir.toStdString();
+    });
+}
+
+void CommonDialog::ShowOpen() {
+    const DialogRequest request{DialogKind::Open, DialogTitle, Filter, InitDir, FileName, {}};
+    Chosen(*this, Ask(request, [&]() -> std::optional<std::string> {
+               const QString file = QFileDialog::getOpenFileName(QApplication::activeWindow(), Q(DialogTitle),
+                                                                 Q(StartPath(*this)), Q(QtFilter(Filter)));
+               if (file.isEmpty()) return std::nullopt;
+               return file.toStdString();
+           }));
+}
+
+void CommonDialog::ShowSave() {
+    const DialogRequest request{DialogKind::Save, DialogTitle, Filter, InitDir, FileName, {}};
+    Chosen(*this, Ask(request, [&]() -> std::optional<std::string> {
+               const QString file = QFileDialog::getSaveFileName(QApplication::activeWindow(), Q(DialogTitle),
+                                                                 Q(StartPath(*this)), Q(QtFilter(Filter)));
+               if (file.isEmpty()) return std::nullopt;
+               return file.toStdString();
+           }));
+}
+
+void CommonDialog::ShowPrinter() {
+    const DialogRequest request{DialogKind::Printer, DialogTitle, {}, {}, {}, {}};
+    const auto answer = Ask(request, [&]() -> std::optional<std::string> {
+        QPrinter printer;
+        QPrintDialog dialog(&printer, QApplication::activeWindow());
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return printer.printerName().toStdString();
+    });
+    if (!answer && CancelError) Raise(CancelError);
+}
+
+DialogHandler SetDialogHandler(DialogHandler handler) {
+    DialogHandler previous = std::move(Hook());
+    Hook() = std::move(handler);
+    return previous;
+}
+
+}  // namespace vb

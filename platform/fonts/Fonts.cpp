@@ -1,0 +1,48 @@
+#include "Fonts.h"
+
+#include <QFontDatabase>
+#include <QString>
+#include <QStringList>
+#include <cstdlib>
+#include <filesystem>
+
+namespace vb {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path DefaultUserFontFolder() {
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return fs::path(data) / "fonts";
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local" / "share" / "fonts";
+    return {};
+}
+
+}  // namespace
+
+std::vector<std::string> AddFontResource(const std::string& fontFile) {
+    std::vector<std::string> families;
+    const int id = QFontDatabase::addApplicationFont(QString::fromStdString(fontFile));
+    if (id < 0) return families;
+    for (const QString& f : QFontDatabase::applicationFontFamilies(id)) families.push_back(f.toStdString());
+    return families;
+}
+
+std::vector<std::string> InstallUserFont(const std::string& fontFile, const std::string& userFontFolder) {
+    const fs::path folder = userFontFolder.empty() ? DefaultUserFontFolder() : fs::path(userFontFolder);
+    std::error_code ec;
+    if (folder.empty() || !fs::is_regular_file(fontFile, ec)) return {};
+    fs::create_directories(folder, ec);
+    const fs::path target = folder / fs::path(fontFile).filename();
+    if (!fs::exists(target, ec)) {
+        fs::copy_file(fontFile, target, ec);
+        if (ec) return {};
+    }
+    return AddFontResource(target.string());
+}
+
+bool FontFamilyAvailable(const std::string& family) {
+    return QFontDatabase::families().contains(QString::fromStdString(family), Qt::CaseInsensitive);
+}
+
+}  // namespace vb

@@ -1,0 +1,196 @@
+// The control base: geometry in twips mapped to the widget in pixels, and one event filter per
+// control that turns Qt mouse and drop events into the control's events.
+#include "Control.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QUrl>
+#include <QWidget>
+
+#include "platform/forms/Widgets.h"
+
+namespace vb {
+
+namespace {
+
+int ButtonOf(Qt::MouseButton b) {
+    switch (b) {
+        case Qt::LeftButton: return vbLeftButton;
+        case Qt::RightButton: return vbRightButton;
+        case Qt::MiddleButton: return vbMiddleButton;
+        default: return 0;
+    }
+}
+
+int ButtonsOf(Qt::MouseButtons b) {
+    return ((b & Qt::LeftButton) ? vbLeftButton : 0) | ((b & Qt::RightButton) ? vbRightButton : 0) |
+           ((b & Qt::MiddleButton) ? vbMiddleButton : 0);
+}
+
+int ShiftOf(Qt::KeyboardModifiers m) {
+    return ((m & Qt::ShiftModifier) ? vbShiftMask : 0) | ((m & Qt::ControlModifier) ? vbCtrlMask : 0) |
+           ((m & Qt::AltModifier) ? vbAltMask : 0);
+}
+
+}  // namespace
+
+
+std::vector<std::string> DroppedFiles(const QMimeData* data) {
+    std::vector<std::string> files;
+    if (!data || !data->hasUrls()) return files;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) files.push_back(url.toLocalFile().toStdString());
+    }
+    return files;
+}
+
+class MouseBridge : public QObject {
+public:
+    explicit MouseBridge(Control& control) : control_(control) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != control_.Widget()) return false;
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseMove:
+            case QEvent::MouseButtonDblClick:
+                return Mouse(static_cast<QMouseEvent*>(event));
+            case QEvent::DragEnter: {
+                auto* e = static_cast<QDragEnterEvent*>(event);
+                if (control_.OLEDragDrop && !DroppedFiles(e->mimeData()).empty()) e->acceptProposedAction();
+                return true;
+            }
+            case QEvent::Drop: {
+                auto* e = static_cast<QDropEvent*>(event);
+                const auto files = DroppedFiles(e->mimeData());
+                // A drop without files is ignored.
+                if (!files.empty() && control_.OLEDragDrop && control_.Enabled()) {
+                    e->acceptProposedAction();
+                    control_.OLEDragDrop(files);
+                }
+                return true;
+            }
+            default: return false;
+        }
+    }
+
+private:
+    bool Mouse(QMouseEvent* e) {
+        if (!control_.Enabled() || !control_.Visible()) return false;
+        const double unit = control_.Parent().TwipsPerUnit();
+        const auto x = static_cast<float>(e->position().x() * kTwipsPerPixel / unit);
+        const auto y = static_cast<float>(e->position().y() * kTwipsPerPixel / unit);
+        const int shift = ShiftOf(e->modifiers());
+        switch (e->type()) {
+            case QEvent::MouseButtonPress:
+                if (control_.MouseDown) control_.MouseDown(ButtonOf(e->button()), shift, x, y);
+                break;
+            case QEvent::MouseButtonRelease: {
+                if (control_.MouseUp) control_.MouseUp(ButtonOf(e->button()), shift, x, y);
+                const bool inside = control_.Widget() && control_.Widget()->rect().contains(e->position().toPoint());
+                if (!control_.ownClick_ && inside && e->button() == Qt::LeftButton && control_.Click) control_.Click();
+                break;
+            }
+            case QEvent::MouseMove:
+                if (control_.MouseMove) control_.MouseMove(ButtonsOf(e->buttons()), shift, x, y);
+                break;
+            case QEvent::MouseButtonDblClick:
+                if (control_.DblClick) control_.DblClick();
+                break;
+            default: break;
+        }
+        // Buttons and lists handle the mouse themselves; other controls keep it from their container.
+        return !control_.ownClick_;
+    }
+
+    Control& control_;
+};
+
+Control::Control(Container& parent, std::unique_ptr<QWidget> widget)
+    : parent_(&parent), widget_(std::move(widget)), bridge_(std::make_unique<MouseBridge>(*this)) {
+    widget_->setParent(parent.ClientWidget());
+    widget_->installEventFilter(bridge_.get());
+    widget_->setMouseTracking(true);
+    ApplyGeometry();
+    widget_->show();
+}
+
+Control::~Control() {
+    if (widget_) widget_->removeEventFilter(bridge_.get());
+}
+
+double Control::Left() const { return left_ / parent_->TwipsPerUnit(); }
+double Control::Top() const { return top_ / parent_->TwipsPerUnit(); }
+double Control::Width() const { return width_ / parent_->TwipsPerUnit(); }
+double Control::Height() const { return height_ / parent_->TwipsPerUnit(); }
+void Control::SetLeft(double v) { Move(v, Top()); }
+void Control::SetTop(double v) { Move(Left(), v); }
+void Control::SetWidth(double v) { Move(Left(), Top(), v); }
+void Control::SetHeight(double v) { Move(Left(), Top(), Width(), v); }
+
+void Control::Move(double left, double top, double width, double height) {
+    const double unit = parent_->TwipsPerUnit();
+    left_ = left * unit;
+    top_ = top * unit;
+    if (width >= 0) width_ = width * unit;
+    if (height >= 0) height_ = height * unit;
+    ApplyGeometry();
+}
+
+void Control::ApplyGeometry() {
+    widget_->setGeometry(TwipsToPixels(left_), TwipsToPixels(top_), TwipsToPixels(width_), TwipsToPixels(height_));
+}
+
+void Control::SetVisible(bool v) {
+    visible_ = v;
+    widget_->setVisible(v);
+}
+
+void Control::SetEnabled(bool v) {
+    enabled_ = v;
+    widget_->setEnabled(v);
+}
+
+void Control::SetToolTipText(const std::string& text) {
+    toolTip_ = text;
+    widget_->setToolTip(QString::fromStdString(text));
+}
+
+void Control::SetMousePointer(int pointer) {
+    mousePointer_ = pointer;
+    switch (pointer) {
+        case vbCustom: widget_->setCursor(Qt::PointingHandCursor); break;
+        case vbHourglass: widget_->setCursor(Qt::WaitCursor); break;
+        case vbArrow: widget_->setCursor(Qt::ArrowCursor); break;
+        default: widget_->unsetCursor(); break;
+    }
+}
+
+void Control::ZOrder(int position) {
+    if (position == 0) {
+        widget_->raise();
+    } else {
+        widget_->lower();
+    }
+}
+
+void Control::SetOLEDropMode(int mode) { widget_->setAcceptDrops(mode != 0); }
+
+void Control::CopySettingsFrom(const Control& other) {
+    left_ = other.left_;
+    top_ = other.top_;
+    width_ = other.width_;
+    height_ = other.height_;
+    ApplyGeometry();
+    SetEnabled(other.enabled_);
+    SetToolTipText(other.toolTip_);
+    SetMousePointer(other.mousePointer_);
+    SetOLEDropMode(other.widget_->acceptDrops() ? 1 : 0);
+    Tag = other.Tag;
+}
+
+}  // namespace vb

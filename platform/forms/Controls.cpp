@@ -1,0 +1,486 @@
+// The standard controls over their Qt widgets.
+#include "Controls.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/forms/Keys.h"
+#include "platform/forms/Widgets.h"
+#include "platform/runtime/VbError.h"
+
+namespace vb {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+template <class W>
+std::unique_ptr<QWidget> Make() {
+    return std::make_unique<W>();
+}
+
+}  // namespace
+
+// ---- Image -----------------------------------------------------------------------------------
+
+Image::Image(Container& parent) : Control(parent, Make<CanvasWidget>()) {
+    auto* w = static_cast<CanvasWidget*>(Widget());
+    w->paint = [this, w](QPainter& p) {
+        if (picture_.Empty()) return;
+        if (stretch_) {
+            p.drawImage(w->rect(), *picture_.Image());
+        } else {
+            p.drawImage(0, 0, *picture_.Image());
+        }
+    };
+}
+
+void Image::SetPicture(const vb::Picture& picture) {
+    picture_ = picture;
+    if (!stretch_ && !picture.Empty()) {
+        const double unit = Parent().TwipsPerUnit();
+        Move(Left(), Top(), PixelsToTwips(picture.Width()) / unit, PixelsToTwips(picture.Height()) / unit);
+    }
+    Widget()->update();
+}
+
+void Image::SetStretch(bool stretch) {
+    stretch_ = stretch;
+    Widget()->update();
+}
+
+void Image::CopySettingsFrom(const Control& other) {
+    const auto& o = dynamic_cast<const Image&>(other);
+    stretch_ = o.stretch_;
+    picture_ = o.picture_;
+    Control::CopySettingsFrom(other);
+    Widget()->update();
+}
+
+// ---- Label -----------------------------------------------------------------------------------
+
+Label::Label(Container& parent) : Control(parent, Make<QLabel>()) {
+    auto* w = static_cast<QLabel*>(Widget());
+    w->setWordWrap(true);
+    w->setTextFormat(Qt::PlainText);
+    w->setContentsMargins(0, 0, 0, 0);
+    ApplyLook();
+}
+
+void Label::SetCaption(const std::string& caption) {
+    caption_ = caption;
+    auto* w = static_cast<QLabel*>(Widget());
+    w->setText(Q(caption));
+    if (autoSize_) {
+        w->adjustSize();
+        const double unit = Parent().TwipsPerUnit();
+        Move(Left(), Top(), PixelsToTwips(w->width()) / unit, PixelsToTwips(w->height()) / unit);
+    }
+}
+
+void Label::SetForeColor(OLE_COLOR c) {
+    foreColor_ = c;
+    ApplyLook();
+}
+void Label::SetBackColor(OLE_COLOR c) {
+    backColor_ = c;
+    ApplyLook();
+}
+void Label::SetBackStyle(int style) {
+    backStyle_ = style;
+    ApplyLook();
+}
+void Label::SetAlignment(int alignment) {
+    alignment_ = alignment;
+    ApplyLook();
+}
+void Label::SetBorderStyle(int style) {
+    borderStyle_ = style;
+    ApplyLook();
+}
+void Label::SetAutoSize(bool autoSize) {
+    autoSize_ = autoSize;
+    SetCaption(caption_);
+}
+
+void Label::SetFont(const std::string& name, double size, bool bold) {
+    QFont f(Q(name));
+    f.setPointSizeF(size);
+    f.setBold(bold);
+    Widget()->setFont(f);
+    SetCaption(caption_);
+}
+
+void Label::ApplyLook() {
+    auto* w = static_cast<QLabel*>(Widget());
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, ToQColor(foreColor_));
+    pal.setColor(QPalette::Window, ToQColor(backColor_));
+    w->setPalette(pal);
+    w->setAutoFillBackground(backStyle_ == 1);
+    w->setAttribute(Qt::WA_TranslucentBackground, backStyle_ == 0);
+    const Qt::Alignment h = alignment_ == 1 ? Qt::AlignRight : alignment_ == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+    w->setAlignment(h | Qt::AlignTop);
+    w->setFrameStyle(borderStyle_ == 1 ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
+}
+
+void Label::CopySettingsFrom(const Control& other) {
+    const auto& o = dynamic_cast<const Label&>(other);
+    foreColor_ = o.foreColor_;
+    backColor_ = o.backColor_;
+    backStyle_ = o.backStyle_;
+    alignment_ = o.alignment_;
+    borderStyle_ = o.borderStyle_;
+    autoSize_ = o.autoSize_;
+    Widget()->setFont(o.Widget()->font());
+    ApplyLook();
+    Control::CopySettingsFrom(other);
+    SetCaption(o.caption_);
+}
+
+// ---- Frame -----------------------------------------------------------------------------------
+
+Frame::Frame(Container& parent) : Control(parent, Make<QFrame>()) { SetBackColor(backColor_); }
+
+void Frame::SetBackColor(OLE_COLOR c) {
+    backColor_ = c;
+    QPalette pal = Widget()->palette();
+    pal.setColor(QPalette::Window, ToQColor(c));
+    Widget()->setPalette(pal);
+    Widget()->setAutoFillBackground(true);
+}
+
+void Frame::SetBorderStyle(int style) {
+    static_cast<QFrame*>(Widget())->setFrameStyle(style ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
+}
+
+// ---- Shape -----------------------------------------------------------------------------------
+
+Shape::Shape(Container& parent) : Control(parent, Make<CanvasWidget>()) {
+    auto* w = static_cast<CanvasWidget*>(Widget());
+    w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    w->paint = [this, w](QPainter& p) {
+        const int bw = std::max(1, borderWidth_);
+        QPen pen(ToQColor(borderColor_), bw);
+        pen.setJoinStyle(Qt::MiterJoin);
+        p.setPen(pen);
+        p.setBrush(fillStyle_ == 0 ? QBrush(ToQColor(fillColor_)) : Qt::NoBrush);
+        const QRectF r = QRectF(w->rect()).adjusted(bw / 2.0, bw / 2.0, -bw / 2.0, -bw / 2.0);
+        if (shape_ == 2 || shape_ == 3) {
+            p.setRenderHint(QPainter::Antialiasing);
+            p.drawEllipse(r);
+        } else {
+            p.drawRect(r);
+        }
+    };
+}
+
+void Shape::SetBorderColor(OLE_COLOR c) {
+    borderColor_ = c;
+    Widget()->update();
+}
+void Shape::SetBorderWidth(int pixels) {
+    borderWidth_ = pixels;
+    Widget()->update();
+}
+void Shape::SetShape(int shape) {
+    shape_ = shape;
+    Widget()->update();
+}
+void Shape::SetFillStyle(int style) {
+    fillStyle_ = style;
+    Widget()->update();
+}
+void Shape::SetFillColor(OLE_COLOR c) {
+    fillColor_ = c;
+    Widget()->update();
+}
+
+void Shape::CopySettingsFrom(const Control& other) {
+    const auto& o = dynamic_cast<const Shape&>(other);
+    borderColor_ = o.borderColor_;
+    borderWidth_ = o.borderWidth_;
+    shape_ = o.shape_;
+    fillStyle_ = o.fillStyle_;
+    fillColor_ = o.fillColor_;
+    Control::CopySettingsFrom(other);
+}
+
+// ---- Line ------------------------------------------------------------------------------------
+
+Line::Line(Container& parent) : Control(parent, Make<CanvasWidget>()) {
+    auto* w = static_cast<CanvasWidget*>(Widget());
+    w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    w->paint = [this, w](QPainter& p) {
+        p.setPen(QPen(ToQColor(borderColor_), std::max(1, borderWidth_)));
+        const double unit = Parent().TwipsPerUnit();
+        const QPoint origin = w->pos();
+        auto at = [&](double x, double y) {
+            return QPoint(TwipsToPixels(x * unit) - origin.x(), TwipsToPixels(y * unit) - origin.y());
+        };
+        p.drawLine(at(x1_, y1_), at(x2_, y2_));
+    };
+    Place();
+}
+
+void Line::SetPoints(double x1, double y1, double x2, double y2) {
+    x1_ = x1;
+    y1_ = y1;
+    x2_ = x2;
+    y2_ = y2;
+    Place();
+}
+
+// The widget covers the line's bounding box widened by the pen.
+void Line::Place() {
+    const double pad = (borderWidth_ + 1) * kTwipsPerPixel / Parent().TwipsPerUnit();
+    Move(std::min(x1_, x2_) - pad, std::min(y1_, y2_) - pad, std::abs(x2_ - x1_) + 2 * pad,
+         std::abs(y2_ - y1_) + 2 * pad);
+    Widget()->update();
+}
+
+void Line::SetBorderColor(OLE_COLOR c) {
+    borderColor_ = c;
+    Widget()->update();
+}
+void Line::SetBorderWidth(int pixels) {
+    borderWidth_ = pixels;
+    Place();
+}
+
+void Line::CopySettingsFrom(const Control& other) {
+    const auto& o = dynamic_cast<const Line&>(other);
+    borderColor_ = o.borderColor_;
+    borderWidth_ = o.borderWidth_;
+    Control::CopySettingsFrom(other);
+    SetPoints(o.x1_, o.y1_, o.x2_, o.y2_);
+}
+
+// ---- PictureBox ------------------------------------------------------------------------------
+
+PictureBox::PictureBox(Container& parent)
+    : Control(parent, Make<CanvasWidget>()), surface_(std::make_unique<QImage>()) {
+    auto* w = static_cast<CanvasWidget*>(Widget());
+    w->paint = [this](QPainter& p) { p.drawImage(0, 0, *surface_); };
+    ApplyGeometry();
+}
+
+PictureBox::~PictureBox() = default;
+
+void PictureBox::ApplyGeometry() {
+    Control::ApplyGeometry();
+    if (!surface_) return;  // during construction of the base
+    const QSize size(std::max(1, Widget()->width()), std::max(1, Widget()->height()));
+    if (surface_->size() == size) return;
+    QImage grown(size, QImage::Format_RGB32);
+    grown.fill(ToQColor(backColor_));
+    if (!surface_->isNull()) {
+        QPainter p(&grown);
+        p.drawImage(0, 0, *surface_);
+    }
+    *surface_ = std::move(grown);
+}
+
+double PictureBox::ScaleWidth() const { return PixelsToTwips(surface_->width()) / TwipsPerUnit(); }
+double PictureBox::ScaleHeight() const { return PixelsToTwips(surface_->height()) / TwipsPerUnit(); }
+
+void PictureBox::SetBackColor(OLE_COLOR c) {
+    backColor_ = c;
+    Cls();
+}
+
+void PictureBox::Cls() {
+    surface_->fill(ToQColor(backColor_));
+    Widget()->update();
+}
+
+void PictureBox::DrawLine(double x1, double y1, double x2, double y2, long long color) {
+    const double k = TwipsPerUnit() / kTwipsPerPixel;
+    QPainter p(surface_.get());
+    p.setPen(QPen(ToQColor(color < 0 ? foreColor_ : static_cast<OLE_COLOR>(color)), std::max(1, drawWidth_)));
+    p.drawLine(QPointF(x1 * k, y1 * k), QPointF(x2 * k, y2 * k));
+    Widget()->update();
+}
+
+void PictureBox::Polyline(const POINTAPI* points, int count) {
+    if (!points || count < 2) return;
+    QPainter p(surface_.get());
+    QPen pen(ToQColor(foreColor_), drawWidth_ <= 1 ? 0 : drawWidth_);  // width 0: one-pixel cosmetic pen
+    p.setPen(pen);
+    std::vector<QPoint> pts(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) pts[static_cast<size_t>(i)] = QPoint(points[i].x, points[i].y);
+    p.drawPolyline(pts.data(), count);
+    Widget()->update();
+}
+
+void PictureBox::Refresh() { Widget()->repaint(); }
+
+const QImage& PictureBox::Surface() const { return *surface_; }
+
+// ---- CommandButton ---------------------------------------------------------------------------
+
+CommandButton::CommandButton(Container& parent) : Control(parent, Make<QPushButton>()) {
+    ownClick_ = true;
+    auto* w = static_cast<QPushButton*>(Widget());
+    w->setAutoDefault(false);
+    QObject::connect(w, &QPushButton::clicked, w, [this] {
+        if (Click) Click();
+    });
+}
+
+void CommandButton::SetCaption(const std::string& caption) {
+    caption_ = caption;
+    static_cast<QPushButton*>(Widget())->setText(Q(caption));
+}
+
+void CommandButton::SetFocus() { Widget()->setFocus(); }
+
+void CommandButton::CopySettingsFrom(const Control& other) {
+    Control::CopySettingsFrom(other);
+    SetCaption(dynamic_cast<const CommandButton&>(other).caption_);
+}
+
+// ---- CheckBox --------------------------------------------------------------------------------
+
+CheckBox::CheckBox(Container& parent) : Control(parent, Make<QCheckBox>()) {
+    ownClick_ = true;
+    auto* w = static_cast<QCheckBox*>(Widget());
+    QObject::connect(w, &QCheckBox::toggled, w, [this] {
+        if (Click) Click();
+    });
+}
+
+int CheckBox::Value() const { return static_cast<QCheckBox*>(Widget())->isChecked() ? 1 : 0; }
+void CheckBox::SetValue(int value) { static_cast<QCheckBox*>(Widget())->setChecked(value != 0); }
+void CheckBox::SetCaption(const std::string& caption) {
+    caption_ = caption;
+    static_cast<QCheckBox*>(Widget())->setText(Q(caption));
+}
+
+// ---- ListBox ---------------------------------------------------------------------------------
+
+ListBox::ListBox(Container& parent) : Control(parent, Make<QListWidget>()) {
+    ownClick_ = true;
+    auto* w = static_cast<QListWidget*>(Widget());
+    QObject::connect(w, &QListWidget::currentRowChanged, w, [this](int row) {
+        if (row >= 0 && Click) Click();
+    });
+}
+
+void ListBox::AddItem(const std::string& item, int index) {
+    auto* w = static_cast<QListWidget*>(Widget());
+    w->insertItem(index < 0 ? w->count() : index, Q(item));
+}
+void ListBox::RemoveItem(int index) {
+    auto* w = static_cast<QListWidget*>(Widget());
+    if (index < 0 || index >= w->count()) Raise(InvalidProcedureCall);
+    std::unique_ptr<QListWidgetItem> taken(w->takeItem(index));  // the list hands the item over
+}
+void ListBox::Clear() {
+    auto* w = static_cast<QListWidget*>(Widget());
+    const QSignalBlocker block(w);
+    w->clear();
+}
+int ListBox::ListCount() const { return static_cast<QListWidget*>(Widget())->count(); }
+std::string ListBox::List(int index) const {
+    auto* item = static_cast<QListWidget*>(Widget())->item(index);
+    return item ? item->text().toStdString() : std::string();
+}
+int ListBox::ListIndex() const { return static_cast<QListWidget*>(Widget())->currentRow(); }
+void ListBox::SetListIndex(int index) {
+    auto* w = static_cast<QListWidget*>(Widget());
+    if (index < -1 || index >= w->count()) Raise(InvalidPropertyValue);
+    if (index == w->currentRow()) {
+        if (index >= 0 && Click) Click();  // setting the same index in code still runs Click
+        return;
+    }
+    w->setCurrentRow(index);
+}
+
+// ---- TextBox ---------------------------------------------------------------------------------
+
+namespace {
+
+// Turns key events of a text box into its KeyDown/KeyUp events.
+class KeyBridge : public QObject {
+public:
+    explicit KeyBridge(TextBox& box) : box_(box) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+        auto* e = static_cast<QKeyEvent*>(event);
+        if (e->isAutoRepeat() && event->type() == QEvent::KeyRelease) return false;
+        int code = VirtualKeyCode(e->key(), e->modifiers() & Qt::KeypadModifier);
+        const int shift = ShiftMask(static_cast<int>(e->modifiers()));
+        auto& handler = event->type() == QEvent::KeyPress ? box_.KeyDown : box_.KeyUp;
+        if (handler && code) handler(code, shift);
+        return false;
+    }
+
+private:
+    TextBox& box_;
+};
+
+}  // namespace
+
+TextBox::TextBox(Container& parent) : Control(parent, Make<QLineEdit>()), keys_(std::make_unique<KeyBridge>(*this)) {
+    ownClick_ = true;
+    auto* w = static_cast<QLineEdit*>(Widget());
+    w->installEventFilter(keys_.get());
+    QObject::connect(w, &QLineEdit::textChanged, w, [this] {
+        if (Change) Change();
+    });
+}
+
+TextBox::~TextBox() = default;
+
+std::string TextBox::Text() const { return static_cast<QLineEdit*>(Widget())->text().toStdString(); }
+void TextBox::SetText(const std::string& text) { static_cast<QLineEdit*>(Widget())->setText(Q(text)); }
+void TextBox::SetLocked(bool locked) { static_cast<QLineEdit*>(Widget())->setReadOnly(locked); }
+void TextBox::SetFocus() { Widget()->setFocus(); }
+
+// ---- ScrollBar -------------------------------------------------------------------------------
+
+ScrollBar::ScrollBar(Container& parent, Orientation orientation) : Control(parent, Make<QScrollBar>()) {
+    ownClick_ = true;
+    auto* w = static_cast<QScrollBar*>(Widget());
+    w->setOrientation(orientation == Orientation::Horizontal ? Qt::Horizontal : Qt::Vertical);
+    w->setRange(0, 32767);
+    w->setSingleStep(1);
+    w->setPageStep(1);
+    QObject::connect(w, &QScrollBar::valueChanged, w, [this, w] {
+        if (w->isSliderDown()) {
+            if (Scroll) Scroll();
+        } else if (Change) {
+            Change();
+        }
+    });
+    QObject::connect(w, &QScrollBar::sliderReleased, w, [this] {
+        if (Change) Change();
+    });
+}
+
+int ScrollBar::Min() const { return static_cast<QScrollBar*>(Widget())->minimum(); }
+int ScrollBar::Max() const { return static_cast<QScrollBar*>(Widget())->maximum(); }
+int ScrollBar::Value() const { return static_cast<QScrollBar*>(Widget())->value(); }
+void ScrollBar::SetMin(int v) { static_cast<QScrollBar*>(Widget())->setMinimum(v); }
+void ScrollBar::SetMax(int v) { static_cast<QScrollBar*>(Widget())->setMaximum(v); }
+void ScrollBar::SetValue(int v) {
+    auto* w = static_cast<QScrollBar*>(Widget());
+    if (v < w->minimum() || v > w->maximum()) Raise(InvalidPropertyValue);
+    w->setValue(v);
+}
+void ScrollBar::SetSmallChange(int v) { static_cast<QScrollBar*>(Widget())->setSingleStep(v); }
+void ScrollBar::SetLargeChange(int v) { static_cast<QScrollBar*>(Widget())->setPageStep(v); }
+
+}  // namespace vb

@@ -1,0 +1,31 @@
+// The per-user settings store: texts addressed by application, section and key.
+//
+// Backed by one SQLite database per user so that the job manager and the editors (separate
+// processes) can read and write it at the same time. Names are compared without regard to case;
+// the stored spelling is the one of the latest save. The database lives at
+// $TONEWRIGHT_SETTINGS_DB when that is set (tests point it into a temporary folder), otherwise at
+// $XDG_CONFIG_HOME/tonewright/settings.db (falling back to ~/.config/tonewright/settings.db).
+// A write that cannot be done raises vb::VbError 75 (Path/File access error) with SQLite's reason.
+// Safe to call from several threads; a forked child opens its own connection.
+#pragma once
+
+#include <string>
+
+namespace vb {
+
+// The value stored under (app, section, key), or `defaultValue` when there is none or the store
+// cannot be opened.
+std::string GetSetting(const std::string& app, const std::string& section, const std::string& key,
+                       const std::string& defaultValue = std::string());
+
+// Stores `value` under (app, section, key), replacing any earlier value. One transaction.
+void SaveSetting(const std::string& app, const std::string& section, const std::string& key,
+                 const std::string& value);
+
+// Removes the value under (app, section, key); nothing happens when there is none.
+void DeleteSetting(const std::string& app, const std::string& section, const std::string& key);
+
+// Removes every key of (app, section); nothing happens when there is none.
+void DeleteSection(const std::string& app, const std::string& section);
+
+}  // namespace vb

@@ -1,0 +1,166 @@
+// Shell calls over QProcess and QDesktopServices; the instance test over a per-user lock file.
+#include "Shell.h"
+
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+namespace vb {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+ShellHandler& Hook() {
+    static ShellHandler handler;
+    return handler;
+}
+
+double& Scale() {
+    static double scale = 1.0;
+    return scale;
+}
+
+bool IsAddress(const QString& file) {
+    return file.contains("://") || file.startsWith("mailto:", Qt::CaseInsensitive);
+}
+
+// The file as a path: relative names are taken in `directory`; "name.exe" also finds "name".
+QString Resolve(const std::string& file, const std::string& directory) {
+    QString path = Q(file);
+    if (QFileInfo(path).isRelative() && !directory.empty()) path = QDir(Q(directory)).filePath(path);
+    if (!QFileInfo::exists(path) && path.endsWith(".exe", Qt::CaseInsensitive)) {
+        const QString bare = path.left(path.size() - 4);
+        if (QFileInfo::exists(bare)) return bare;
+    }
+    return path;
+}
+
+ShellRequest Classify(const std::string& verb, const std::string& file, const std::string& parameters,
+                      const std::string& directory, int showCmd) {
+    ShellRequest r{verb, file, {}, parameters, directory, showCmd, ShellTarget::Missing};
+    if (QString::compare(Q(verb), "open", Qt::CaseInsensitive) != 0 && !verb.empty()) {
+        r.Target = ShellTarget::Unsupported;
+        return r;
+    }
+    if (IsAddress(Q(file))) {
+        r.Target = ShellTarget::Address;
+        r.Resolved = file;
+        return r;
+    }
+    const QString path = Resolve(file, directory);
+    const QFileInfo info(path);
+    r.Resolved = path.toStdString();
+    if (!info.exists()) {
+        r.Target = ShellTarget::Missing;
+    } else if (info.isFile() && info.isExecutable()) {
+        r.Target = ShellTarget::Program;
+    } else {
+        r.Target = ShellTarget::Document;
+    }
+    return r;
+}
+
+std::intptr_t Perform(const ShellRequest& r) {
+    switch (r.Target) {
+        case ShellTarget::Program: {
+            const QString dir = r.Directory.empty() ? QFileInfo(Q(r.Resolved)).absolutePath() : Q(r.Directory);
+            return QProcess::startDetached(Q(r.Resolved), QProcess::splitCommand(Q(r.Parameters)), dir)
+                       ? kShellSuccess
+                       : SE_ERR_FNF;
+        }
+        case ShellTarget::Address:
+            return QDesktopServices::openUrl(QUrl(Q(r.Resolved))) ? kShellSuccess : SE_ERR_NOASSOC;
+        case ShellTarget::Document:
+            return QDesktopServices::openUrl(QUrl::fromLocalFile(Q(r.Resolved))) ? kShellSuccess : SE_ERR_NOASSOC;
+        case ShellTarget::Missing: return SE_ERR_FNF;
+        case ShellTarget::Unsupported: return SE_ERR_NOASSOC;
+    }
+    return SE_ERR_NOASSOC;
+}
+
+std::string& TitleText() {
+    static std::string title;
+    return title;
+}
+
+std::filesystem::path LockFolder() {
+    if (const char* dir = std::getenv("TONEWRIGHT_WINDOW_REGISTRY"); dir && *dir) return dir;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) return std::filesystem::path(run) / "tonewright-windows";
+    return std::filesystem::temp_directory_path() / ("tonewright-windows-" + std::to_string(getuid()));
+}
+
+}  // namespace
+
+std::intptr_t ShellExecuteA(HWND /*owner*/, const std::string& verb, const std::string& file,
+                            const std::string& parameters, const std::string& directory, int showCmd) {
+    const ShellRequest request = Classify(verb, file, parameters, directory, showCmd);
+    if (Hook()) return Hook()(request);
+    return Perform(request);
+}
+
+std::intptr_t FindExecutableA(const std::string& file, const std::string& directory, std::string& result) {
+    result.clear();
+    const QString path = Resolve(file, directory);
+    if (!QFileInfo::exists(path)) return SE_ERR_FNF;
+    const QString opener = QStandardPaths::findExecutable("xdg-open");
+    if (opener.isEmpty()) return SE_ERR_NOASSOC;
+    result = opener.toStdString();
+    return kShellSuccess;
+}
+
+void Sleep(long ms) {
+    if (ms <= 0) return;
+    std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(static_cast<double>(ms) * Scale()));
+}
+
+void SetSleepScale(double scale) { Scale() = scale < 0 ? 0 : scale; }
+
+ShellHandler SetShellHandler(ShellHandler handler) {
+    ShellHandler previous = std::move(Hook());
+    Hook() = std::move(handler);
+    return previous;
+}
+
+std::string App::Path() {
+    if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath().toStdString();
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string(".") : exe.parent_path().string();
+}
+
+std::string App::Title() {
+    if (!TitleText().empty()) return TitleText();
+    return QCoreApplication::instance() ? QCoreApplication::applicationName().toStdString() : std::string();
+}
+
+void App::SetTitle(const std::string& title) { TitleText() = title; }
+
+bool App::PrevInstance() {
+    static std::unique_ptr<QLockFile> lock;
+    static bool previous = false;
+    if (lock) return previous;
+    std::error_code ec;
+    const auto folder = LockFolder();
+    std::filesystem::create_directories(folder, ec);
+    QString name = Q(Title().empty() ? std::string("program") : Title());
+    name.replace('/', '_');
+    lock = std::make_unique<QLockFile>(Q((folder / (name.toStdString() + ".instance")).string()));
+    lock->setStaleLockTime(0);  // a lock of an ended process is taken over
+    previous = !lock->tryLock(0);
+    return previous;
+}
+
+}  // namespace vb

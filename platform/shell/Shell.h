@@ -1,0 +1,60 @@
+// Shell and system calls: start a program of the program folder, open an address or a document
+// with its program, find the program for a file, and the blocking wait. Results follow the
+// desktop's convention: a value above 32 is success, 2 a missing file, 31 no program for it.
+//
+// A test-only hook records what would be started instead of starting it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/windows/WindowRegistry.h"
+
+namespace vb {
+
+inline constexpr std::intptr_t SE_ERR_FNF = 2;
+inline constexpr std::intptr_t SE_ERR_NOASSOC = 31;
+inline constexpr std::intptr_t kShellSuccess = 42;
+
+// Opens `file` with `verb` ("open" in any case): a program is started detached with `parameters`
+// in `directory` (a name ending in ".exe" also finds the program without it); an address
+// (scheme://..., mailto:) goes to the desktop's browser or mail program; another existing file
+// opens with its program. Other verbs ("find", ...) have no counterpart here and give 31.
+std::intptr_t ShellExecuteA(HWND owner, const std::string& verb, const std::string& file,
+                            const std::string& parameters, const std::string& directory, int showCmd);
+
+// The program that opens `file` (looked up in `directory` when relative) into `result`.
+std::intptr_t FindExecutableA(const std::string& file, const std::string& directory, std::string& result);
+
+// Waits `ms` milliseconds, times the scale set for tests.
+void Sleep(long ms);
+// Scales every Sleep (1 = real time); tests set a small scale to run the code around the waits.
+void SetSleepScale(double scale);
+
+// Test hook: receives each launch instead of performing it and returns the result to report.
+enum class ShellTarget { Program, Address, Document, Missing, Unsupported };
+struct ShellRequest {
+    std::string Verb;
+    std::string File;      // as given
+    std::string Resolved;  // the program or document path, or the address
+    std::string Parameters;
+    std::string Directory;
+    int ShowCmd = 0;
+    ShellTarget Target = ShellTarget::Missing;
+};
+using ShellHandler = std::function<std::intptr_t(const ShellRequest&)>;
+ShellHandler SetShellHandler(ShellHandler handler);
+
+// The application object: the program folder (the running executable's folder), the application
+// title, and whether another instance of this program already runs for this user.
+struct App {
+    static std::string Path();
+    static std::string Title();
+    static void SetTitle(const std::string& title);
+    // Takes this program's per-user instance lock on first call (held until the process ends);
+    // true when another live instance holds it.
+    static bool PrevInstance();
+};
+
+}  // namespace vb

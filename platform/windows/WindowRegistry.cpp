@@ -1,0 +1,402 @@
+// The window registry on SQLite, with a local socket per process for messages between programs.
+// An entry records the owning process id and that process's start time, so that an entry left by a
+// killed process (or one whose id was reused) is never taken for a window.
+#include "WindowRegistry.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QString>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+namespace vb {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kBusyTimeoutMs = 5000;
+constexpr int kConnectTimeoutMs = 1000;
+constexpr int kReplyTimeoutMs = 3000;
+// Internal message number of a position change carried to another process.
+constexpr std::uint32_t kPositionMessage = 0x46;
+constexpr std::uint32_t kMinimiseMessage = 0x112;  // the system command message carries the minimise
+
+fs::path RegistryFolder() {
+    if (const char* dir = std::getenv("TONEWRIGHT_WINDOW_REGISTRY"); dir && *dir) return dir;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) return fs::path(run) / "tonewright-windows";
+    return fs::temp_directory_path() / ("tonewright-windows-" + std::to_string(getuid()));
+}
+
+// The start time of a live process in clock ticks since boot; -1 when it has ended (or is a zombie).
+long long ProcessStartTime(long long pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!in || !std::getline(in, line)) return -1;
+    const auto close = line.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream fields(line.substr(close + 2));
+    std::string state;
+    fields >> state;
+    if (state == "Z" || state == "X" || state == "x") return -1;
+    std::string skip;
+    for (int i = 0; i < 18; ++i) fields >> skip;  // ppid .. itrealvalue
+    long long start = -1;
+    fields >> start;
+    return fields ? start : -1;
+}
+
+long long OwnStartTime() {
+    static const long long start = ProcessStartTime(getpid());
+    return start;
+}
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) {
+        if (!db || sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) stmt_ = nullptr;
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool Ok() const { return stmt_ != nullptr; }
+    Statement& Bind(int i, long long v) {
+        if (stmt_) sqlite3_bind_int64(stmt_, i, v);
+        return *this;
+    }
+    Statement& Bind(int i, const std::string& text) {
+        if (stmt_) sqlite3_bind_text(stmt_, i, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    bool Row() { return stmt_ && sqlite3_step(stmt_) == SQLITE_ROW; }
+    bool Run() {
+        if (!stmt_) return false;
+        const int rc = sqlite3_step(stmt_);
+        return rc == SQLITE_DONE || rc == SQLITE_ROW;
+    }
+    long long Int(int i) { return sqlite3_column_int64(stmt_, i); }
+    std::string Text(int i) {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, i));
+        return t ? std::string(t, static_cast<size_t>(sqlite3_column_bytes(stmt_, i))) : std::string();
+    }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// The process's connection to the registry database; reopened when the folder changes (tests) or in
+// a forked child.
+class Database {
+public:
+    ~Database() { Close(); }
+
+    sqlite3* Get() {
+        const fs::path folder = RegistryFolder();
+        if (db_ && folder == folder_ && pid_ == getpid()) return db_;
+        if (pid_ == getpid()) Close();
+        db_ = nullptr;
+        folder_ = folder;
+        pid_ = getpid();
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        ::chmod(folder.c_str(), 0700);
+        if (sqlite3_open((folder / "windows.db").c_str(), &db_) != SQLITE_OK) {
+            sqlite3_close(db_);
+            db_ = nullptr;
+            return nullptr;
+        }
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        sqlite3_exec(db_,
+                     "PRAGMA journal_mode=WAL;"
+                     "CREATE TABLE IF NOT EXISTS windows(handle INTEGER PRIMARY KEY AUTOINCREMENT,"
+                     " pid INTEGER, started INTEGER, title TEXT, visible INTEGER, endpoint TEXT);"
+                     "CREATE TABLE IF NOT EXISTS props(handle INTEGER, name TEXT COLLATE NOCASE,"
+                     " value INTEGER, PRIMARY KEY(handle, name));"
+                     "INSERT INTO sqlite_sequence(name, seq) SELECT 'windows', 4095 WHERE NOT EXISTS"
+                     " (SELECT 1 FROM sqlite_sequence WHERE name = 'windows');",
+                     nullptr, nullptr, nullptr);
+        return db_;
+    }
+    const fs::path& Folder() const { return folder_; }
+
+private:
+    void Close() {
+        if (db_) sqlite3_close(db_);
+        db_ = nullptr;
+    }
+    sqlite3* db_ = nullptr;
+    fs::path folder_;
+    pid_t pid_ = 0;
+};
+
+Database& Db() {
+    static Database db;
+    return db;
+}
+
+struct Entry {
+    long long pid = 0;
+    long long started = 0;
+    std::string title;
+    bool visible = false;
+    std::string endpoint;
+};
+
+bool Alive(const Entry& e) { return e.pid > 0 && ProcessStartTime(e.pid) == e.started; }
+
+// The live entry of a handle, if any.
+bool LiveEntry(HWND hWnd, Entry& out) {
+    if (hWnd <= 0) return false;
+    Statement q(Db().Get(), "SELECT pid, started, title, visible, endpoint FROM windows WHERE handle = ?");
+    q.Bind(1, hWnd);
+    if (!q.Row()) return false;
+    out = Entry{q.Int(0), q.Int(1), q.Text(2), q.Int(3) != 0, q.Text(4)};
+    return Alive(out);
+}
+
+std::map<HWND, WindowTarget*>& LocalTargets() {
+    static std::map<HWND, WindowTarget*> targets;
+    return targets;
+}
+
+WindowTarget* LocalTarget(HWND hWnd) {
+    const auto it = LocalTargets().find(hWnd);
+    return it == LocalTargets().end() ? nullptr : it->second;
+}
+
+void Dispatch(HWND hWnd, std::uint32_t msg, std::intptr_t wParam, std::intptr_t lParam) {
+    WindowTarget* target = LocalTarget(hWnd);
+    if (!target) return;
+    switch (msg) {
+        case WM_CLOSE: target->OnCloseRequest(); break;
+        case WM_SHOWWINDOW: target->OnShowRequest(wParam != 0); break;
+        case kPositionMessage: target->OnPositionRequest(static_cast<HWND>(wParam), static_cast<std::uint32_t>(lParam)); break;
+        case kMinimiseMessage: target->OnMinimiseRequest(); break;
+        default: break;
+    }
+}
+
+// One frame on the socket: handle, message, wParam, lParam.
+using Frame = std::array<std::int64_t, 4>;
+
+// The process's message endpoint: a local socket in the registry folder, open to this user only.
+class Endpoint;
+Endpoint& OwnEndpoint();
+
+class Endpoint {
+public:
+    std::string Name() {
+        if (server_ && folder_ == Db().Folder()) return server_->fullServerName().toStdString();
+        if (!QCoreApplication::instance()) return {};
+        folder_ = Db().Folder();
+        const QString name = QString::fromStdString((folder_ / ("ep-" + std::to_string(getpid()))).string());
+        QLocalServer::removeServer(name);
+        server_ = std::make_unique<QLocalServer>();
+        // The server must go while the application's event dispatcher still exists.
+        qAddPostRoutine([] { OwnEndpoint().server_.reset(); });
+        server_->setSocketOptions(QLocalServer::UserAccessOption);
+        if (!server_->listen(name)) return {};
+        QObject::connect(server_.get(), &QLocalServer::newConnection, server_.get(), [server = server_.get()] {
+            while (QLocalSocket* socket = server->nextPendingConnection()) {
+                QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket] { Receive(socket); });
+                QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+                if (socket->bytesAvailable() > 0) Receive(socket);
+            }
+        });
+        return server_->fullServerName().toStdString();
+    }
+
+private:
+    static void Receive(QLocalSocket* socket) {
+        while (socket->bytesAvailable() >= static_cast<qint64>(sizeof(Frame))) {
+            Frame f{};
+            socket->read(reinterpret_cast<char*>(f.data()), sizeof(Frame));
+            const std::int64_t reply = 0;
+            socket->write(reinterpret_cast<const char*>(&reply), sizeof reply);
+            socket->flush();
+            const auto hWnd = static_cast<HWND>(f[0]);
+            if (!LocalTarget(hWnd)) continue;  // not a window of this process: ignore
+            const auto msg = static_cast<std::uint32_t>(f[1]);
+            const auto wParam = static_cast<std::intptr_t>(f[2]);
+            const auto lParam = static_cast<std::intptr_t>(f[3]);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [=] { Dispatch(hWnd, msg, wParam, lParam); }, Qt::QueuedConnection);
+        }
+    }
+
+    friend Endpoint& OwnEndpoint();
+    std::unique_ptr<QLocalServer> server_;
+    fs::path folder_;
+};
+
+Endpoint& OwnEndpoint() {
+    static Endpoint endpoint;
+    return endpoint;
+}
+
+// Delivers a message to a live window: at once when it is ours, over its process's socket otherwise.
+bool Deliver(HWND hWnd, std::uint32_t msg, std::intptr_t wParam, std::intptr_t lParam) {
+    if (LocalTarget(hWnd)) {
+        Dispatch(hWnd, msg, wParam, lParam);
+        return true;
+    }
+    Entry e;
+    if (!LiveEntry(hWnd, e) || e.endpoint.empty()) return false;
+    QLocalSocket socket;
+    socket.connectToServer(QString::fromStdString(e.endpoint));
+    if (!socket.waitForConnected(kConnectTimeoutMs)) return false;
+    const Frame f{hWnd, msg, wParam, lParam};
+    socket.write(reinterpret_cast<const char*>(f.data()), sizeof(Frame));
+    if (!socket.waitForBytesWritten(kConnectTimeoutMs)) return false;
+    while (socket.bytesAvailable() < static_cast<qint64>(sizeof(std::int64_t))) {
+        if (!socket.waitForReadyRead(kReplyTimeoutMs)) break;
+    }
+    socket.disconnectFromServer();
+    return true;
+}
+
+}  // namespace
+
+HWND RegisterWindow(WindowTarget* target, const std::string& title, bool visible) {
+    sqlite3* db = Db().Get();
+    HWND handle = 0;
+    if (db) {
+        // Entries of ended processes go first, with their properties.
+        std::vector<long long> dead;
+        {
+            Statement all(db, "SELECT handle, pid, started FROM windows");
+            while (all.Row()) {
+                Entry e{all.Int(1), all.Int(2), {}, false, {}};
+                if (!Alive(e)) dead.push_back(all.Int(0));
+            }
+        }
+        for (long long h : dead) {
+            Statement(db, "DELETE FROM props WHERE handle = ?").Bind(1, h).Run();
+            Statement(db, "DELETE FROM windows WHERE handle = ?").Bind(1, h).Run();
+        }
+        const std::string endpoint = OwnEndpoint().Name();
+        Statement add(db, "INSERT INTO windows(pid, started, title, visible, endpoint) VALUES(?, ?, ?, ?, ?)");
+        add.Bind(1, getpid()).Bind(2, OwnStartTime()).Bind(3, title).Bind(4, visible ? 1 : 0).Bind(5, endpoint);
+        if (add.Run()) handle = static_cast<HWND>(sqlite3_last_insert_rowid(db));
+    }
+    if (handle <= 0) {
+        // No registry: the window still needs a handle that is unique in this process.
+        static HWND next = 0x7FFF0000;
+        handle = next++;
+    }
+    LocalTargets()[handle] = target;
+    return handle;
+}
+
+void UpdateWindowEntry(HWND hWnd, const std::string& title, bool visible) {
+    Statement(Db().Get(), "UPDATE windows SET title = ?, visible = ? WHERE handle = ? AND pid = ?")
+        .Bind(1, title)
+        .Bind(2, visible ? 1 : 0)
+        .Bind(3, hWnd)
+        .Bind(4, getpid())
+        .Run();
+}
+
+void UnregisterWindow(HWND hWnd) {
+    LocalTargets().erase(hWnd);
+    sqlite3* db = Db().Get();
+    Statement(db, "DELETE FROM props WHERE handle = ?").Bind(1, hWnd).Run();
+    Statement(db, "DELETE FROM windows WHERE handle = ? AND pid = ?").Bind(1, hWnd).Bind(2, getpid()).Run();
+}
+
+HWND FindWindowA(const char* /*className*/, const std::string& title) {
+    const QString wanted = QString::fromStdString(title);
+    Statement q(Db().Get(), "SELECT handle, pid, started, title FROM windows ORDER BY handle DESC");
+    while (q.Row()) {
+        Entry e{q.Int(1), q.Int(2), q.Text(3), false, {}};
+        if (QString::fromStdString(e.title).compare(wanted, Qt::CaseInsensitive) == 0 && Alive(e)) {
+            return static_cast<HWND>(q.Int(0));
+        }
+    }
+    return 0;
+}
+
+bool IsWindow(HWND hWnd) {
+    Entry e;
+    return LiveEntry(hWnd, e);
+}
+
+bool IsWindowVisible(HWND hWnd) {
+    Entry e;
+    return LiveEntry(hWnd, e) && e.visible;
+}
+
+bool SetPropA(HWND hWnd, const std::string& name, std::int32_t value) {
+    Entry e;
+    if (!LiveEntry(hWnd, e)) return false;
+    return Statement(Db().Get(), "INSERT OR REPLACE INTO props(handle, name, value) VALUES(?, ?, ?)")
+        .Bind(1, hWnd)
+        .Bind(2, name)
+        .Bind(3, value)
+        .Run();
+}
+
+std::int32_t GetPropA(HWND hWnd, const std::string& name) {
+    Entry e;
+    if (!LiveEntry(hWnd, e)) return 0;
+    Statement q(Db().Get(), "SELECT value FROM props WHERE handle = ? AND name = ?");
+    q.Bind(1, hWnd).Bind(2, name);
+    return q.Row() ? static_cast<std::int32_t>(q.Int(0)) : 0;
+}
+
+std::int32_t RemovePropA(HWND hWnd, const std::string& name) {
+    const std::int32_t value = GetPropA(hWnd, name);
+    Statement(Db().Get(), "DELETE FROM props WHERE handle = ? AND name = ?").Bind(1, hWnd).Bind(2, name).Run();
+    return value;
+}
+
+std::intptr_t SendMessageA(HWND hWnd, std::uint32_t msg, std::intptr_t wParam, std::intptr_t lParam) {
+    switch (msg) {
+        case WM_CLOSE:
+        case WM_SHOWWINDOW: Deliver(hWnd, msg, wParam, lParam); break;
+        case WM_NCLBUTTONDOWN:
+            // Dragging by the caption makes sense only for a window under this process's mouse.
+            if (wParam == HTCAPTION) {
+                if (WindowTarget* target = LocalTarget(hWnd)) target->OnCaptionDrag();
+            }
+            break;
+        default: break;  // WM_FONTCHANGE and anything else: nothing to do here
+    }
+    return 0;
+}
+
+bool SetWindowPos(HWND hWnd, HWND insertAfter, int /*x*/, int /*y*/, int /*cx*/, int /*cy*/, std::uint32_t flags) {
+    return Deliver(hWnd, kPositionMessage, insertAfter, static_cast<std::intptr_t>(flags));
+}
+
+bool CloseWindow(HWND hWnd) { return Deliver(hWnd, kMinimiseMessage, 0, 0); }
+
+bool ReleaseCapture() { return true; }
+
+HWND GetDesktopWindow() { return 0; }
+
+Region CreatePolygonRgn(const POINTAPI* points, int count, int /*fillMode*/) {
+    Region region;
+    if (points && count > 0) region.Points.assign(points, points + count);
+    return region;
+}
+
+bool SetWindowRgn(HWND hWnd, const Region* region, bool /*redraw*/) {
+    WindowTarget* target = LocalTarget(hWnd);
+    if (!target) return false;
+    target->OnRegion(region);
+    return true;
+}
+
+}  // namespace vb

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Times the pitch change (build/bench/pitch_change) side by side with SoundTouch's soundstretch
+# (Debian package soundstretch) on the same generated 60-s stereo 44.1 kHz file and the same
+# change, alternating the two programs and keeping each one's best of several runs.
+# Usage: scripts/bench-pitch-change.sh [BUILD_DIR] [RUNS]
+set -euo pipefail
+build=${1:-build}
+runs=${2:-5}
+tool="$build/bench/pitch_change"
+[ -x "$tool" ] || { echo "missing $tool (build the pitch_change target)"; exit 1; }
+command -v soundstretch >/dev/null || { echo "soundstretch is not installed"; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+python3 - "$work/in.wav" <<'PY'
+import math, random, struct, sys, wave
+rate, n = 44100, 44100 * 60
+random.seed(1)
+out = bytearray()
+for i in range(n):
+    t = i / rate
+    swell = math.sin(2 * math.pi * 0.5 * t)
+    l = 0.3 * math.sin(2 * math.pi * 220 * t) + 0.2 * math.sin(2 * math.pi * 587.3 * t) * swell \
+        + 0.1 * math.sin(2 * math.pi * 1318.5 * t) + 0.02 * (random.random() - 0.5)
+    r = 0.3 * math.sin(2 * math.pi * 330 * t) + 0.2 * math.sin(2 * math.pi * 587.3 * t + 1) * swell \
+        + 0.1 * math.sin(2 * math.pi * 1318.5 * t)
+    out += struct.pack('<hh', int(l * 32767), int(r * 32767))
+w = wave.open(sys.argv[1], 'wb')
+w.setnchannels(2); w.setsampwidth(2); w.setframerate(rate); w.writeframes(bytes(out)); w.close()
+PY
+
+now() { date +%s.%N; }
+printf '%-6s %-9s %12s %12s %8s\n' Q_P semitones ours_s soundstretch_s ratio
+for q in 0.5 0.89 2; do
+    semis=$(python3 -c "import math; print(round(-12 * math.log2($q), 4))")
+    best_ours=999 best_ss=999
+    for _ in $(seq "$runs"); do
+        line=$("$tool" "$work/in.wav" "$work/ours.wav" "$q" | tail -1)
+        s=${line#seconds=}; s=${s%% *}
+        best_ours=$(python3 -c "print(min($best_ours, $s))")
+        t0=$(now); soundstretch "$work/in.wav" "$work/ss.wav" -pitch="$semis" >/dev/null 2>&1; t1=$(now)
+        best_ss=$(python3 -c "print(min($best_ss, $t1 - $t0))")
+    done
+    python3 -c "print(f'{$q:<6} {$semis:<9} {$best_ours:12.4f} {$best_ss:12.4f} {$best_ss / $best_ours:8.2f}')"
+done

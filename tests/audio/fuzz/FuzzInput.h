@@ -1,0 +1,31 @@
+// Shared by the fuzz targets: the readers work on files, so each input is written to a file of
+// this process first; message boxes are answered at once and shown nowhere.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/runtime/MsgBox.h"
+
+namespace fuzzinput {
+
+inline std::string WriteInput(const uint8_t* data, size_t size, const char* extension) {
+    static const bool quiet = [] {
+        vb::SetMsgBoxHandler([](const vb::MsgBoxRequest& r) { return vb::DefaultButton(r.Buttons); });
+        return true;
+    }();
+    (void)quiet;
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("tonewright-fuzz-" + std::to_string(::getpid()) + extension))
+                                 .string();
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    return path;
+}
+
+}  // namespace fuzzinput

@@ -1,0 +1,121 @@
+// The settings store: get with default, save, delete a key and a section, names without case,
+// and two processes writing the same database at once.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/runtime/VbError.h"
+#include "platform/settings/Settings.h"
+
+namespace fs = std::filesystem;
+using vb::DeleteSection;
+using vb::DeleteSetting;
+using vb::GetSetting;
+using vb::SaveSetting;
+
+namespace {
+
+class SettingsStore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  ("tonewright-settings-" + std::to_string(getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        setenv("TONEWRIGHT_SETTINGS_DB", (folder_ / "sub" / "settings.db").c_str(), 1);
+    }
+    void TearDown() override {
+        unsetenv("TONEWRIGHT_SETTINGS_DB");
+        fs::remove_all(folder_);
+    }
+    fs::path folder_;
+};
+
+TEST_F(SettingsStore, MissingKeyGivesDefault) {
+    EXPECT_EQ(GetSetting("Talmor", "HLManagerKx", "JobsCount", "7"), "7");
+    EXPECT_EQ(GetSetting("Talmor", "HLManagerKx", "JobsCount"), "");
+    EXPECT_TRUE(fs::exists(folder_ / "sub" / "settings.db"));
+}
+
+TEST_F(SettingsStore, SaveReplaceAndNamesWithoutCase) {
+    SaveSetting("Talmor", "HLManagerKx", "JobsCount", "0");
+    SaveSetting("TALMOR", "hlmanagerkx", "jobscount", "3");
+    EXPECT_EQ(GetSetting("talmor", "HLMANAGERKX", "JOBSCOUNT", "x"), "3");
+    SaveSetting("Talmor", "HLManagerKx", "JobName", "");
+    EXPECT_EQ(GetSetting("Talmor", "HLManagerKx", "JobName", "x"), "");
+    // Values keep their case and any characters.
+    SaveSetting("Talmor", "DubbingKx", "Msg4", "A b;'\"\n\xC3\xA9");
+    EXPECT_EQ(GetSetting("Talmor", "DubbingKx", "Msg4"), "A b;'\"\n\xC3\xA9");
+    // The same key in another section or application is another setting.
+    EXPECT_EQ(GetSetting("Talmor", "DubbingKx", "JobsCount", "none"), "none");
+    EXPECT_EQ(GetSetting("Other", "HLManagerKx", "JobsCount", "none"), "none");
+}
+
+TEST_F(SettingsStore, DeleteKeyAndSection) {
+    SaveSetting("Talmor", "HLManagerKx", "JobsCount", "2");
+    SaveSetting("Talmor", "HLManagerKx", "HLManager", "1234");
+    SaveSetting("Talmor", "DubbingKx", "Msg6", "1");
+    DeleteSetting("talmor", "hlmanagerkx", "JOBSCOUNT");
+    EXPECT_EQ(GetSetting("Talmor", "HLManagerKx", "JobsCount", "gone"), "gone");
+    EXPECT_EQ(GetSetting("Talmor", "HLManagerKx", "HLManager"), "1234");
+    DeleteSetting("Talmor", "HLManagerKx", "NoSuchKey");  // nothing to delete: no error
+    DeleteSection("TALMOR", "HLMANAGERKX");
+    EXPECT_EQ(GetSetting("Talmor", "HLManagerKx", "HLManager", "gone"), "gone");
+    EXPECT_EQ(GetSetting("Talmor", "DubbingKx", "Msg6"), "1");
+    DeleteSection("Talmor", "NoSuchSection");
+}
+
+TEST_F(SettingsStore, FollowsTheDatabasePathWhenItChanges) {
+    SaveSetting("Talmor", "HLManagerKx", "JobsCount", "5");
+    setenv("TONEWRIGHT_SETTINGS_DB", (folder_ / "other.db").c_str(), 1);
+    EXPECT_EQ(GetSetting("Talmor", "HLManagerKx", "JobsCount", "none"), "none");
+    setenv("TONEWRIGHT_SETTINGS_DB", (folder_ / "sub" / "settings.db").c_str(), 1);
+    EXPECT_EQ(GetSetting("Talmor", "HLManagerKx", "JobsCount"), "5");
+}
+
+TEST_F(SettingsStore, UnwritableStoreRaisesOnSave) {
+    setenv("TONEWRIGHT_SETTINGS_DB", "/proc/no-such-folder/settings.db", 1);
+    EXPECT_EQ(GetSetting("Talmor", "HLManagerKx", "JobsCount", "d"), "d");
+    EXPECT_THROW(SaveSetting("Talmor", "HLManagerKx", "JobsCount", "1"), vb::VbError);
+}
+
+TEST_F(SettingsStore, TwoProcessesWriteAtOnce) {
+    constexpr int kWrites = 300;
+    SaveSetting("Talmor", "HLManagerKx", "Start", "1");  // the parent holds an open connection
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    const std::string who = child == 0 ? "child" : "parent";
+    bool ok = true;
+    for (int i = 0; i < kWrites; ++i) {
+        try {
+            SaveSetting("Talmor", "HLManagerKx", who + std::to_string(i), std::to_string(i));
+            SaveSetting("Talmor", "HLManagerKx", "Shared", who);
+            if (i % 10 == 0) DeleteSetting("Talmor", "HLManagerKx", who + std::to_string(i));
+            ok = ok && !GetSetting("Talmor", "HLManagerKx", "Shared").empty();
+        } catch (...) {
+            ok = false;
+        }
+    }
+    if (child == 0) _exit(ok ? 0 : 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_TRUE(ok);
+    for (const std::string name : {"child", "parent"}) {
+        for (int i = 0; i < kWrites; ++i) {
+            EXPECT_EQ(GetSetting("Talmor", "HLManagerKx", name + std::to_string(i), "deleted"),
+                      i % 10 == 0 ? "deleted" : std::to_string(i))
+                << name << i;
+        }
+    }
+    const std::string last = GetSetting("Talmor", "HLManagerKx", "Shared");
+    EXPECT_TRUE(last == "child" || last == "parent");
+}
+
+}  // namespace

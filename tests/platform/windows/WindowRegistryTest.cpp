@@ -1,0 +1,169 @@
+// The window registry: finding windows by title, properties, messages inside one process, and
+// between two real processes (find, property, hide, bring back, close); a killed process's window
+// is never found.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/windows/WindowRegistry.h"
+#include "tests/support/QtTestApp.h"
+
+using namespace vb;
+
+namespace {
+
+struct RecordingTarget : WindowTarget {
+    std::vector<std::string> log;
+    void OnCloseRequest() override { log.push_back("close"); }
+    void OnShowRequest(bool show) override { log.push_back(show ? "show" : "hide"); }
+    void OnPositionRequest(HWND after, std::uint32_t flags) override {
+        log.push_back("pos " + std::to_string(after) + " " + std::to_string(flags));
+    }
+    void OnMinimiseRequest() override { log.push_back("minimise"); }
+    void OnCaptionDrag() override { log.push_back("drag"); }
+    void OnRegion(const Region* r) override { log.push_back(r ? "region " + std::to_string(r->Points.size()) : "no region"); }
+};
+
+class WindowRegistry : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        TestFolder();
+        TestApp();
+    }
+};
+
+// Waits (letting events run) until `done` holds or about ten seconds pass.
+bool WaitFor(const std::function<bool()>& done, QProcess* process = nullptr) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > 10000) return false;
+        if (process) process->waitForReadyRead(20);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+std::unique_ptr<QProcess> StartProbe(const QStringList& args) {
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p->setProcessEnvironment(env);
+    p->start(WINDOW_PROBE, args);
+    return p;
+}
+
+TEST_F(WindowRegistry, FindsWindowsByTitleWithoutCaseAndHiddenOnes) {
+    RecordingTarget target;
+    const HWND h = RegisterWindow(&target, "Talmor Tonewright Demo", false);
+    ASSERT_GT(h, 0);
+    for (const char* title : {"Talmor Tonewright Demo", "talmor tonewright demo", "TALMOR TONEWRIGHT DEMO"}) {
+        EXPECT_EQ(FindWindowA(nullptr, title), h) << title;
+    }
+    EXPECT_EQ(FindWindowA(nullptr, "Talmor Tonewright"), 0);
+    EXPECT_FALSE(IsWindowVisible(h));
+    UpdateWindowEntry(h, "Song One", true);
+    EXPECT_EQ(FindWindowA(nullptr, "Song One"), h);
+    EXPECT_EQ(FindWindowA(nullptr, "Talmor Tonewright Demo"), 0);
+    EXPECT_TRUE(IsWindowVisible(h));
+    UnregisterWindow(h);
+    EXPECT_EQ(FindWindowA(nullptr, "Song One"), 0);
+    EXPECT_FALSE(IsWindow(h));
+}
+
+TEST_F(WindowRegistry, HandlesAreNewForEveryWindow) {
+    RecordingTarget a, b;
+    const HWND h1 = RegisterWindow(&a, "A", true);
+    const HWND h2 = RegisterWindow(&b, "B", true);
+    UnregisterWindow(h1);
+    const HWND h3 = RegisterWindow(&a, "A", true);
+    EXPECT_NE(h1, h2);
+    EXPECT_NE(h3, h1);
+    EXPECT_NE(h3, h2);
+    UnregisterWindow(h2);
+    UnregisterWindow(h3);
+}
+
+TEST_F(WindowRegistry, PropertiesByNameWithoutCase) {
+    RecordingTarget target;
+    const HWND h = RegisterWindow(&target, "Job window", true);
+    EXPECT_EQ(GetPropA(h, "Music Job"), 0);
+    EXPECT_TRUE(SetPropA(h, "Music Job", h));
+    EXPECT_EQ(GetPropA(h, "music job"), h);
+    EXPECT_TRUE(SetPropA(h, "Music Job", 7));
+    EXPECT_EQ(GetPropA(h, "Music Job"), 7);
+    EXPECT_EQ(RemovePropA(h, "MUSIC JOB"), 7);
+    EXPECT_EQ(GetPropA(h, "Music Job"), 0);
+    SetPropA(h, "Other", 3);
+    UnregisterWindow(h);
+    EXPECT_EQ(GetPropA(h, "Other"), 0);
+    EXPECT_FALSE(SetPropA(h, "Other", 3));  // no window, no property
+}
+
+TEST_F(WindowRegistry, MessagesToOwnWindowsAreHandledAtOnce) {
+    RecordingTarget target;
+    const HWND h = RegisterWindow(&target, "Own", true);
+    SendMessageA(h, WM_SHOWWINDOW, 0, 0);
+    SendMessageA(h, WM_SHOWWINDOW, 1, 0);
+    SetWindowPos(h, HWND_TOPMOST, 0, 0, 0, 0, 0x43);
+    SendMessageA(HWND_BROADCAST, WM_FONTCHANGE, 0, 0);
+    ReleaseCapture();
+    SendMessageA(h, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+    CloseWindow(h);
+    const POINTAPI pts[] = {{1, 0}, {176, 0}, {176, 513}};
+    const Region r = CreatePolygonRgn(pts, 3, ALTERNATE);
+    SetWindowRgn(h, &r, true);
+    SetWindowRgn(h, nullptr, true);
+    SendMessageA(h, WM_CLOSE, 0, 0);
+    const std::vector<std::string> expected = {"hide", "show", "pos -1 67", "drag", "minimise", "region 3", "no region",
+                                               "close"};
+    EXPECT_EQ(target.log, expected);
+    UnregisterWindow(h);
+}
+
+TEST_F(WindowRegistry, TwoProcessesFindPropertyHideShowAndClose) {
+    const std::string title = "Probe Job " + std::to_string(getpid());
+    auto probe = StartProbe({QString::fromStdString(title)});
+    HWND h = 0;
+    ASSERT_TRUE(WaitFor([&] { return (h = FindWindowA(nullptr, title)) != 0; }, probe.get()));
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(h); }, probe.get()));
+    EXPECT_EQ(FindWindowA(nullptr, "PROBE JOB " + std::to_string(getpid())), h);
+
+    ASSERT_TRUE(SetPropA(h, title, h));
+    EXPECT_EQ(GetPropA(h, title), h);
+
+    SendMessageA(h, WM_SHOWWINDOW, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(h); }, probe.get()));
+    EXPECT_EQ(FindWindowA(nullptr, title), h);  // hidden windows are still found
+
+    SetWindowPos(h, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    SetWindowPos(h, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(h); }, probe.get()));
+
+    SendMessageA(h, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(probe->waitForFinished(10000));
+    EXPECT_EQ(probe->exitCode(), 0);
+    EXPECT_EQ(FindWindowA(nullptr, title), 0);
+    EXPECT_EQ(GetPropA(h, title), 0);
+}
+
+TEST_F(WindowRegistry, KilledProcessWindowIsNeverFound) {
+    const std::string title = "Doomed " + std::to_string(getpid());
+    auto probe = StartProbe({QString::fromStdString(title)});
+    HWND h = 0;
+    ASSERT_TRUE(WaitFor([&] { return (h = FindWindowA(nullptr, title)) != 0; }, probe.get()));
+    ASSERT_TRUE(SetPropA(h, "Doomed", 1));
+    probe->kill();
+    ASSERT_TRUE(probe->waitForFinished(10000));
+    EXPECT_EQ(FindWindowA(nullptr, title), 0);
+    EXPECT_FALSE(IsWindow(h));
+    EXPECT_EQ(GetPropA(h, "Doomed"), 0);
+    SendMessageA(h, WM_CLOSE, 0, 0);  // nobody to deliver to: nothing happens
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+// The block loop of the pitch change on an in-memory source: sizes per rate, the unit ratio as a
+// delay, octaves up and down, stereo independence, progress and status sequences, the tail, and
+// the refusals and write failures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "MemoryWaveIO.h"
+#include "RecordingProgressBar.h"
+#include "TempSettings.h"
+#include "platform/runtime/DoEvents.h"
+#include "platform/runtime/VbError.h"
+#include "voice/PitchChangeRun.h"
+#include "voice/WindowStatus.h"
+
+namespace {
+
+class PitchChangeRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WindowStatus = WindowStatusRecord{1312, 3840, 2160, "Show", "0", 0, 1, "MusicJob0"};
+    }
+    TempSettings settings_;
+};
+
+TEST(PitchChangeSizes, PerRate) {
+    struct Case {
+        int32_t rate;
+        int16_t N, b;
+    };
+    for (const Case c : {Case{22050, 220, 5}, Case{44100, 440, 10}, Case{48000, 479, 11}, Case{11025, 110, 2},
+                         Case{8000, 80, 2}, Case{32000, 319, 7}}) {
+        const PitchChangeSizes s = PitchChangeSizesFor(c.rate, 1000000);
+        EXPECT_EQ(s.N, c.N) << c.rate;
+        EXPECT_EQ(s.b, c.b) << c.rate;
+        EXPECT_EQ(s.L, 145 * c.N) << c.rate;
+        EXPECT_EQ(s.B, 1000000 / (145 * c.N)) << c.rate;
+    }
+    EXPECT_EQ(PitchChangeSizesFor(22050, 31900).L, 31900);
+}
+
+TEST_F(PitchChangeRunTest, UnitRatioDelaysTheInputByNPlusOne) {
+    const std::vector<int16_t> tone = Sine16(300.0, 22050, 40000, 0.9);
+    MemoryWaveIO io(1, 22050, tone);
+    vb::SilentProgressBar bar;
+    ASSERT_EQ(RunPitchChange(io, "in", "out", 1.0, bar), PitchChangeResult::Done);
+    ASSERT_EQ(io.Output.size(), 40000u / 220 * 220);
+    for (int i = 0; i <= 220; ++i) ASSERT_EQ(io.Output[i], 0);
+    for (size_t i = 221; i < io.Output.size(); ++i) ASSERT_EQ(io.Output[i], tone[i - 221]) << i;
+}
+
+TEST_F(PitchChangeRunTest, OctavesMoveTheFrequencyAndKeepTheDuration) {
+    struct Case {
+        int32_t rate;
+        double Q_P;
+        double hz;
+    };
+    for (const Case c : {Case{22050, 0.5, 300.0}, Case{22050, 2.0, 600.0}, Case{44100, 0.5, 440.0},
+                         Case{44100, 2.0, 440.0}, Case{48000, 0.89, 500.0}, Case{44100, 1.5, 700.0}}) {
+        const int32_t frames = c.rate * 3 + 123;
+        MemoryWaveIO io(1, c.rate, Sine16(c.hz, c.rate, frames));
+        vb::SilentProgressBar bar;
+        ASSERT_EQ(RunPitchChange(io, "in", "out", c.Q_P, bar), PitchChangeResult::Done);
+        const int32_t N = PitchChangeSizesFor(c.rate, frames).N;
+        ASSERT_EQ(io.Output.size(), static_cast<size_t>(frames / N * N));
+        const std::vector<double> y = Channel(io.Output, 1, 0);
+        const double f = MeasuredFrequency(y, c.rate, c.rate / 4, y.size() - c.rate / 4);
+        EXPECT_NEAR(Cents(f, c.hz / c.Q_P), 0.0, 5.0) << c.rate << " Q_P " << c.Q_P << " measured " << f;
+        EXPECT_EQ(io.WrittenRate, c.rate);
+    }
+}
+
+TEST_F(PitchChangeRunTest, StereoChannelsStayIndependent) {
+    const int32_t rate = 22050, frames = 70000;
+    const std::vector<int16_t> left = Sine16(330.0, rate, frames), right = Sine16(517.0, rate, frames, 0.3);
+    std::vector<int16_t> stereo, silentRight;
+    for (int32_t i = 0; i < frames; ++i) {
+        stereo.insert(stereo.end(), {left[i], right[i]});
+        silentRight.insert(silentRight.end(), {left[i], 0});
+    }
+    for (double Q_P : {0.5, 1.3, 2.0}) {
+        MemoryWaveIO both(2, rate, stereo), leftOnly(2, rate, silentRight), monoL(1, rate, left), monoR(1, rate, right);
+        vb::SilentProgressBar bar;
+        for (MemoryWaveIO* io : {&both, &leftOnly, &monoL, &monoR}) {
+            ASSERT_EQ(RunPitchChange(*io, "in", "out", Q_P, bar), PitchChangeResult::Done);
+        }
+        EXPECT_EQ(both.WrittenChannels, 2);
+        EXPECT_EQ(Channel(both.Output, 2, 0), Channel(monoL.Output, 1, 0));
+        EXPECT_EQ(Channel(both.Output, 2, 1), Channel(monoR.Output, 1, 0));
+        EXPECT_EQ(Channel(leftOnly.Output, 2, 0), Channel(monoL.Output, 1, 0));
+        for (double v : Channel(leftOnly.Output, 2, 1)) ASSERT_EQ(v, 0.0);
+    }
+}
+
+TEST_F(PitchChangeRunTest, ProgressAndStatusPerBlock) {
+    struct Case {
+        int16_t B;
+        int32_t extra;  // frames after the full blocks
+        std::vector<std::string> progress;
+    };
+    const Case cases[] = {
+        {3, 1000, {"25", "50", "75", "100"}},
+        {7, 5, {"12", "25", "38", "50", "62", "75", "88", "100"}},
+        {2, 0, {"33", "67", "100"}},  // an exact multiple of the block: no tail is written
+        {0, 5000, {"100"}},           // shorter than one block: the tail creates the file
+    };
+    for (const Case& c : cases) {
+        TempSettings settings;  // a fresh log per case
+        const int32_t L = 145 * 80;
+        const int32_t frames = c.B * L + c.extra;
+        MemoryWaveIO io(1, 8000, Sine16(200.0, 8000, frames));
+        RecordingProgressBar bar;
+        int events = 0;
+        vb::SetDoEventsHandler([&events] { ++events; });
+        ASSERT_EQ(RunPitchChange(io, "in", "out", 0.89, bar), PitchChangeResult::Done);
+        vb::SetDoEventsHandler(nullptr);
+
+        std::vector<std::string> expectedBar = {"Value=0", "Min=0", "Max=" + std::to_string(c.B + 1)};
+        for (int k = 1; k <= c.B; ++k) expectedBar.push_back("Value=" + std::to_string(k));
+        expectedBar.push_back("Value=" + std::to_string(c.B + 1));
+        EXPECT_EQ(bar.Writes, expectedBar) << "B = " << c.B;
+        EXPECT_EQ(events, c.B + 2);
+
+        std::vector<std::string> expectedStatus;
+        for (const std::string& p : c.progress) expectedStatus.push_back("1312\\3840\\2160\\Show\\Music\\0\\" + p + "\\MusicJob0");
+        EXPECT_EQ(settings.Stored("1312"), expectedStatus) << "B = " << c.B;
+
+        EXPECT_EQ(io.Creates, 1);
+        EXPECT_EQ(io.Writes, c.B + (c.extra >= 80 ? 1 : 0));
+        EXPECT_EQ(io.Output.size(), static_cast<size_t>(frames / 80 * 80));
+        EXPECT_EQ(io.Reads, c.B + 1);
+    }
+}
+
+TEST_F(PitchChangeRunTest, RefusesWhatItCannotHandleBeforeAnyOutput) {
+    struct Case {
+        const char* what;
+        int16_t channels;
+        int32_t rate;
+        int16_t bits;
+        int32_t frames;
+        double Q_P;
+        bool valid;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no header", 1, 22050, 16, 5000, 1.0, false,
+         "Cannot change the pitch of this file: it has no readable WAV header."},
+        {"rate 2205", 1, 2205, 16, 5000, 1.0, true,
+         "Cannot change the pitch of this file: its sample rate must be above 2205 Hz."},
+        {"rate 0", 1, 0, 16, 5000, 1.0, true,
+         "Cannot change the pitch of this file: it has no readable WAV header."},
+        {"huge rate", 1, 900000, 16, 50000, 1.0, true,
+         "Cannot change the pitch of this file: its sample rate is too high."},
+        {"3 channels", 3, 22050, 16, 5000, 1.0, true,
+         "Cannot change the pitch of this file: only one or two channels can be processed."},
+        {"24 bits", 2, 22050, 24, 5000, 1.0, true,
+         "Cannot change the pitch of this file: only 8- or 16-bit samples can be processed."},
+        {"short", 1, 22050, 16, 219, 1.0, true,
+         "Cannot change the pitch of this file: it is shorter than one frame (220 samples)."},
+        {"Q_P 0.4", 1, 22050, 16, 5000, 0.4, true,
+         "Cannot change the pitch by the period ratio 0.4: the ratio must lie between 0.5 and 3."},
+        {"Q_P 3", 1, 22050, 16, 5000, 3.0, true,
+         "Cannot change the pitch by the period ratio 3: the ratio must lie between 0.5 and 3."},
+        {"Q_P -1", 1, 22050, 16, 5000, -1.0, true,
+         "Cannot change the pitch by the period ratio -1: the ratio must lie between 0.5 and 3."},
+    };
+    for (const Case& c : cases) {
+        MemoryWaveIO io(c.channels, c.rate, std::vector<int16_t>(static_cast<size_t>(c.frames) * c.channels), c.bits);
+        io.Info.Valid = c.valid;
+        RecordingProgressBar bar;
+        std::string why;
+        EXPECT_EQ(RunPitchChange(io, "in", "out", c.Q_P, bar, &why), PitchChangeResult::Refused) << c.what;
+        EXPECT_EQ(why, c.message) << c.what;
+        EXPECT_EQ(io.Reads + io.Writes, 0) << c.what;
+        EXPECT_TRUE(bar.Writes.empty()) << c.what;
+    }
+    EXPECT_TRUE(settings_.Stored("1312").empty());
+    // The ends of the range are accepted: one frame of input, Q_P 0.5 and just under 3.
+    for (double Q_P : {0.5, 2.99}) {
+        MemoryWaveIO io(1, 22050, std::vector<int16_t>(220));
+        vb::SilentProgressBar bar;
+        EXPECT_EQ(RunPitchChange(io, "in", "out", Q_P, bar), PitchChangeResult::Done) << Q_P;
+        EXPECT_EQ(io.Output.size(), 220u);
+    }
+}
+
+TEST_F(PitchChangeRunTest, StopsAtTheFirstFailedWrite) {
+    for (int failAt : {1, 2, 4}) {
+        TempSettings settings;
+        const int32_t L = 145 * 80;
+        MemoryWaveIO io(2, 8000, std::vector<int16_t>(static_cast<size_t>(3 * L + 500) * 2, 100));
+        io.FailAtWrite = failAt;
+        RecordingProgressBar bar;
+        EXPECT_EQ(RunPitchChange(io, "in", "out", 0.7, bar), PitchChangeResult::WriteFailed) << failAt;
+        EXPECT_EQ(io.Writes, failAt);
+        EXPECT_EQ(io.Reads, failAt);
+        EXPECT_EQ(bar.Value(), failAt - 1);  // the failed block does not step the bar
+        const std::vector<std::string> stored = settings.Stored("1312");
+        EXPECT_EQ(stored.size(), static_cast<size_t>(failAt - 1));
+        for (const std::string& s : stored) EXPECT_EQ(s.find("\\100\\"), std::string::npos);
+    }
+}
+
+}  // namespace

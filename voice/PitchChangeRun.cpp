@@ -1,0 +1,129 @@
+#include "voice/PitchChangeRun.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "platform/runtime/DoEvents.h"
+#include "platform/runtime/VbError.h"
+#include "voice/ClsWsolaQuick.h"
+#include "voice/PitchShifter.h"
+#include "voice/WindowStatus.h"
+
+namespace {
+
+int32_t RoundToInt32(double x) {
+    const double v = std::nearbyint(x);  // ties to even
+    if (!(v >= INT32_MIN && v <= INT32_MAX)) vb::Raise(vb::Overflow);
+    return static_cast<int32_t>(v);
+}
+
+int16_t To16(int64_t x) {
+    if (x < INT16_MIN || x > INT16_MAX) vb::Raise(vb::Overflow);
+    return static_cast<int16_t>(x);
+}
+
+// The engine's 16-bit sizes (c + 4N) hold up to this frame length.
+constexpr int32_t kLargestFrame = (INT16_MAX - PitchShifter::kSearchWidening) / 4;
+
+void StoreProgress(int32_t progress) {
+    WindowStatus.Progress = progress;
+    WindowStatus.Kind = "Music";
+    WindowStatus.Store();
+}
+
+// Frames in a block read as (channel, frame) or as a vector.
+int32_t FramesRead(const Array<double>& samples) {
+    if (!samples.HasStorage()) return 0;
+    return samples.Rank() == 2 ? samples.Count(2) : samples.Count(1);
+}
+
+Array<int16_t> OutputBlock(int channels, int32_t frames) {
+    return channels == 2 ? Array<int16_t>::Matrix(1, 2, 1, frames) : Array<int16_t>::Vector(1, frames);
+}
+
+}  // namespace
+
+PitchChangeSizes PitchChangeSizesFor(int32_t rate, int32_t frames) {
+    if (rate < 0 || rate > INT32_MAX / 220) vb::Raise(vb::Overflow);  // rate * 220 is a 32-bit product
+    PitchChangeSizes s;
+    s.N = To16(RoundToInt32((rate * 220) / 22050.0));
+    s.b = To16(RoundToInt32(rate * 5.0 / 22050.0));
+    s.L = kFramesPerBlock * static_cast<int32_t>(s.N);
+    s.B = s.L > 0 ? To16(frames / s.L) : 0;
+    return s;
+}
+
+std::string PitchChangeRefusal(const WaveSourceInfo& source, double Q_P) {
+    const std::string cannot = "Cannot change the pitch of this file: ";
+    if (!source.Valid || source.Rate <= 0 || source.Channels <= 0) return cannot + "it has no readable WAV header.";
+    if (source.Rate <= 2205) return cannot + "its sample rate must be above 2205 Hz.";
+    if (static_cast<int64_t>(source.Rate) * 220 / 22050 > kLargestFrame) {
+        return cannot + "its sample rate is too high.";
+    }
+    if (source.Channels > 2) return cannot + "only one or two channels can be processed.";
+    if (source.Bits != 8 && source.Bits != 16) return cannot + "only 8- or 16-bit samples can be processed.";
+    const PitchChangeSizes sizes = PitchChangeSizesFor(source.Rate, source.Frames);
+    if (source.Frames < sizes.N) {
+        return cannot + "it is shorter than one frame (" + std::to_string(sizes.N) + " samples).";
+    }
+    if (!ClsWsolaQuick::FactorInRange(sizes.N, 1.0 / Q_P)) {
+        char ratio[32];
+        std::snprintf(ratio, sizeof ratio, "%g", Q_P);
+        return "Cannot change the pitch by the period ratio " + std::string(ratio) +
+               ": the ratio must lie between 0.5 and 3.";
+    }
+    return {};
+}
+
+PitchChangeResult RunPitchChange(WaveBlockIO& io, const std::string& inFile, const std::string& outFile,
+                                 double Q_P, vb::ProgressBar& Fb, std::string* refusal) {
+    const WaveSourceInfo source = io.ReadHeader(inFile);
+    if (std::string why = PitchChangeRefusal(source, Q_P); !why.empty()) {
+        if (refusal) *refusal = std::move(why);
+        return PitchChangeResult::Refused;
+    }
+    const int channels = source.Channels;
+    const PitchChangeSizes sizes = PitchChangeSizesFor(source.Rate, source.Frames);
+    const int32_t B = sizes.B;
+
+    Fb.Value(0);
+    Fb.Min(0);
+    Fb.Max(B + 1);
+    vb::DoEvents();
+
+    PitchShifter shifter;
+    shifter.Start(channels, sizes.N, sizes.b, 1.0 / Q_P);
+    Array<int16_t> block = OutputBlock(channels, sizes.L);
+    Array<double> samples;
+
+    // Processes the first `frames` frames of `samples` into `out` and writes it as block k.
+    const auto processAndWrite = [&](int32_t frames, Array<int16_t>& out, int32_t k) {
+        if (FramesRead(samples) < frames || samples.size() < static_cast<size_t>(frames) * channels) {
+            vb::Raise(vb::InputPastEndOfFile);
+        }
+        shifter.Process(samples.Cells(), frames, out.Cells());
+        return io.WriteBlock(out, source.Rate, outFile, k == 1);
+    };
+
+    for (int32_t k = 1; k <= B; ++k) {
+        io.ReadRange(inFile, samples, (k - 1) * sizes.L + 1, k * sizes.L);
+        if (!processAndWrite(sizes.L, block, k)) return PitchChangeResult::WriteFailed;
+        Fb.Value(Fb.Value() + 1);
+        vb::DoEvents();
+        StoreProgress(RoundToInt32(k * 100.0 / (B + 1)));
+    }
+
+    // The tail: the whole frames after the last full block; a partial frame is dropped.
+    io.ReadRange(inFile, samples, B * sizes.L + 1, source.Frames);
+    const int32_t read = FramesRead(samples);
+    const int32_t T = (read - read % sizes.N) / sizes.N;
+    if (T > 0) {
+        Array<int16_t> tail = OutputBlock(channels, T * sizes.N);
+        if (!processAndWrite(T * sizes.N, tail, B + 1)) return PitchChangeResult::WriteFailed;
+    }
+    StoreProgress(100);
+    shifter.Finish();
+    Fb.Value(Fb.Max());
+    vb::DoEvents();
+    return PitchChangeResult::Done;
+}

@@ -1,0 +1,63 @@
+// The block loop of the pitch change of a WAV file: reads the source 145 frames of N samples at a
+// time, runs every frame through the PitchShifter and writes each block as 16-bit WAV (the first
+// block creates the file, later ones are appended), stepping the caller's progress bar and
+// storing the editor's WindowStatus after every block. Memory stays flat in the file's length.
+//
+// The file access goes through WaveBlockIO so that the loop can run on the WAV file layer (the
+// facade) or on memory (tests).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "matrix/core/Array.h"
+#include "platform/runtime/ProgressBar.h"
+
+// What the loop needs of a source's header. Valid is false when no header could be read.
+struct WaveSourceInfo {
+    bool Valid = false;
+    int16_t Channels = 0;
+    int32_t Rate = 0;
+    int16_t Bits = 0;
+    int32_t Frames = 0;
+};
+
+class WaveBlockIO {
+public:
+    virtual ~WaveBlockIO() = default;
+    // The header of `name` (Valid false when it cannot be read).
+    virtual WaveSourceInfo ReadHeader(const std::string& name) = 0;
+    // Frames first..last of `name` (both clamped to 1..frames) as Doubles in [-1, 1): a vector
+    // 1..count for one channel, (channel 1..2, frame 1..count) for two.
+    virtual void ReadRange(const std::string& name, Array<double>& samples, int32_t first, int32_t last) = 0;
+    // Writes a 16-bit block (vector, or (channel, frame)) to `name`: a new file when `create`,
+    // else appended. False when the write failed; the writer has shown its message then.
+    virtual bool WriteBlock(const Array<int16_t>& block, int32_t rate, const std::string& name, bool create) = 0;
+};
+
+// The run's sizes, derived from the source's rate and frame count.
+struct PitchChangeSizes {
+    int16_t N = 0;  // frame length: rate * 220 / 22050, rounded half to even
+    int16_t b = 0;  // coarse-search decimation: rate * 5 / 22050, rounded half to even
+    int32_t L = 0;  // block length in frames: 145 * N
+    int16_t B = 0;  // number of full blocks: floor(frames / L)
+};
+inline constexpr int16_t kFramesPerBlock = 145;
+
+// Raises Overflow when a size leaves its integer range.
+PitchChangeSizes PitchChangeSizesFor(int32_t rate, int32_t frames);
+
+// Why the run cannot handle this source and period ratio (a message for the user), or the empty
+// text when it can: a header is needed, a rate above 2205 Hz (and small enough for the engine's
+// 16-bit sizes), one or two channels of 8- or 16-bit samples, at least one frame of N samples,
+// and Q_P within the engine's range (N < 3*hop <= 6N with hop = N / Q_P rounded).
+std::string PitchChangeRefusal(const WaveSourceInfo& source, double Q_P);
+
+enum class PitchChangeResult { Done, Refused, WriteFailed };
+
+// Runs the pitch change of `inFile` into `outFile` by the period ratio Q_P (not 0). Refuses, before
+// any output exists, what PitchChangeRefusal refuses (`refusal` gets the message). Stops at the
+// first block that cannot be written. Progress: Fb runs 0..B+1; WindowStatus gets Kind "Music"
+// and Progress k*100/(B+1) after block k and 100 after the tail, stored each time.
+PitchChangeResult RunPitchChange(WaveBlockIO& io, const std::string& inFile, const std::string& outFile,
+                                 double Q_P, vb::ProgressBar& Fb, std::string* refusal = nullptr);

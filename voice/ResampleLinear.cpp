@@ -1,0 +1,33 @@
+#include "voice/ResampleLinear.h"
+
+#include <cmath>
+
+#include "platform/runtime/VbError.h"
+
+int32_t ResampleLinear(std::span<const double> x, double r, std::span<double> y, double& remembered) {
+    const int32_t n = static_cast<int32_t>(x.size());
+    const double product = std::nearbyint(n * r);
+    if (n < 1 || !(r > 0.0) || !(product >= 1.0 && product <= static_cast<double>(y.size()))) {
+        vb::Raise(vb::InvalidProcedureCall);
+    }
+    const int32_t M = static_cast<int32_t>(product);
+    const double step = 1.0 / r;
+    // 1-based views, so that the arithmetic reads as stated: X(k) is x's k-th sample.
+    const double* X = x.data() - 1;
+    double* Y = y.data() - 1;
+
+    int32_t i = 1;
+    if (r > 1.0) {
+        // Output samples before input position 1 lie between the remembered sample and x(1).
+        const int32_t lead = std::min(static_cast<int32_t>(std::floor(r)), M - 1);
+        for (; i <= lead; ++i) Y[i] = (X[1] - remembered) * (i * step) + remembered;
+    }
+    for (; i <= M - 1; ++i) {
+        const double pos = i * step;
+        const int32_t k = static_cast<int32_t>(pos);  // pos >= 1: truncation is the floor
+        Y[i] = (X[k + 1] - X[k]) * (pos - k) + X[k];
+    }
+    Y[M] = X[n];
+    remembered = X[n];
+    return M;
+}

@@ -1,0 +1,107 @@
+#include "voice/TalmorFunctions.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <cctype>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+#include "platform/runtime/MsgBox.h"
+#include "voice/PitchChangeRun.h"
+#include "voice/WaveFileBlockIO.h"
+#include "voice/WindowStatus.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool InputFileExists(const std::string& name) {
+    std::error_code ignored;
+    return !name.empty() && fs::is_regular_file(fs::path(name), ignored);
+}
+
+// prefix + one or more digits + ".wav": the names the operations generate.
+bool IsGeneratedName(std::string_view name, std::string_view prefix) {
+    constexpr std::string_view kExtension = ".wav";
+    if (name.size() <= prefix.size() + kExtension.size()) return false;
+    if (!name.starts_with(prefix) || !name.ends_with(kExtension)) return false;
+    const std::string_view digits = name.substr(prefix.size(), name.size() - prefix.size() - kExtension.size());
+    for (char ch : digits) {
+        if (!std::isdigit(static_cast<unsigned char>(ch))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string ProgramFolder() {
+    std::error_code error;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::current_path(error).string() : exe.parent_path().string();
+}
+
+int DeleteGeneratedResults(const std::string& folder) {
+    static constexpr std::array<std::string_view, 4> kPrefixes = {"PsolaTrans", "LPCTrans", "On_Note", "Synthsize"};
+    int deleted = 0;
+    for (std::string_view prefix : kPrefixes) {
+        std::error_code error;
+        fs::directory_iterator it(folder, error);
+        for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+            std::error_code ignored;
+            if (!it->is_regular_file(ignored)) continue;
+            if (!IsGeneratedName(it->path().filename().string(), prefix)) continue;
+            if (fs::remove(it->path(), ignored)) ++deleted;
+        }
+    }
+    return deleted;
+}
+
+TalmorFunctions::~TalmorFunctions() {
+    try {
+        DeleteGeneratedResults(ProgramFolder());
+    } catch (...) {
+        // The clean-up never reports an error.
+    }
+}
+
+bool TalmorFunctions::On_Note(vb::ProgressBar& Fb) {
+    if (!InputFileExists(f.InFileName)) {
+        vb::MsgBox("For Analysing need Filename or Sound as clsmatrix", vb::vbCritical | vb::vbOKOnly, "Analysing");
+        return true;
+    }
+    std::string refusal;
+    switch (RunVariant(Fb, &refusal)) {
+        case RunOutcome::Skipped:
+            vb::MsgBox(refusal, vb::vbCritical | vb::vbOKOnly, "Analysing");
+            return true;
+        case RunOutcome::WriteFailed:
+            return true;
+        case RunOutcome::Done:
+            break;
+    }
+    WindowStatus.Progress = 100;
+    WindowStatus.Kind = "Music";
+    WindowStatus.Store();
+    return false;
+}
+
+void TalmorFunctions::WsolaClsTest(vb::ProgressBar& Fb) { RunVariant(Fb, nullptr); }
+
+void TalmorFunctions::WsolaClsTest_Stereo(vb::ProgressBar& Fb) { RunVariant(Fb, nullptr); }
+
+TalmorFunctions::RunOutcome TalmorFunctions::RunVariant(vb::ProgressBar& Fb, std::string* refusal) {
+    if (!InputFileExists(f.InFileName)) {
+        if (refusal) *refusal = "For Analysing need Filename or Sound as clsmatrix";
+        return RunOutcome::Skipped;
+    }
+    if (f.Q_P == 0) f.Q_P = 1;
+    f.NotePersent = 0;
+    switch (RunPitchChange(WaveFileBlockIO(), f.InFileName, f.OutFileName, f.Q_P, Fb, refusal)) {
+        case PitchChangeResult::Done: return RunOutcome::Done;
+        case PitchChangeResult::Refused: return RunOutcome::Skipped;
+        case PitchChangeResult::WriteFailed: return RunOutcome::WriteFailed;
+    }
+    return RunOutcome::Skipped;
+}

@@ -1,0 +1,138 @@
+// TalmorFunctions: the processing facade, the one object through which the editor reaches the
+// sound engine. The caller sets file names and parameters as properties, calls an operation
+// (passing its progress bar), and reads results back as properties. Property procedures store
+// and return their values without checks; each operation checks what it needs.
+//
+// Built here: the fields and properties, the pitch change of a WAV file (On_Note and its mono
+// and stereo runs) and the clean-up at release. The analysis and transformation operations are
+// not part of this build.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/runtime/ProgressBar.h"
+
+class clsMatrix;
+class WaveBlockIO;
+
+class TalmorFunctions {
+public:
+    TalmorFunctions() = default;
+    // Deletes, in the program's folder, the result files the operations write there under their
+    // default names ("PsolaTrans", "LPCTrans", "On_Note", "Synthsize" followed by digits and
+    // ".wav"); other files are left alone. Never reports an error.
+    ~TalmorFunctions();
+    TalmorFunctions(const TalmorFunctions&) = delete;
+    TalmorFunctions& operator=(const TalmorFunctions&) = delete;
+
+    // --- Operations -------------------------------------------------------------------------
+
+    // Changes the pitch of InFileName by the period ratio Q_P (0 stands for 1 and is stored
+    // back; < 1 raises, > 1 lowers the pitch) into the 16-bit WAV file OutFileName, driving Fb
+    // and storing WindowStatus per block. Returns False after a run; True when it refused: no
+    // such input file, a source it cannot handle or a ratio outside the engine's range (each with
+    // a message, before any output exists), or a block that could not be written (the file
+    // layer's message is shown once and the run stops).
+    bool On_Note(vb::ProgressBar& Fb);
+    // The run for a file of one channel; returns silently when the input is missing or refused.
+    void WsolaClsTest(vb::ProgressBar& Fb);
+    // The run for a file of two channels; returns silently when the input is missing or refused.
+    void WsolaClsTest_Stereo(vb::ProgressBar& Fb);
+
+    // --- Property procedures ---------------------------------------------------------------
+
+    double TargetVT() const { return f.TargetVT; }
+    void TargetVT(double v) { f.TargetVT = v; }
+    double TargetDP() const { return f.TargetDP; }
+    void TargetDP(double v) { f.TargetDP = v; }
+    double TargetDPNew() const { return f.TargetDPNew; }
+    void TargetDPNew(double v) { f.TargetDPNew = v; }
+    int32_t TargetGender() const { return f.TargetGender; }
+    void TargetGender(int32_t v) { f.TargetGender = v; }
+    double TargetSourceType() const { return f.TargetSourceType; }
+    void TargetSourceType(double v) { f.TargetSourceType = v; }
+    double SoundVT() const { return f.SoundVT; }
+    void SoundVT(double v) { f.SoundVT = v; }
+    double SoundDP() const { return f.SoundDP; }
+    void SoundDP(double v) { f.SoundDP = v; }
+    int32_t SoundGender() const { return f.SoundGender; }
+    void SoundGender(int32_t v) { f.SoundGender = v; }
+    int16_t SourceType() const { return f.SourceType; }
+    void SourceType(int16_t v) { f.SourceType = v; }
+    int32_t SourceSmooth() const { return f.SourceSmooth; }
+    void SourceSmooth(int32_t v) { f.SourceSmooth = v; }
+    double Q_P() const { return f.Q_P; }
+    void Q_P(double v) { f.Q_P = v; }
+    double Q_VT() const { return f.Q_VT; }
+    void Q_VT(double v) { f.Q_VT = v; }
+    double Nasality() const { return f.Nasality; }
+    void Nasality(double v) { f.Nasality = v; }
+    double Hoarse() const { return f.Hoarse; }
+    void Hoarse(double v) { f.Hoarse = v; }
+    const std::string& InFileName() const { return f.InFileName; }
+    void InFileName(std::string v) { f.InFileName = std::move(v); }
+    const std::string& OutFileName() const { return f.OutFileName; }
+    void OutFileName(std::string v) { f.OutFileName = std::move(v); }
+    const std::string& TargetFileName() const { return f.TargetFileName; }
+    void TargetFileName(std::string v) { f.TargetFileName = std::move(v); }
+    int16_t AnalPersent() const { return f.AnalPersent; }
+    void AnalPersent(int16_t v) { f.AnalPersent = v; }
+    int16_t ImitatePersent() const { return f.ImitatePersent; }  // read only
+    int16_t NotePersent() const { return f.NotePersent; }
+    void NotePersent(int16_t v) { f.NotePersent = v; }
+    int16_t TransformPersent() const { return f.TransformPersent; }
+    void TransformPersent(int16_t v) { f.TransformPersent = v; }
+    bool StopProcess() const { return f.StopProcess; }
+    void StopProcess(bool v) { f.StopProcess = v; }
+
+private:
+    enum class RunOutcome { Done, Skipped, WriteFailed };
+    // The shared body of the two runs; `refusal` receives the reason when the input is refused.
+    RunOutcome RunVariant(vb::ProgressBar& Fb, std::string* refusal);
+
+    // The facade's fields, in their order. Every one starts at 0, the empty text, False or no
+    // object.
+    struct Fields {
+        std::shared_ptr<clsMatrix> SoundKey;
+        std::shared_ptr<clsMatrix> SoundPitchStory;
+        std::shared_ptr<clsMatrix> SoundSource;
+        std::shared_ptr<clsMatrix> SoundParcor;
+        std::shared_ptr<clsMatrix> TargetMarks;
+        std::shared_ptr<clsMatrix> TargetKey;
+        std::shared_ptr<clsMatrix> TargetPitchStory;
+        std::shared_ptr<clsMatrix> TargetSource;
+        double SoundDP = 0;
+        double SoundVT = 0;
+        int32_t SoundGender = 0;
+        double TargetVT = 0;
+        double TargetDP = 0;
+        double TargetDPNew = 0;
+        double TargetSourceType = 0;
+        int32_t TargetGender = 0;
+        int32_t SourceSmooth = 0;
+        int16_t SourceType = 0;
+        double Q_P = 0;
+        double Q_VT = 0;
+        double Nasality = 0;
+        double Hoarse = 0;
+        std::string InFileName;
+        std::string OutFileName;
+        std::string TargetFileName;
+        int16_t AnalysisFailed = 0;
+        int16_t AnalPersent = 0;
+        int16_t ImitatePersent = 0;
+        int16_t TransformPersent = 0;
+        int16_t NotePersent = 0;
+        bool StopProcess = false;
+    } f;
+};
+
+// The program's folder (the folder of the running executable), where the facade's default-named
+// result files are written and cleaned up.
+std::string ProgramFolder();
+
+// Deletes, in `folder`, every file named `prefix` + one or more digits + ".wav" for the facade's
+// four result prefixes; errors are ignored. Returns the number of files deleted.
+int DeleteGeneratedResults(const std::string& folder);

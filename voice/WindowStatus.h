@@ -1,0 +1,28 @@
+// WindowStatus: the editor window's status record, through which the job manager watches a job.
+// The editor sets it up and keeps it current; the pitch change sets Kind and Progress while it
+// runs. Stored as its eight fields joined by "\" under application "Talmor", section
+// "HLManagerKx", key = Handle in decimal.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct WindowStatusRecord {
+    int32_t Handle = 0;
+    int32_t Left = 0;
+    int32_t Top = 0;
+    std::string State;
+    std::string Kind;
+    int32_t Done = 0;
+    int32_t Progress = 0;
+    std::string JobFolder;
+
+    // "Handle\Left\Top\State\Kind\Done\Progress\JobFolder", numbers in plain decimal.
+    std::string Text() const;
+    // Saves Text() under the key Handle; replaces the earlier value. Raises what the settings
+    // store raises when the write fails.
+    void Store() const;
+};
+
+// The program's one status record (one editor window per process).
+inline WindowStatusRecord WindowStatus;
