@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev
   libsqlite3-dev
   fonts-dejavu-core
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

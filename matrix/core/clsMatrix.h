@@ -191,7 +191,7 @@ public:
     std::shared_ptr<clsMatrix> ExpM() const;
     std::shared_ptr<clsMatrix> AbsM() const;
 
-    // leaving the real domain: a tagged value holding a clsMatrix when every cell lies in the
+    // Leaving the real domain: a tagged value holding a clsMatrix when every cell lies in the
     // function's real domain, else a clsComplexMatrix whose cells outside it take the complex
     // scalar's function of the same name (the logarithms: its LogM, over ln 2 or ln 10). Guarded
     // boundary cells get 1e306 with "Divide by zero." or "Log of zero.", once per call.

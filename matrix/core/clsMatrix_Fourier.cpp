@@ -3,6 +3,7 @@
 // without a copy. The input is real, so the first butterfly of every group touches the real parts
 // only; the twiddle factors of a stage come from one cosine and one sine and a complex-product
 // recurrence.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -42,10 +43,10 @@ void Transform(const double* x, size_t count, size_t n, bool inverse, double* re
 
     const int stages = std::countr_zero(n);
     const double twoPi = 8.0 * std::atan(1.0);
-    // The twiddle factors u(2) .. u(h) of a short stage, held so that each group of butterflies
-    // runs over adjacent cells; a long stage has few groups and advances u as it goes.
-    constexpr size_t kTable = 2048;
-    std::array<double, kTable> ur, ui;
+    // The twiddle factors of a stage are made by the recurrence a chunk at a time, and each chunk
+    // serves every group of butterflies over adjacent cells.
+    constexpr size_t kChunk = 2048;
+    std::array<double, kChunk> ur, ui;
     for (int s = 1; s <= stages; ++s) {
         const size_t le = size_t{1} << s, h = le / 2;
         const double theta = inverse ? twoPi / double(le) : -twoPi / double(le);
@@ -56,26 +57,20 @@ void Transform(const double* x, size_t count, size_t n, bool inverse, double* re
             re[i] = a + b;
             re[i + h] = a - b;
         }
-        // u starts at w and becomes u * w after each offset.
+        // u(j) for the offsets j = 1 .. h - 1: u starts at w and becomes u * w after each offset.
         double cr = wr, ci = wi;
-        auto advance = [&] {
-            const double nr = cr * wr - ci * wi;
-            ci = cr * wi + wr * ci;
-            cr = nr;
-        };
-        if (h <= kTable) {
-            for (size_t j = 1; j < h; ++j) {
-                ur[j] = cr;
-                ui[j] = ci;
-                advance();
+        for (size_t j0 = 1; j0 < h; j0 += kChunk) {
+            const size_t count = std::min(kChunk, h - j0);
+            for (size_t t = 0; t < count; ++t) {
+                ur[t] = cr;
+                ui[t] = ci;
+                const double nr = cr * wr - ci * wi;
+                ci = cr * wi + wr * ci;
+                cr = nr;
             }
             for (size_t i = 0; i < n; i += le)
-                for (size_t j = 1; j < h; ++j) Butterfly(re, im, i + j, i + j + h, ur[j], ui[j]);
-        } else {
-            for (size_t j = 1; j < h; ++j) {
-                for (size_t q = j; q < n; q += le) Butterfly(re, im, q, q + h, cr, ci);
-                advance();
-            }
+                for (size_t t = 0; t < count; ++t)
+                    Butterfly(re, im, i + j0 + t, i + j0 + t + h, ur[t], ui[t]);
         }
     }
     if (inverse) {
