@@ -8,7 +8,9 @@ build=${1:-build}
 runs=${2:-5}
 tool="$build/bench/pitch_change"
 [ -x "$tool" ] || { echo "missing $tool (build the pitch_change target)"; exit 1; }
-command -v soundstretch >/dev/null || { echo "soundstretch is not installed"; exit 1; }
+if ! command -v soundstretch >/dev/null || ! command -v python3 >/dev/null; then
+    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends soundstretch python3
+fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
