@@ -94,15 +94,27 @@ Variant clsMatrix::Sum(const Variant& dimention, const std::string& s) const {
     return Sum(d, s);
 }
 
-std::shared_ptr<clsMatrix> clsMatrix::Reverse(Variant& dimention, const std::string& s) {
-    if (!matrix::CellsView<double>::Of(size1, size2, Cells()).HasCells()) return nullptr;
-    const int direction = Direction(dimention, LayoutOf(size1, size2));
+namespace {
+
+// Reverse and Cumsum share their frame: a new matrix of the transformed cells along the chosen
+// dimension, or the receiver itself, renamed, when that dimension is across a vector.
+template <class Transform>
+std::shared_ptr<clsMatrix> AlongDimension(clsMatrix& m, Variant& dimention, const std::string& s,
+                                          Transform transform) {
+    if (!matrix::CellsView<double>::Of(m.size1, m.size2, m.Cells()).HasCells()) return nullptr;
+    const int direction = Direction(dimention, LayoutOf(m.size1, m.size2));
     if (direction < 0) return nullptr;
     if (direction == 0) {
-        Name = s;
-        return SelfAs<clsMatrix>();
+        m.Name = s;
+        return std::static_pointer_cast<clsMatrix>(m.shared_from_this());
     }
-    return matrix::RealResult({size1, size2}, Reversed(Cells(), size1, size2, direction), s);
+    return matrix::RealResult({m.size1, m.size2}, transform(m.Cells(), m.size1, m.size2, direction), s);
+}
+
+}  // namespace
+
+std::shared_ptr<clsMatrix> clsMatrix::Reverse(Variant& dimention, const std::string& s) {
+    return AlongDimension(*this, dimention, s, Reversed);
 }
 
 std::shared_ptr<clsMatrix> clsMatrix::Reverse(const Variant& dimention, const std::string& s) {
@@ -111,14 +123,7 @@ std::shared_ptr<clsMatrix> clsMatrix::Reverse(const Variant& dimention, const st
 }
 
 std::shared_ptr<clsMatrix> clsMatrix::Cumsum(Variant& dimention, const std::string& s) {
-    if (!matrix::CellsView<double>::Of(size1, size2, Cells()).HasCells()) return nullptr;
-    const int direction = Direction(dimention, LayoutOf(size1, size2));
-    if (direction < 0) return nullptr;
-    if (direction == 0) {
-        Name = s;
-        return SelfAs<clsMatrix>();
-    }
-    return matrix::RealResult({size1, size2}, RunningSums(Cells(), size1, size2, direction), s);
+    return AlongDimension(*this, dimention, s, RunningSums);
 }
 
 std::shared_ptr<clsMatrix> clsMatrix::Cumsum(const Variant& dimention, const std::string& s) {

@@ -128,6 +128,8 @@ void Sleep(long ms) {
 
 void SetSleepScale(double scale) { Scale() = scale < 0 ? 0 : scale; }
 
+double SleepScale() { return Scale(); }
+
 ShellHandler SetShellHandler(ShellHandler handler) {
     ShellHandler previous = std::move(Hook());
     Hook() = std::move(handler);

@@ -31,6 +31,8 @@ std::intptr_t FindExecutableA(const std::string& file, const std::string& direct
 void Sleep(long ms);
 // Scales every Sleep (1 = real time); tests set a small scale to run the code around the waits.
 void SetSleepScale(double scale);
+// The scale set for Sleep, so that bounded polls can shorten their limits with it.
+double SleepScale();
 
 // Test hook: receives each launch instead of performing it and returns the result to report.
 enum class ShellTarget { Program, Address, Document, Missing, Unsupported };

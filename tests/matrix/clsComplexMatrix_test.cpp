@@ -7,19 +7,11 @@
 #include "matrix/core/clsMatrix.h"
 #include "matrix/integer/clsLong.h"
 #include "tests/support/RecordingMsgBox.h"
+#include "tests/support/VbErrorCapture.h"
 
 namespace {
 
 const std::string kIndex = "Index exceeds matrix dimensions.";
-
-int ErrorNumber(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const vb::VbError& e) {
-        return e.Number;
-    }
-    return 0;
-}
 
 std::shared_ptr<clsComplexMatrix> New() {
     return std::make_shared<clsComplexMatrix>();
@@ -102,7 +94,7 @@ TEST(clsComplexMatrix, HalfFilledObjectHasNoImaginaryStore) {
     auto c = New();
     c->SetRealAll(Array<double>::Vector(1, {5.0}));
     EXPECT_EQ(c->Real(1, 1), 5);
-    EXPECT_EQ(ErrorNumber([&] { c->Image(1, 1); }), vb::SubscriptOutOfRange);
+    EXPECT_EQ(VbErrorNumber([&] { c->Image(1, 1); }), vb::SubscriptOutOfRange);
     EXPECT_EQ(box.Count(), 0u);
 }
 
@@ -117,7 +109,7 @@ TEST(clsComplexMatrix, AccessOutsideTheSizes) {
     EXPECT_EQ(c->Image(1, 2), -1);
     // Outside the store: the message, then run-time error 9, nothing read.
     box.Clear();
-    EXPECT_EQ(ErrorNumber([&] { c->Real(1, 5); }), vb::SubscriptOutOfRange);
+    EXPECT_EQ(VbErrorNumber([&] { c->Real(1, 5); }), vb::SubscriptOutOfRange);
     EXPECT_EQ(box.Prompts(), std::vector<std::string>{kIndex});
     // SetComplex writes nothing after the message.
     box.Clear();
@@ -132,7 +124,7 @@ TEST(clsComplexMatrix, AccessOutsideTheSizes) {
     auto m = New();
     m->Initial_matrix(2, 2);
     box.Clear();
-    EXPECT_EQ(ErrorNumber([&] { m->Real(3, 1); }), vb::SubscriptOutOfRange);
+    EXPECT_EQ(VbErrorNumber([&] { m->Real(3, 1); }), vb::SubscriptOutOfRange);
     EXPECT_EQ(box.Count(), 1u);
 }
 
@@ -167,7 +159,7 @@ TEST(clsComplexMatrix, ComplexArraysInAndOut) {
     EXPECT_EQ(q->Real(1, 2), 2);
 
     pair(1) = nullptr;
-    EXPECT_EQ(ErrorNumber([&] { p->SetComplexArray(pair); }), vb::ObjectVariableNotSet);
+    EXPECT_EQ(VbErrorNumber([&] { p->SetComplexArray(pair); }), vb::ObjectVariableNotSet);
     EXPECT_EQ(p->size2, 2);
     EXPECT_EQ(p->Real(1, 2), 3);
 }

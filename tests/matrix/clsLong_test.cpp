@@ -6,19 +6,11 @@
 #include "matrix/complexmatrix/clsComplexMatrix.h"
 #include "matrix/core/clsMatrix.h"
 #include "tests/support/RecordingMsgBox.h"
+#include "tests/support/VbErrorCapture.h"
 
 namespace {
 
 const std::string kIndex = "Index exceeds matrix dimensions.";
-
-int ErrorNumber(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const vb::VbError& e) {
-        return e.Number;
-    }
-    return 0;
-}
 
 std::shared_ptr<clsLong> New() {
     return std::make_shared<clsLong>();
@@ -39,7 +31,7 @@ TEST(clsLong, InitialMatrixShapes) {
         EXPECT_EQ(a.UBound(k.rank), k.rank == 1 ? k.n : k.n);
     }
     auto l = New();
-    EXPECT_EQ(ErrorNumber([&] { l->Initial_matrix(0, 3); }), vb::SubscriptOutOfRange);
+    EXPECT_EQ(VbErrorNumber([&] { l->Initial_matrix(0, 3); }), vb::SubscriptOutOfRange);
     EXPECT_EQ(l->TypeOfMatrix, "");
     EXPECT_FALSE(New()->GetRealAll().HasStorage());
 }
@@ -72,7 +64,7 @@ TEST(clsLong, ConversionRoundsHalfToEven) {
     l->SetRealAll_D(Array<double>::Vector(1, {2.5, 3.5, -2.5}));
     EXPECT_EQ(l->GetRealAll(), Array<int32_t>::Vector(1, {2, 4, -2}));
     // Overflow: error 6, and no half-filled matrix is kept.
-    EXPECT_EQ(ErrorNumber([&] {
+    EXPECT_EQ(VbErrorNumber([&] {
                   l->SetRealAll_D(Array<double>::Vector(1, {1.0, 1e10}), "x");
               }),
               vb::Overflow);
@@ -125,9 +117,9 @@ TEST(clsLong, AccessOutsideTheSizes) {
     EXPECT_EQ(box.Prompts(), std::vector<std::string>{kIndex});
     auto sq = MakeLong(Array<int32_t>::Rows({{1, 2}, {3, 4}}));
     box.Clear();
-    EXPECT_EQ(ErrorNumber([&] { sq->Real(3, 1); }), vb::SubscriptOutOfRange);
+    EXPECT_EQ(VbErrorNumber([&] { sq->Real(3, 1); }), vb::SubscriptOutOfRange);
     EXPECT_EQ(box.Prompts(), std::vector<std::string>{kIndex});
-    EXPECT_EQ(ErrorNumber([&] { sq->Real(0, 1, 5); }), vb::SubscriptOutOfRange);
+    EXPECT_EQ(VbErrorNumber([&] { sq->Real(0, 1, 5); }), vb::SubscriptOutOfRange);
     EXPECT_EQ(sq->GetRealAll(), Array<int32_t>::Rows({{1, 2}, {3, 4}}));
 
     box.Clear();
@@ -138,7 +130,7 @@ TEST(clsLong, AccessOutsideTheSizes) {
     EXPECT_EQ(std::get<int32_t>(v.value()), 8);
     EXPECT_EQ(std::get<int32_t>(row->GetArr(Variant(1.0), Variant(2.5)).value()), 8);
     EXPECT_EQ(box.Count(), 0u);
-    EXPECT_EQ(ErrorNumber([&] { row->Set_elements_matrix(1, 1, 3e9); }), vb::Overflow);
+    EXPECT_EQ(VbErrorNumber([&] { row->Set_elements_matrix(1, 1, 3e9); }), vb::Overflow);
 }
 
 TEST(clsLong, CopyObjectIsIndependent) {
@@ -148,7 +140,7 @@ TEST(clsLong, CopyObjectIsIndependent) {
     EXPECT_EQ(c->size1, 2);
     c->Real(1, 1, 9);
     EXPECT_EQ(l->Real(1, 1), 1);
-    EXPECT_EQ(ErrorNumber([&] { New()->CopyObject(); }), vb::SubscriptOutOfRange);
+    EXPECT_EQ(VbErrorNumber([&] { New()->CopyObject(); }), vb::SubscriptOutOfRange);
 }
 
 TEST(clsLong, NewSizeOfMatrix) {

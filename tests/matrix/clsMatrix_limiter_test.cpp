@@ -96,7 +96,9 @@ TEST(clsMatrixLimiter, WorkedExamples) {
         const auto x = Spike(100, c.at, c.value);
         const auto y = Limit(x, 5, 1000);
         EXPECT_EQ(y, Straightforward(x, 5, 1000)) << c.at;
-        if (c.want != 0) EXPECT_NEAR(y[c.at - 1], c.want, 1e-4) << c.at;
+        if (c.want != 0) {
+            EXPECT_NEAR(y[c.at - 1], c.want, 1e-4) << c.at;
+        }
         EXPECT_LE(std::fabs(y[c.at - 1]), 1.0);
     }
 }

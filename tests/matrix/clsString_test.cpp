@@ -4,20 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/RecordingMsgBox.h"
+#include "tests/support/VbErrorCapture.h"
 
 namespace {
 
 const std::string kIndex = "Index exceeds matrix dimensions.";
 using Texts = std::vector<std::string>;
-
-int ErrorNumber(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const vb::VbError& e) {
-        return e.Number;
-    }
-    return 0;
-}
 
 std::shared_ptr<clsString> Make(const Array<std::string>& a) {
     return std::make_shared<clsString>()->SetRealAll(a);
@@ -38,7 +30,7 @@ TEST(clsString, NewObjectAndInitialMatrix) {
     ASSERT_TRUE(std::holds_alternative<int16_t>(s->PowerOfExp.value()));
     EXPECT_EQ(std::get<int16_t>(s->PowerOfExp.value()), 0);
     EXPECT_EQ(s->Real(1, 2), "");
-    EXPECT_EQ(ErrorNumber([&] { s->Initial_matrix(0, 2); }), vb::SubscriptOutOfRange);
+    EXPECT_EQ(VbErrorNumber([&] { s->Initial_matrix(0, 2); }), vb::SubscriptOutOfRange);
     EXPECT_EQ(s->size2, 3);
 }
 
@@ -73,7 +65,7 @@ TEST(clsString, AccessAndMessages) {
     EXPECT_EQ(s->Real(5, 2), "y");
     EXPECT_EQ(box.Prompts(), Texts{kIndex});
     box.Clear();
-    EXPECT_EQ(ErrorNumber([&] { s->Real(1, 4); }), vb::SubscriptOutOfRange);
+    EXPECT_EQ(VbErrorNumber([&] { s->Real(1, 4); }), vb::SubscriptOutOfRange);
     EXPECT_EQ(box.Prompts(), Texts{kIndex});
     box.Clear();
     EXPECT_EQ(s->GetArr(Variant(1.0), Variant(2.5)).Text(), "y");
@@ -81,8 +73,8 @@ TEST(clsString, AccessAndMessages) {
     EXPECT_EQ(s->Real(1, 1), "2.5");
     EXPECT_EQ(box.Count(), 0u);
     auto fresh = std::make_shared<clsString>();
-    EXPECT_EQ(ErrorNumber([&] { fresh->Real(1, 1); }), vb::SubscriptOutOfRange);
-    EXPECT_EQ(ErrorNumber([&] { fresh->CopyObject(); }), vb::SubscriptOutOfRange);
+    EXPECT_EQ(VbErrorNumber([&] { fresh->Real(1, 1); }), vb::SubscriptOutOfRange);
+    EXPECT_EQ(VbErrorNumber([&] { fresh->CopyObject(); }), vb::SubscriptOutOfRange);
 }
 
 TEST(clsString, CopyTransposeRedim) {

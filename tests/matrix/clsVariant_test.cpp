@@ -6,17 +6,9 @@
 #include "matrix/core/clsMatrix.h"
 #include "matrix/scalar/clsComplex.h"
 #include "tests/support/RecordingMsgBox.h"
+#include "tests/support/VbErrorCapture.h"
 
 namespace {
-
-int ErrorNumber(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const vb::VbError& e) {
-        return e.Number;
-    }
-    return 0;
-}
 
 std::shared_ptr<clsVariant> Row(std::initializer_list<Variant> values) {
     auto v = std::make_shared<clsVariant>();
@@ -66,12 +58,12 @@ TEST(clsVariant, AccessOutsideAndNullCells) {
     auto v = Row({Variant(1.0), Variant("t"), Variant(3.0)});
     EXPECT_EQ(v->Real(7, 2).Text(), "t");
     EXPECT_EQ(box.Prompts(), std::vector<std::string>{"Index exceeds matrix dimensions."});
-    EXPECT_EQ(ErrorNumber([&] { v->Real(1, 4); }), vb::SubscriptOutOfRange);
+    EXPECT_EQ(VbErrorNumber([&] { v->Real(1, 4); }), vb::SubscriptOutOfRange);
     v->Destructor();
     EXPECT_TRUE(v->GetArr(Variant(1.0), Variant(2.0)).IsNothing());
-    EXPECT_EQ(ErrorNumber([&] { v->Real(1, 2); }), vb::ObjectVariableNotSet);
-    EXPECT_EQ(ErrorNumber([&] { v->Real(1, 2, Variant(nullptr)); }), vb::ObjectVariableNotSet);
-    EXPECT_EQ(ErrorNumber([&] { v->IsString(); }), vb::ObjectVariableNotSet);
+    EXPECT_EQ(VbErrorNumber([&] { v->Real(1, 2); }), vb::ObjectVariableNotSet);
+    EXPECT_EQ(VbErrorNumber([&] { v->Real(1, 2, Variant(nullptr)); }), vb::ObjectVariableNotSet);
+    EXPECT_EQ(VbErrorNumber([&] { v->IsString(); }), vb::ObjectVariableNotSet);
 }
 
 TEST(clsVariant, ShapeKeepsTheTag) {

@@ -10,6 +10,7 @@
 
 #include "platform/files/CodePage.h"
 #include "platform/runtime/VbError.h"
+#include "tests/support/VbErrorCapture.h"
 
 namespace files = vb::files;
 
@@ -28,15 +29,6 @@ protected:
     std::filesystem::path dir_;
 };
 
-int ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const vb::VbError& e) {
-        return e.Number;
-    }
-    return 0;
-}
-
 TEST_F(FileRuntimeTest, NumbersArePickedLowestFirstAndFreedByScope) {
     const int16_t a = files::FreeFile();
     {
@@ -44,12 +36,12 @@ TEST_F(FileRuntimeTest, NumbersArePickedLowestFirstAndFreedByScope) {
         files::FileNumber guard(a);
         EXPECT_TRUE(files::IsOpen(a));
         EXPECT_EQ(files::FreeFile(), a + 1);
-        EXPECT_EQ(ErrorOf([&] { files::Open(a, Path("b.bin"), files::Access::Create); }), vb::FileAlreadyOpen);
+        EXPECT_EQ(VbErrorNumber([&] { files::Open(a, Path("b.bin"), files::Access::Create); }), vb::FileAlreadyOpen);
     }
     EXPECT_FALSE(files::IsOpen(a));
     EXPECT_EQ(files::FreeFile(), a);
-    EXPECT_EQ(ErrorOf([] { files::File(5); }), vb::BadFileNameOrNumber);
-    EXPECT_EQ(ErrorOf([] { files::File(0); }), vb::BadFileNameOrNumber);
+    EXPECT_EQ(VbErrorNumber([] { files::File(5); }), vb::BadFileNameOrNumber);
+    EXPECT_EQ(VbErrorNumber([] { files::File(0); }), vb::BadFileNameOrNumber);
 }
 
 TEST_F(FileRuntimeTest, TypedLittleEndianValuesAtOneBasedPositions) {
@@ -77,7 +69,7 @@ TEST_F(FileRuntimeTest, TypedLittleEndianValuesAtOneBasedPositions) {
     EXPECT_EQ(f.Length(), 25);
     f.Seek(20);
     EXPECT_EQ(f.ReadValue<int32_t>(), 0);
-    EXPECT_EQ(ErrorOf([&] { f.Seek(0); }), vb::InvalidProcedureCall);
+    EXPECT_EQ(VbErrorNumber([&] { f.Seek(0); }), vb::InvalidProcedureCall);
 }
 
 TEST_F(FileRuntimeTest, AccessModes) {
@@ -92,13 +84,13 @@ TEST_F(FileRuntimeTest, AccessModes) {
     {
         files::BinaryFile read(Path("k.bin"), files::Access::Read);
         EXPECT_EQ(read.ReadValue<uint8_t>(), 'X');
-        EXPECT_EQ(ErrorOf([&] { read.WriteValue<uint8_t>(1); }), vb::BadFileMode);
+        EXPECT_EQ(VbErrorNumber([&] { read.WriteValue<uint8_t>(1); }), vb::BadFileMode);
     }
     { files::BinaryFile create(Path("k.bin"), files::Access::Create); }
     EXPECT_EQ(files::FileLen(Path("k.bin")), 0);
-    EXPECT_EQ(ErrorOf([&] { files::BinaryFile(Path("none.bin"), files::Access::Read); }), vb::FileNotFound);
-    EXPECT_EQ(ErrorOf([&] { files::BinaryFile(Path("no/such/x.bin"), files::Access::Create); }), vb::PathNotFound);
-    EXPECT_EQ(ErrorOf([&] { files::BinaryFile(dir_.string(), files::Access::Read); }), vb::PathFileAccessError);
+    EXPECT_EQ(VbErrorNumber([&] { files::BinaryFile(Path("none.bin"), files::Access::Read); }), vb::FileNotFound);
+    EXPECT_EQ(VbErrorNumber([&] { files::BinaryFile(Path("no/such/x.bin"), files::Access::Create); }), vb::PathNotFound);
+    EXPECT_EQ(VbErrorNumber([&] { files::BinaryFile(dir_.string(), files::Access::Read); }), vb::PathFileAccessError);
 }
 
 TEST_F(FileRuntimeTest, FileSystemStatements) {
@@ -109,7 +101,7 @@ TEST_F(FileRuntimeTest, FileSystemStatements) {
     files::FileCopy(Path("a.wav"), Path("B.WAV"));
     files::MkDir(Path("sub"));
     EXPECT_TRUE(files::FolderExists(Path("sub")));
-    EXPECT_EQ(ErrorOf([&] { files::MkDir(Path("sub")); }), vb::PathFileAccessError);
+    EXPECT_EQ(VbErrorNumber([&] { files::MkDir(Path("sub")); }), vb::PathFileAccessError);
     { std::ofstream(Path("On_Note12.wav")) << "x"; }
     EXPECT_EQ(files::ListFiles(dir_.string(), "*.wav"),
               (std::vector<std::string>{"B.WAV", "On_Note12.wav", "a.wav"}));
@@ -117,10 +109,10 @@ TEST_F(FileRuntimeTest, FileSystemStatements) {
     EXPECT_EQ(files::ListFiles(Path("none"), "*"), std::vector<std::string>{});
     files::Name(Path("B.WAV"), Path("sub/c.wav"));
     EXPECT_TRUE(files::FileExists(Path("sub\\c.wav")));  // "\" separates folders too
-    EXPECT_EQ(ErrorOf([&] { files::RmDir(Path("sub")); }), vb::PathFileAccessError);
+    EXPECT_EQ(VbErrorNumber([&] { files::RmDir(Path("sub")); }), vb::PathFileAccessError);
     files::Kill(Path("sub/c.wav"));
     files::RmDir(Path("sub"));
-    EXPECT_EQ(ErrorOf([&] { files::Kill(Path("sub/c.wav")); }), vb::FileNotFound);
+    EXPECT_EQ(VbErrorNumber([&] { files::Kill(Path("sub/c.wav")); }), vb::FileNotFound);
     EXPECT_TRUE(files::RemoveFileQuietly(Path("nothing")));
     files::SetFileLength(Path("a.wav"), 10);
     EXPECT_EQ(files::FileLen(Path("a.wav")), 10);
