@@ -2,6 +2,8 @@
 
 #include <type_traits>
 
+#include "matrix/core/Conventions.h"
+
 #include "matrix/complexelement/clsMatrixComplex.h"
 #include "matrix/complexmatrix/clsComplexMatrix.h"
 #include "matrix/core/clsMatrix.h"
@@ -110,6 +112,21 @@ Variant GetArr(const ObjRef& o, const Variant& i, const Variant& j) {
 ObjRef Transpose(const ObjRef& o) {
     return Visit(o, [](auto& k) -> ObjRef {
         if constexpr (requires { k.Transpose(); }) return k.Transpose();
+        else Unsupported();
+    });
+}
+
+Variant Times(const ObjRef& o, const Variant& operand) {
+    return Visit(o, [&](auto& k) -> Variant {
+        if constexpr (requires { k.Times(operand); }) return Variant(k.Times(operand));
+        else Unsupported();
+    });
+}
+
+Variant ifftm(const ObjRef& o, const Variant& n_fft) {
+    return Visit(o, [&](auto& k) -> Variant {
+        if constexpr (requires { k.ifftm(n_fft); }) return Variant(k.ifftm(n_fft));
+        else if constexpr (requires { k.ifftm(int32_t{}); }) return Variant(k.ifftm(matrix::ToLongHalfEven(n_fft.ToDouble())));
         else Unsupported();
     });
 }

@@ -22,6 +22,10 @@ Variant GetImageArrAll(const ObjRef& o);
 Variant GetRealArr(const ObjRef& o);
 Variant GetArr(const ObjRef& o, const Variant& i, const Variant& j);
 ObjRef Transpose(const ObjRef& o);
+// The element-wise product of the numeric kinds, with an operand of any kind.
+Variant Times(const ObjRef& o, const Variant& operand);
+// The inverse Fourier transform of n_fft points.
+Variant ifftm(const ObjRef& o, const Variant& n_fft);
 // A copy of the object with an empty name; a matrix that was never filled copies as a new,
 // unfilled object of its kind.
 ObjRef CopyObject(const ObjRef& o);

@@ -5,12 +5,14 @@
 
 #include <cmath>
 
+#include "matrix/core/LateBound.h"
 #include "matrix/core/OperandTests.h"
 #include "matrix/core/clsMatrix.h"
 #include "matrix/integer/clsLong.h"
 #include "matrix/scalar/clsComplex.h"
 #include "matrix/scalar/clsVariant.h"
 #include "tests/support/RecordingMsgBox.h"
+#include "tests/support/VbErrorCapture.h"
 
 namespace {
 
@@ -174,4 +176,32 @@ TEST(CopyMatrixObject, CopiesByKind) {
     auto odd = std::make_shared<clsMatrix>();
     odd->TypeOfMatrix = "zz";
     EXPECT_TRUE(CopyMatrixObject(Variant(odd)).IsEmpty());
+}
+
+TEST(LateBound, MembersReachedByNameFindTheKindsOwnMember) {
+    auto m = std::make_shared<clsMatrix>()->SetRealAll(Array<double>::Rows({{1, 2, 3}, {4, 5, 6}}));
+    ObjRef o = m;
+    EXPECT_EQ(late::size1(o), 2);
+    EXPECT_EQ(late::size2(o), 3);
+    EXPECT_EQ(late::Real(o, 2, 3).ToDouble(), 6);
+    EXPECT_EQ(late::GetRealAll(o).Arr().Rank(), 2);
+    EXPECT_EQ(late::GetArr(o, Variant(1.0), Variant(2.0)).ToDouble(), 2);
+    EXPECT_EQ(late::size1(late::Transpose(o)), 3);
+    auto product = std::dynamic_pointer_cast<clsMatrix>(late::Times(o, Variant(2.0)).Object());
+    ASSERT_NE(product, nullptr);
+    EXPECT_EQ(product->Real(2, 3), 12);
+
+    auto scalar = std::make_shared<clsComplex>();
+    scalar->Real = 3;
+    scalar->Image = -4;
+    EXPECT_EQ(late::Real(scalar).ToDouble(), 3);
+    EXPECT_EQ(late::Image(scalar).ToDouble(), -4);
+}
+
+TEST(LateBound, AMissingMemberRaises438AndANullReference91) {
+    auto scalar = std::make_shared<clsComplex>();
+    EXPECT_EQ(VbErrorNumber([&] { late::size1(scalar); }), 438);
+    EXPECT_EQ(VbErrorNumber([&] { late::GetImageAll(std::make_shared<clsMatrix>()); }), 438);
+    EXPECT_EQ(VbErrorNumber([] { late::size1(nullptr); }), 91);
+    EXPECT_EQ(VbErrorNumber([] { late::Transpose(nullptr); }), 91);
 }

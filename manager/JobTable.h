@@ -1,0 +1,56 @@
+// The manager's table of open jobs: one column per job, holding the job's name and its editor's
+// status as it stood when the job joined. Jobs stand in columns 0, 1, 2, ... without a gap; the
+// table never has fewer than two columns. Also the parser of a stored status text.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "voice/WindowStatus.h"
+
+namespace manager {
+
+// One job: the name as typed at the opening and the parsed status.
+struct JobEntry {
+    std::string Name;
+    WindowStatusRecord Status;
+};
+
+class JobTable {
+public:
+    JobTable() : columns_(2) {}
+
+    // Index of the last column (at least 1).
+    int LastColumn() const { return static_cast<int>(columns_.size()) - 1; }
+    // The job of a column, or no value for an empty column or one beyond the end.
+    const std::optional<JobEntry>& Column(int i) const;
+    // The jobs, from column 0 up to the first empty column.
+    std::vector<JobEntry> Jobs() const;
+    int JobCount() const { return static_cast<int>(Jobs().size()); }
+
+    // Puts a job into column 0 or 1 when the table has two columns and that one is empty, else
+    // into a new last column. Returns the column.
+    int Add(const std::string& name, const WindowStatusRecord& status);
+    // Takes a column out: with two columns it empties column 1 (moving it into column 0 first when
+    // column 0 goes); with more, the later columns move one place left and the table shrinks.
+    void RemoveJobColumn(int column);
+
+private:
+    std::vector<std::optional<JobEntry>> columns_;
+};
+
+// Splits "Handle\Left\Top\State\Kind\Done\Progress\JobFolder" into its fields. No value when the
+// text does not have eight fields or a number field is not a 32-bit decimal integer.
+std::optional<WindowStatusRecord> ParseWindowStatus(const std::string& text);
+
+// True when some job of the table has this name, compared without regard to case (window titles
+// are found without regard to case).
+bool JobNameExists(const std::string& name, const JobTable& table);
+
+// Whether a job name must be refused: it names an open job or the manager itself (in any case),
+// or contains "/" or "\", which the hand-over text cannot carry.
+bool JobNameRefused(const std::string& name, const JobTable& table);
+
+}  // namespace manager
