@@ -171,7 +171,12 @@ bool ReadWaveRange(const std::string& FileName, Array<double>& samples, std::opt
     if (!span || (span->bits != 8 && span->bits != 16)) return false;
     const int32_t channels = span->channels;
     const size_t values = static_cast<size_t>(span->count) * channels;
-    Array<double> out = FrameArray<double>(span->channels, span->count);
+    // The pitch change reads block after block of one shape: reuse the caller's storage then.
+    const bool reuse = channels <= 2 && samples.BasedAtOne() && samples.size() == values &&
+                       samples.Rank() == (channels == 1 ? 1 : 2) &&
+                       (channels == 1 || samples.Count(1) == channels);
+    Array<double> fresh = reuse ? Array<double>() : FrameArray<double>(span->channels, span->count);
+    Array<double>& out = reuse ? samples : fresh;
     auto convert = [&](const auto& raw, auto toDouble) {
         auto& cells = out.Cells();
         if (channels == 1) {
@@ -193,7 +198,7 @@ bool ReadWaveRange(const std::string& FileName, Array<double>& samples, std::opt
         if (values && !ReadAt(FileName, span->start, raw)) return false;
         convert(raw, [](uint8_t x) { return (x - 128) / 128.0; });
     }
-    samples = std::move(out);
+    if (!reuse) samples = std::move(fresh);
     return true;
 }
 

@@ -100,10 +100,15 @@ public:
     const WAVEFORMATEX& Format() const;
     int32_t SizeInBytes() const;
 
-private:
-    friend class DirectSound8;
     struct State;
-    explicit DirectSoundSecondaryBuffer8(std::unique_ptr<State> state);
+    // Made by DirectSound8 only.
+    class Key {
+        friend class DirectSound8;
+        Key() = default;
+    };
+    DirectSoundSecondaryBuffer8(Key, std::unique_ptr<State> state);
+
+private:
     std::unique_ptr<State> state_;
 };
 
@@ -121,12 +126,12 @@ public:
     std::shared_ptr<DirectSoundSecondaryBuffer8> CreateSoundBufferFromFile(const std::string& fileName,
                                                                            DSBUFFERDESC& desc);
 
-private:
-    friend class DirectX8;
-    struct Token {};
-
-public:
-    explicit DirectSound8(Token);
+    // Made by DirectX8 only.
+    class Key {
+        friend class DirectX8;
+        Key() = default;
+    };
+    explicit DirectSound8(Key);
 };
 
 // The root object: makes the device and the events.

@@ -1,0 +1,71 @@
+#include "manager/ModuleMain.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+
+#include "manager/HandOver.h"
+#include "platform/fonts/Fonts.h"
+#include "platform/runtime/MsgBox.h"
+#include "platform/shell/Shell.h"
+
+namespace manager {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path DefaultUserFontFolder() {
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return fs::path(data) / "fonts";
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/fonts";
+    return {};
+}
+
+// The file of a folder named like `name` without regard to case, or an empty path.
+fs::path FindNoCase(const fs::path& folder, const std::string& name) {
+    std::error_code ec;
+    if (folder.empty() || !fs::is_directory(folder, ec)) return {};
+    auto lower = [](std::string s) {
+        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+        return s;
+    };
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        if (entry.is_regular_file(ec) && lower(entry.path().filename().string()) == lower(name)) return entry.path();
+    }
+    return {};
+}
+
+}  // namespace
+
+std::vector<std::string> InstallDisplayFont(const std::string& programFolder, const std::string& userFontFolder) {
+    const fs::path fonts = userFontFolder.empty() ? DefaultUserFontFolder() : fs::path(userFontFolder);
+    if (const fs::path installed = FindNoCase(fonts, "Digit.ttf"); !installed.empty()) {
+        return vb::AddFontResource(installed.string());
+    }
+    const fs::path shipped = FindNoCase(programFolder, "Digit.ttf");
+    if (shipped.empty()) return {};
+    auto families = vb::InstallUserFont(shipped.string(), fonts.string());
+    // A user font folder that cannot be written still leaves the font usable by this program.
+    return families.empty() ? vb::AddFontResource(shipped.string()) : families;
+}
+
+std::unique_ptr<frmHL> Main() {
+    InstallDisplayFont(vb::App::Path());
+    if (vb::App::PrevInstance()) {
+        vb::MsgBox(vb::App::Title() + " already running", vb::vbOKOnly, vb::App::Title());
+        return nullptr;
+    }
+    auto form = std::make_unique<frmHL>();
+    form->Show();
+    return form;
+}
+
+void BusyWait(std::int32_t n) {
+    if (n < 0) return;
+    const std::int64_t rounds = static_cast<std::int64_t>(n) * 23000 + 1;
+    for (volatile std::int64_t i = 0; i < rounds; i = i + 1) {
+    }
+}
+
+}  // namespace manager

@@ -1,0 +1,291 @@
+// The sound device over SDL2 audio. Each buffer keeps the file's sample bytes as loaded and, once
+// played, an SDL output stream (16-bit stereo at the file's rate; SDL converts for the card). The
+// SDL audio thread pulls frames from the play cursor under the buffer's lock, applies volume and
+// pan, and when a play ends posts the buffer's event id to the Qt event loop; the event table is
+// read only on the user-interface thread, so a receiver is never called from the audio thread.
+#include "DirectSound.h"
+
+#include <SDL.h>
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "platform/runtime/VbError.h"
+
+namespace vb::sound {
+
+namespace {
+
+// The event table: id -> receiver. Used on the user-interface thread only.
+std::map<int32_t, DirectXEvent8*>& Events() {
+    static std::map<int32_t, DirectXEvent8*> events;
+    return events;
+}
+int32_t g_lastEventId = 0;
+
+void Deliver(int32_t eventID) {
+    const auto it = Events().find(eventID);
+    if (it != Events().end() && it->second) it->second->DXCallback(eventID);
+}
+
+// Hands the event to the user-interface thread; safe from any thread.
+void PostEvent(int32_t eventID) {
+    if (eventID == 0) return;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return;
+    QMetaObject::invokeMethod(app, [eventID] { Deliver(eventID); }, Qt::QueuedConnection);
+}
+
+// Attenuation in hundredths of a decibel as a gain factor.
+float Gain(int32_t hundredthsDb) { return static_cast<float>(std::pow(10.0, hundredthsDb / 2000.0)); }
+
+// Opens the audio system; without a usable driver, the silent one that runs by the clock.
+bool StartAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) return true;
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+}
+
+constexpr int kDeviceFrames = 512;
+
+}  // namespace
+
+struct DirectSoundSecondaryBuffer8::State {
+    std::shared_ptr<DirectSound8> device;
+    WAVEFORMATEX format;
+    SDL_AudioFormat sampleFormat = AUDIO_S16LSB;
+    std::vector<uint8_t> data;  // whole frames only
+    SDL_AudioDeviceID output = 0;
+
+    mutable std::mutex lock;  // guards everything below; taken by the audio thread per block
+    int64_t cursor = 0;
+    bool playing = false;
+    bool looping = false;
+    float gainLeft = 1.0f;
+    float gainRight = 1.0f;
+    int32_t volume = 0;
+    int32_t pan = 0;
+    int32_t stopEvent = 0;
+
+    int BlockAlign() const { return format.nBlockAlign; }
+
+    float Sample(const uint8_t* p) const {
+        switch (sampleFormat) {
+            case AUDIO_U8: return (static_cast<int>(*p) - 128) / 128.0f;
+            case AUDIO_S8: return static_cast<int8_t>(*p) / 128.0f;
+            case AUDIO_S16LSB: {
+                int16_t v;
+                std::memcpy(&v, p, 2);
+                return v / 32768.0f;
+            }
+            case AUDIO_S32LSB: {
+                int32_t v;
+                std::memcpy(&v, p, 4);
+                return static_cast<float>(v / 2147483648.0);
+            }
+            case AUDIO_F32LSB: {
+                float v;
+                std::memcpy(&v, p, 4);
+                return v;
+            }
+            default: return 0.0f;
+        }
+    }
+
+    void UpdateGains() {
+        const float g = Gain(volume);
+        gainLeft = g * (pan > 0 ? Gain(-pan) : 1.0f);
+        gainRight = g * (pan < 0 ? Gain(pan) : 1.0f);
+    }
+
+    // The audio thread: fills `out` with 16-bit stereo frames from the cursor on.
+    void Fill(int16_t* out, int frames) {
+        bool ended = false;
+        int32_t event = 0;
+        {
+            std::lock_guard guard(lock);
+            const int align = BlockAlign();
+            const int sampleBytes = align / format.nChannels;
+            const auto size = static_cast<int64_t>(data.size());
+            int i = 0;
+            for (; i < frames && playing; ++i) {
+                const uint8_t* frame = data.data() + cursor;
+                const float left = Sample(frame);
+                const float right = format.nChannels > 1 ? Sample(frame + sampleBytes) : left;
+                out[2 * i] = static_cast<int16_t>(std::clamp(left * gainLeft * 32768.0f, -32768.0f, 32767.0f));
+                out[2 * i + 1] = static_cast<int16_t>(std::clamp(right * gainRight * 32768.0f, -32768.0f, 32767.0f));
+                cursor += align;
+                if (cursor >= size) {
+                    cursor = 0;
+                    if (!looping) {
+                        playing = false;
+                        ended = true;
+                        event = stopEvent;
+                    }
+                }
+            }
+            std::fill(out + 2 * i, out + 2 * frames, int16_t{0});
+        }
+        if (ended) PostEvent(event);
+    }
+
+    static void Callback(void* self, Uint8* stream, int len) {
+        static_cast<State*>(self)->Fill(reinterpret_cast<int16_t*>(stream), len / 4);
+    }
+
+    void OpenOutput() {
+        if (output != 0) return;
+        SDL_AudioSpec want{};
+        want.freq = format.lSamplesPerSec;
+        want.format = AUDIO_S16SYS;
+        want.channels = 2;
+        want.samples = kDeviceFrames;
+        want.callback = &State::Callback;
+        want.userdata = this;
+        output = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+        if (output == 0 && std::strcmp(SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "", "dummy") != 0) {
+            // A desktop without a sound card: play silently by the clock.
+            SDL_AudioQuit();
+            SDL_AudioInit("dummy");
+            output = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+        }
+        if (output == 0) Raise(InvalidProcedureCall, std::string("The sound device cannot be opened: ") + SDL_GetError());
+    }
+};
+
+DirectSoundSecondaryBuffer8::DirectSoundSecondaryBuffer8(Key, std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+DirectSoundSecondaryBuffer8::~DirectSoundSecondaryBuffer8() {
+    if (state_->output != 0) SDL_CloseAudioDevice(state_->output);  // waits for the audio thread
+}
+
+void DirectSoundSecondaryBuffer8::SetNotificationPositions(int32_t count, const DSBPOSITIONNOTIFY* positions) {
+    if (count < 0 || count > 1 || (count == 1 && (!positions || positions[0].lOffset != DSBPN_OFFSETSTOP))) {
+        Raise(InvalidProcedureCall);
+    }
+    std::lock_guard guard(state_->lock);
+    state_->stopEvent = count == 1 ? positions[0].hEventNotify : 0;
+}
+
+void DirectSoundSecondaryBuffer8::SetPan(int32_t pan) {
+    if (pan < DSBPAN_LEFT || pan > DSBPAN_RIGHT) Raise(InvalidProcedureCall);
+    std::lock_guard guard(state_->lock);
+    state_->pan = pan;
+    state_->UpdateGains();
+}
+
+void DirectSoundSecondaryBuffer8::SetVolume(int32_t volume) {
+    if (volume < DSBVOLUME_MIN || volume > DSBVOLUME_MAX) Raise(InvalidProcedureCall);
+    std::lock_guard guard(state_->lock);
+    state_->volume = volume;
+    state_->UpdateGains();
+}
+
+void DirectSoundSecondaryBuffer8::Play(int32_t flags) {
+    state_->OpenOutput();
+    int32_t event = 0;
+    {
+        std::lock_guard guard(state_->lock);
+        state_->looping = (flags & DSBPLAY_LOOPING) != 0;
+        state_->playing = !state_->data.empty();
+        if (!state_->playing) event = state_->stopEvent;  // nothing to play: it stops at once
+    }
+    SDL_PauseAudioDevice(state_->output, 0);
+    PostEvent(event);
+}
+
+void DirectSoundSecondaryBuffer8::Stop() {
+    int32_t event = 0;
+    {
+        std::lock_guard guard(state_->lock);
+        if (!state_->playing) return;
+        state_->playing = false;
+        event = state_->stopEvent;
+    }
+    if (state_->output != 0) SDL_PauseAudioDevice(state_->output, 1);
+    PostEvent(event);
+}
+
+void DirectSoundSecondaryBuffer8::GetCurrentPosition(DSCURSORS& cursors) const {
+    std::lock_guard guard(state_->lock);
+    cursors.lPlay = static_cast<int32_t>(state_->cursor);
+    cursors.lWrite = cursors.lPlay;
+}
+
+void DirectSoundSecondaryBuffer8::SetCurrentPosition(int32_t position) {
+    std::lock_guard guard(state_->lock);
+    if (position < 0 || position >= static_cast<int64_t>(state_->data.size())) Raise(InvalidProcedureCall);
+    state_->cursor = position - position % state_->BlockAlign();
+}
+
+int32_t DirectSoundSecondaryBuffer8::GetStatus() const {
+    std::lock_guard guard(state_->lock);
+    if (!state_->playing) return 0;
+    return DSBSTATUS_PLAYING | (state_->looping ? DSBSTATUS_LOOPING : 0);
+}
+
+const WAVEFORMATEX& DirectSoundSecondaryBuffer8::Format() const { return state_->format; }
+int32_t DirectSoundSecondaryBuffer8::SizeInBytes() const { return static_cast<int32_t>(state_->data.size()); }
+
+DirectSound8::DirectSound8(Key) {}
+
+DirectSound8::~DirectSound8() { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
+
+void DirectSound8::SetCooperativeLevel(HWND /*owner*/, int32_t /*level*/) {}
+
+std::shared_ptr<DirectSoundSecondaryBuffer8> DirectSound8::CreateSoundBufferFromFile(const std::string& fileName,
+                                                                                      DSBUFFERDESC& desc) {
+    std::error_code ec;
+    if (fileName.empty() || !std::filesystem::is_regular_file(fileName, ec)) Raise(FileNotFound);
+
+    SDL_AudioSpec spec{};
+    Uint8* bytes = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(fileName.c_str(), &spec, &bytes, &length)) {
+        Raise(InvalidProcedureCall, std::string("The sound file cannot be loaded: ") + SDL_GetError());
+    }
+    const std::unique_ptr<Uint8, void (*)(Uint8*)> owned(bytes, SDL_FreeWAV);
+    const int bits = SDL_AUDIO_BITSIZE(spec.format);
+    if (spec.freq <= 0 || spec.channels < 1 || spec.channels > 2 || bits < 8) {
+        Raise(InvalidProcedureCall, "The sound file has a format that cannot be played.");
+    }
+
+    auto state = std::make_unique<DirectSoundSecondaryBuffer8::State>();
+    state->device = shared_from_this();
+    state->sampleFormat = spec.format;
+    WAVEFORMATEX& f = state->format;
+    f.nFormatTag = SDL_AUDIO_ISFLOAT(spec.format) ? 3 : 1;
+    f.nChannels = spec.channels;
+    f.lSamplesPerSec = spec.freq;
+    f.nBitsPerSample = static_cast<int16_t>(bits);
+    f.nBlockAlign = static_cast<int16_t>(spec.channels * bits / 8);
+    f.lAvgBytesPerSec = f.lSamplesPerSec * f.nBlockAlign;
+    const Uint32 whole = length - length % static_cast<Uint32>(f.nBlockAlign);
+    state->data.assign(bytes, bytes + whole);
+
+    desc.lBufferBytes = static_cast<int32_t>(whole);
+    desc.fxFormat = f;
+    return std::make_shared<DirectSoundSecondaryBuffer8>(DirectSoundSecondaryBuffer8::Key{}, std::move(state));
+}
+
+std::shared_ptr<DirectSound8> DirectX8::DirectSoundCreate(const std::string& /*guid*/) {
+    if (!StartAudio()) Raise(InvalidProcedureCall, std::string("The sound system cannot start: ") + SDL_GetError());
+    return std::make_shared<DirectSound8>(DirectSound8::Key{});
+}
+
+int32_t DirectX8::CreateEvent(DirectXEvent8& receiver) {
+    const int32_t id = ++g_lastEventId;
+    Events()[id] = &receiver;
+    return id;
+}
+
+void DirectX8::DestroyEvent(int32_t eventID) { Events().erase(eventID); }
+
+}  // namespace vb::sound
