@@ -64,7 +64,8 @@ std::unique_ptr<frmHL> Main() {
 void BusyWait(std::int32_t n) {
     if (n < 0) return;
     const std::int64_t rounds = static_cast<std::int64_t>(n) * 23000 + 1;
-    for (volatile std::int64_t i = 0; i < rounds; i = i + 1) {
+    for (std::int64_t i = 0; i < rounds; ++i) {
+        asm volatile("" : : "r"(i) : "memory");  // keeps the loop from being removed
     }
 }
 

@@ -101,6 +101,11 @@ void frmHL::Form_Load() {
     RefreshKindButtons();
 }
 
+void frmHL::Form_Unload(int& /*Cancel*/) {
+    Timer1.SetEnabled(false);
+    if (EndProgram) EndProgram();
+}
+
 void frmHL::ClearManagerSettings() {
     vb::SaveSetting(kSettingsApp, kSection, " ", "0");
     vb::DeleteSection(kSettingsApp, kSection);

@@ -32,6 +32,8 @@ public:
 
     // Event handlers.
     void Form_Load() override;
+    // The window closed from outside (its close button, a close message): the manager ends.
+    void Form_Unload(int& Cancel) override;
     void Timer1_Timer();
     void ImgExit_MouseDown(int Button, int Shift, float X, float Y);
     void ImgTras_MouseDown(int Button, int Shift, float X, float Y);
@@ -48,7 +50,7 @@ public:
     vb::Frame FramMidle{*this};
     vb::Label LblWelcome{FramMidle};
     vb::Frame FramJobsContainer{*this};
-    vb::Frame FramJobs{FramJobsContainer};
+    vb::Frame FramJobs{static_cast<vb::Container&>(FramJobsContainer)};
     vb::Image ImgTras{*this};
     vb::Image ImgExit{*this};
     vb::Timer Timer1{10, false};

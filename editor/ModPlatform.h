@@ -1,0 +1,35 @@
+// The editor's start-up procedure and its small platform routines: opening an address with its
+// program, testing for a browser, emptying a folder, finding the last occurrence of a text, and the
+// maker's web and support addresses (settings, with defaults).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "editor/frmMusic.h"
+
+namespace editor {
+
+// The start-up: ends (returns nothing) at once when no job manager runs, when no hand-over comes
+// within a bounded wait, when the hand-over is not a music job or names a folder other than the job
+// root; else loads and shows the job's window, titled with the job name.
+std::unique_ptr<frmMusic> Main();
+
+// Opens an address with the desktop's program for it; reports "Web Page not Opened" or "Could not
+// find associated Browser" through the platform message box.
+void OpenUrl(const vb::Form& owner, const std::string& address, std::int32_t showCommand);
+// True when the desktop has a program for web pages.
+bool BrowserExists();
+// Deletes the files of a folder and, when asked, the folder. Strips one trailing separator from
+// the caller's path. Raises what the file statements raise.
+void PurgeFolder(std::string& path, bool removeFolder);
+// Position (from 1) of the last occurrence of part in text, case-sensitive; 0 when there is none.
+std::int16_t InStrRevI(const std::string& text, const std::string& part);
+
+// The maker's web site and support link: application "Talmor", section "Addresses", keys
+// "WebSite" and "Support".
+std::string WebAddress();
+std::string SupportAddress();
+
+}  // namespace editor

@@ -1,0 +1,273 @@
+// The editor window's pitch change: T whole tones plus N/D of a tone, its normalisation (the one
+// place where whole tones are carried out of the fine part), the two read-outs with the gauge, the
+// six step commands, the quarter and half steps, the reset, the five-entry undo history, and the
+// rules that enable the step buttons, the fine-step arrays and the function bar.
+#include <cmath>
+#include <cstdlib>
+
+#include "editor/frmMusic.h"
+#include "platform/runtime/DoEvents.h"
+
+namespace editor {
+
+namespace {
+
+// Sets every element of an array when its element 0 is not already in that state.
+void SetArrayEnabled(vb::ControlArray<vb::Image>& array, bool enabled) {
+    if (!array.Exists(0) || array(0).Enabled() == enabled) return;
+    for (int i : array.Indexes()) array(i).SetEnabled(enabled);
+}
+
+std::int16_t RoundedShort(double v) { return static_cast<std::int16_t>(std::nearbyint(v)); }
+
+}  // namespace
+
+// --- Read-outs ---------------------------------------------------------------------------------
+
+void frmMusic::ShowToneReadout() {
+    const int T = ToneSteps;
+    if (T >= 1) {
+        SetFunctionBar({});
+        LblRightPos.SetLeft(LblRightPosB.Left() + 10);
+        LblRightPos.SetWidth(T * LblRightPosB.Width() / 6 - 10);
+        LblRightPos.SetVisible(true);
+        LblLeftPos.SetVisible(false);
+    } else if (T <= -1) {
+        SetFunctionBar({});
+        LblLeftPos.SetWidth(std::abs(T * LblLeftPosB.Width() / 6) - 10);
+        LblLeftPos.SetLeft(LblLeftPosB.Width() - LblLeftPos.Width() + LblLeftPosB.Left() - 2);
+        LblLeftPos.SetVisible(true);
+        LblRightPos.SetVisible(false);
+    } else {
+        LblLeftPos.SetVisible(false);
+        LblRightPos.SetVisible(false);
+    }
+    if (T != 0) {
+        lblTone.SetCaption(std::to_string(std::abs(T)));
+        lblPlusT.SetCaption(T > 0 ? "+" : "-");
+    } else {
+        lblPlusT.SetCaption("");
+        lblTone.SetCaption("");
+    }
+    RefreshStepImages();
+}
+
+void frmMusic::ShowStepReadout() {
+    if (FineNum == 0) {
+        LblSegment.SetCaption("");
+        lblPlusS.SetCaption("");
+        if (ToneSteps == 0) {
+            ShowToneReadout();
+            if (ImgFunctionUp(3).Enabled()) SetFunctionBar({2, 4, 5});
+        }
+    } else if (FineDen != 0) {
+        SetFunctionBar({});
+        if (CarryWholeTones(ToneSteps, FineNum, FineDen)) ShowToneReadout();
+        if (FineNum != 0) {
+            LblSegment.SetCaption(FineFigure(FineNum, FineDen));
+            lblPlusS.SetCaption(FineNum < 1 ? "-" : "+");
+        } else {
+            LblSegment.SetCaption("");
+            lblPlusS.SetCaption("");
+        }
+    } else {
+        return;  // a fine part without a unit: the read-outs stay as they are
+    }
+    EnableStepButtons();
+    vb::DoEvents();
+}
+
+void frmMusic::RefreshStepImages() {
+    const int T = ToneSteps;
+    vb::ControlArray<vb::Image>* raising[] = {&ImgTon8Up, &ImgTon16Up, &ImgTon32Up};
+    vb::ControlArray<vb::Image>* lowering[] = {&ImgTon8RedUp, &ImgTon16RedUp, &ImgTon32RedUp};
+    if (T > -kToneLimit && T < kToneLimit) {
+        for (auto* a : raising) SetArrayEnabled(*a, true);
+        for (auto* a : lowering) SetArrayEnabled(*a, true);
+    } else if (T == kToneLimit) {
+        for (auto* a : raising) SetArrayEnabled(*a, false);
+    } else if (T == -kToneLimit) {
+        for (auto* a : lowering) SetArrayEnabled(*a, false);
+    }
+    if (T == 0 && FineNum == 0) SetFunctionBar({2, 4, 5});
+}
+
+// --- Enabling rules ----------------------------------------------------------------------------
+
+void frmMusic::EnableStepButtons() {
+    ResultCurrent = false;
+    if (CommonDialog1.FileName.empty()) {
+        for (vb::CommandButton* b : {&cmdOctavM, &cmdOctavP, &cmdTonM, &cmdTonP, &cmdSegmentM, &cmdSegmentP})
+            b->SetEnabled(false);
+        return;
+    }
+    const int T = ToneSteps;
+    if (T > -kToneLimit && T < kToneLimit) {
+        for (vb::CommandButton* b : {&cmdOctavM, &cmdOctavP, &cmdTonM, &cmdTonP}) b->SetEnabled(true);
+    } else if (T == kToneLimit) {
+        cmdOctavM.SetEnabled(true);
+        cmdTonM.SetEnabled(true);
+        cmdOctavP.SetEnabled(false);
+        cmdTonP.SetEnabled(false);
+    } else if (T == -kToneLimit) {
+        cmdOctavP.SetEnabled(true);
+        cmdTonP.SetEnabled(true);
+        cmdOctavM.SetEnabled(false);
+        cmdTonM.SetEnabled(false);
+    }
+    int shown = -1;
+    for (int i = 0; i <= 4 && shown < 0; ++i) {
+        if (FraOctava(i).Visible()) shown = i;
+    }
+    if (shown < 0 || ((shown == 0 || shown == 1) && FineDen == 0)) {
+        cmdSegmentP.SetEnabled(false);
+        cmdSegmentM.SetEnabled(false);
+        return;
+    }
+    cmdSegmentP.SetEnabled(true);
+    cmdSegmentM.SetEnabled(true);
+    if (T == kToneLimit && FineNum >= 0) cmdSegmentP.SetEnabled(false);
+    if (T == -kToneLimit && FineNum <= 0) cmdSegmentM.SetEnabled(false);
+}
+
+void frmMusic::SetFunctionBar(const std::vector<int>& list) {
+    for (int i = 2; i <= 15; ++i) ImgFunctionUp(i).SetEnabled(true);
+    for (int index : list) {
+        if (ImgFunctionUp.Exists(index)) ImgFunctionUp(index).SetEnabled(false);
+    }
+    if (list.size() == 16) {
+        ToneSteps = 0;
+        FineNum = 0;
+        FineDen = 0;
+        for (vb::Label* l : {&lblTone, &LblSegment, &lblPlusS, &lblPlusT}) l->SetCaption("");
+        LblLeftPos.SetVisible(false);
+        LblRightPos.SetVisible(false);
+    }
+}
+
+// --- History -----------------------------------------------------------------------------------
+
+void frmMusic::ClearHistory() {
+    ChangeHistory.Clear();
+    ImgFunctionUp(3).SetEnabled(false);
+}
+
+void frmMusic::PushHistory() {
+    ChangeHistory.Push({double(ToneSteps), double(FineNum), double(FineDen)});
+    ImgFunctionUp(3).SetEnabled(true);
+}
+
+void frmMusic::UndoHistory() {
+    if (Busy()) return;
+    const PitchHistory::Entry previous = ChangeHistory.Previous();
+    ToneSteps = RoundedShort(previous.T);
+    FineNum = RoundedShort(previous.N);
+    if (previous.D > 0) FineDen = RoundedShort(previous.D);
+    ShowToneReadout();
+    ShowStepReadout();
+    ChangeHistory.ShiftBack({double(ToneSteps), double(FineNum), double(FineDen)});
+    if (ChangeHistory.Previous().IsZero()) {
+        ImgFunctionUp(3).SetVisible(true);
+        ImgFunctionUp(3).SetEnabled(false);
+    }
+}
+
+// --- Steps -------------------------------------------------------------------------------------
+
+void frmMusic::StepQuarterHalf(int index) {
+    if (Busy()) return;
+    if (!QuarterHalfStep(index, ToneSteps, FineNum, FineDen)) return;
+    ShowStepReadout();
+    ShowToneReadout();
+    PushHistory();
+}
+
+void frmMusic::ResetChange() {
+    if (Busy()) return;
+    ToneSteps = 0;
+    FineNum = 0;
+    Timer1.SetEnabled(false);
+    ShowStepReadout();
+    ShowToneReadout();
+    PushHistory();
+}
+
+void frmMusic::cmdOctavP_Click() {
+    if (Busy() || CommonDialog1.FileName.empty()) return;
+    ToneSteps = static_cast<std::int16_t>(std::min(ToneSteps + 3, kToneLimit));
+    if (ToneSteps == kToneLimit && FineNum > 0) FineNum = 0;
+    ShowToneReadout();
+    ShowStepReadout();
+    PushHistory();
+    Command3.SetFocus();
+    SetFunctionBar({});
+}
+
+void frmMusic::cmdOctavM_Click() {
+    if (Busy() || CommonDialog1.FileName.empty()) return;
+    ToneSteps = static_cast<std::int16_t>(std::max(ToneSteps - 3, -kToneLimit));
+    if (ToneSteps == -kToneLimit && FineNum < 0) FineNum = 0;
+    ShowToneReadout();
+    ShowStepReadout();
+    PushHistory();
+    Command3.SetFocus();
+}
+
+void frmMusic::cmdTonP_Click() {
+    if (Busy() || CommonDialog1.FileName.empty()) return;
+    if (ToneSteps + 1 <= kToneLimit) {
+        ++ToneSteps;
+        if (ToneSteps == kToneLimit && FineNum > 0) FineNum = 0;
+        ShowStepReadout();
+        ShowToneReadout();
+        PushHistory();
+    }
+    Command3.SetFocus();
+}
+
+void frmMusic::cmdTonM_Click() {
+    if (Busy() || CommonDialog1.FileName.empty()) return;
+    if (ToneSteps - 1 >= -kToneLimit) {
+        --ToneSteps;
+        if (ToneSteps == -kToneLimit && FineNum < 0) FineNum = 0;
+        ShowStepReadout();
+        ShowToneReadout();
+        PushHistory();
+    }
+    Command3.SetFocus();
+}
+
+void frmMusic::cmdSegmentP_Click() {
+    if (Busy() || CommonDialog1.FileName.empty() || FineDen == 1) return;
+    if (ToneSteps == kToneLimit && FineNum >= 0) return;
+    if (FineNum + 1 < FineDen || ToneSteps <= kToneLimit - 1) {
+        ++FineNum;
+        ShowStepReadout();
+        PushHistory();
+    }
+    Command3.SetFocus();
+}
+
+void frmMusic::cmdSegmentM_Click() {
+    if (Busy() || FineDen == 1) return;
+    if (ToneSteps == -kToneLimit && FineNum < 1) return;
+    if (std::abs(FineNum) == FineDen && ToneSteps == -(kToneLimit - 1)) {
+        ToneSteps = -kToneLimit;
+        FineNum = 0;
+        ShowToneReadout();
+        ShowStepReadout();
+        PushHistory();
+        return;
+    }
+    --FineNum;
+    ShowStepReadout();
+    PushHistory();
+    Command3.SetFocus();
+}
+
+void frmMusic::ImgFunctionUp_MouseUp(int, int, int, float, float) {
+    ShapeC.SetVisible(false);
+    ShapeP.SetVisible(false);
+}
+
+}  // namespace editor

@@ -1,0 +1,293 @@
+// The editor window's processing: ProcessSegment transforms the segment through the processing
+// facade (with the status for the manager and the progress bar), plays the result in the waveform
+// view, keeps it under "[M#1]" and the segment's name, and exports the kept result to a file the
+// user chooses. Also the play and stop pictures of the segment and of the kept result, and the
+// end-of-play callback that returns them to idle. While a transform runs, every command that could
+// start a second run or play the file being written is disabled and refuses.
+#include <filesystem>
+
+#include "audio/WavMatrix.h"
+#include "editor/SegmentLabels.h"
+#include "editor/frmMusic.h"
+#include "platform/files/FileRuntime.h"
+#include "platform/runtime/DoEvents.h"
+#include "platform/runtime/VbError.h"
+#include "voice/WindowStatus.h"
+
+namespace editor {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr vb::OLE_COLOR kDarkEdge = 0x404040;
+constexpr vb::OLE_COLOR kLightEdge = 0xE0E0E0;
+
+std::string WithoutExtension(const std::string& name) { return name.size() > 4 ? name.substr(0, name.size() - 4) : ""; }
+
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return fs::equivalent(a, b, ec) && !ec;
+}
+
+}  // namespace
+
+TalmorFunctions& frmMusic::Talmor() {
+    if (!talmor_) talmor_ = std::make_unique<TalmorFunctions>();
+    return *talmor_;
+}
+
+view::CWavePlayback& frmMusic::WavePlayer() {
+    if (!player_) player_ = std::make_unique<view::CWavePlayback>();
+    return *player_;
+}
+
+view::ClsGrafPlay& frmMusic::GrafPlay() {
+    if (!grafPlay_) grafPlay_ = std::make_unique<view::ClsGrafPlay>();
+    return *grafPlay_;
+}
+
+bool frmMusic::Playable(const std::string& path) {
+    if (!vb::files::FileExists(path)) return false;
+    const audio::WavReadResult r = audio::wavread_matrix(path, "size");
+    return (r.bits == 8 || r.bits == 16) && (r.Channels == 1 || r.Channels == 2) && r.SampleRate > 0 &&
+           r.BlockAlign > 0;
+}
+
+bool frmMusic::PlayFile(const std::string& path) {
+    if (!Playable(path)) {
+        ShowFileError();
+        return false;
+    }
+    GrafPlay().SetUp(Timer4, WavePlayer(), *this, PicGraph, path, 0.05, 0);
+    GrafPlay().PlayWave();
+    return true;
+}
+
+void frmMusic::LockCommands(bool lock) {
+    if (lock) {
+        lockedControls_.clear();
+        std::vector<vb::Control*> controls = {&ImageOpen,     &ImgExport,  &ImgPlaySource, &ImgStopSource,
+                                              &ImgPlayDone,   &ImgStopDone, &Imgstopchang, &cmdOctavM,
+                                              &cmdOctavP,     &cmdTonM,     &cmdTonP,      &cmdSegmentM,
+                                              &cmdSegmentP};
+        for (int i : ImgFunctionUp.Indexes()) controls.push_back(&ImgFunctionUp(i));
+        for (vb::Control* c : controls) {
+            lockedControls_.emplace_back(c, c->Enabled());
+            c->SetEnabled(false);
+        }
+        processing_ = true;
+        return;
+    }
+    processing_ = false;
+    for (auto& [c, enabled] : lockedControls_) c->SetEnabled(enabled);
+    lockedControls_.clear();
+}
+
+void frmMusic::ProcessSegment(bool doTransform, bool doPlay, bool doKeep, bool doExport) {
+    if (Busy()) return;
+    const std::string name = SegmentCopyName();
+    if (name.empty() && (doTransform || doPlay || doKeep)) {
+        ShowFileError();  // the job's copy of the segment has gone
+        return;
+    }
+
+    if (doTransform) {
+        LockCommands(true);
+        WindowStatus.Kind = "Music";
+        WindowStatus.Done = 0;
+        WindowStatus.Progress = 1;
+        try {
+            WriteStatus("Show");
+        } catch (const vb::VbError&) {
+        }
+        std::string input;
+        if (ShapeAd.Top() == ImgFunctionUp(1).Top() - 20) {
+            input = LastKeptPath;  // function button 1: work on the kept result
+        } else {
+            input = TargetPath + name;
+            if (doKeep && name != KeptBaseName) {
+                KeptBaseName = name;
+                KeepNumber = 1;
+            }
+        }
+        TalmorFunctions& facade = Talmor();
+        facade.InFileName(input);
+        facade.OutFileName(DonePath + name);
+        if (FineDen == 0) {
+            FineDen = 1;
+            FineNum = 0;
+        }
+        facade.Q_P(PitchPeriodFactor(ToneSteps, FineNum, FineDen));
+        FillBarPicH1.SetVisible(true);
+        vb::DoEvents();
+        facade.On_Note(FillBarPicH1);
+        FillBarPicH1.SetVisible(false);
+        WindowStatus.Kind = "Music";
+        WindowStatus.Done = 1;
+        WindowStatus.Progress = 1;
+        try {
+            WriteStatus("Show");
+        } catch (const vb::VbError&) {
+        }
+        LockCommands(false);
+    }
+
+    if (doPlay) {
+        Imgstopchang.SetEnabled(true);
+        if (!PlayFile(DonePath + name)) Imgstopchang_Click();
+    }
+
+    if (doKeep) {
+        const std::string result = DonePath + name;
+        const audio::WavReadResult r = audio::wavread_matrix(result, "size");
+        if (!vb::files::FileExists(result) || r.bits == -1 || r.SampleRate <= 0 || r.BlockAlign <= 0) {
+            ShowFileError();  // no result to keep
+        } else {
+            if (KeepNumber == 0) KeepNumber = 1;
+            ImgFunctionUp(1).SetEnabled(true);
+            // The kept name follows the segment whose result is kept (a keep without a transform
+            // after a new import included).
+            if (KeptBaseName != name) {
+                KeptBaseName = name;
+                KeepNumber = 1;
+            }
+            LastKeptPath = DonePath + KeptName(KeepNumber, KeptBaseName);
+            const double seconds = WaveSeconds(r.DataSize, r.SampleRate, r.BlockAlign);
+            LblOriginalFileName.SetCaption(WithoutExtension(name));
+            if (FineDen == 0) {
+                FineDen = 1;
+                FineNum = 0;
+            }
+            const double tones = ToneSteps + static_cast<double>(FineNum) / FineDen;
+            try {
+                vb::files::FileCopy(result, LastKeptPath);
+                LblDoneFile.SetCaption(DoneRow(seconds, r.bits, tones, r.Channels));
+                LblDoneFileName.SetCaption(WithoutExtension(KeptName(KeepNumber, KeptBaseName)));
+                KeptResultExists = true;
+                ImgPlayDone.SetEnabled(true);
+                ImgExport.SetEnabled(true);
+            } catch (const vb::VbError&) {
+                ShowFileError();
+            }
+        }
+    }
+
+    if (doExport) {
+        // Offered only once a result was kept and while the kept file exists.
+        if (!KeptResultExists || LastKeptPath.empty() || !vb::files::FileExists(LastKeptPath)) return;
+        CommonDialog1.FileName = ExportPath + KeptName(KeepNumber, KeptBaseName);
+        CommonDialog1.DialogTitle = "Music File Export";
+        try {
+            CommonDialog1.Filter = "wav files (*.wav)|*.wav";
+            CommonDialog1.CancelError = true;
+            CommonDialog1.ShowSave();
+        } catch (const vb::VbError&) {
+            return;  // Cancel copies nothing
+        }
+        const std::string target = CommonDialog1.FileName;
+        if (target.empty() || SameFile(target, LastKeptPath)) return;
+        if (vb::files::FileExists(target) && !AskReplace(target)) return;
+        try {
+            vb::files::FileCopy(LastKeptPath, target);
+        } catch (const vb::VbError&) {
+            ShowFileError();
+        }
+    }
+}
+
+void frmMusic::ImgExport_Click() { ProcessSegment(false, false, false, true); }
+
+void frmMusic::ImgExport_MouseDown(int, int, float, float) {
+    if (LblDoneFile.Caption().empty()) return;
+    for (int i : {28, 29}) Line1(i).SetBorderColor(kDarkEdge);
+    for (int i : {25, 26}) Line1(i).SetBorderColor(kLightEdge);
+}
+
+void frmMusic::ImgExport_MouseUp(int, int, float, float) {
+    for (int i : {25, 26}) Line1(i).SetBorderColor(kDarkEdge);
+    for (int i : {28, 29}) Line1(i).SetBorderColor(kLightEdge);
+}
+
+void frmMusic::ImgPlaySource_Click() {
+    if (Busy() || LblOriginalFileName.Caption().empty()) return;
+    const std::string name = SegmentCopyName();
+    if (name.empty()) {
+        ShowFileError();
+        return;
+    }
+    ImgPlaySource.SetVisible(false);
+    ImgStopSource.SetVisible(true);
+    ImgStopSource.ZOrder(0);
+    vb::DoEvents();
+    ImgPlayDone.SetEnabled(false);
+    ImgStopDone.SetEnabled(false);
+    const bool playChanges = ImgFunctionUp(2).Enabled();
+    ImgFunctionUp(2).SetEnabled(false);
+    Imgstopchang.SetEnabled(false);
+    const bool playing = PlayFile(JobFolderPath() + "/segments/" + name);
+    ImgFunctionUp(2).SetEnabled(playChanges);
+    Imgstopchang.SetEnabled(playChanges);
+    if (!playing) ImgStopSource_Click();
+}
+
+void frmMusic::ImgPlayDone_Click() {
+    if (Busy() || LblDoneFileName.Caption().empty()) return;
+    ImgPlayDone.SetVisible(false);
+    ImgStopDone.SetVisible(true);
+    ImgPlaySource.SetEnabled(false);
+    ImgStopSource.SetEnabled(false);
+    const bool playChanges = ImgFunctionUp(2).Enabled();
+    ImgFunctionUp(2).SetEnabled(false);
+    Imgstopchang.SetEnabled(false);
+    const bool playing = PlayFile(DonePath + LblDoneFileName.Caption() + ".wav");
+    ImgFunctionUp(2).SetEnabled(playChanges);
+    Imgstopchang.SetEnabled(playChanges);
+    vb::DoEvents();
+    if (!playing) ImgStopDone_MouseDown(1, 1, 1.0f, 1.0f);
+}
+
+void frmMusic::ImgStopSource_Click() {
+    if (grafPlay_ && !grafPlay_->FileName().empty()) grafPlay_->ClosePlayWav();
+    ImgPlaySource.SetVisible(true);
+    ImgStopSource.SetVisible(false);
+    ResetPlayButtons();
+    vb::DoEvents();
+}
+
+void frmMusic::ImgStopDone_MouseDown(int, int, float, float) {
+    if (grafPlay_ && !grafPlay_->FileName().empty()) grafPlay_->ClosePlayWav();
+    ImgPlayDone.SetVisible(true);
+    ImgStopDone.SetVisible(false);
+    ResetPlayButtons();
+    vb::DoEvents();
+}
+
+void frmMusic::Imgstopchang_Click() {
+    if (grafPlay_ && !grafPlay_->FileName().empty()) grafPlay_->ClosePlayWav();
+    ShapeP.SetVisible(false);
+    Imgstopchang.SetEnabled(false);
+    Imgstopchang.SetVisible(false);
+    ResetPlayButtons();
+}
+
+void frmMusic::ResetPlayButtons() {
+    if (Busy()) return;  // the run gives the pictures back when it ends
+    if (!LblDoneFileName.Caption().empty()) {
+        ImgPlayDone.SetEnabled(true);
+        ImgStopDone.SetEnabled(true);
+    }
+    ImgPlaySource.SetEnabled(true);
+    ImgStopSource.SetEnabled(true);
+}
+
+void frmMusic::DXCallback(std::int32_t eventID) {
+    if (eventID != WavePlayer().WaveEvent()) return;
+    ImgStopSource_Click();
+    ImgStopDone_MouseDown(1, 1, 1.0f, 1.0f);
+    Imgstopchang_Click();
+}
+
+void frmMusic::Timer4_Timer() { GrafPlay().ShowWave(); }
+
+}  // namespace editor

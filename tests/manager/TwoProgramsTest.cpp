@@ -1,0 +1,176 @@
+// The manager's window of this test program with real editor processes: the hand-over, hiding and
+// raising by message, the editor's exit seen by the job watch, the manager's exit closing its
+// editors; and the real manager program: its start-up and a second instance.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "manager/HandOver.h"
+#include "manager/ModuleMain.h"
+#include "manager/frmHL.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/settings/Settings.h"
+#include "platform/shell/Shell.h"
+#include "tests/support/JobPrograms.h"
+#include "tests/support/RecordingMsgBox.h"
+
+using manager::frmHL;
+
+namespace {
+
+constexpr const char* kApp = "Talmor";
+constexpr const char* kSection = "HLManagerKx";
+
+class TwoPrograms : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        jobtest::JobRootFolder();
+        TestApp();
+    }
+    void SetUp() override {
+        vb::SetSleepScale(std::stod(jobtest::kProgramSleepScale));
+        press = (TestFolder() / "press").string();
+        // The shell starts the real editor (built beside the manager) instead of the program
+        // folder's, which for this test program is the tests folder.
+        vb::SetShellHandler([this](const vb::ShellRequest& r) {
+            EXPECT_EQ(r.File, vb::App::Path() + "/HarluneAppKx.exe");
+            editors.push_back(jobtest::StartProgram(EDITOR_PROGRAM, press));
+            return editors.back()->waitForStarted(5000) ? vb::kShellSuccess : vb::SE_ERR_FNF;
+        });
+        vb::SetDialogHandler([this](const vb::DialogRequest&) { return vb::DialogAnswer{false, jobName}; });
+    }
+    void TearDown() override {
+        for (auto& e : editors) {
+            if (e->state() != QProcess::NotRunning) {
+                e->kill();
+                e->waitForFinished(2000);
+            }
+        }
+        vb::SetShellHandler({});
+        vb::SetDialogHandler({});
+        vb::SetModalFormHook({});
+        vb::SetSleepScale(1);
+    }
+    std::string Get(const std::string& key) { return vb::GetSetting(kApp, kSection, key, "(none)"); }
+    void Press(const std::string& what) { std::ofstream(press) << what; }
+
+    std::string press;
+    std::string jobName = "Music Job";
+    std::vector<std::unique_ptr<QProcess>> editors;
+};
+
+TEST_F(TwoPrograms, AnEditorTakesTheJobOverAndItsExitIsWatched) {
+    frmHL form;
+    form.Show();
+    form.ImgTras_MouseDown(1, 0, 1, 1);
+    ASSERT_EQ(editors.size(), 1u);
+    ASSERT_EQ(form.Jobs().JobCount(), 1);
+    const vb::HWND h = vb::FindWindowA(nullptr, "Music Job");
+    ASSERT_NE(h, 0);
+    EXPECT_EQ(form.Jobs().Column(0)->Status.Handle, h);
+    EXPECT_EQ(vb::GetPropA(h, "Music Job"), h);
+    const std::string key = std::to_string(h);
+    const std::string status = Get(key);
+    EXPECT_EQ(status.rfind(key + "\\", 0), 0u) << status;
+    EXPECT_TRUE(status.ends_with("\\Show\\0\\0\\0\\MusicJob0")) << status;
+    EXPECT_EQ(Get("JobsCount"), "1");
+    EXPECT_TRUE(std::filesystem::is_directory(jobtest::JobRootFolder() / "MusicJob0" / "donefiles"));
+
+    // Hidden by the manager's message: the window goes, the stored state stays.
+    vb::SendMessageA(h, vb::WM_SHOWWINDOW, 0, 0);
+    EXPECT_TRUE(jobtest::WaitUntil([&] { return !vb::IsWindowVisible(h); }));
+    EXPECT_TRUE(Get(key).ends_with("\\Show\\0\\0\\0\\MusicJob0"));
+    // Brought to the front (top-most, then not): shown again.
+    vb::SetWindowPos(h, vb::HWND_TOPMOST, 0, 0, 0, 0, 0x43);
+    vb::SetWindowPos(h, vb::HWND_NOTOPMOST, 0, 0, 0, 0, 0x43);
+    EXPECT_TRUE(jobtest::WaitUntil([&] { return vb::IsWindowVisible(h); }));
+    // Hidden by its own hide label: "Hide" is stored and the window goes. (The headless desktop
+    // activates no window, so the "Show" that activation writes is checked in the window's tests.)
+    Press("hide");
+    EXPECT_TRUE(jobtest::WaitUntil([&] { return Get(key).ends_with("\\Hide\\0\\0\\0\\MusicJob0"); })) << Get(key);
+    EXPECT_TRUE(jobtest::WaitUntil([&] { return !vb::IsWindowVisible(h); }));
+    vb::SetWindowPos(h, vb::HWND_TOPMOST, 0, 0, 0, 0, 0x43);
+    vb::SetWindowPos(h, vb::HWND_NOTOPMOST, 0, 0, 0, 0, 0x43);
+    EXPECT_TRUE(jobtest::WaitUntil([&] { return vb::IsWindowVisible(h); }));
+
+    // The editor's exit writes Close and ends; the watch drops the job.
+    Press("exit");
+    ASSERT_TRUE(editors[0]->waitForFinished(10000));
+    EXPECT_EQ(editors[0]->exitCode(), 0);
+    EXPECT_EQ(vb::FindWindowA(nullptr, "Music Job"), 0);
+    form.Timer1_Timer();
+    EXPECT_EQ(form.Jobs().JobCount(), 0);
+    EXPECT_EQ(Get("JobsCount"), "0");
+    EXPECT_EQ(Get(key), "(none)");
+    EXPECT_TRUE(std::filesystem::is_directory(jobtest::JobRootFolder() / "MusicJob0"));  // the folder stays
+}
+
+TEST_F(TwoPrograms, TheManagersExitClosesItsEditors) {
+    frmHL form;
+    form.Show();
+    for (const char* name : {"First", "Second"}) {
+        jobName = name;
+        form.ImgTras_MouseDown(1, 0, 1, 1);
+    }
+    ASSERT_EQ(form.Jobs().JobCount(), 2);
+    EXPECT_EQ(Get("JobsCount"), "2");
+    // Two editors at once: each has its own job number and folder.
+    EXPECT_TRUE(Get(std::to_string(form.Jobs().Column(0)->Status.Handle)).ends_with("\\MusicJob0"));
+    EXPECT_TRUE(Get(std::to_string(form.Jobs().Column(1)->Status.Handle)).ends_with("\\MusicJob1"));
+    form.Timer1_Timer();
+    bool ended = false;
+    form.EndProgram = [&] { ended = true; };
+    vb::SetModalFormHook([](vb::Form& f) { static_cast<editor::frmMessgBox&>(f).Button_Click(1); });
+    form.ImgExit_MouseDown(1, 0, 1, 1);
+    EXPECT_TRUE(ended);
+    for (auto& e : editors) {
+        ASSERT_TRUE(e->waitForFinished(10000));
+        EXPECT_EQ(e->exitCode(), 0);
+    }
+    // Closed from outside, the editors wrote no status; the section stays until the next load.
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(Get(std::to_string(form.Jobs().Column(i)->Status.Handle)).ends_with("\\Show\\0\\0\\0\\MusicJob" +
+                                                                                       std::to_string(i)));
+    }
+    EXPECT_EQ(Get("JobsCount"), "2");
+}
+
+TEST_F(TwoPrograms, TheManagerProgramStartsOnceAndOwnsItsTitle) {
+    auto program = jobtest::StartProgram(MANAGER_PROGRAM);
+    ASSERT_TRUE(program->waitForStarted(5000));
+    ASSERT_TRUE(jobtest::WaitUntil([] { return vb::FindWindowA(nullptr, "Talmor Tonewright Demo") != 0; }));
+    const vb::HWND h = vb::FindWindowA(nullptr, "Talmor Tonewright Demo");
+    EXPECT_TRUE(jobtest::WaitUntil([&] { return Get("HLManager") == std::to_string(h); }));
+    EXPECT_EQ(Get("JobsCount"), "0");
+    EXPECT_TRUE(std::filesystem::exists(TestFolder() / "data" / "fonts" / "Digit.ttf"));
+
+    // A second start shows the title followed by " already running" and ends; the first stays.
+    auto second = jobtest::StartProgram(MANAGER_PROGRAM);
+    ASSERT_TRUE(second->waitForFinished(10000));
+    EXPECT_EQ(second->exitCode(), 0);
+    std::ifstream log(TestFolder() / "msgbox.log");
+    std::string line;
+    std::getline(log, line);
+    EXPECT_EQ(line, "Talmor Tonewright Demo|Talmor Tonewright Demo already running");
+    EXPECT_EQ(program->state(), QProcess::Running);
+    EXPECT_EQ(vb::FindWindowA(nullptr, "Talmor Tonewright Demo"), h);
+
+    // The same check in this program's start-up procedure.
+    vb::App::SetTitle("Talmor Tonewright Demo");
+    RecordingMsgBox box;
+    EXPECT_EQ(manager::Main(), nullptr);
+    ASSERT_EQ(box.Count(), 1u);
+    EXPECT_EQ(box.Shown()[0].Prompt, "Talmor Tonewright Demo already running");
+    EXPECT_EQ(box.Shown()[0].Title, "Talmor Tonewright Demo");
+
+    vb::SendMessageA(h, vb::WM_CLOSE, 0, 0);
+    program->kill();
+    program->waitForFinished(5000);
+}
+
+}  // namespace

@@ -1,0 +1,364 @@
+// The manager's window: its load, the opening of a job with a stand-in editor of this process (the
+// waits made short through the time scale), the refused names, the failed starts, the job watch
+// and the exit; and the start-up: the display font and the second instance.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "manager/HandOver.h"
+#include "manager/ModuleMain.h"
+#include "manager/frmHL.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/fonts/Fonts.h"
+#include "platform/settings/Settings.h"
+#include "platform/shell/Shell.h"
+#include "tests/support/JobPrograms.h"
+#include "tests/support/RecordingMsgBox.h"
+
+using manager::frmHL;
+
+namespace {
+
+constexpr const char* kApp = "Talmor";
+constexpr const char* kSection = "HLManagerKx";
+
+// An editor window of this process: registered under a title, stores a status, records messages.
+struct StandInEditor : vb::WindowTarget {
+    vb::HWND h = 0;
+    std::vector<std::string> log;
+    StandInEditor(const std::string& title, const std::string& state) {
+        h = vb::RegisterWindow(this, title, true);
+        if (!state.empty()) {
+            vb::SaveSetting(kApp, kSection, std::to_string(h),
+                            std::to_string(h) + "\\0\\0\\" + state + "\\0\\0\\0\\MusicJob0");
+        }
+    }
+    ~StandInEditor() override {
+        if (h) vb::UnregisterWindow(h);
+    }
+    void Gone() {
+        vb::UnregisterWindow(h);
+    }
+    void OnCloseRequest() override { log.push_back("close"); }
+    void OnShowRequest(bool show) override { log.push_back(show ? "show" : "hide"); }
+    void OnPositionRequest(vb::HWND, std::uint32_t) override { log.push_back("front"); }
+    void OnMinimiseRequest() override {}
+    void OnCaptionDrag() override {}
+    void OnRegion(const vb::Region*) override {}
+};
+
+class Manager : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        jobtest::JobRootFolder();
+        TestApp();
+    }
+    void SetUp() override {
+        vb::SetSleepScale(0.001);
+        vb::DeleteSection(kApp, kSection);
+    }
+    void TearDown() override {
+        vb::SetShellHandler({});
+        vb::SetDialogHandler({});
+        vb::SetModalFormHook({});
+        vb::SetSleepScale(1);
+    }
+    // Answers the input box with `name`.
+    void Name(const std::string& name, bool cancel = false) {
+        vb::SetDialogHandler([this, name, cancel](const vb::DialogRequest& r) {
+            asked.push_back(r);
+            return vb::DialogAnswer{cancel, cancel ? "" : name};
+        });
+    }
+    // The shell starts a stand-in editor for the job `name` with a first status `state` ("" none).
+    void Editor(const std::string& name, const std::string& state = "Show", std::intptr_t result = vb::kShellSuccess) {
+        vb::SetShellHandler([this, name, state, result](const vb::ShellRequest& r) {
+            launches.push_back(r);
+            if (result > 32 && !name.empty()) editors.push_back(std::make_unique<StandInEditor>(name, state));
+            return result;
+        });
+    }
+    std::string Get(const std::string& key) { return vb::GetSetting(kApp, kSection, key, "(none)"); }
+
+    std::vector<vb::DialogRequest> asked;
+    std::vector<vb::ShellRequest> launches;
+    std::vector<std::unique_ptr<StandInEditor>> editors;
+};
+
+TEST_F(Manager, LoadLeavesExactlyJobsCountAndItsHandle) {
+    vb::SaveSetting(kApp, kSection, "4711", "4711\\0\\0\\Show\\0\\0\\0\\MusicJob3");
+    vb::SaveSetting(kApp, kSection, "JobName", "/old/Old Job\\4");
+    vb::SaveSetting(kApp, kSection, "JobsCount", "3");
+    frmHL form;
+    form.Load();
+    const auto rows = jobtest::Section(kApp, kSection);
+    EXPECT_EQ(rows, (std::map<std::string, std::string>{{"JobsCount", "0"}, {"HLManager", std::to_string(form.hWnd())}}));
+    EXPECT_EQ(form.Jobs().JobCount(), 0);
+    EXPECT_EQ(form.Jobs().LastColumn(), 1);
+    EXPECT_TRUE(form.ImgExit.Enabled());
+    EXPECT_TRUE(form.Timer1.Enabled());
+    EXPECT_EQ(vb::FindWindowA(nullptr, "Talmor Tonewright Demo"), form.hWnd());
+}
+
+TEST_F(Manager, OpeningHandsTheJobOverAndMarksItsWindow) {
+    frmHL form;
+    form.Load();
+    Name("Music Job");
+    Editor("Music Job");
+    form.ImgTras_MouseDown(1, 0, 1, 1);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].Kind, vb::DialogKind::Input);
+    EXPECT_EQ(asked[0].Prompt, "Enter the job's name");
+    EXPECT_EQ(asked[0].Title, "Job Name");
+    EXPECT_EQ(asked[0].FileName, "Music Job");
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_EQ(launches[0].Verb, "open");
+    EXPECT_EQ(launches[0].File, vb::App::Path() + "/HarluneAppKx.exe");
+    EXPECT_EQ(launches[0].Parameters, "");
+    EXPECT_EQ(launches[0].Directory, vb::App::Path());
+    EXPECT_EQ(Get("JobName"), handover::JobRoot() + "/Music Job\\4");
+    EXPECT_EQ(Get("JobsCount"), "1");
+    const vb::HWND h = editors[0]->h;
+    EXPECT_EQ(vb::GetPropA(h, "Music Job"), h);
+    ASSERT_EQ(form.Jobs().JobCount(), 1);
+    EXPECT_EQ(form.Jobs().Column(0)->Name, "Music Job");
+    EXPECT_EQ(form.Jobs().Column(0)->Status.Handle, h);
+    EXPECT_EQ(form.Jobs().Column(0)->Status.JobFolder, "MusicJob0");
+    EXPECT_TRUE(form.Timer1.Enabled());
+    EXPECT_EQ(vb::ScreenMousePointer(), vb::vbDefault);
+
+    Name("Second");
+    Editor("Second");
+    form.ImgTras_MouseDown(1, 0, 1, 1);
+    EXPECT_EQ(Get("JobsCount"), "2");
+    EXPECT_EQ(Get("JobName"), handover::JobRoot() + "/Second\\4");
+    EXPECT_EQ(vb::GetPropA(editors[1]->h, "Second"), editors[1]->h);
+    EXPECT_EQ(form.Jobs().JobCount(), 2);
+}
+
+TEST_F(Manager, CancelAndRefusedNamesStartNothing) {
+    frmHL form;
+    form.Load();
+    Name("Music Job");
+    Editor("Music Job");
+    form.ImgTras_MouseDown(1, 0, 1, 1);
+    const std::string handOver = Get("JobName");
+    StandInEditor foreign("Some Window", "");
+
+    struct Case {
+        std::string name;
+        bool cancel;
+    };
+    const Case cases[] = {{"", true}, {"", false}, {"Music Job", false}, {"MUSIC JOB", false},
+                          {"talmor tonewright demo", false}, {"a/b", false}, {"a\\b", false}, {"some window", false}};
+    for (const Case& c : cases) {
+        launches.clear();
+        std::vector<std::string> shown;
+        vb::SetModalFormHook([&](vb::Form& f) {
+            auto& box = static_cast<editor::frmMessgBox&>(f);
+            shown.push_back(box.LabelHeader.Caption() + "|" + box.Label1.Caption() + "|" + box.Button(0).Caption());
+            EXPECT_FALSE(box.Button(1).Visible());
+            box.Button_Click(0);
+        });
+        Name(c.name, c.cancel);
+        form.ImgTras_MouseDown(1, 0, 1, 1);
+        EXPECT_TRUE(launches.empty()) << c.name;
+        EXPECT_EQ(Get("JobsCount"), "1") << c.name;
+        EXPECT_EQ(Get("JobName"), handOver) << c.name;
+        EXPECT_EQ(form.Jobs().JobCount(), 1) << c.name;
+        EXPECT_TRUE(form.Timer1.Enabled()) << c.name;
+        if (c.name.empty()) {
+            EXPECT_TRUE(shown.empty());
+        } else {
+            EXPECT_EQ(shown, (std::vector<std::string>{
+                                 "NOTICE|A job with this name already exists in the system, you must set a different "
+                                 "name. |OK"}))
+                << c.name;
+        }
+    }
+}
+
+TEST_F(Manager, FailedStartsAreReportedAndTheOpeningEnds) {
+    frmHL form;
+    form.Load();
+    RecordingMsgBox box;
+    struct Case {
+        std::string windowTitle;  // the editor's window, "" none
+        std::string state;        // its first status, "" none
+        std::intptr_t result;
+        std::string message;      // "" for none
+    };
+    const Case cases[] = {
+        {"", "", vb::SE_ERR_FNF, "The music editor could not be started."},
+        {"", "", vb::kShellSuccess, "The music editor did not open the window of the job \"Job\"."},
+        {"Job", "", vb::kShellSuccess, "The music editor did not report the status of the job \"Job\"."},
+        {"Job", "Close", vb::kShellSuccess, ""},  // an editor of that name is closing
+    };
+    for (const Case& c : cases) {
+        box.Clear();
+        editors.clear();
+        Name("Job");
+        Editor(c.windowTitle, c.state, c.result);
+        form.ImgTras_MouseDown(1, 0, 1, 1);
+        EXPECT_EQ(form.Jobs().JobCount(), 0) << c.message;
+        EXPECT_EQ(Get("JobsCount"), "0") << c.message;
+        EXPECT_TRUE(form.Timer1.Enabled()) << c.message;
+        EXPECT_EQ(vb::ScreenMousePointer(), vb::vbDefault) << c.message;
+        if (c.message.empty()) {
+            EXPECT_EQ(box.Count(), 0u);
+        } else {
+            ASSERT_EQ(box.Count(), 1u) << c.message;
+            EXPECT_EQ(box.Shown()[0].Prompt, c.message);
+            EXPECT_EQ(box.Shown()[0].Title, "Talmor Tonewright Demo");
+        }
+        if (!editors.empty()) {
+            EXPECT_EQ(vb::GetPropA(editors[0]->h, "Job"), 0);
+        }
+    }
+}
+
+class Watch : public Manager {
+protected:
+    // Opens jobs named Job0.. with stand-in editors.
+    void Open(frmHL& form, int n) {
+        for (int i = 0; i < n; ++i) {
+            const std::string name = "Job" + std::to_string(i);
+            Name(name);
+            Editor(name);
+            form.ImgTras_MouseDown(1, 0, 1, 1);
+        }
+        ASSERT_EQ(form.Jobs().JobCount(), n);
+    }
+    static std::vector<std::string> Names(const frmHL& form) {
+        std::vector<std::string> names;
+        for (const auto& j : form.Jobs().Jobs()) names.push_back(j.Name);
+        return names;
+    }
+};
+
+TEST_F(Watch, AJobWhoseEditorIsGoneLeavesAtTheNextTick) {
+    enum class How { Close, WindowGone, PropertyGone, Malformed, KeyMissing };
+    for (How how : {How::Close, How::WindowGone, How::PropertyGone, How::Malformed, How::KeyMissing}) {
+        editors.clear();
+        frmHL form;
+        form.Load();
+        Open(form, 1);
+        StandInEditor& e = *editors[0];
+        const std::string key = std::to_string(e.h);
+        form.Timer1_Timer();
+        EXPECT_EQ(form.Jobs().JobCount(), 1) << "a running job stays";
+        EXPECT_FALSE(form.ImgExit.Enabled());
+        switch (how) {
+            case How::Close: vb::SaveSetting(kApp, kSection, key, key + "\\0\\0\\Close\\0\\0\\0\\MusicJob0"); break;
+            case How::WindowGone: e.Gone(); break;
+            case How::PropertyGone: vb::RemovePropA(e.h, "Job0"); break;
+            case How::Malformed: vb::SaveSetting(kApp, kSection, key, "garbage"); break;
+            case How::KeyMissing: vb::DeleteSetting(kApp, kSection, key); break;
+        }
+        form.Timer1_Timer();
+        EXPECT_EQ(form.Jobs().JobCount(), 0) << static_cast<int>(how);
+        EXPECT_EQ(Get("JobsCount"), "0");
+        EXPECT_EQ(Get(key), "(none)");
+        EXPECT_EQ(vb::GetPropA(e.h, "Job0"), 0);
+        EXPECT_EQ(form.JobsCountCache(), 0);
+        EXPECT_TRUE(form.ImgExit.Enabled());
+        vb::SetShellHandler({});
+    }
+}
+
+TEST_F(Watch, AtMostOneJobLeavesPerTickAndTheTableCloses) {
+    frmHL form;
+    form.Load();
+    Open(form, 3);
+    editors[2]->Gone();
+    form.Timer1_Timer();
+    EXPECT_EQ(Names(form), (std::vector<std::string>{"Job0", "Job1"}));
+    EXPECT_EQ(form.Jobs().LastColumn(), 1);
+    editors[0]->Gone();
+    editors[1]->Gone();
+    form.Timer1_Timer();
+    EXPECT_EQ(Names(form), (std::vector<std::string>{"Job1"}));  // the other job moved to column 0
+    EXPECT_EQ(Get("JobsCount"), "1");
+    form.Timer1_Timer();
+    EXPECT_TRUE(Names(form).empty());
+    EXPECT_EQ(Get("JobsCount"), "0");
+    // A tick that finds no job stops the watch and enables the exit.
+    form.Timer1_Timer();
+    EXPECT_FALSE(form.Timer1.Enabled());
+    EXPECT_TRUE(form.ImgExit.Enabled());
+}
+
+TEST_F(Watch, ExitClosesEveryJobWindowOrStaysOnUndo) {
+    for (int answer : {0, 1}) {
+        editors.clear();
+        frmHL form;
+        form.Load();
+        Open(form, 2);
+        form.Timer1_Timer();
+        bool ended = false;
+        form.EndProgram = [&] { ended = true; };
+        std::vector<std::string> shown;
+        vb::SetModalFormHook([&](vb::Form& f) {
+            auto& box = static_cast<editor::frmMessgBox&>(f);
+            shown.push_back(box.Label1.Caption());
+            EXPECT_EQ(box.LabelHeader.Caption(), "WARNING!");
+            EXPECT_EQ(box.Button(2).Caption(), "More");
+            box.Button_Click(answer);
+        });
+        form.ImgExit_MouseDown(1, 0, 1, 1);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0], "    EXITS SYSTEM NOW SHALL DELETES ALL CURRENT JOB'S FILE FROM Tonewright WINDOWS, WOULD YOU "
+                            "LIKE TO CONTINUE?");
+        const std::vector<std::string> closed{"close"};
+        for (const auto& e : editors) EXPECT_EQ(e->log, answer == 1 ? closed : std::vector<std::string>{});
+        EXPECT_EQ(ended, answer == 1);
+        EXPECT_EQ(form.Visible(), false);
+        EXPECT_EQ(Get("JobsCount"), "2");  // the section stays until the next load
+        EXPECT_EQ(form.Message, 0);
+    }
+}
+
+TEST_F(Watch, ExitWithoutJobsAsksNothing) {
+    frmHL form;
+    form.Show();
+    bool ended = false;
+    form.EndProgram = [&] { ended = true; };
+    int boxes = 0;
+    vb::SetModalFormHook([&](vb::Form&) { ++boxes; });
+    form.ImgExit_MouseDown(1, 0, 1, 1);
+    EXPECT_EQ(boxes, 0);
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(form.Visible());
+}
+
+TEST(StartUp, DisplayFontGoesIntoTheUserFontFolderOnce) {
+    jobtest::JobRootFolder();
+    TestApp();
+    const auto program = TestFolder() / "program";
+    const auto fonts = TestFolder() / "userfonts";
+    std::filesystem::create_directories(program);
+    std::filesystem::copy_file(DIGIT_FONT, program / "Digit.ttf", std::filesystem::copy_options::overwrite_existing);
+    const auto families = manager::InstallDisplayFont(program.string(), fonts.string());
+    ASSERT_FALSE(families.empty());
+    EXPECT_TRUE(std::filesystem::exists(fonts / "Digit.ttf"));
+    EXPECT_TRUE(vb::FontFamilyAvailable(families[0]));
+    // Present already (in another case): loaded from there, nothing copied again.
+    std::filesystem::rename(fonts / "Digit.ttf", fonts / "digit.TTF");
+    EXPECT_FALSE(manager::InstallDisplayFont(program.string(), fonts.string()).empty());
+    EXPECT_FALSE(std::filesystem::exists(fonts / "Digit.ttf"));
+    // Nothing to install: nothing happens.
+    EXPECT_TRUE(manager::InstallDisplayFont((TestFolder() / "none").string(), (TestFolder() / "f2").string()).empty());
+    EXPECT_FALSE(std::filesystem::exists(TestFolder() / "f2"));
+}
+
+TEST(BusyWait, CountsAndReturnsForNegativeCounts) {
+    manager::BusyWait(-1);
+    manager::BusyWait(0);
+    manager::BusyWait(3);
+    SUCCEED();
+}
+
+}  // namespace
