@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev libgl-dev
   libsdl2-dev
   libsqlite3-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-dseg
   clang libclang-rt-14-dev
 )
 missing=()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "matrix/core/CellStore.h"
@@ -112,6 +113,21 @@ void ExchangeLines(K& k, int32_t N, int32_t m, int dim) {
             k.Real(i, m, a);
         }
     }
+}
+
+// Appends the columns of b to k in place (CatRefresh): k widens by b's columns through its own
+// RedimPreserve, every row of k takes b's cells through the kinds' Real accessors (rows of b
+// beyond k's are not read), and the caller's reference b is cleared.
+template <class K>
+void AppendColumns(K& k, std::shared_ptr<K>& b) {
+    const int32_t n = b->size2;
+    const int64_t wide = int64_t{k.size2} + n;
+    if (wide > INT32_MAX) vb::Raise(vb::Overflow);
+    const int32_t old = k.size2;
+    k.RedimPreserve(static_cast<int32_t>(wide));
+    for (int32_t i = 1; i <= k.size1; ++i)
+        for (int32_t j = 1; j <= n; ++j) k.Real(i, old + j, b->Real(i, j));
+    b.reset();
 }
 
 }  // namespace matrix

@@ -2,6 +2,7 @@
 #include "matrix/core/clsMatrix.h"
 
 #include "matrix/complexmatrix/clsComplexMatrix.h"
+#include "matrix/core/ShapeOps.h"
 #include "matrix/integer/clsLong.h"
 
 void clsMatrix::Initial_matrix(int32_t m, int32_t N, const std::string& s) {
@@ -85,14 +86,7 @@ void clsMatrix::RedimPreserve(int32_t j) {
     size2 = j;
 }
 
-void clsMatrix::CatRefresh(std::shared_ptr<clsMatrix>& b) {
-    const int32_t old = size2;
-    const int32_t k = b->size2;
-    RedimPreserve(size2 + k);
-    for (int32_t i = 1; i <= size1; ++i)
-        for (int32_t j = 1; j <= k; ++j) Real(i, old + j, b->Real(i, j));
-    b.reset();
-}
+void clsMatrix::CatRefresh(std::shared_ptr<clsMatrix>& b) { matrix::AppendColumns(*this, b); }
 
 std::shared_ptr<clsMatrix> clsMatrix::Transpose() const {
     if (!Elements.Allocated()) vb::Raise(vb::SubscriptOutOfRange);

@@ -86,15 +86,7 @@ std::shared_ptr<clsString> clsString::Transpose() const {
     return FromStore(Elements.Transposed());
 }
 
-void clsString::CatRefresh(std::shared_ptr<clsString>& b) {
-    const int32_t n = b->size2;
-    const int64_t wide = int64_t{size2} + n;
-    if (wide > INT32_MAX) vb::Raise(vb::Overflow);
-    RedimPreserve(static_cast<int32_t>(wide));
-    for (int32_t i = 1; i <= size1; ++i)
-        for (int32_t k = 1; k <= b->size2; ++k) Real(i, size2 - n + k, b->Real(i, k));
-    b.reset();
-}
+void clsString::CatRefresh(std::shared_ptr<clsString>& b) { matrix::AppendColumns(*this, b); }
 
 void clsString::Rearrange(int32_t N, int32_t m, const Variant& dimention) {
     const int dim = matrix::RearrangeDimension(dimention, size1);

@@ -93,15 +93,7 @@ std::shared_ptr<clsVariant> clsVariant::Transpose() const {
     return FromStore(Elements.Transposed());
 }
 
-void clsVariant::CatRefreshVariant(std::shared_ptr<clsVariant>& b) {
-    const int32_t n = b->size2;
-    const int64_t wide = int64_t{size2} + n;
-    if (wide > INT32_MAX) vb::Raise(vb::Overflow);
-    RedimPreserve(static_cast<int32_t>(wide));
-    for (int32_t i = 1; i <= size1; ++i)
-        for (int32_t k = 1; k <= b->size2; ++k) Real(i, size2 - n + k, b->Real(i, k));
-    b.reset();
-}
+void clsVariant::CatRefreshVariant(std::shared_ptr<clsVariant>& b) { matrix::AppendColumns(*this, b); }
 
 void clsVariant::Rearrange(int32_t N, int32_t m, const Variant& dimention) {
     const int dim = matrix::RearrangeDimension(dimention, size1);
