@@ -31,7 +31,7 @@ bool QuarterHalfStep(int index, int T, std::int16_t& N, std::int16_t& D);
 
 // The undo history: five entries (T, N, D), entry 5 the newest, all zero at start.
 class PitchHistory {
-public:
+  public:
     struct Entry {
         double T = 0, N = 0, D = 0;
         bool IsZero() const { return T == 0 && N == 0 && D == 0; }
@@ -50,7 +50,7 @@ public:
     // Entry k, 1 to 5.
     const Entry& At(int k) const { return entries_.at(static_cast<std::size_t>(k - 1)); }
 
-private:
+  private:
     std::array<Entry, 5> entries_{};
 };
 

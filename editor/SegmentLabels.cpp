@@ -50,8 +50,8 @@ std::string SourceRow(double seconds, std::int32_t bits, std::int64_t dataSize, 
 }
 
 std::string DoneRow(double seconds, std::int32_t bits, double tones, int channels) {
-    return std::string(37, ' ') + LengthText(seconds) + "  " + std::to_string(bits) + "   " + ChangeText(tones) +
-           "     " + (channels == 1 ? "M" : "S");
+    return std::string(37, ' ') + LengthText(seconds) + "  " + std::to_string(bits) + "   " +
+           ChangeText(tones) + "     " + (channels == 1 ? "M" : "S");
 }
 
 std::string KeptName(int keepNumber, const std::string& name) {

@@ -37,11 +37,11 @@ frmMusic::frmMusic() : vb::Form(vb::vbTwips) {
 void frmMusic::Design() {
     SetBorderStyle(0);
     SetCaption("Music");
-    SetClientSize(9600, 7200);
+    SetClientSize(9600, 5985);
     SetBackColor(0x303030);
-    ImgBack.Move(0, 0, 9600, 7200);
+    ImgBack.Move(0, 0, 9600, 5985);
     ImgBack.SetStretch(true);
-    ImgBack.SetPicture(vb::skin::Panel(640, 480, 0x505050));
+    ImgBack.SetPicture(vb::skin::Panel(640, 399, 0x505050));
     vb::Label& title = Label2.Add(0);
     title.Move(240, 120, 3600, 300);
     title.SetBackStyle(0);

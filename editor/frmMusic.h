@@ -27,6 +27,12 @@
 #include "view/FillBarPicH.h"
 #include "voice/TalmorFunctions.h"
 // ---- Segment import, pitch change, processing and playback: includes (end) ----
+// ---- Edit pages, function bar and keypad entry: includes (begin) ----
+#include <array>
+#include <filesystem>
+
+#include "editor/KeypadEntry.h"
+// ---- Edit pages, function bar and keypad entry: includes (end) ----
 
 namespace editor {
 
@@ -204,6 +210,8 @@ private:
     // Disables (and afterwards restores) every command that could start a second run or play the
     // file being written.
     void LockCommands(bool lock);
+    // Sets a control's enabled state, or, while a run holds the commands, the state it gets back.
+    void SetEnabledAfterRun(vb::Control& control, bool enabled);
     // Plays a file in the view; false, after message 10, when the file cannot be played.
     bool PlayFile(const std::string& path);
     // Sets the pitch editor back after an import (no page, no change, no history).
@@ -219,6 +227,151 @@ private:
 
 public:
     // ---- Segment import, pitch change, processing and playback (end) ----
+
+    // ---- Edit pages, function bar and keypad entry (begin) ----
+    // The five edit pages with their buttons, frames and pads, the blink of a typed figure, the
+    // function bar's commands (play and apply the change included) and the keypad entry. Handlers
+    // take the arguments of the mouse events and use Index alone; menus, shortcut keys and the
+    // keypad call them with Button 1, Shift 1, X 1.0 and Y 1.0.
+
+    // Shows edit page `index` (function buttons 10 to 15) and sets the fine unit for it.
+    void SelectEditPage(int index);
+    void FraOctava_MouseMove(int Index, int Button, int Shift, float X, float Y);
+    void ImgOctavUp_MouseDown(int Index, int Button, int Shift, float X, float Y);
+    void ImgOctavUp_MouseMove(int Index, int Button, int Shift, float X, float Y);
+    void ImgOctavUp_MouseUp(int Index, int Button, int Shift, float X, float Y);
+    void ImgTonUp_MouseDown(int Index, int Button, int Shift, float X, float Y);
+    void ImgTonUp_MouseMove(int Index, int Button, int Shift, float X, float Y);
+    void ImgTonUp_MouseUp(int Index, int Button, int Shift, float X, float Y);
+    void ImgTonRedUp_MouseDown(int Index, int Button, int Shift, float X, float Y);
+    void ImgTonRedUp_MouseMove(int Index, int Button, int Shift, float X, float Y);
+    void ImgTonRedUp_MouseUp(int Index, int Button, int Shift, float X, float Y);
+    void ImgTon8Up_MouseDown(int Index, int Button, int Shift, float X, float Y);
+    void ImgTon8Up_MouseMove(int Index, int Button, int Shift, float X, float Y);
+    void ImgTon8Up_MouseUp(int Index, int Button, int Shift, float X, float Y);
+    void ImgTon8RedUp_MouseDown(int Index, int Button, int Shift, float X, float Y);
+    void ImgTon8RedUp_MouseMove(int Index, int Button, int Shift, float X, float Y);
+    void ImgTon8RedUp_MouseUp(int Index, int Button, int Shift, float X, float Y);
+    void ImgTon16Up_MouseDown(int Index, int Button, int Shift, float X, float Y);
+    void ImgTon16Up_MouseMove(int Index, int Button, int Shift, float X, float Y);
+    void ImgTon16Up_MouseUp(int Index, int Button, int Shift, float X, float Y);
+    void ImgTon16RedUp_MouseDown(int Index, int Button, int Shift, float X, float Y);
+    void ImgTon16RedUp_MouseMove(int Index, int Button, int Shift, float X, float Y);
+    void ImgTon16RedUp_MouseUp(int Index, int Button, int Shift, float X, float Y);
+    void ImgTon32Up_MouseDown(int Index, int Button, int Shift, float X, float Y);
+    void ImgTon32Up_MouseMove(int Index, int Button, int Shift, float X, float Y);
+    void ImgTon32Up_MouseUp(int Index, int Button, int Shift, float X, float Y);
+    void ImgTon32RedUp_MouseDown(int Index, int Button, int Shift, float X, float Y);
+    void ImgTon32RedUp_MouseMove(int Index, int Button, int Shift, float X, float Y);
+    void ImgTon32RedUp_MouseUp(int Index, int Button, int Shift, float X, float Y);
+    void ImgExecuteUp_MouseDown(int Index, int Button, int Shift, float X, float Y);
+    void ImgExecuteUp_MouseMove(int Index, int Button, int Shift, float X, float Y);
+    void ImgExecuteUp_MouseUp(int Index, int Button, int Shift, float X, float Y);
+    void ImgReset32Up_MouseDown(int Button, int Shift, float X, float Y);
+    void ImgReset32Up_MouseUp(int Button, int Shift, float X, float Y);
+    void Timer1_Timer();
+
+    // The function bar.
+    void ImgFunctionUp_MouseDown(int Index, int Button, int Shift, float X, float Y);
+    void ImgFunctionUp_MouseMove(int Index, int Button, int Shift, float X, float Y);
+    void ImgFunctionUp_Click(int Index);
+
+    // A keypad key (96 to 111) or Enter (13) for the edit page shown.
+    void RunToneKey(int KeyCode);
+
+    // Forgets the last processing, so that the next play of the change transforms again. Importing,
+    // replacing or deleting the segment calls it.
+    void ForgetLastProcessing() { LastProcessed.reset(); }
+
+    // The page shown: 0 to 4, or -1 when none is.
+    int ShownPage() const;
+    // The page caption labels (0 pad page, 1 octave, 2 1/16, 3 1/8, 4 tone) and the side labels of
+    // the pages (2 x page for the raising side, 2 x page + 1 for the lowering side).
+    vb::Label& lblFraCaption(int Index) const { return *fraCaptions_.at(static_cast<std::size_t>(Index)); }
+    vb::Label& LblOctave(int Index) const { return *sideLabels_.at(static_cast<std::size_t>(Index)); }
+
+    std::int16_t PlusDigitCount = 0;   // digits typed on the raising pad
+    std::int16_t MinusDigitCount = 0;  // digits typed on the lowering pad
+    std::int32_t BlinkCount = 0;       // ticks of Timer1
+    // The last transform that the function bar started: the result's path and the change, and the
+    // input it read (the segment's copy or the kept result) with the write times of input and result,
+    // so that a replay never plays a result made from other audio.
+    struct ProcessedChange {
+        std::string Path;
+        std::int16_t N = 0, D = 0, T = 0;
+        std::string InputPath;
+        std::filesystem::file_time_type InputTime{}, ResultTime{};
+    };
+    std::optional<ProcessedChange> LastProcessed;
+    // The open keypad entry (KeySign, KeyCount, KeyBuffer).
+    KeypadEntry Keypad;
+
+    // Controls of the pages: the buttons, then the pressed pictures under the pad's commit and
+    // clear buttons, then the frames over them.
+    vb::ControlArray<vb::Image> ImgOctavUp{Page(FraOctava, 0)};
+    vb::ControlArray<vb::Image> ImgTonUp{Page(FraOctava, 1)};
+    vb::ControlArray<vb::Image> ImgTonRedUp{Page(FraOctava, 1)};
+    vb::ControlArray<vb::Image> ImgExecuteClick{Page(FraOctava, 4)};
+    vb::ControlArray<vb::Image> ImgExecuteUp{Page(FraOctava, 4)};
+    vb::Image ImgReset32Click{Page(FraOctava, 4)};
+    vb::Image ImgReset32Up{Page(FraOctava, 4)};
+    // Hover frames (green) and pressed frames (a thin border) of the pages; they take no mouse.
+    vb::Shape ShapeOctavD{Page(FraOctava, 0)};
+    vb::Shape ShapeOctavC{Page(FraOctava, 0)};
+    vb::Shape ShapeTonD{Page(FraOctava, 1)};
+    vb::Shape ShapeTonc{Page(FraOctava, 1)};
+    vb::Shape ShapeD8{Page(FraOctava, 2)};
+    vb::Shape ShapeC8{Page(FraOctava, 2)};
+    vb::Shape ShapeD16{Page(FraOctava, 3)};
+    vb::Shape ShapeC16{Page(FraOctava, 3)};
+    vb::Shape ShapeD32{Page(FraOctava, 4)};
+    vb::Shape ShapeC32{Page(FraOctava, 4)};
+
+private:
+    // A page array's frames: its hover and pressed frame and how much smaller than the button the
+    // pressed frame is drawn.
+    struct PageFrames {
+        vb::Shape& hover;
+        vb::Shape& pressed;
+        double shrinkWidth, shrinkHeight;
+    };
+    PageFrames FramesOfPage(int page);
+    void HoverPageButton(int page, const vb::Control& button);
+    void PressPageButton(int page, const vb::Control& button);
+    void ReleasePageButton(int page);
+    // A button of the 1/8 or 1/16 page: sets N/D, records it before the carry, refreshes.
+    void PressFineButton(int page, vb::ControlArray<vb::Image>& array, int index, std::int16_t den, bool raising);
+    // The function bar frame `frame` placed around function button `index` and shown.
+    void FrameFunctionButton(vb::Label& frame, int index);
+    // Function buttons 2 (play the change) and 5 (apply the change).
+    void PlayChange();
+    void ApplyChange();
+    // The result path of the play-alone rule (empty when there is no source) and the input a
+    // transform would read now.
+    std::string ProcessedResultPath() const;
+    std::string CurrentInputPath() const;
+    // Whether the last recorded result is still the file on disk; whether, besides, the change and
+    // the input (path and content) are those it was made from.
+    bool LastResultOnDisk() const;
+    bool SameAsLastProcessed() const;
+    // Transforms the input for play or apply (ProcessSegment with doTransform) and records the run.
+    void TransformForFunctionBar(bool doPlay, bool doKeep);
+    // The keypad's commit of the entry on `page`; false when it stopped (a refused entry).
+    bool CommitKeypadEntry(int page);
+    // Shows "ERROR" in the whole-tone read-out and closes the entry.
+    void RefuseToneEntry();
+    // Builds and connects the pages' controls; runs while the window is constructed.
+    bool DesignEditPages();
+
+    std::array<std::unique_ptr<vb::Label>, 5> fraCaptions_;
+    std::array<std::unique_ptr<vb::Label>, 10> sideLabels_;
+    // The whole tones typed on the tone page and blinking until Enter presses their button; the
+    // change itself is not touched before that.
+    std::optional<std::int16_t> typedTones_;
+    bool editPagesDesigned_ = DesignEditPages();
+
+public:
+    // ---- Edit pages, function bar and keypad entry (end) ----
 
 private:
     void Design();

@@ -18,7 +18,9 @@ void SetArrayEnabled(vb::ControlArray<vb::Image>& array, bool enabled) {
     for (int i : array.Indexes()) array(i).SetEnabled(enabled);
 }
 
-std::int16_t RoundedShort(double v) { return static_cast<std::int16_t>(std::nearbyint(v)); }
+std::int16_t RoundedShort(double v) {
+    return static_cast<std::int16_t>(std::nearbyint(v));
+}
 
 }  // namespace
 

@@ -6,8 +6,8 @@
 // start a second run or play the file being written is disabled and refuses.
 #include <filesystem>
 
-#include "audio/WavMatrix.h"
 #include "editor/SegmentLabels.h"
+#include "editor/WaveFacts.h"
 #include "editor/frmMusic.h"
 #include "platform/files/FileRuntime.h"
 #include "platform/runtime/DoEvents.h"
@@ -23,7 +23,9 @@ namespace {
 constexpr vb::OLE_COLOR kDarkEdge = 0x404040;
 constexpr vb::OLE_COLOR kLightEdge = 0xE0E0E0;
 
-std::string WithoutExtension(const std::string& name) { return name.size() > 4 ? name.substr(0, name.size() - 4) : ""; }
+std::string WithoutExtension(const std::string& name) {
+    return name.size() > 4 ? name.substr(0, name.size() - 4) : "";
+}
 
 bool SameFile(const std::string& a, const std::string& b) {
     std::error_code ec;
@@ -48,10 +50,8 @@ view::ClsGrafPlay& frmMusic::GrafPlay() {
 }
 
 bool frmMusic::Playable(const std::string& path) {
-    if (!vb::files::FileExists(path)) return false;
-    const audio::WavReadResult r = audio::wavread_matrix(path, "size");
-    return (r.bits == 8 || r.bits == 16) && (r.Channels == 1 || r.Channels == 2) && r.SampleRate > 0 &&
-           r.BlockAlign > 0;
+    const audio::WavReadResult r = WaveFacts(path);
+    return UsableWave(r) && (r.bits == 8 || r.bits == 16) && r.Channels <= 2;
 }
 
 bool frmMusic::PlayFile(const std::string& path) {
@@ -67,10 +67,9 @@ bool frmMusic::PlayFile(const std::string& path) {
 void frmMusic::LockCommands(bool lock) {
     if (lock) {
         lockedControls_.clear();
-        std::vector<vb::Control*> controls = {&ImageOpen,     &ImgExport,  &ImgPlaySource, &ImgStopSource,
-                                              &ImgPlayDone,   &ImgStopDone, &Imgstopchang, &cmdOctavM,
-                                              &cmdOctavP,     &cmdTonM,     &cmdTonP,      &cmdSegmentM,
-                                              &cmdSegmentP};
+        std::vector<vb::Control*> controls = {
+            &ImageOpen, &ImgExport, &ImgPlaySource, &ImgStopSource, &ImgPlayDone, &ImgStopDone, &Imgstopchang,
+            &cmdOctavM, &cmdOctavP, &cmdTonM,       &cmdTonP,       &cmdSegmentM, &cmdSegmentP};
         for (int i : ImgFunctionUp.Indexes()) controls.push_back(&ImgFunctionUp(i));
         for (vb::Control* c : controls) {
             lockedControls_.emplace_back(c, c->Enabled());
@@ -84,6 +83,16 @@ void frmMusic::LockCommands(bool lock) {
     lockedControls_.clear();
 }
 
+void frmMusic::SetEnabledAfterRun(vb::Control& control, bool enabled) {
+    for (auto& [c, saved] : lockedControls_) {
+        if (c == &control) {
+            saved = enabled;
+            return;
+        }
+    }
+    control.SetEnabled(enabled);
+}
+
 void frmMusic::ProcessSegment(bool doTransform, bool doPlay, bool doKeep, bool doExport) {
     if (Busy()) return;
     const std::string name = SegmentCopyName();
@@ -93,7 +102,16 @@ void frmMusic::ProcessSegment(bool doTransform, bool doPlay, bool doKeep, bool d
     }
 
     if (doTransform) {
-        LockCommands(true);
+        // Every command that could start a second run, or play the file being written, waits until
+        // the run is over, however it ends.
+        struct RunLock {
+            frmMusic& f;
+            explicit RunLock(frmMusic& form) : f(form) { f.LockCommands(true); }
+            ~RunLock() {
+                f.FillBarPicH1.SetVisible(false);
+                f.LockCommands(false);
+            }
+        } lock(*this);
         WindowStatus.Kind = "Music";
         WindowStatus.Done = 0;
         WindowStatus.Progress = 1;
@@ -130,7 +148,6 @@ void frmMusic::ProcessSegment(bool doTransform, bool doPlay, bool doKeep, bool d
             WriteStatus("Show");
         } catch (const vb::VbError&) {
         }
-        LockCommands(false);
     }
 
     if (doPlay) {
@@ -140,8 +157,8 @@ void frmMusic::ProcessSegment(bool doTransform, bool doPlay, bool doKeep, bool d
 
     if (doKeep) {
         const std::string result = DonePath + name;
-        const audio::WavReadResult r = audio::wavread_matrix(result, "size");
-        if (!vb::files::FileExists(result) || r.bits == -1 || r.SampleRate <= 0 || r.BlockAlign <= 0) {
+        const audio::WavReadResult r = WaveFacts(result);
+        if (!UsableWave(r)) {
             ShowFileError();  // no result to keep
         } else {
             if (KeepNumber == 0) KeepNumber = 1;
@@ -196,7 +213,9 @@ void frmMusic::ProcessSegment(bool doTransform, bool doPlay, bool doKeep, bool d
     }
 }
 
-void frmMusic::ImgExport_Click() { ProcessSegment(false, false, false, true); }
+void frmMusic::ImgExport_Click() {
+    ProcessSegment(false, false, false, true);
+}
 
 void frmMusic::ImgExport_MouseDown(int, int, float, float) {
     if (LblDoneFile.Caption().empty()) return;
@@ -266,19 +285,18 @@ void frmMusic::ImgStopDone_MouseDown(int, int, float, float) {
 void frmMusic::Imgstopchang_Click() {
     if (grafPlay_ && !grafPlay_->FileName().empty()) grafPlay_->ClosePlayWav();
     ShapeP.SetVisible(false);
-    Imgstopchang.SetEnabled(false);
+    SetEnabledAfterRun(Imgstopchang, false);
     Imgstopchang.SetVisible(false);
     ResetPlayButtons();
 }
 
 void frmMusic::ResetPlayButtons() {
-    if (Busy()) return;  // the run gives the pictures back when it ends
     if (!LblDoneFileName.Caption().empty()) {
-        ImgPlayDone.SetEnabled(true);
-        ImgStopDone.SetEnabled(true);
+        SetEnabledAfterRun(ImgPlayDone, true);
+        SetEnabledAfterRun(ImgStopDone, true);
     }
-    ImgPlaySource.SetEnabled(true);
-    ImgStopSource.SetEnabled(true);
+    SetEnabledAfterRun(ImgPlaySource, true);
+    SetEnabledAfterRun(ImgStopSource, true);
 }
 
 void frmMusic::DXCallback(std::int32_t eventID) {
@@ -288,6 +306,8 @@ void frmMusic::DXCallback(std::int32_t eventID) {
     Imgstopchang_Click();
 }
 
-void frmMusic::Timer4_Timer() { GrafPlay().ShowWave(); }
+void frmMusic::Timer4_Timer() {
+    GrafPlay().ShowWave();
+}
 
 }  // namespace editor

@@ -9,8 +9,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "audio/WavMatrix.h"
 #include "editor/SegmentLabels.h"
+#include "editor/WaveFacts.h"
 #include "editor/frmMusic.h"
 #include "manager/HandOver.h"
 #include "platform/files/FileRuntime.h"
@@ -37,7 +37,9 @@ struct Rect {
     double Left, Top, Width, Height;
 };
 
-int Px(double twips) { return std::max(1, vb::TwipsToPixels(twips)); }
+int Px(double twips) {
+    return std::max(1, vb::TwipsToPixels(twips));
+}
 
 std::string Lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
@@ -50,7 +52,9 @@ bool EndsWithWav(const std::string& path) {
 }
 
 // The name without its last four characters (the ".wav").
-std::string WithoutExtension(const std::string& name) { return name.size() > 4 ? name.substr(0, name.size() - 4) : ""; }
+std::string WithoutExtension(const std::string& name) {
+    return name.size() > 4 ? name.substr(0, name.size() - 4) : "";
+}
 
 // Whether two files hold the same bytes.
 bool SameContent(const std::string& a, const std::string& b) {
@@ -63,7 +67,9 @@ bool SameContent(const std::string& a, const std::string& b) {
 }
 
 // A picture button's face at a control's size.
-vb::Picture Face(const Rect& r, const std::string& caption) { return vb::skin::Button(Px(r.Width), Px(r.Height), caption); }
+vb::Picture Face(const Rect& r, const std::string& caption) {
+    return vb::skin::Button(Px(r.Width), Px(r.Height), caption);
+}
 
 // The three-dimensional edges of a picture drawn with four lines: top, left, bottom, right.
 void PlaceEdges(vb::ControlArray<vb::Line>& lines, const Rect& r, const int (&index)[4]) {
@@ -82,20 +88,21 @@ struct FunctionButton {
     const char* caption;
 };
 constexpr FunctionButton kFunctionBar[16] = {
-    {{4500, 1740, 855, 345}, "SOURCE"}, {{4500, 2160, 855, 345}, "KEPT"},  {{4500, 2595, 855, 555}, "PLAY"},
-    {{4500, 3180, 855, 345}, "UNDO"},   {{4500, 3570, 855, 345}, "RESET"}, {{4500, 3960, 855, 345}, "APPLY"},
-    {{4500, 4710, 615, 285}, "-1/4"},   {{4500, 4350, 615, 285}, "+1/4"},  {{4500, 5430, 615, 285}, "-1/2"},
+    {{4500, 1740, 855, 345}, "SOURCE"}, {{4500, 2160, 855, 345}, "KEPT"},   {{4500, 2595, 855, 555}, "PLAY"},
+    {{4500, 3180, 855, 345}, "UNDO"},   {{4500, 3570, 855, 345}, "RESET"},  {{4500, 3960, 855, 345}, "APPLY"},
+    {{4500, 4710, 615, 285}, "-1/4"},   {{4500, 4350, 615, 285}, "+1/4"},   {{4500, 5430, 615, 285}, "-1/2"},
     {{4500, 5070, 615, 285}, "+1/2"},   {{5865, 2100, 825, 270}, "OCTAVE"}, {{5865, 3030, 825, 270}, "TONE"},
-    {{5805, 4350, 960, 285}, "1/8"},    {{5760, 4710, 1065, 285}, "1/16"}, {{5715, 5070, 1155, 285}, "1/32"},
+    {{5805, 4350, 960, 285}, "1/8"},    {{5760, 4710, 1065, 285}, "1/16"},  {{5715, 5070, 1155, 285}, "1/32"},
     {{5640, 5430, 1305, 285}, "1/64"},
 };
 
 // Fills a page array from its column Lefts and row Tops: element = columns x row + column.
-void PlaceGrid(vb::ControlArray<vb::Image>& array, const std::vector<double>& lefts, const std::vector<double>& tops,
-               double w, double h, const std::string& sign, int count) {
+void PlaceGrid(vb::ControlArray<vb::Image>& array, const std::vector<double>& lefts,
+               const std::vector<double>& tops, double w, double h, const std::string& sign, int count) {
     const int columns = static_cast<int>(lefts.size());
     for (int i = 0; i < count; ++i) {
-        const Rect r{lefts[static_cast<std::size_t>(i % columns)], tops[static_cast<std::size_t>(i / columns)], w, h};
+        const Rect r{lefts[static_cast<std::size_t>(i % columns)],
+                     tops[static_cast<std::size_t>(i / columns)], w, h};
         vb::Image& img = array.Add(i);
         img.Move(r.Left, r.Top, r.Width, r.Height);
         img.SetStretch(true);
@@ -105,8 +112,8 @@ void PlaceGrid(vb::ControlArray<vb::Image>& array, const std::vector<double>& le
 }
 
 // A digit pad: digits 7 8 9 / 4 5 6 / 1 2 3 in three rows, and 0 on its own place.
-void PlacePad(vb::ControlArray<vb::Image>& pad, const double (&lefts)[3], const double (&tops)[3], double zeroLeft,
-              double zeroTop) {
+void PlacePad(vb::ControlArray<vb::Image>& pad, const double (&lefts)[3], const double (&tops)[3],
+              double zeroLeft, double zeroTop) {
     for (int d = 0; d <= 9; ++d) {
         Rect r{zeroLeft, zeroTop, 465, 465};
         if (d > 0) r = Rect{lefts[(d - 1) % 3], tops[2 - (d - 1) / 3], 465, 465};
@@ -127,15 +134,17 @@ vb::Frame& frmMusic::Page(vb::ControlArray<vb::Frame>& pages, int index) {
 void frmMusic::DesignSegmentAndPitch() {
     // Monitor panels behind the label rows, the waveform, the read-outs and the import/export
     // pictures; they drag the window and take drops.
-    const Rect monitors[4] = {{600, 480, 6480, 1170}, {600, 1680, 3810, 1365}, {7140, 480, 2280, 1050},
-                              {5445, 1740, 1650, 2580}};
+    const Rect monitors[4] = {
+        {600, 480, 6480, 1170}, {600, 1680, 3810, 1365}, {7140, 480, 2280, 1050}, {5445, 1740, 1650, 2580}};
     for (int i = 0; i < 4; ++i) {
         vb::Image& m = ImgMonitor.Add(i);
         m.Move(monitors[i].Left, monitors[i].Top, monitors[i].Width, monitors[i].Height);
         m.SetStretch(true);
         m.SetPicture(vb::skin::Panel(Px(monitors[i].Width), Px(monitors[i].Height), 0x303030));
         m.SetOLEDropMode(1);
+        m.ZOrder(1);  // behind the controls they frame
     }
+    ImgBack.ZOrder(1);  // the window's background stays the lowest
 
     // Labels: rectangle, colours.
     struct LabelPlace {
@@ -196,8 +205,8 @@ void frmMusic::DesignSegmentAndPitch() {
         const char* caption;
     };
     const ButtonPlace steps[] = {
-        {cmdOctavM, {5535, 2115, 285, 255}, "-"}, {cmdOctavP, {6720, 2115, 285, 255}, "+"},
-        {cmdTonM, {5535, 3015, 285, 255}, "-"},   {cmdTonP, {6720, 3000, 285, 255}, "+"},
+        {cmdOctavM, {5535, 2115, 285, 255}, "-"},   {cmdOctavP, {6720, 2115, 285, 255}, "+"},
+        {cmdTonM, {5535, 3015, 285, 255}, "-"},     {cmdTonP, {6720, 3000, 285, 255}, "+"},
         {cmdSegmentM, {5535, 3975, 285, 255}, "-"}, {cmdSegmentP, {6720, 3975, 285, 255}, "+"},
     };
     for (const ButtonPlace& b : steps) {
@@ -321,9 +330,13 @@ void frmMusic::DesignSegmentAndPitch() {
 void frmMusic::WireSegmentAndPitch() {
     ImageOpen.MouseDown = [this](int b, int s, float x, float y) { ImageOpen_MouseDown(b, s, x, y); };
     ImageOpen.MouseUp = [this](int b, int s, float x, float y) { ImageOpen_MouseUp(b, s, x, y); };
-    ImgMonitor.OLEDragDrop = [this](int i, const std::vector<std::string>& f) { ImgMonitor_OLEDragDrop(i, f); };
+    ImgMonitor.OLEDragDrop = [this](int i, const std::vector<std::string>& f) {
+        ImgMonitor_OLEDragDrop(i, f);
+    };
     ImgMonitor.MouseDown = [this](int, int, int, float, float) { DragWindow(); };
-    LblOriginalFile.OLEDragDrop = [this](const std::vector<std::string>& f) { LblOriginalFile_OLEDragDrop(f); };
+    LblOriginalFile.OLEDragDrop = [this](const std::vector<std::string>& f) {
+        LblOriginalFile_OLEDragDrop(f);
+    };
     LblOriginalFileName.OLEDragDrop = [this](const std::vector<std::string>& f) {
         LblOriginalFileName_OLEDragDrop(f);
     };
@@ -333,7 +346,9 @@ void frmMusic::WireSegmentAndPitch() {
     cmdTonM.Click = [this] { cmdTonM_Click(); };
     cmdSegmentP.Click = [this] { cmdSegmentP_Click(); };
     cmdSegmentM.Click = [this] { cmdSegmentM_Click(); };
-    ImgFunctionUp.MouseUp = [this](int i, int b, int s, float x, float y) { ImgFunctionUp_MouseUp(i, b, s, x, y); };
+    ImgFunctionUp.MouseUp = [this](int i, int b, int s, float x, float y) {
+        ImgFunctionUp_MouseUp(i, b, s, x, y);
+    };
     ImgExport.Click = [this] { ImgExport_Click(); };
     ImgExport.MouseDown = [this](int b, int s, float x, float y) { ImgExport_MouseDown(b, s, x, y); };
     ImgExport.MouseUp = [this](int b, int s, float x, float y) { ImgExport_MouseUp(b, s, x, y); };
@@ -355,8 +370,8 @@ void frmMusic::ShowFileError() {
 
 bool frmMusic::AskReplace(const std::string& path) {
     frmMessgBox box(MessageBoxBuild::Editor);
-    box.MesgBox(*this, "WARNING!", "File " + path + "already exists; do you want to replace it?", 3, "", "Undo",
-                "Continue", "More", false, 11);
+    box.MesgBox(*this, "WARNING!", "File " + path + "already exists; do you want to replace it?", 3, "",
+                "Undo", "Continue", "More", false, 11);
     if (Message == 0) return false;
     Message = 0;
     return true;
@@ -397,8 +412,8 @@ void frmMusic::ImageOpen_MouseUp(int, int, float, float) {
     if (SegmentPath.empty()) {
         frmMessgBox box(MessageBoxBuild::Editor);
         if (vb::GetSetting(handover::kSettingsApp, "DubbingKx", "Msg9", "0") == "0") {
-            box.MesgBox(*this, "WARNING!", "YOU MUST FIRST SET FILE'S LOCATION BEFORE IMPORTING JOB'S FILE.", 4, "",
-                        "OK", "", "", true, 9);
+            box.MesgBox(*this, "WARNING!", "YOU MUST FIRST SET FILE'S LOCATION BEFORE IMPORTING JOB'S FILE.",
+                        4, "", "OK", "", "", true, 9);
             Message = 0;
         }
         box.ShowDialog(*this, "Segment Files Location");
@@ -416,7 +431,9 @@ void frmMusic::ImageOpen_MouseUp(int, int, float, float) {
     if (!CommonDialog1.FileName.empty()) ImportSourceFile();
 }
 
-void frmMusic::Form_OLEDragDrop(const std::vector<std::string>& Files) { ImgMonitor_OLEDragDrop(-1, Files); }
+void frmMusic::Form_OLEDragDrop(const std::vector<std::string>& Files) {
+    ImgMonitor_OLEDragDrop(-1, Files);
+}
 
 void frmMusic::ImgMonitor_OLEDragDrop(int, const std::vector<std::string>& Files) {
     if (Files.empty() || Busy()) return;  // a drop without a file list is ignored
@@ -469,8 +486,8 @@ void frmMusic::ImportSourceFile() {
     }
     const std::string copy = TargetPath + listed;
 
-    const audio::WavReadResult r = audio::wavread_matrix(source, "size");
-    if (r.BitsPerSample > 16 || r.bits == -1 || r.SampleRate <= 0 || r.BlockAlign <= 0 || r.Channels < 1) {
+    const audio::WavReadResult r = WaveFacts(source);
+    if (!UsableWave(r)) {
         ShowFileError();
         return;
     }
@@ -489,6 +506,7 @@ void frmMusic::ImportSourceFile() {
     }
     const double seconds = WaveSeconds(r.DataSize, r.SampleRate, r.BlockAlign);
     LastImportedPath = source;
+    ForgetLastProcessing();  // a replay of the change must not play a result of other audio
     LblOriginalFileName.SetCaption(WithoutExtension(listed));
     LblOriginalFile.SetCaption(SourceRow(seconds, r.bits, r.DataSize, r.Channels));
     ClearHistory();
@@ -521,16 +539,19 @@ void frmMusic::ClearAndReplaceFile(const std::string& NewFile) {
     ExportPath.clear();
     ResultCurrent = false;
     KeptResultExists = false;
+    ForgetLastProcessing();
     const std::string segments = JobFolderPath() + "/segments";
     const std::string oldCopy = ListedName(segments, LblOriginalFileName.Caption() + ".wav");
-    if (!LblOriginalFileName.Caption().empty() && !oldCopy.empty()) vb::files::RemoveFileQuietly(segments + "/" + oldCopy);
+    if (!LblOriginalFileName.Caption().empty() && !oldCopy.empty())
+        vb::files::RemoveFileQuietly(segments + "/" + oldCopy);
     if (!LblDoneFileName.Caption().empty()) {
         std::string done = DonePath;
         if (!done.empty() && done.back() == '/') done.pop_back();
         const std::string kept = ListedName(done, LblDoneFileName.Caption() + ".wav");
         if (!kept.empty()) vb::files::RemoveFileQuietly(DonePath + kept);
     }
-    for (vb::Label* l : {&LblDoneFileName, &LblDoneFile, &LblOriginalFile, &LblOriginalFileName}) l->SetCaption("");
+    for (vb::Label* l : {&LblDoneFileName, &LblDoneFile, &LblOriginalFile, &LblOriginalFileName})
+        l->SetCaption("");
     CommonDialog1.FileName.clear();
     SetFunctionBar({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
     EnableStepButtons();

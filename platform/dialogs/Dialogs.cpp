@@ -141,8 +141,12 @@ void CommonDialog::ShowOpen() {
 void CommonDialog::ShowSave() {
     const DialogRequest request{DialogKind::Save, DialogTitle, Filter, InitDir, FileName, {}};
     Chosen(*this, Ask(request, [&]() -> std::optional<std::string> {
+               // As with the common dialog, an existing file is confirmed only when the caller asks.
+               const QFileDialog::Options options =
+                   (Flags & cdlOFNOverwritePrompt) ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
                const QString file = QFileDialog::getSaveFileName(QApplication::activeWindow(), Q(DialogTitle),
-                                                                 Q(StartPath(*this)), Q(QtFilter(Filter)));
+                                                                 Q(StartPath(*this)), Q(QtFilter(Filter)),
+                                                                 nullptr, options);
                if (file.isEmpty()) return std::nullopt;
                return file.toStdString();
            }));

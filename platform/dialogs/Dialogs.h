@@ -24,6 +24,9 @@ std::optional<std::string> BrowseForFolder(const std::string& title = {});
 // The common dialog control: set the properties, then call a Show method. FileName keeps the last
 // choice between uses. Filter takes pairs "description|pattern" joined by "|", for example
 // "wav files (*.wav)|*.wav".
+// Flags of the common dialog that this layer honours.
+inline constexpr int cdlOFNOverwritePrompt = 2;  // the save dialog asks before replacing a file
+
 class CommonDialog {
 public:
     std::string DialogTitle;

@@ -79,7 +79,7 @@ inline std::string ReadAll(const fs::path& p) {
 }
 
 class EditorWindow : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         jobtest::JobRootFolder();
         TestApp();
@@ -146,7 +146,8 @@ protected:
     std::vector<std::string> FilesIn(const fs::path& folder) const {
         std::vector<std::string> names;
         std::error_code ec;
-        for (const auto& e : fs::directory_iterator(folder, ec)) names.push_back(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(folder, ec))
+            names.push_back(e.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }

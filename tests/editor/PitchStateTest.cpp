@@ -18,12 +18,12 @@ TEST(PitchState, CarryKeepsTheChangeAndStopsAtTheOctave) {
         int T2, N2;
     };
     const Case cases[] = {
-        {0, 8, 8, true, 1, 0},      // a fine step that fills a tone
-        {0, -11, 8, true, -1, -3},  // -11/8 is one tone down and -3/8
-        {2, 20, 16, true, 3, 4},    // 12/16 plus a half
-        {5, 20, 16, true, 6, 0},    // reaches +6: the fine part goes
-        {-5, -40, 16, true, -6, 0}, // would pass -6: held at the limit
-        {1, 7, 8, false, 1, 7},     // nothing to carry
+        {0, 8, 8, true, 1, 0},       // a fine step that fills a tone
+        {0, -11, 8, true, -1, -3},   // -11/8 is one tone down and -3/8
+        {2, 20, 16, true, 3, 4},     // 12/16 plus a half
+        {5, 20, 16, true, 6, 0},     // reaches +6: the fine part goes
+        {-5, -40, 16, true, -6, 0},  // would pass -6: held at the limit
+        {1, 7, 8, false, 1, 7},      // nothing to carry
         {0, 64, 64, true, 1, 0},
     };
     for (const Case& c : cases) {
@@ -58,16 +58,13 @@ TEST(PitchState, QuarterAndHalfSteps) {
         int N2, D2;
     };
     const Case cases[] = {
-        {7, 0, 0, 0, true, 1, 4},     // no unit yet: quarters
-        {7, 0, 1, 2, true, 3, 4},     // a half and a quarter
-        {9, 0, 12, 16, true, 20, 16}, // carried later by the read-out
-        {8, 0, -7, 8, true, -11, 8},
-        {9, 0, 2, 4, true, 4, 4},     // a half in quarters is two steps
-        {6, 0, 0, 1, true, -1, 4},    // after an import
-        {8, 2, 0, 1, true, -1, 2},
-        {7, 6, 0, 4, false, 0, 4},    // 6.25 tones: refused, nothing changes
-        {6, -6, 0, 8, false, 0, 8},
-        {5, 1, 3, 8, true, 3, 8},     // not a step: N stays
+        {7, 0, 0, 0, true, 1, 4},                                 // no unit yet: quarters
+        {7, 0, 1, 2, true, 3, 4},                                 // a half and a quarter
+        {9, 0, 12, 16, true, 20, 16},                             // carried later by the read-out
+        {8, 0, -7, 8, true, -11, 8},  {9, 0, 2, 4, true, 4, 4},   // a half in quarters is two steps
+        {6, 0, 0, 1, true, -1, 4},                                // after an import
+        {8, 2, 0, 1, true, -1, 2},    {7, 6, 0, 4, false, 0, 4},  // 6.25 tones: refused, nothing changes
+        {6, -6, 0, 8, false, 0, 8},   {5, 1, 3, 8, true, 3, 8},   // not a step: N stays
     };
     for (const Case& c : cases) {
         std::int16_t N = c.N, D = c.D;

@@ -4,14 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "tests/editor/EditorWindowFixture.h"
+#include "tests/support/RecordingMsgBox.h"
 
 using namespace edtest;
 
 namespace {
 
-class Import : public EditorWindow {};
+class SegmentImport : public EditorWindow {};
 
-TEST_F(Import, GoodFilesFillTheLabelsAndResetThePitchEditor) {
+TEST_F(SegmentImport, GoodFilesFillTheLabelsAndResetThePitchEditor) {
     struct Case {
         const char* file;
         std::int16_t channels;
@@ -46,17 +47,19 @@ TEST_F(Import, GoodFilesFillTheLabelsAndResetThePitchEditor) {
         EXPECT_TRUE(form->cmdTonP.Enabled());
         EXPECT_FALSE(form->cmdSegmentP.Enabled());  // no page shown
     }
-    EXPECT_EQ(FilesIn(job / "segments"), (std::vector<std::string>{"mono8.wav", "short16.wav", "stereo16.wav"}));
+    EXPECT_EQ(FilesIn(job / "segments"),
+              (std::vector<std::string>{"mono8.wav", "short16.wav", "stereo16.wav"}));
 }
 
-TEST_F(Import, BadFilesGiveMessage10AndAreNotCopied) {
-    WriteWav(sources / "deep.wav", 1, 1, 22050, 24, 3000);        // 24-bit PCM
-    WriteWav(sources / "alaw.wav", 6, 1, 8000, 8, 3000);          // not PCM
-    WriteWav(sources / "float.wav", 3, 1, 22050, 32, 3000);       // floating point
+TEST_F(SegmentImport, BadFilesGiveMessage10AndAreNotCopied) {
+    WriteWav(sources / "deep.wav", 1, 1, 22050, 24, 3000);   // 24-bit PCM
+    WriteWav(sources / "alaw.wav", 6, 1, 8000, 8, 3000);     // not PCM
+    WriteWav(sources / "float.wav", 3, 1, 22050, 32, 3000);  // floating point
     std::ofstream(sources / "notes.wav") << "This is a text, not a sound.\n";
     WriteWav(sources / "empty.wav", 1, 1, 22050, 16, 0);
-    fs::resize_file(sources / "empty.wav", 20);                    // cut inside the header
-    for (const char* file : {"deep.wav", "alaw.wav", "float.wav", "notes.wav", "empty.wav"}) {
+    fs::resize_file(sources / "empty.wav", 20);  // cut inside the header
+    RecordingMsgBox platformBoxes;
+    for (const char* file : {"deep.wav", "alaw.wav", "float.wav", "notes.wav", "empty.wav", "absent.wav"}) {
         boxes.clear();
         Import(sources / file);
         ASSERT_EQ(boxes.size(), 1u) << file;
@@ -68,9 +71,10 @@ TEST_F(Import, BadFilesGiveMessage10AndAreNotCopied) {
         EXPECT_EQ(form->LblOriginalFileName.Caption(), "");
         EXPECT_EQ(form->LblOriginalFile.Caption(), "");
     }
+    EXPECT_EQ(platformBoxes.Count(), 0u);  // one message per failure: the window's own
 }
 
-TEST_F(Import, SameFileTwiceAsksMessage11) {
+TEST_F(SegmentImport, SameFileTwiceAsksMessage11) {
     WriteSine16(sources / "song.wav", 0.2);
     Import(sources / "song.wav");
     const auto copied = fs::last_write_time(job / "segments" / "song.wav");
@@ -80,7 +84,8 @@ TEST_F(Import, SameFileTwiceAsksMessage11) {
     boxAnswers = {0};  // Undo
     Import(sources / "song.wav");
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].Text, "File " + (sources / "song.wav").string() + "already exists; do you want to replace it?");
+    EXPECT_EQ(boxes[0].Text,
+              "File " + (sources / "song.wav").string() + "already exists; do you want to replace it?");
     EXPECT_EQ(boxes[0].Buttons, (std::vector<std::string>{"Undo", "Continue", "More"}));
     EXPECT_EQ(form->ToneSteps, 2);
     EXPECT_EQ(form->LblOriginalFile.Caption(), "changed");
@@ -95,7 +100,7 @@ TEST_F(Import, SameFileTwiceAsksMessage11) {
     EXPECT_EQ(form->Message, 0);
 }
 
-TEST_F(Import, AnotherFileOfTheSameNameReplacesTheCopyAfterAsking) {
+TEST_F(SegmentImport, AnotherFileOfTheSameNameReplacesTheCopyAfterAsking) {
     WriteSine16(sources / "a" / "song.wav", 0.2, 440);
     WriteSine16(sources / "b" / "song.wav", 0.3, 880);
     Import(sources / "a" / "song.wav");
@@ -115,7 +120,7 @@ TEST_F(Import, AnotherFileOfTheSameNameReplacesTheCopyAfterAsking) {
     EXPECT_EQ(form->LblOriginalFile.Caption(), std::string(36, ' ') + "00:00:00  16   12.9   M");
 }
 
-TEST_F(Import, OpenDialogAsksForTheFolderFirst) {
+TEST_F(SegmentImport, OpenDialogAsksForTheFolderFirst) {
     WriteSine16(sources / "song.wav", 0.1);
     // No folder yet: message 9, then the folder chooser; choosing none ends the command.
     CancelDialog();
@@ -151,7 +156,7 @@ TEST_F(Import, OpenDialogAsksForTheFolderFirst) {
     EXPECT_EQ(form->Line1(23).BorderColor(), 0xE0E0E0u);
 }
 
-TEST_F(Import, DropsTakeTheFirstWavFileOnly) {
+TEST_F(SegmentImport, DropsTakeTheFirstWavFileOnly) {
     WriteSine16(sources / "one.wav", 0.1);
     WriteSine16(sources / "two.wav", 0.1);
     WriteSine16(sources / "LOUD.WAV", 0.1);
@@ -177,7 +182,7 @@ TEST_F(Import, DropsTakeTheFirstWavFileOnly) {
     EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(Import, ClearAndReplaceFileDropsTheSegmentAndItsKeptResult) {
+TEST_F(SegmentImport, ClearAndReplaceFileDropsTheSegmentAndItsKeptResult) {
     WriteSine16(sources / "song.wav", 0.2);
     WriteSine16(sources / "songtmp.wav", 0.2, 330);
     Import(sources / "song.wav");

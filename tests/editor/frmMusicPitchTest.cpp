@@ -10,7 +10,7 @@ using namespace edtest;
 namespace {
 
 class Pitch : public EditorWindow {
-protected:
+  protected:
     void SetUp() override {
         EditorWindow::SetUp();
         WriteSine16(sources / "song.wav", 0.1);
@@ -66,7 +66,8 @@ TEST_F(Pitch, FineFiguresAndSigns) {
         const char* figure;
         const char* sign;
     };
-    const Case cases[] = {{13, 16, "13/16", "+"}, {5, 16, " 5/16", "+"}, {5, 8, " 5/8 ", "+"}, {-3, 32, " 3/32", "-"}};
+    const Case cases[] = {
+        {13, 16, "13/16", "+"}, {5, 16, " 5/16", "+"}, {5, 8, " 5/8 ", "+"}, {-3, 32, " 3/32", "-"}};
     ShowPage(3, 16);
     for (const Case& c : cases) {
         Set(0, c.N, c.D);
@@ -104,6 +105,8 @@ TEST_F(Pitch, LimitsOfTheOctaveDisableTheStepsThatWouldPassThem) {
     form->cmdTonP_Click();  // refused, nothing recorded
     ExpectChange(6, 0, 8);
 
+    Set(0, 0, 8);  // within the octave every fine array is on again
+    for (int i = 0; i < 8; ++i) EXPECT_TRUE(form->ImgTon8Up(i).Enabled());
     Set(-6, 0, 8);
     EXPECT_FALSE(form->cmdSegmentM.Enabled());
     EXPECT_FALSE(form->cmdOctavM.Enabled());

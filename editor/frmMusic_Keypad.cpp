@@ -1,0 +1,206 @@
+// The editor window's keypad entry: a sign key opens an entry on the edit page shown, digits (and
+// on the octave page the divide key, on the tone page the decimal point) follow, and Enter commits
+// it by pressing the page's button through its handler, so a typed entry has the same effect,
+// history and read-outs as the same entry made with the mouse. Refused entries show "ERROR".
+#include <string>
+
+#include "editor/frmMusic.h"
+
+namespace editor {
+
+namespace {
+
+constexpr const char* kError = "ERROR";
+
+bool IsSign(int key) { return key == vk::Plus || key == vk::Minus; }
+
+}  // namespace
+
+void frmMusic::RefuseToneEntry() {
+    lblTone.SetCaption(kError);
+    lblPlusT.SetCaption("");
+    // The blink of the typed figure would write over the word.
+    Timer1.SetEnabled(false);
+    typedTones_.reset();
+    Keypad.Reset();
+}
+
+void frmMusic::RunToneKey(int KeyCode) {
+    if (Busy()) return;
+    RefreshStepImages();
+    const int page = ShownPage();
+
+    if (KeyCode == vk::Enter) {
+        if (LblSegment.Caption() == kError) {
+            LblSegment.SetCaption("");
+            return;
+        }
+        if (lblTone.Caption() == kError) {
+            lblTone.SetCaption("");
+            return;
+        }
+        if (page != 0 && !Timer1.Enabled()) return;  // no typed figure is blinking
+    }
+    if (Keypad.KeySign == 0 && !IsSign(KeyCode) && KeyCode != vk::Digit0 && KeyCode != vk::Enter) return;
+
+    if (IsSign(KeyCode)) {
+        const bool plus = KeyCode == vk::Plus;
+        const char* sign = plus ? "+" : "-";
+        const bool finePage = page >= 2 && page <= 4;
+        const bool atLimit = ToneSteps == (plus ? kToneLimit : -kToneLimit);
+        if (finePage && !atLimit) {
+            lblPlusS.SetCaption(sign);
+        } else if (page == 0 || page == 1) {
+            lblPlusT.SetCaption(sign);
+            lblPlusS.SetCaption("");
+        }
+        Keypad.Open(KeyCode);
+        typedTones_.reset();
+        Timer1.SetEnabled(false);
+        FineNum = 0;
+        if (page == 0 || page == 1) lblTone.SetCaption("");
+        LblSegment.SetCaption("");
+        return;
+    }
+
+    if (KeyCode == vk::Multiply || KeyCode == vk::Separator) return;
+    if ((KeyCode == vk::Decimal || KeyCode == vk::Divide) && Keypad.KeyCount == 0) return;
+    Command3.SetEnabled(true);
+
+    if (KeyCode != vk::Enter) {
+        const int d = KeyDigit(KeyCode);
+        const bool minus = Keypad.KeySign == vk::Minus;
+        const bool plus = Keypad.KeySign == vk::Plus;
+        switch (page) {
+            case 0: Keypad.Store(KeyCode); return;
+            case 1:
+                Keypad.Store(KeyCode);
+                if (Keypad.KeyCount != 1) return;  // only the first key of the entry acts
+                if (d < 0 || d > 6) {
+                    RefuseToneEntry();
+                    return;
+                }
+                if ((minus && ImgTonRedUp(0).Enabled()) || (plus && ImgTonUp(0).Enabled())) {
+                    typedTones_ = static_cast<std::int16_t>(d);
+                }
+                Timer1.SetEnabled(true);
+                return;
+            case 2:
+                if (d < 1 || d > 8) {
+                    FineNum = 0;
+                    LblSegment.SetCaption(kError);
+                    lblPlusS.SetCaption("");
+                    Keypad.Reset();
+                    return;
+                }
+                if (minus && ImgTon8RedUp(0).Enabled()) {
+                    ImgTon8RedUp_MouseDown(d - 1, 1, 1, 1.0f, 1.0f);
+                } else if (plus && ImgTon8Up(0).Enabled()) {
+                    ImgTon8Up_MouseDown(d - 1, 1, 1, 1.0f, 1.0f);
+                }
+                return;  // the entry stays open: a further digit sets the fine part anew
+            case 3:
+                Keypad.Store(KeyCode);
+                if (d < 0 || d > 9) {
+                    Keypad.Reset();
+                    return;
+                }
+                // The count is built on the pads, which also start the blink.
+                if (minus && ImgTon16RedUp(0).Enabled()) {
+                    ImgTon32RedUp_MouseDown(d, 1, 1, 1.0f, 1.0f);
+                } else if (plus && ImgTon16Up(0).Enabled()) {
+                    ImgTon32Up_MouseDown(d, 1, 1, 1.0f, 1.0f);
+                }
+                RefreshStepImages();
+                if (Keypad.KeyCount == 2 && CommitKeypadEntry(page)) {
+                    RefreshStepImages();
+                    Keypad.Reset();
+                }
+                return;
+            case 4:
+                if (d < 0 || d > 9) {
+                    Keypad.Reset();
+                    return;
+                }
+                if (minus && ImgTon32RedUp(0).Enabled()) {
+                    ImgTon32RedUp_MouseDown(d, 1, 1, 1.0f, 1.0f);
+                } else if (plus && ImgTon32Up(0).Enabled()) {
+                    ImgTon32Up_MouseDown(d, 1, 1, 1.0f, 1.0f);
+                }
+                return;
+            default: return;
+        }
+    }
+
+    if (CommitKeypadEntry(page)) {
+        RefreshStepImages();
+        Keypad.Reset();
+        typedTones_.reset();
+    }
+}
+
+bool frmMusic::CommitKeypadEntry(int page) {
+    switch (page) {
+        case 0: {
+            const std::optional<int> element = OctaveEntryElement(Keypad);
+            if (!element) {
+                RefuseToneEntry();
+                return false;
+            }
+            ImgOctavUp_MouseDown(*element, 1, 1, 1.0f, 1.0f);
+            return true;
+        }
+        case 1: {
+            const std::optional<int> element = ToneEntryElement(Keypad);
+            if (!element) {
+                RefuseToneEntry();
+                return false;
+            }
+            typedTones_.reset();
+            if (Keypad.KeySign == vk::Plus) {
+                ImgTonUp_MouseDown(*element, 1, 1, 1.0f, 1.0f);
+            } else if (Keypad.KeySign == vk::Minus) {
+                ImgTonRedUp_MouseDown(*element, 1, 1, 1.0f, 1.0f);
+            } else if (*element == 0) {
+                ImgTonUp_MouseDown(0, 1, 1, 1.0f, 1.0f);
+            }
+            PlusDigitCount = 0;
+            MinusDigitCount = 0;
+            Timer1.SetEnabled(false);
+            return true;
+        }
+        case 2: return true;
+        case 3: {
+            FineNum = 0;
+            const std::optional<int> element = SixteenthEntryElement(Keypad);
+            if (!element) {
+                LblSegment.SetCaption(kError);
+                lblPlusS.SetCaption("");
+            } else if (Keypad.KeySign == vk::Minus && ImgTon16RedUp(0).Enabled()) {
+                ImgTon16RedUp_MouseDown(*element, 1, 1, 1.0f, 1.0f);
+            } else if (Keypad.KeySign == vk::Plus && ImgTon16Up(0).Enabled()) {
+                ImgTon16Up_MouseDown(*element, 1, 1, 1.0f, 1.0f);
+            }
+            PlusDigitCount = 0;
+            MinusDigitCount = 0;
+            Timer1.SetEnabled(false);
+            return true;
+        }
+        case 4: {
+            auto commit = [this](int index) {
+                ImgExecuteUp_MouseMove(index, 1, 1, 1.0f, 1.0f);
+                ImgExecuteUp_MouseUp(index, 1, 1, 1.0f, 1.0f);
+            };
+            if (lblPlusS.Caption() == "-" || Keypad.KeySign == vk::Minus) {
+                if (ImgExecuteUp(0).Enabled()) commit(0);
+            } else if ((lblPlusS.Caption() == "+" || Keypad.KeySign == vk::Plus) && ImgExecuteUp(1).Enabled()) {
+                commit(1);
+            }
+            FraOctava_MouseMove(4, 1, 1, 1.0f, 1.0f);
+            return true;
+        }
+        default: return false;  // no page: nothing at all
+    }
+}
+
+}  // namespace editor

@@ -1,0 +1,437 @@
+// The editor window's edit pages: the octave and tone pages, the 1/8 and 1/16 pages and the pad
+// page for 1/32 and 1/64 of a tone; choosing a page, the buttons that set the change, the count
+// typed on the pads with its commit and clear, the hover and pressed frames, and the blink of the
+// figure being typed. The rules come from EditPages.h; positions are its tables.
+#include <cstdlib>
+
+#include "editor/EditPages.h"
+#include "editor/frmMusic.h"
+#include "platform/runtime/DoEvents.h"
+#include "platform/skin/SkinPainter.h"
+
+namespace editor {
+
+namespace {
+
+constexpr vb::OLE_COLOR kHoverColour = 0x00FF00;
+constexpr vb::OLE_COLOR kPressedColour = 0xFFFFFF;
+constexpr vb::OLE_COLOR kCaptionColour = 0x00FFFF;
+constexpr vb::OLE_COLOR kSideColour = 0xC0C0C0;
+
+int Px(double twips) { return std::max(1, vb::TwipsToPixels(twips)); }
+
+vb::Picture Face(const Place& p, const std::string& caption, vb::skin::Face face = vb::skin::Face::Up) {
+    return vb::skin::Button(Px(p.Width), Px(p.Height), caption, face);
+}
+
+void PlaceButton(vb::Image& image, const Place& p, const std::string& caption,
+                 vb::skin::Face face = vb::skin::Face::Up) {
+    image.Move(p.Left, p.Top, p.Width, p.Height);
+    image.SetStretch(true);
+    image.SetPicture(Face(p, caption, face));
+    image.SetMousePointer(vb::vbCustom);
+}
+
+// Page captions: index of lblFraCaption, its page and its text.
+struct CaptionPlace {
+    int index;
+    int page;
+    const char* text;
+};
+constexpr CaptionPlace kCaptions[] = {
+    {0, 4, "ADD or REDUCE 1/32 Tone"}, {1, 0, "ADD or REDUCE Octave"}, {2, 3, "ADD or REDUCE 1/16  Tone"},
+    {3, 2, "ADD or REDUCE 1/8 Tone"},  {4, 1, "Set Tone"},
+};
+
+// Side labels per page: the raising side, then the lowering side.
+struct SidePlace {
+    Place raising, lowering;
+    const char* raisingText;
+    const char* loweringText;
+};
+constexpr SidePlace kSides[5] = {
+    {{1860, 600, 1500, 240}, {120, 1680, 1500, 240}, "ADD +", "REDUCE -"},
+    {{60, 330, 450, 220}, {3150, 2310, 500, 220}, "ADD +", "REDUCE -"},
+    {{2025, 330, 990, 220}, {585, 330, 990, 220}, " A D D", " R E D U C E"},
+    {{2040, 560, 1485, 220}, {150, 920, 1485, 220}, " A D D", " R E D U C E"},
+    {{2160, 2380, 1395, 220}, {120, 2380, 1395, 220}, " A D D", " R E D U C E"},
+};
+
+void SetAll(vb::ControlArray<vb::Image>& array, bool enabled) {
+    for (int i : array.Indexes()) array(i).SetEnabled(enabled);
+}
+
+}  // namespace
+
+// --- Design --------------------------------------------------------------------------------------
+
+bool frmMusic::DesignEditPages() {
+    for (const CaptionPlace& c : kCaptions) {
+        auto label = std::make_unique<vb::Label>(Page(FraOctava, c.page));
+        label->Move(60, 45, 3570, 240);
+        label->SetBackStyle(0);
+        label->SetForeColor(kCaptionColour);
+        label->SetFont("DejaVu Sans", 8, true);
+        label->SetAlignment(2);
+        label->SetCaption(c.text);
+        fraCaptions_[static_cast<std::size_t>(c.index)] = std::move(label);
+    }
+    for (int page = 0; page < 5; ++page) {
+        const SidePlace& s = kSides[page];
+        const std::pair<Place, const char*> sides[2] = {{s.raising, s.raisingText}, {s.lowering, s.loweringText}};
+        for (int side = 0; side < 2; ++side) {
+            auto label = std::make_unique<vb::Label>(Page(FraOctava, page));
+            const Place& p = sides[side].first;
+            label->Move(p.Left, p.Top, p.Width, p.Height);
+            label->SetBackStyle(0);
+            label->SetForeColor(kSideColour);
+            label->SetFont("DejaVu Sans", 7, true);
+            label->SetAlignment(2);
+            label->SetCaption(sides[side].second);
+            sideLabels_[static_cast<std::size_t>(2 * page + side)] = std::move(label);
+        }
+    }
+
+    // Octave and tone pages.
+    for (int i = 0; i < kOctaveButtons; ++i) {
+        vb::Image& b = ImgOctavUp.Add(i);
+        PlaceButton(b, OctavePlaces()[static_cast<std::size_t>(i)], OctaveCaption(i));
+        b.SetToolTipText(i < 2 ? "Raise" : "Lower");
+    }
+    for (int i = 0; i < kToneButtons; ++i) {
+        PlaceButton(ImgTonUp.Add(i), TonePlaces(true)[static_cast<std::size_t>(i)], "+" + ToneCaption(i));
+        PlaceButton(ImgTonRedUp.Add(i), TonePlaces(false)[static_cast<std::size_t>(i)], "-" + ToneCaption(i));
+    }
+
+    // The pad page's commit and clear buttons over their pressed pictures.
+    for (int i = 0; i < 2; ++i) {
+        const Place& p = ExecutePlaces()[static_cast<std::size_t>(i)];
+        PlaceButton(ImgExecuteClick.Add(i), p, "ENTER", vb::skin::Face::Pressed);
+    }
+    for (int i = 0; i < 2; ++i) {
+        vb::Image& b = ImgExecuteUp.Add(i);
+        PlaceButton(b, ExecutePlaces()[static_cast<std::size_t>(i)], "ENTER");
+        b.SetToolTipText(i == 1 ? "Add the count" : "Reduce by the count");
+        b.SetEnabled(false);
+    }
+    PlaceButton(ImgReset32Click, ClearPlace(), "C", vb::skin::Face::Pressed);
+    PlaceButton(ImgReset32Up, ClearPlace(), "C");
+    ImgReset32Up.SetToolTipText("Clear the count");
+
+    // Frames.
+    for (vb::Shape* hover : {&ShapeOctavD, &ShapeTonD, &ShapeD8, &ShapeD16, &ShapeD32}) {
+        hover->SetBorderColor(kHoverColour);
+        hover->SetBorderWidth(2);
+        hover->SetVisible(false);
+    }
+    for (vb::Shape* pressed : {&ShapeOctavC, &ShapeTonc, &ShapeC8, &ShapeC16, &ShapeC32}) {
+        pressed->SetBorderColor(kPressedColour);
+        pressed->SetBorderWidth(1);
+        pressed->SetVisible(false);
+    }
+
+    // Events. The pressed pictures pass a release on to their button, which the press has hidden.
+    ImgOctavUp.MouseDown = [this](int i, int b, int s, float x, float y) { ImgOctavUp_MouseDown(i, b, s, x, y); };
+    ImgOctavUp.MouseMove = [this](int i, int b, int s, float x, float y) { ImgOctavUp_MouseMove(i, b, s, x, y); };
+    ImgOctavUp.MouseUp = [this](int i, int b, int s, float x, float y) { ImgOctavUp_MouseUp(i, b, s, x, y); };
+    ImgTonUp.MouseDown = [this](int i, int b, int s, float x, float y) { ImgTonUp_MouseDown(i, b, s, x, y); };
+    ImgTonUp.MouseMove = [this](int i, int b, int s, float x, float y) { ImgTonUp_MouseMove(i, b, s, x, y); };
+    ImgTonUp.MouseUp = [this](int i, int b, int s, float x, float y) { ImgTonUp_MouseUp(i, b, s, x, y); };
+    ImgTonRedUp.MouseDown = [this](int i, int b, int s, float x, float y) { ImgTonRedUp_MouseDown(i, b, s, x, y); };
+    ImgTonRedUp.MouseMove = [this](int i, int b, int s, float x, float y) { ImgTonRedUp_MouseMove(i, b, s, x, y); };
+    ImgTonRedUp.MouseUp = [this](int i, int b, int s, float x, float y) { ImgTonRedUp_MouseUp(i, b, s, x, y); };
+    ImgTon8Up.MouseDown = [this](int i, int b, int s, float x, float y) { ImgTon8Up_MouseDown(i, b, s, x, y); };
+    ImgTon8Up.MouseMove = [this](int i, int b, int s, float x, float y) { ImgTon8Up_MouseMove(i, b, s, x, y); };
+    ImgTon8Up.MouseUp = [this](int i, int b, int s, float x, float y) { ImgTon8Up_MouseUp(i, b, s, x, y); };
+    ImgTon8RedUp.MouseDown = [this](int i, int b, int s, float x, float y) { ImgTon8RedUp_MouseDown(i, b, s, x, y); };
+    ImgTon8RedUp.MouseMove = [this](int i, int b, int s, float x, float y) { ImgTon8RedUp_MouseMove(i, b, s, x, y); };
+    ImgTon8RedUp.MouseUp = [this](int i, int b, int s, float x, float y) { ImgTon8RedUp_MouseUp(i, b, s, x, y); };
+    ImgTon16Up.MouseDown = [this](int i, int b, int s, float x, float y) { ImgTon16Up_MouseDown(i, b, s, x, y); };
+    ImgTon16Up.MouseMove = [this](int i, int b, int s, float x, float y) { ImgTon16Up_MouseMove(i, b, s, x, y); };
+    ImgTon16Up.MouseUp = [this](int i, int b, int s, float x, float y) { ImgTon16Up_MouseUp(i, b, s, x, y); };
+    ImgTon16RedUp.MouseDown = [this](int i, int b, int s, float x, float y) {
+        ImgTon16RedUp_MouseDown(i, b, s, x, y);
+    };
+    ImgTon16RedUp.MouseMove = [this](int i, int b, int s, float x, float y) {
+        ImgTon16RedUp_MouseMove(i, b, s, x, y);
+    };
+    ImgTon16RedUp.MouseUp = [this](int i, int b, int s, float x, float y) { ImgTon16RedUp_MouseUp(i, b, s, x, y); };
+    ImgTon32Up.MouseDown = [this](int i, int b, int s, float x, float y) { ImgTon32Up_MouseDown(i, b, s, x, y); };
+    ImgTon32Up.MouseMove = [this](int i, int b, int s, float x, float y) { ImgTon32Up_MouseMove(i, b, s, x, y); };
+    ImgTon32Up.MouseUp = [this](int i, int b, int s, float x, float y) { ImgTon32Up_MouseUp(i, b, s, x, y); };
+    ImgTon32RedUp.MouseDown = [this](int i, int b, int s, float x, float y) {
+        ImgTon32RedUp_MouseDown(i, b, s, x, y);
+    };
+    ImgTon32RedUp.MouseMove = [this](int i, int b, int s, float x, float y) {
+        ImgTon32RedUp_MouseMove(i, b, s, x, y);
+    };
+    ImgTon32RedUp.MouseUp = [this](int i, int b, int s, float x, float y) { ImgTon32RedUp_MouseUp(i, b, s, x, y); };
+    ImgExecuteUp.MouseDown = [this](int i, int b, int s, float x, float y) { ImgExecuteUp_MouseDown(i, b, s, x, y); };
+    ImgExecuteUp.MouseMove = [this](int i, int b, int s, float x, float y) { ImgExecuteUp_MouseMove(i, b, s, x, y); };
+    ImgExecuteUp.MouseUp = [this](int i, int b, int s, float x, float y) { ImgExecuteUp_MouseUp(i, b, s, x, y); };
+    ImgExecuteClick.MouseUp = [this](int i, int b, int s, float x, float y) {
+        if (!ImgExecuteUp(i).Visible()) ImgExecuteUp_MouseUp(i, b, s, x, y);
+    };
+    ImgReset32Up.MouseDown = [this](int b, int s, float x, float y) { ImgReset32Up_MouseDown(b, s, x, y); };
+    ImgReset32Up.MouseUp = [this](int b, int s, float x, float y) { ImgReset32Up_MouseUp(b, s, x, y); };
+    ImgReset32Click.MouseUp = [this](int b, int s, float x, float y) {
+        if (!ImgReset32Up.Visible()) ImgReset32Up_MouseUp(b, s, x, y);
+    };
+    FraOctava.MouseMove = [this](int i, int b, int s, float x, float y) { FraOctava_MouseMove(i, b, s, x, y); };
+    ImgFunctionUp.MouseDown = [this](int i, int b, int s, float x, float y) {
+        ImgFunctionUp_MouseDown(i, b, s, x, y);
+    };
+    ImgFunctionUp.MouseMove = [this](int i, int b, int s, float x, float y) {
+        ImgFunctionUp_MouseMove(i, b, s, x, y);
+    };
+    ImgFunctionUp.Click = [this](int i) { ImgFunctionUp_Click(i); };
+    Timer1.OnTimer = [this] { Timer1_Timer(); };
+    Command3.Click = [this] { RunToneKey(vk::Enter); };
+    return true;
+}
+
+// --- Frames --------------------------------------------------------------------------------------
+
+frmMusic::PageFrames frmMusic::FramesOfPage(int page) {
+    switch (page) {
+        case 0: return {ShapeOctavD, ShapeOctavC, 20, 15};
+        case 1: return {ShapeTonD, ShapeTonc, 20, 20};
+        case 2: return {ShapeD8, ShapeC8, 20, 20};
+        case 3: return {ShapeD16, ShapeC16, 20, 20};
+        default: return {ShapeD32, ShapeC32, 20, 20};
+    }
+}
+
+void frmMusic::HoverPageButton(int page, const vb::Control& button) {
+    vb::Shape& hover = FramesOfPage(page).hover;
+    if (hover.Left() == button.Left() && hover.Top() == button.Top()) return;
+    hover.Move(button.Left(), button.Top(), button.Width(), button.Height());
+    hover.ZOrder(0);
+    if (!hover.Visible()) hover.SetVisible(true);
+}
+
+void frmMusic::PressPageButton(int page, const vb::Control& button) {
+    const PageFrames f = FramesOfPage(page);
+    f.hover.SetVisible(false);
+    f.pressed.Move(button.Left(), button.Top(), button.Width() - f.shrinkWidth, button.Height() - f.shrinkHeight);
+    f.pressed.ZOrder(0);
+    f.pressed.SetVisible(true);
+}
+
+void frmMusic::ReleasePageButton(int page) {
+    const PageFrames f = FramesOfPage(page);
+    f.pressed.SetVisible(false);
+    f.hover.ZOrder(0);
+    f.hover.SetVisible(true);
+}
+
+void frmMusic::FraOctava_MouseMove(int Index, int, int, float, float) {
+    if (Index < 0 || Index > 4) return;
+    const PageFrames f = FramesOfPage(Index);
+    for (vb::Shape* frame : {&f.pressed, &f.hover}) {
+        frame->SetVisible(false);
+        frame->SetTop(0);
+    }
+}
+
+// --- Choosing a page -----------------------------------------------------------------------------
+
+int frmMusic::ShownPage() const {
+    for (int i = 0; i <= 4; ++i) {
+        if (FraOctava.Exists(i) && FraOctava(i).Visible()) return i;
+    }
+    return -1;
+}
+
+void frmMusic::SelectEditPage(int index) {
+    const PageChoice choice = ChoosePage(index);
+    if (choice.page < 0 || Busy()) return;
+    Timer1.SetEnabled(false);
+    PlusDigitCount = 0;
+    MinusDigitCount = 0;
+    for (int i = 0; i <= 4; ++i) FraOctava(i).SetVisible(false);
+    const PitchChange c = ApplyPageChoice(choice, {ToneSteps, FineNum, FineDen});
+    ToneSteps = c.T;
+    FineNum = c.N;
+    FineDen = c.D;
+    if (*choice.padCaption) lblFraCaption(0).SetCaption(choice.padCaption);
+    FraOctava(choice.page).SetVisible(true);
+    FraOctava(choice.page).ZOrder(0);
+    FraOctava_MouseMove(choice.page, 1, 1, 1.0f, 1.0f);
+    ImgExecuteUp(0).SetEnabled(false);
+    ImgExecuteUp(1).SetEnabled(false);
+    ShowStepReadout();
+    ShowToneReadout();
+}
+
+// --- Octave and tone pages -----------------------------------------------------------------------
+
+void frmMusic::ImgOctavUp_MouseDown(int Index, int, int, float, float) {
+    if (Busy()) return;
+    PressPageButton(0, ImgOctavUp(Index));
+    const PitchChange c = OctaveButton(Index, {ToneSteps, FineNum, FineDen});
+    ToneSteps = c.T;
+    FineNum = c.N;
+    ShowToneReadout();
+    ShowStepReadout();
+}
+void frmMusic::ImgOctavUp_MouseMove(int Index, int, int, float, float) { HoverPageButton(0, ImgOctavUp(Index)); }
+void frmMusic::ImgOctavUp_MouseUp(int, int, int, float, float) { ReleasePageButton(0); }
+
+void frmMusic::ImgTonUp_MouseDown(int Index, int, int, float, float) {
+    if (Busy()) return;
+    PressPageButton(1, ImgTonUp(Index));
+    const PitchChange c = ToneButton(Index, true, {ToneSteps, FineNum, FineDen});
+    ToneSteps = c.T;
+    FineNum = c.N;
+    FineDen = c.D;
+    ShowToneReadout();
+    ShowStepReadout();
+}
+void frmMusic::ImgTonUp_MouseMove(int Index, int, int, float, float) { HoverPageButton(1, ImgTonUp(Index)); }
+void frmMusic::ImgTonUp_MouseUp(int, int, int, float, float) { ReleasePageButton(1); }
+
+void frmMusic::ImgTonRedUp_MouseDown(int Index, int, int, float, float) {
+    if (Busy()) return;
+    PressPageButton(1, ImgTonRedUp(Index));
+    const PitchChange c = ToneButton(Index, false, {ToneSteps, FineNum, FineDen});
+    ToneSteps = c.T;
+    FineNum = c.N;
+    FineDen = c.D;
+    ShowToneReadout();
+    ShowStepReadout();
+}
+void frmMusic::ImgTonRedUp_MouseMove(int Index, int, int, float, float) { HoverPageButton(1, ImgTonRedUp(Index)); }
+void frmMusic::ImgTonRedUp_MouseUp(int, int, int, float, float) { ReleasePageButton(1); }
+
+// --- 1/8 and 1/16 pages: each button sets the fine part and records it before the carry ----------
+
+void frmMusic::PressFineButton(int page, vb::ControlArray<vb::Image>& array, int index, std::int16_t den,
+                               bool raising) {
+    if (Busy()) return;
+    PressPageButton(page, array(index));
+    const PitchChange c = FineButton(index, raising, den, {ToneSteps, FineNum, FineDen});
+    FineDen = c.D;
+    FineNum = c.N;
+    PushHistory();
+    ShowToneReadout();
+    ShowStepReadout();
+}
+
+void frmMusic::ImgTon8Up_MouseDown(int Index, int, int, float, float) { PressFineButton(2, ImgTon8Up, Index, 8, true); }
+void frmMusic::ImgTon8Up_MouseMove(int Index, int, int, float, float) { HoverPageButton(2, ImgTon8Up(Index)); }
+void frmMusic::ImgTon8Up_MouseUp(int, int, int, float, float) { ReleasePageButton(2); }
+void frmMusic::ImgTon8RedUp_MouseDown(int Index, int, int, float, float) {
+    PressFineButton(2, ImgTon8RedUp, Index, 8, false);
+}
+void frmMusic::ImgTon8RedUp_MouseMove(int Index, int, int, float, float) { HoverPageButton(2, ImgTon8RedUp(Index)); }
+void frmMusic::ImgTon8RedUp_MouseUp(int, int, int, float, float) { ReleasePageButton(2); }
+void frmMusic::ImgTon16Up_MouseDown(int Index, int, int, float, float) {
+    PressFineButton(3, ImgTon16Up, Index, 16, true);
+}
+void frmMusic::ImgTon16Up_MouseMove(int Index, int, int, float, float) { HoverPageButton(3, ImgTon16Up(Index)); }
+void frmMusic::ImgTon16Up_MouseUp(int, int, int, float, float) { ReleasePageButton(3); }
+void frmMusic::ImgTon16RedUp_MouseDown(int Index, int, int, float, float) {
+    PressFineButton(3, ImgTon16RedUp, Index, 16, false);
+}
+void frmMusic::ImgTon16RedUp_MouseMove(int Index, int, int, float, float) { HoverPageButton(3, ImgTon16RedUp(Index)); }
+void frmMusic::ImgTon16RedUp_MouseUp(int, int, int, float, float) { ReleasePageButton(3); }
+
+// --- Pad page ------------------------------------------------------------------------------------
+
+void frmMusic::ImgTon32Up_MouseDown(int Index, int, int, float, float) {
+    if (Busy()) return;
+    PressPageButton(4, ImgTon32Up(Index));
+    ImgExecuteUp(0).SetEnabled(false);
+    MinusDigitCount = 0;
+    if (PlusDigitCount >= 2) return;  // a count has two digits at most
+    ++PlusDigitCount;
+    FineNum = PadDigit(PlusDigitCount, FineNum, Index, true);
+    if (PlusDigitCount == 2) SetAll(ImgTon32Up, false);
+    ImgExecuteUp(1).SetEnabled(true);
+    Timer1.SetEnabled(true);
+}
+void frmMusic::ImgTon32Up_MouseMove(int Index, int, int, float, float) { HoverPageButton(4, ImgTon32Up(Index)); }
+void frmMusic::ImgTon32Up_MouseUp(int, int, int, float, float) { ReleasePageButton(4); }
+
+void frmMusic::ImgTon32RedUp_MouseDown(int Index, int, int, float, float) {
+    if (Busy()) return;
+    PressPageButton(4, ImgTon32RedUp(Index));
+    ImgExecuteUp(1).SetEnabled(false);
+    PlusDigitCount = 0;
+    if (MinusDigitCount >= 2) return;
+    ++MinusDigitCount;
+    FineNum = PadDigit(MinusDigitCount, FineNum, Index, false);
+    if (MinusDigitCount == 2) SetAll(ImgTon32RedUp, false);
+    ImgExecuteUp(0).SetEnabled(true);
+    Timer1.SetEnabled(true);
+}
+void frmMusic::ImgTon32RedUp_MouseMove(int Index, int, int, float, float) {
+    HoverPageButton(4, ImgTon32RedUp(Index));
+}
+void frmMusic::ImgTon32RedUp_MouseUp(int, int, int, float, float) { ReleasePageButton(4); }
+
+void frmMusic::ImgExecuteUp_MouseDown(int Index, int, int, float, float) { ImgExecuteUp(Index).SetVisible(false); }
+
+void frmMusic::ImgExecuteUp_MouseMove(int Index, int, int, float, float) {
+    ShapeC32.SetVisible(false);
+    HoverPageButton(4, ImgExecuteUp(Index));
+}
+
+void frmMusic::ImgExecuteUp_MouseUp(int Index, int, int, float, float) {
+    ImgExecuteUp(Index).SetVisible(true);
+    if (Busy()) return;
+    SetAll(Index == 1 ? ImgTon32Up : ImgTon32RedUp, true);
+    if (!PadCountFits(FineNum, FineDen)) {
+        FineNum = 0;
+        Timer1.SetEnabled(false);
+        LblSegment.SetCaption("ERROR");
+        lblPlusS.SetCaption("");
+        PlusDigitCount = 0;
+        MinusDigitCount = 0;
+    } else {
+        PlusDigitCount = 0;
+        MinusDigitCount = 0;
+        PushHistory();
+        Timer1.SetEnabled(false);
+        ShowStepReadout();
+    }
+    ImgExecuteUp(0).SetEnabled(false);
+    ImgExecuteUp(1).SetEnabled(false);
+    RefreshStepImages();
+}
+
+void frmMusic::ImgReset32Up_MouseDown(int, int, float, float) { ImgReset32Up.SetVisible(false); }
+
+void frmMusic::ImgReset32Up_MouseUp(int, int, float, float) {
+    ImgReset32Up.SetVisible(true);
+    if (Busy()) return;
+    PlusDigitCount = 0;
+    MinusDigitCount = 0;
+    ImgExecuteUp(0).SetEnabled(false);
+    ImgExecuteUp(1).SetEnabled(false);
+    FineNum = 0;
+    Timer1.SetEnabled(false);
+    ShowStepReadout();
+    if (ToneSteps < kToneLimit) SetAll(ImgTon32Up, true);
+    if (ToneSteps > -kToneLimit) SetAll(ImgTon32RedUp, true);
+}
+
+// --- Blink ---------------------------------------------------------------------------------------
+
+void frmMusic::Timer1_Timer() {
+    const bool shown = BlinkCount % 2 != 0;
+    if (FraOctava(1).Visible()) {
+        const int tones = typedTones_ ? *typedTones_ : ToneSteps;
+        lblTone.SetCaption(shown ? std::to_string(std::abs(tones)) : "");
+    } else if (!shown) {
+        LblSegment.SetCaption("");
+    } else {
+        LblSegment.SetCaption(std::to_string(std::abs(FineNum)));
+        if (FineNum > 0) lblPlusS.SetCaption("+");
+        if (FineNum < 0) lblPlusS.SetCaption("-");
+    }
+    ++BlinkCount;
+}
+
+}  // namespace editor
