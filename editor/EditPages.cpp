@@ -15,8 +15,8 @@ constexpr double kRaiseLefts[6] = {540, 1005, 1470, 1935, 2400, 2865};
 constexpr double kLowerLefts[6] = {2760, 2295, 1830, 1380, 930, 465};
 constexpr double kToneWidth = 375, kToneHeight = 465;
 
-constexpr std::array<Place, kToneButtons> MakeTonePlaces(const double (&lefts)[6], double wholeTop, double halfTop,
-                                                         Place zero) {
+constexpr std::array<Place, kToneButtons> MakeTonePlaces(const double (&lefts)[6], double wholeTop,
+                                                         double halfTop, Place zero) {
     std::array<Place, kToneButtons> places{};
     places[0] = zero;
     for (int k = 1; k <= 6; ++k) {
@@ -47,13 +47,20 @@ constexpr std::array<Place, 2> kExecutePlaces = {{{585, 1845, 930, 465}, {2625, 
 
 PageChoice ChoosePage(int index) {
     switch (index) {
-        case 10: return {0, std::nullopt, true, ""};
-        case 11: return {1, std::int16_t{0}, true, ""};
-        case 12: return {2, std::int16_t{8}, false, ""};
-        case 13: return {3, std::int16_t{16}, false, ""};
-        case 14: return {4, std::int16_t{32}, false, "ADD or REDUCE 1/32 Tone"};
-        case 15: return {4, std::int16_t{64}, false, "ADD or REDUCE 1/64 Tone"};
-        default: return {};
+        case 10:
+            return {0, std::nullopt, true, ""};
+        case 11:
+            return {1, std::int16_t{0}, true, ""};
+        case 12:
+            return {2, std::int16_t{8}, false, ""};
+        case 13:
+            return {3, std::int16_t{16}, false, ""};
+        case 14:
+            return {4, std::int16_t{32}, false, "ADD or REDUCE 1/32 Tone"};
+        case 15:
+            return {4, std::int16_t{64}, false, "ADD or REDUCE 1/64 Tone"};
+        default:
+            return {};
     }
 }
 
@@ -71,13 +78,18 @@ PitchChange OctaveButton(int element, PitchChange c) {
             c.T = kOctave;
             if (c.N > 0) c.N = 0;
             break;
-        case 1: c.T = kOctave / 2; break;
+        case 1:
+            c.T = kOctave / 2;
+            break;
         case 2:
             c.T = -kOctave;
             if (c.N < 0) c.N = 0;
             break;
-        case 3: c.T = -kOctave / 2; break;
-        default: break;
+        case 3:
+            c.T = -kOctave / 2;
+            break;
+        default:
+            break;
     }
     return c;
 }
@@ -110,10 +122,18 @@ std::int16_t PadDigit(int count, std::int16_t N, int digit, bool raising) {
     return static_cast<std::int16_t>(N * 10 + (N < 0 ? -digit : digit));
 }
 
-std::span<const Place> OctavePlaces() { return kOctavePlaces; }
-std::span<const Place> TonePlaces(bool raising) { return raising ? std::span<const Place>(kRaisePlaces) : kLowerPlaces; }
-std::span<const Place> ExecutePlaces() { return kExecutePlaces; }
-Place ClearPlace() { return {1690, 645, 300, 1155}; }
+std::span<const Place> OctavePlaces() {
+    return kOctavePlaces;
+}
+std::span<const Place> TonePlaces(bool raising) {
+    return raising ? std::span<const Place>(kRaisePlaces) : kLowerPlaces;
+}
+std::span<const Place> ExecutePlaces() {
+    return kExecutePlaces;
+}
+Place ClearPlace() {
+    return {1690, 645, 300, 1155};
+}
 
 std::string ToneCaption(int element) {
     const int whole = element / 2;
@@ -123,11 +143,16 @@ std::string ToneCaption(int element) {
 
 std::string OctaveCaption(int element) {
     switch (element) {
-        case 0: return "+1 OCTAVE";
-        case 1: return "+\u00BD OCT";
-        case 2: return "-1 OCTAVE";
-        case 3: return "-\u00BD OCT";
-        default: return {};
+        case 0:
+            return "+1 OCTAVE";
+        case 1:
+            return "+\u00BD OCT";
+        case 2:
+            return "-1 OCTAVE";
+        case 3:
+            return "-\u00BD OCT";
+        default:
+            return {};
     }
 }
 

@@ -49,7 +49,9 @@ PitchChange FineButton(int element, bool raising, std::int16_t den, PitchChange 
 std::int16_t PadDigit(int count, std::int16_t N, int digit, bool raising);
 
 // Whether a committed pad count fits its unit (|N| <= D).
-inline bool PadCountFits(int N, int D) { return N <= D && -N <= D; }
+inline bool PadCountFits(int N, int D) {
+    return N <= D && -N <= D;
+}
 
 // --- Layout ----------------------------------------------------------------------------------------
 

@@ -24,7 +24,9 @@ inline constexpr int Divide = 111;
 }  // namespace vk
 
 // The value of a key as a digit (key code - 96); keys that are not digits give values outside 0..9.
-inline int KeyDigit(int keyCode) { return keyCode - vk::Digit0; }
+inline int KeyDigit(int keyCode) {
+    return keyCode - vk::Digit0;
+}
 
 // One entry: the sign key that opened it and the keys that followed, in typing order.
 struct KeypadEntry {

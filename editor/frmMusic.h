@@ -306,8 +306,8 @@ public:
     // The open keypad entry (KeySign, KeyCount, KeyBuffer).
     KeypadEntry Keypad;
 
-    // Controls of the pages: the buttons, then the pressed pictures under the pad's commit and
-    // clear buttons, then the frames over them.
+    // Controls of the pages: the buttons, the pressed pictures under the pad's commit and clear
+    // buttons (a press brings them to the front), and the frames.
     vb::ControlArray<vb::Image> ImgOctavUp{Page(FraOctava, 0)};
     vb::ControlArray<vb::Image> ImgTonUp{Page(FraOctava, 1)};
     vb::ControlArray<vb::Image> ImgTonRedUp{Page(FraOctava, 1)};

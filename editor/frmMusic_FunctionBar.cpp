@@ -72,17 +72,36 @@ void frmMusic::ImgFunctionUp_Click(int Index) {
             FineNum = 0;
             ShowStepReadout();
             break;
-        case 2: PlayChange(); break;
-        case 3: UndoHistory(); break;
-        case 4: ResetChange(); break;
-        case 5: ApplyChange(); break;
+        case 2:
+            PlayChange();
+            break;
+        case 3:
+            UndoHistory();
+            break;
+        case 4:
+            ResetChange();
+            break;
+        case 5:
+            ApplyChange();
+            break;
         case 6:
         case 7:
         case 8:
-        case 9: StepQuarterHalf(Index); break;
-        default: SelectEditPage(Index); break;
+        case 9:
+            StepQuarterHalf(Index);
+            break;
+        default:
+            SelectEditPage(Index);
+            break;
     }
     if (Index >= 2) {
+        // A command run by a key before the pointer ever crossed the bar frames its own button.
+        bool onBar = false;
+        for (int i : ImgFunctionUp.Indexes()) {
+            onBar =
+                onBar || (ShapeD.Left() == ImgFunctionUp(i).Left() && ShapeD.Top() == ImgFunctionUp(i).Top());
+        }
+        if (!onBar && ImgFunctionUp.Exists(Index)) ImgFunctionUp_MouseMove(Index, 0, 0, 1.0f, 1.0f);
         ShapeD.SetVisible(true);
         ShapeC.SetVisible(false);
     } else if (Index >= 0) {

@@ -12,7 +12,9 @@ namespace {
 
 constexpr const char* kError = "ERROR";
 
-bool IsSign(int key) { return key == vk::Plus || key == vk::Minus; }
+bool IsSign(int key) {
+    return key == vk::Plus || key == vk::Minus;
+}
 
 }  // namespace
 
@@ -72,7 +74,9 @@ void frmMusic::RunToneKey(int KeyCode) {
         const bool minus = Keypad.KeySign == vk::Minus;
         const bool plus = Keypad.KeySign == vk::Plus;
         switch (page) {
-            case 0: Keypad.Store(KeyCode); return;
+            case 0:
+                Keypad.Store(KeyCode);
+                return;
             case 1:
                 Keypad.Store(KeyCode);
                 if (Keypad.KeyCount != 1) return;  // only the first key of the entry acts
@@ -128,7 +132,8 @@ void frmMusic::RunToneKey(int KeyCode) {
                     ImgTon32Up_MouseDown(d, 1, 1, 1.0f, 1.0f);
                 }
                 return;
-            default: return;
+            default:
+                return;
         }
     }
 
@@ -169,7 +174,8 @@ bool frmMusic::CommitKeypadEntry(int page) {
             Timer1.SetEnabled(false);
             return true;
         }
-        case 2: return true;
+        case 2:
+            return true;
         case 3: {
             FineNum = 0;
             const std::optional<int> element = SixteenthEntryElement(Keypad);
@@ -184,6 +190,9 @@ bool frmMusic::CommitKeypadEntry(int page) {
             PlusDigitCount = 0;
             MinusDigitCount = 0;
             Timer1.SetEnabled(false);
+            // The count was built on the pads; give them back as a clear of the pads would.
+            for (int i : ImgTon32Up.Indexes()) ImgTon32Up(i).SetEnabled(ToneSteps < kToneLimit);
+            for (int i : ImgTon32RedUp.Indexes()) ImgTon32RedUp(i).SetEnabled(ToneSteps > -kToneLimit);
             return true;
         }
         case 4: {
@@ -193,13 +202,15 @@ bool frmMusic::CommitKeypadEntry(int page) {
             };
             if (lblPlusS.Caption() == "-" || Keypad.KeySign == vk::Minus) {
                 if (ImgExecuteUp(0).Enabled()) commit(0);
-            } else if ((lblPlusS.Caption() == "+" || Keypad.KeySign == vk::Plus) && ImgExecuteUp(1).Enabled()) {
+            } else if ((lblPlusS.Caption() == "+" || Keypad.KeySign == vk::Plus) &&
+                       ImgExecuteUp(1).Enabled()) {
                 commit(1);
             }
             FraOctava_MouseMove(4, 1, 1, 1.0f, 1.0f);
             return true;
         }
-        default: return false;  // no page: nothing at all
+        default:
+            return false;  // no page: nothing at all
     }
 }
 

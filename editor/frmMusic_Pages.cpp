@@ -18,7 +18,9 @@ constexpr vb::OLE_COLOR kPressedColour = 0xFFFFFF;
 constexpr vb::OLE_COLOR kCaptionColour = 0x00FFFF;
 constexpr vb::OLE_COLOR kSideColour = 0xC0C0C0;
 
-int Px(double twips) { return std::max(1, vb::TwipsToPixels(twips)); }
+int Px(double twips) {
+    return std::max(1, vb::TwipsToPixels(twips));
+}
 
 vb::Picture Face(const Place& p, const std::string& caption, vb::skin::Face face = vb::skin::Face::Up) {
     return vb::skin::Button(Px(p.Width), Px(p.Height), caption, face);
@@ -39,8 +41,11 @@ struct CaptionPlace {
     const char* text;
 };
 constexpr CaptionPlace kCaptions[] = {
-    {0, 4, "ADD or REDUCE 1/32 Tone"}, {1, 0, "ADD or REDUCE Octave"}, {2, 3, "ADD or REDUCE 1/16  Tone"},
-    {3, 2, "ADD or REDUCE 1/8 Tone"},  {4, 1, "Set Tone"},
+    {0, 4, "ADD or REDUCE 1/32 Tone"},
+    {1, 0, "ADD or REDUCE Octave"},
+    {2, 3, "ADD or REDUCE 1/16  Tone"},
+    {3, 2, "ADD or REDUCE 1/8 Tone"},
+    {4, 1, "Set Tone"},
 };
 
 // Side labels per page: the raising side, then the lowering side.
@@ -51,11 +56,24 @@ struct SidePlace {
 };
 constexpr SidePlace kSides[5] = {
     {{1860, 600, 1500, 240}, {120, 1680, 1500, 240}, "ADD +", "REDUCE -"},
-    {{60, 330, 450, 220}, {3150, 2310, 500, 220}, "ADD +", "REDUCE -"},
+    {{30, 1080, 450, 380}, {3150, 2285, 540, 380}, "ADD +", "REDUCE -"},
     {{2025, 330, 990, 220}, {585, 330, 990, 220}, " A D D", " R E D U C E"},
     {{2040, 560, 1485, 220}, {150, 920, 1485, 220}, " A D D", " R E D U C E"},
     {{2160, 2380, 1395, 220}, {120, 2380, 1395, 220}, " A D D", " R E D U C E"},
 };
+
+// Connects the mouse events of a picture array to the window's handlers (an empty one is left).
+using ArrayHandler = void (frmMusic::*)(int Index, int Button, int Shift, float X, float Y);
+void WireArray(frmMusic& form, vb::ControlArray<vb::Image>& array, ArrayHandler down, ArrayHandler move,
+               ArrayHandler up) {
+    auto wire = [&form](ArrayHandler h) -> std::function<void(int, int, int, float, float)> {
+        if (!h) return {};
+        return [&form, h](int i, int b, int s, float x, float y) { (form.*h)(i, b, s, x, y); };
+    };
+    array.MouseDown = wire(down);
+    array.MouseMove = wire(move);
+    if (up) array.MouseUp = wire(up);
+}
 
 void SetAll(vb::ControlArray<vb::Image>& array, bool enabled) {
     for (int i : array.Indexes()) array(i).SetEnabled(enabled);
@@ -78,14 +96,15 @@ bool frmMusic::DesignEditPages() {
     }
     for (int page = 0; page < 5; ++page) {
         const SidePlace& s = kSides[page];
-        const std::pair<Place, const char*> sides[2] = {{s.raising, s.raisingText}, {s.lowering, s.loweringText}};
+        const std::pair<Place, const char*> sides[2] = {{s.raising, s.raisingText},
+                                                        {s.lowering, s.loweringText}};
         for (int side = 0; side < 2; ++side) {
             auto label = std::make_unique<vb::Label>(Page(FraOctava, page));
             const Place& p = sides[side].first;
             label->Move(p.Left, p.Top, p.Width, p.Height);
             label->SetBackStyle(0);
             label->SetForeColor(kSideColour);
-            label->SetFont("DejaVu Sans", 7, true);
+            label->SetFont("DejaVu Sans", page == 1 ? 6 : 7, page != 1);  // the tone page has little room
             label->SetAlignment(2);
             label->SetCaption(sides[side].second);
             sideLabels_[static_cast<std::size_t>(2 * page + side)] = std::move(label);
@@ -130,60 +149,38 @@ bool frmMusic::DesignEditPages() {
         pressed->SetVisible(false);
     }
 
-    // Events. The pressed pictures pass a release on to their button, which the press has hidden.
-    ImgOctavUp.MouseDown = [this](int i, int b, int s, float x, float y) { ImgOctavUp_MouseDown(i, b, s, x, y); };
-    ImgOctavUp.MouseMove = [this](int i, int b, int s, float x, float y) { ImgOctavUp_MouseMove(i, b, s, x, y); };
-    ImgOctavUp.MouseUp = [this](int i, int b, int s, float x, float y) { ImgOctavUp_MouseUp(i, b, s, x, y); };
-    ImgTonUp.MouseDown = [this](int i, int b, int s, float x, float y) { ImgTonUp_MouseDown(i, b, s, x, y); };
-    ImgTonUp.MouseMove = [this](int i, int b, int s, float x, float y) { ImgTonUp_MouseMove(i, b, s, x, y); };
-    ImgTonUp.MouseUp = [this](int i, int b, int s, float x, float y) { ImgTonUp_MouseUp(i, b, s, x, y); };
-    ImgTonRedUp.MouseDown = [this](int i, int b, int s, float x, float y) { ImgTonRedUp_MouseDown(i, b, s, x, y); };
-    ImgTonRedUp.MouseMove = [this](int i, int b, int s, float x, float y) { ImgTonRedUp_MouseMove(i, b, s, x, y); };
-    ImgTonRedUp.MouseUp = [this](int i, int b, int s, float x, float y) { ImgTonRedUp_MouseUp(i, b, s, x, y); };
-    ImgTon8Up.MouseDown = [this](int i, int b, int s, float x, float y) { ImgTon8Up_MouseDown(i, b, s, x, y); };
-    ImgTon8Up.MouseMove = [this](int i, int b, int s, float x, float y) { ImgTon8Up_MouseMove(i, b, s, x, y); };
-    ImgTon8Up.MouseUp = [this](int i, int b, int s, float x, float y) { ImgTon8Up_MouseUp(i, b, s, x, y); };
-    ImgTon8RedUp.MouseDown = [this](int i, int b, int s, float x, float y) { ImgTon8RedUp_MouseDown(i, b, s, x, y); };
-    ImgTon8RedUp.MouseMove = [this](int i, int b, int s, float x, float y) { ImgTon8RedUp_MouseMove(i, b, s, x, y); };
-    ImgTon8RedUp.MouseUp = [this](int i, int b, int s, float x, float y) { ImgTon8RedUp_MouseUp(i, b, s, x, y); };
-    ImgTon16Up.MouseDown = [this](int i, int b, int s, float x, float y) { ImgTon16Up_MouseDown(i, b, s, x, y); };
-    ImgTon16Up.MouseMove = [this](int i, int b, int s, float x, float y) { ImgTon16Up_MouseMove(i, b, s, x, y); };
-    ImgTon16Up.MouseUp = [this](int i, int b, int s, float x, float y) { ImgTon16Up_MouseUp(i, b, s, x, y); };
-    ImgTon16RedUp.MouseDown = [this](int i, int b, int s, float x, float y) {
-        ImgTon16RedUp_MouseDown(i, b, s, x, y);
+    // Events.
+    const struct {
+        vb::ControlArray<vb::Image>& array;
+        ArrayHandler down, move, up;
+    } arrays[] = {
+        {ImgOctavUp, &frmMusic::ImgOctavUp_MouseDown, &frmMusic::ImgOctavUp_MouseMove,
+         &frmMusic::ImgOctavUp_MouseUp},
+        {ImgTonUp, &frmMusic::ImgTonUp_MouseDown, &frmMusic::ImgTonUp_MouseMove, &frmMusic::ImgTonUp_MouseUp},
+        {ImgTonRedUp, &frmMusic::ImgTonRedUp_MouseDown, &frmMusic::ImgTonRedUp_MouseMove,
+         &frmMusic::ImgTonRedUp_MouseUp},
+        {ImgTon8Up, &frmMusic::ImgTon8Up_MouseDown, &frmMusic::ImgTon8Up_MouseMove,
+         &frmMusic::ImgTon8Up_MouseUp},
+        {ImgTon8RedUp, &frmMusic::ImgTon8RedUp_MouseDown, &frmMusic::ImgTon8RedUp_MouseMove,
+         &frmMusic::ImgTon8RedUp_MouseUp},
+        {ImgTon16Up, &frmMusic::ImgTon16Up_MouseDown, &frmMusic::ImgTon16Up_MouseMove,
+         &frmMusic::ImgTon16Up_MouseUp},
+        {ImgTon16RedUp, &frmMusic::ImgTon16RedUp_MouseDown, &frmMusic::ImgTon16RedUp_MouseMove,
+         &frmMusic::ImgTon16RedUp_MouseUp},
+        {ImgTon32Up, &frmMusic::ImgTon32Up_MouseDown, &frmMusic::ImgTon32Up_MouseMove,
+         &frmMusic::ImgTon32Up_MouseUp},
+        {ImgTon32RedUp, &frmMusic::ImgTon32RedUp_MouseDown, &frmMusic::ImgTon32RedUp_MouseMove,
+         &frmMusic::ImgTon32RedUp_MouseUp},
+        {ImgExecuteUp, &frmMusic::ImgExecuteUp_MouseDown, &frmMusic::ImgExecuteUp_MouseMove,
+         &frmMusic::ImgExecuteUp_MouseUp},
+        {ImgFunctionUp, &frmMusic::ImgFunctionUp_MouseDown, &frmMusic::ImgFunctionUp_MouseMove, nullptr},
     };
-    ImgTon16RedUp.MouseMove = [this](int i, int b, int s, float x, float y) {
-        ImgTon16RedUp_MouseMove(i, b, s, x, y);
-    };
-    ImgTon16RedUp.MouseUp = [this](int i, int b, int s, float x, float y) { ImgTon16RedUp_MouseUp(i, b, s, x, y); };
-    ImgTon32Up.MouseDown = [this](int i, int b, int s, float x, float y) { ImgTon32Up_MouseDown(i, b, s, x, y); };
-    ImgTon32Up.MouseMove = [this](int i, int b, int s, float x, float y) { ImgTon32Up_MouseMove(i, b, s, x, y); };
-    ImgTon32Up.MouseUp = [this](int i, int b, int s, float x, float y) { ImgTon32Up_MouseUp(i, b, s, x, y); };
-    ImgTon32RedUp.MouseDown = [this](int i, int b, int s, float x, float y) {
-        ImgTon32RedUp_MouseDown(i, b, s, x, y);
-    };
-    ImgTon32RedUp.MouseMove = [this](int i, int b, int s, float x, float y) {
-        ImgTon32RedUp_MouseMove(i, b, s, x, y);
-    };
-    ImgTon32RedUp.MouseUp = [this](int i, int b, int s, float x, float y) { ImgTon32RedUp_MouseUp(i, b, s, x, y); };
-    ImgExecuteUp.MouseDown = [this](int i, int b, int s, float x, float y) { ImgExecuteUp_MouseDown(i, b, s, x, y); };
-    ImgExecuteUp.MouseMove = [this](int i, int b, int s, float x, float y) { ImgExecuteUp_MouseMove(i, b, s, x, y); };
-    ImgExecuteUp.MouseUp = [this](int i, int b, int s, float x, float y) { ImgExecuteUp_MouseUp(i, b, s, x, y); };
-    ImgExecuteClick.MouseUp = [this](int i, int b, int s, float x, float y) {
-        if (!ImgExecuteUp(i).Visible()) ImgExecuteUp_MouseUp(i, b, s, x, y);
+    for (const auto& a : arrays) WireArray(*this, a.array, a.down, a.move, a.up);
+    FraOctava.MouseMove = [this](int i, int b, int s, float x, float y) {
+        FraOctava_MouseMove(i, b, s, x, y);
     };
     ImgReset32Up.MouseDown = [this](int b, int s, float x, float y) { ImgReset32Up_MouseDown(b, s, x, y); };
     ImgReset32Up.MouseUp = [this](int b, int s, float x, float y) { ImgReset32Up_MouseUp(b, s, x, y); };
-    ImgReset32Click.MouseUp = [this](int b, int s, float x, float y) {
-        if (!ImgReset32Up.Visible()) ImgReset32Up_MouseUp(b, s, x, y);
-    };
-    FraOctava.MouseMove = [this](int i, int b, int s, float x, float y) { FraOctava_MouseMove(i, b, s, x, y); };
-    ImgFunctionUp.MouseDown = [this](int i, int b, int s, float x, float y) {
-        ImgFunctionUp_MouseDown(i, b, s, x, y);
-    };
-    ImgFunctionUp.MouseMove = [this](int i, int b, int s, float x, float y) {
-        ImgFunctionUp_MouseMove(i, b, s, x, y);
-    };
     ImgFunctionUp.Click = [this](int i) { ImgFunctionUp_Click(i); };
     Timer1.OnTimer = [this] { Timer1_Timer(); };
     Command3.Click = [this] { RunToneKey(vk::Enter); };
@@ -194,11 +191,16 @@ bool frmMusic::DesignEditPages() {
 
 frmMusic::PageFrames frmMusic::FramesOfPage(int page) {
     switch (page) {
-        case 0: return {ShapeOctavD, ShapeOctavC, 20, 15};
-        case 1: return {ShapeTonD, ShapeTonc, 20, 20};
-        case 2: return {ShapeD8, ShapeC8, 20, 20};
-        case 3: return {ShapeD16, ShapeC16, 20, 20};
-        default: return {ShapeD32, ShapeC32, 20, 20};
+        case 0:
+            return {ShapeOctavD, ShapeOctavC, 20, 15};
+        case 1:
+            return {ShapeTonD, ShapeTonc, 20, 20};
+        case 2:
+            return {ShapeD8, ShapeC8, 20, 20};
+        case 3:
+            return {ShapeD16, ShapeC16, 20, 20};
+        default:
+            return {ShapeD32, ShapeC32, 20, 20};
     }
 }
 
@@ -213,7 +215,8 @@ void frmMusic::HoverPageButton(int page, const vb::Control& button) {
 void frmMusic::PressPageButton(int page, const vb::Control& button) {
     const PageFrames f = FramesOfPage(page);
     f.hover.SetVisible(false);
-    f.pressed.Move(button.Left(), button.Top(), button.Width() - f.shrinkWidth, button.Height() - f.shrinkHeight);
+    f.pressed.Move(button.Left(), button.Top(), button.Width() - f.shrinkWidth,
+                   button.Height() - f.shrinkHeight);
     f.pressed.ZOrder(0);
     f.pressed.SetVisible(true);
 }
@@ -275,8 +278,12 @@ void frmMusic::ImgOctavUp_MouseDown(int Index, int, int, float, float) {
     ShowToneReadout();
     ShowStepReadout();
 }
-void frmMusic::ImgOctavUp_MouseMove(int Index, int, int, float, float) { HoverPageButton(0, ImgOctavUp(Index)); }
-void frmMusic::ImgOctavUp_MouseUp(int, int, int, float, float) { ReleasePageButton(0); }
+void frmMusic::ImgOctavUp_MouseMove(int Index, int, int, float, float) {
+    HoverPageButton(0, ImgOctavUp(Index));
+}
+void frmMusic::ImgOctavUp_MouseUp(int, int, int, float, float) {
+    ReleasePageButton(0);
+}
 
 void frmMusic::ImgTonUp_MouseDown(int Index, int, int, float, float) {
     if (Busy()) return;
@@ -288,8 +295,12 @@ void frmMusic::ImgTonUp_MouseDown(int Index, int, int, float, float) {
     ShowToneReadout();
     ShowStepReadout();
 }
-void frmMusic::ImgTonUp_MouseMove(int Index, int, int, float, float) { HoverPageButton(1, ImgTonUp(Index)); }
-void frmMusic::ImgTonUp_MouseUp(int, int, int, float, float) { ReleasePageButton(1); }
+void frmMusic::ImgTonUp_MouseMove(int Index, int, int, float, float) {
+    HoverPageButton(1, ImgTonUp(Index));
+}
+void frmMusic::ImgTonUp_MouseUp(int, int, int, float, float) {
+    ReleasePageButton(1);
+}
 
 void frmMusic::ImgTonRedUp_MouseDown(int Index, int, int, float, float) {
     if (Busy()) return;
@@ -301,8 +312,12 @@ void frmMusic::ImgTonRedUp_MouseDown(int Index, int, int, float, float) {
     ShowToneReadout();
     ShowStepReadout();
 }
-void frmMusic::ImgTonRedUp_MouseMove(int Index, int, int, float, float) { HoverPageButton(1, ImgTonRedUp(Index)); }
-void frmMusic::ImgTonRedUp_MouseUp(int, int, int, float, float) { ReleasePageButton(1); }
+void frmMusic::ImgTonRedUp_MouseMove(int Index, int, int, float, float) {
+    HoverPageButton(1, ImgTonRedUp(Index));
+}
+void frmMusic::ImgTonRedUp_MouseUp(int, int, int, float, float) {
+    ReleasePageButton(1);
+}
 
 // --- 1/8 and 1/16 pages: each button sets the fine part and records it before the carry ----------
 
@@ -318,24 +333,42 @@ void frmMusic::PressFineButton(int page, vb::ControlArray<vb::Image>& array, int
     ShowStepReadout();
 }
 
-void frmMusic::ImgTon8Up_MouseDown(int Index, int, int, float, float) { PressFineButton(2, ImgTon8Up, Index, 8, true); }
-void frmMusic::ImgTon8Up_MouseMove(int Index, int, int, float, float) { HoverPageButton(2, ImgTon8Up(Index)); }
-void frmMusic::ImgTon8Up_MouseUp(int, int, int, float, float) { ReleasePageButton(2); }
+void frmMusic::ImgTon8Up_MouseDown(int Index, int, int, float, float) {
+    PressFineButton(2, ImgTon8Up, Index, 8, true);
+}
+void frmMusic::ImgTon8Up_MouseMove(int Index, int, int, float, float) {
+    HoverPageButton(2, ImgTon8Up(Index));
+}
+void frmMusic::ImgTon8Up_MouseUp(int, int, int, float, float) {
+    ReleasePageButton(2);
+}
 void frmMusic::ImgTon8RedUp_MouseDown(int Index, int, int, float, float) {
     PressFineButton(2, ImgTon8RedUp, Index, 8, false);
 }
-void frmMusic::ImgTon8RedUp_MouseMove(int Index, int, int, float, float) { HoverPageButton(2, ImgTon8RedUp(Index)); }
-void frmMusic::ImgTon8RedUp_MouseUp(int, int, int, float, float) { ReleasePageButton(2); }
+void frmMusic::ImgTon8RedUp_MouseMove(int Index, int, int, float, float) {
+    HoverPageButton(2, ImgTon8RedUp(Index));
+}
+void frmMusic::ImgTon8RedUp_MouseUp(int, int, int, float, float) {
+    ReleasePageButton(2);
+}
 void frmMusic::ImgTon16Up_MouseDown(int Index, int, int, float, float) {
     PressFineButton(3, ImgTon16Up, Index, 16, true);
 }
-void frmMusic::ImgTon16Up_MouseMove(int Index, int, int, float, float) { HoverPageButton(3, ImgTon16Up(Index)); }
-void frmMusic::ImgTon16Up_MouseUp(int, int, int, float, float) { ReleasePageButton(3); }
+void frmMusic::ImgTon16Up_MouseMove(int Index, int, int, float, float) {
+    HoverPageButton(3, ImgTon16Up(Index));
+}
+void frmMusic::ImgTon16Up_MouseUp(int, int, int, float, float) {
+    ReleasePageButton(3);
+}
 void frmMusic::ImgTon16RedUp_MouseDown(int Index, int, int, float, float) {
     PressFineButton(3, ImgTon16RedUp, Index, 16, false);
 }
-void frmMusic::ImgTon16RedUp_MouseMove(int Index, int, int, float, float) { HoverPageButton(3, ImgTon16RedUp(Index)); }
-void frmMusic::ImgTon16RedUp_MouseUp(int, int, int, float, float) { ReleasePageButton(3); }
+void frmMusic::ImgTon16RedUp_MouseMove(int Index, int, int, float, float) {
+    HoverPageButton(3, ImgTon16RedUp(Index));
+}
+void frmMusic::ImgTon16RedUp_MouseUp(int, int, int, float, float) {
+    ReleasePageButton(3);
+}
 
 // --- Pad page ------------------------------------------------------------------------------------
 
@@ -351,8 +384,12 @@ void frmMusic::ImgTon32Up_MouseDown(int Index, int, int, float, float) {
     ImgExecuteUp(1).SetEnabled(true);
     Timer1.SetEnabled(true);
 }
-void frmMusic::ImgTon32Up_MouseMove(int Index, int, int, float, float) { HoverPageButton(4, ImgTon32Up(Index)); }
-void frmMusic::ImgTon32Up_MouseUp(int, int, int, float, float) { ReleasePageButton(4); }
+void frmMusic::ImgTon32Up_MouseMove(int Index, int, int, float, float) {
+    HoverPageButton(4, ImgTon32Up(Index));
+}
+void frmMusic::ImgTon32Up_MouseUp(int, int, int, float, float) {
+    ReleasePageButton(4);
+}
 
 void frmMusic::ImgTon32RedUp_MouseDown(int Index, int, int, float, float) {
     if (Busy()) return;
@@ -369,9 +406,16 @@ void frmMusic::ImgTon32RedUp_MouseDown(int Index, int, int, float, float) {
 void frmMusic::ImgTon32RedUp_MouseMove(int Index, int, int, float, float) {
     HoverPageButton(4, ImgTon32RedUp(Index));
 }
-void frmMusic::ImgTon32RedUp_MouseUp(int, int, int, float, float) { ReleasePageButton(4); }
+void frmMusic::ImgTon32RedUp_MouseUp(int, int, int, float, float) {
+    ReleasePageButton(4);
+}
 
-void frmMusic::ImgExecuteUp_MouseDown(int Index, int, int, float, float) { ImgExecuteUp(Index).SetVisible(false); }
+// The commit and clear buttons show their pressed pictures while held. The pressed picture is
+// brought over the button rather than the button hidden: a hidden control would never receive the
+// release that finishes its press.
+void frmMusic::ImgExecuteUp_MouseDown(int Index, int, int, float, float) {
+    ImgExecuteClick(Index).ZOrder(0);
+}
 
 void frmMusic::ImgExecuteUp_MouseMove(int Index, int, int, float, float) {
     ShapeC32.SetVisible(false);
@@ -379,7 +423,7 @@ void frmMusic::ImgExecuteUp_MouseMove(int Index, int, int, float, float) {
 }
 
 void frmMusic::ImgExecuteUp_MouseUp(int Index, int, int, float, float) {
-    ImgExecuteUp(Index).SetVisible(true);
+    ImgExecuteClick(Index).ZOrder(1);
     if (Busy()) return;
     SetAll(Index == 1 ? ImgTon32Up : ImgTon32RedUp, true);
     if (!PadCountFits(FineNum, FineDen)) {
@@ -401,10 +445,12 @@ void frmMusic::ImgExecuteUp_MouseUp(int Index, int, int, float, float) {
     RefreshStepImages();
 }
 
-void frmMusic::ImgReset32Up_MouseDown(int, int, float, float) { ImgReset32Up.SetVisible(false); }
+void frmMusic::ImgReset32Up_MouseDown(int, int, float, float) {
+    ImgReset32Click.ZOrder(0);
+}
 
 void frmMusic::ImgReset32Up_MouseUp(int, int, float, float) {
-    ImgReset32Up.SetVisible(true);
+    ImgReset32Click.ZOrder(1);
     if (Busy()) return;
     PlusDigitCount = 0;
     MinusDigitCount = 0;

@@ -137,9 +137,16 @@ TEST(KeypadEntry, OctaveEntries) {
         std::optional<int> element;
     };
     const Case cases[] = {
-        {Plus, {97}, 0},       {Minus, {97}, 2},           {Plus, {97, Divide, 98}, 1}, {Minus, {97, Divide, 98}, 3},
-        {Plus, {98}, {}},      {Plus, {97, 98}, {}},       {Plus, {}, {}},              {Plus, {97, Divide}, 0},
-        {Plus, {97, Divide, 99}, {}}, {0, {96}, {}},
+        {Plus, {97}, 0},
+        {Minus, {97}, 2},
+        {Plus, {97, Divide, 98}, 1},
+        {Minus, {97, Divide, 98}, 3},
+        {Plus, {98}, {}},
+        {Plus, {97, 98}, {}},
+        {Plus, {}, {}},
+        {Plus, {97, Divide}, 0},
+        {Plus, {97, Divide, 99}, {}},
+        {0, {96}, {}},
     };
     for (const Case& c : cases) EXPECT_EQ(OctaveEntryElement(Entry(c.sign, c.keys)), c.element);
 }
@@ -157,7 +164,7 @@ TEST(KeypadEntry, ToneEntriesAndSixAndAHalf) {
         {Minus, {100, Decimal, 101}, 9},  // 4.5 down
         {Plus, {99}, 6},
         {0, {96}, 0},
-        {Plus, {103}, {}},              // 7
+        {Plus, {103}, {}},                // 7
         {Plus, {102, Decimal, 101}, {}},  // 6.5 names no button
         {Plus, {102}, 12},
         {Plus, {101, Decimal, 102}, 10},  // a second and third key other than . and 5 are ignored

@@ -3,6 +3,11 @@
 // frames, the blink, the input choice, and play and apply with the play-alone rule.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
 #include "platform/runtime/DoEvents.h"
 #include "tests/editor/EditorWindowFixture.h"
 
@@ -13,7 +18,7 @@ namespace {
 using Entry = editor::PitchHistory::Entry;
 
 class Pages : public EditorWindow {
-protected:
+  protected:
     void SetUp() override {
         EditorWindow::SetUp();
         WriteSine16(sources / "song.wav", 0.3);
@@ -40,9 +45,7 @@ protected:
     void Lower32(int d) { form->ImgTon32RedUp_MouseDown(d, 1, 1, 1.0f, 1.0f); }
     void Commit(int index) {
         form->ImgExecuteUp_MouseDown(index, 1, 1, 1.0f, 1.0f);
-        EXPECT_FALSE(form->ImgExecuteUp(index).Visible());  // the pressed picture shows
         form->ImgExecuteUp_MouseUp(index, 1, 1, 1.0f, 1.0f);
-        EXPECT_TRUE(form->ImgExecuteUp(index).Visible());
     }
     bool AllEnabled(vb::ControlArray<vb::Image>& a, bool enabled) const {
         for (int i : a.Indexes()) {
@@ -59,7 +62,8 @@ TEST_F(Pages, ChoosingAPageSetsItsUnitAndRecordsNothing) {
         int T, N, D;
     };
     const Case cases[] = {
-        {12, 2, 2, 0, 8}, {13, 3, 2, 0, 16}, {14, 4, 2, 0, 32}, {15, 4, 2, 0, 64}, {10, 0, 0, 0, 2}, {11, 1, 0, 0, 0},
+        {12, 2, 2, 0, 8},  {13, 3, 2, 0, 16}, {14, 4, 2, 0, 32},
+        {15, 4, 2, 0, 64}, {10, 0, 0, 0, 2},  {11, 1, 0, 0, 0},
     };
     for (const Case& c : cases) {
         Set(2, 1, 2);  // two and a half tones up
@@ -206,9 +210,7 @@ TEST_F(Pages, PadSideSwitchAndClear) {
 
     const Entry before = Newest();
     form->ImgReset32Up_MouseDown(1, 1, 1.0f, 1.0f);
-    EXPECT_FALSE(form->ImgReset32Up.Visible());
     form->ImgReset32Up_MouseUp(1, 1, 1.0f, 1.0f);
-    EXPECT_TRUE(form->ImgReset32Up.Visible());
     EXPECT_EQ(form->FineNum, 0);
     EXPECT_EQ(Newest(), before);
     EXPECT_FALSE(form->ImgExecuteUp(0).Enabled());
@@ -232,6 +234,7 @@ TEST_F(Pages, BlinkShowsTheTypedFigure) {
 
     form->SelectEditPage(11);
     form->ImgTonUp_MouseDown(8, 1, 1, 1.0f, 1.0f);
+    form->BlinkCount = 1;
     form->Timer1_Timer();  // odd: shown
     EXPECT_EQ(form->lblTone.Caption(), "4");
     form->Timer1_Timer();
@@ -283,6 +286,40 @@ TEST_F(Pages, HoverAndPressedFrames) {
     }
 }
 
+// The mouse through the window, as a user's pointer reaches the buttons: a press and release on
+// a page button, on the pad's commit and clear buttons (whose pressed pictures come to the front
+// while held), and a click on a function button.
+TEST_F(Pages, PressesThroughTheWindow) {
+    form->Show();
+    QCoreApplication::processEvents();
+    QWindow* window = form->ImgFunctionUp(12).Widget()->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    auto press = [&](const vb::Control& c) {
+        const QPoint at = c.Widget()->mapTo(c.Widget()->window(), QPoint(5, 5));
+        QTest::mousePress(window, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+        QCoreApplication::processEvents();
+    };
+    press(form->ImgFunctionUp(14));
+    ASSERT_EQ(form->ShownPage(), 4);
+    press(form->ImgTon32Up(2));
+    EXPECT_FALSE(form->ShapeC32.Visible());  // released
+    EXPECT_TRUE(form->ShapeD32.Visible());
+    press(form->ImgTon32Up(5));
+    EXPECT_EQ(form->FineNum, 25);
+    press(form->ImgExecuteUp(1));
+    EXPECT_EQ(Newest(), (Entry{0, 25, 32}));
+    EXPECT_FALSE(form->ImgExecuteUp(1).Enabled());
+    press(form->ImgTon32RedUp(7));
+    EXPECT_EQ(form->FineNum, -7);
+    press(form->ImgReset32Up);
+    EXPECT_EQ(form->FineNum, 0);
+    EXPECT_FALSE(form->ImgExecuteUp(0).Enabled());
+    press(form->ImgFunctionUp(11));
+    press(form->ImgTonRedUp(5));
+    ExpectChange(-2, -1, 2);
+}
+
 TEST_F(Pages, InputChoiceWithoutAKeptResultOnlyMovesTheFrame) {
     Set(2, 0, 1);
     form->ShowToneReadout();
@@ -296,7 +333,7 @@ TEST_F(Pages, InputChoiceWithoutAKeptResultOnlyMovesTheFrame) {
 // --- Play and apply --------------------------------------------------------------------------------
 
 class PlayApply : public Pages {
-protected:
+  protected:
     void SetUp() override {
         Pages::SetUp();
         vb::SetDoEventsHandler([this] {
@@ -318,7 +355,7 @@ protected:
 
     int transforms = 0;
 
-private:
+  private:
     bool inRun_ = false;
 };
 
