@@ -13,6 +13,7 @@
 #include "matrix/scalar/clsString.h"
 #include "platform/files/FileRuntime.h"
 #include "platform/runtime/VbError.h"
+#include "platform/runtime/Text.h"
 
 namespace audio {
 
@@ -34,8 +35,7 @@ int32_t KindOf(const Variant& data) {
 }
 
 char TypeLetter(const std::string& precision) {
-    std::string p = precision;
-    std::transform(p.begin(), p.end(), p.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    const std::string p = vb::LCase(precision);
     if (p == "double") return 'r';
     if (p == "string") return '5';
     return p.empty() ? '\0' : p[0];

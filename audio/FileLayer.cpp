@@ -13,17 +13,13 @@
 #include "platform/files/CodePage.h"
 #include "platform/runtime/MsgBox.h"
 #include "platform/runtime/VbError.h"
+#include "platform/runtime/Text.h"
 
 namespace audio {
 
 namespace files = vb::files;
 
 namespace {
-
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
 
 // A whole number of type T from x, rounded half to even; outside T's range: run-time error 6.
 template <class T>
@@ -224,7 +220,7 @@ int16_t OpenByMode(const std::string& FileName, const std::string& mode, bool ke
 
 SeekResult SeekImpl(int16_t fid, int32_t offset, const std::string& origin, bool quiet) {
     files::BinaryFile& f = files::File(fid);
-    const std::string o = Lower(origin);
+    const std::string o = vb::LCase(origin);
     const int64_t p0 = f.Position();
     const int64_t length = f.Length();
     int64_t target;
@@ -418,7 +414,7 @@ FreadResult fread_quiet(int16_t fid, int32_t count, const std::string& precision
 
 int32_t fwrite(int16_t fid, const Variant& data, const std::string& precision) {
     files::BinaryFile& f = files::File(fid);
-    const std::string p = Lower(precision);
+    const std::string p = vb::LCase(precision);
     if (data.IsObject()) return WriteMatrix(f, data.Object(), p);
     if (data.IsArray()) return WriteArray(f, data.Arr(), p);
     if (p == "_string") {

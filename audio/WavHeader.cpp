@@ -8,17 +8,13 @@
 #include "platform/files/FileRuntime.h"
 #include "platform/runtime/MsgBox.h"
 #include "platform/runtime/VbError.h"
+#include "platform/runtime/Text.h"
 
 namespace audio {
 
 namespace files = vb::files;
 
 namespace {
-
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
 
 int32_t AsLong(const Variant& v) { return v.IsNumber() ? static_cast<int32_t>(v.ToDouble()) : 0; }
 int16_t AsInteger(const Variant& v) { return v.IsNumber() ? static_cast<int16_t>(v.ToDouble()) : 0; }
@@ -63,7 +59,7 @@ ChunkInfo ReadCkInfo(int16_t fid, bool loud) {
 
 ChunkInfo ReadCkType(int16_t fid, const std::string& expected, bool loud) {
     ChunkInfo ck = ReadCkInfo(fid, loud);
-    if (ck.Message.empty() && !expected.empty() && Lower(ck.Id) != Lower(expected))
+    if (ck.Message.empty() && !expected.empty() && vb::LCase(ck.Id) != vb::LCase(expected))
         ck.Message = Problem(loud, "read_cktype", "<" + expected + "-ck> did not appear as expected");
     return ck;
 }
@@ -76,7 +72,7 @@ RiffTypeResult FindRiffType(int16_t fid, const std::string& expected, bool loud)
         return r;
     }
     r.FormType = loud ? deblank_row(t.data, "b") : deblank(t.data, "b");
-    if (Lower(r.FormType) != Lower(expected)) r.Message = Problem(loud, "find_refftype", "Not a WAV file");
+    if (vb::LCase(r.FormType) != vb::LCase(expected)) r.Message = Problem(loud, "find_refftype", "Not a WAV file");
     return r;
 }
 

@@ -10,6 +10,7 @@
 #include "matrix/core/clsMatrix.h"
 #include "platform/files/FileRuntime.h"
 #include "platform/runtime/MsgBox.h"
+#include "platform/runtime/Text.h"
 
 namespace audio {
 
@@ -46,9 +47,7 @@ WavReadResult wavread_matrix(const std::string& FileName, const std::string& mod
     const SeekResult end = fseek(fid, 0, "SEEK_END");
     r.FileLength = end.position - 1;
     fseek(fid, 0, "SEEK_SET");
-    std::string m = mode;
-    std::transform(m.begin(), m.end(), m.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    if (m != "size") return Failed(r);
+    if (vb::LCase(mode) != "size") return Failed(r);
 
     ChunkInfo ck = read_cktype_silent(fid, "RIFF");
     if (!ck.Message.empty()) return Failed(r);

@@ -18,6 +18,7 @@
 #include "platform/runtime/VbError.h"
 #include "platform/settings/Settings.h"
 #include "platform/skin/SkinPainter.h"
+#include "platform/runtime/Text.h"
 
 namespace editor {
 
@@ -41,13 +42,8 @@ int Px(double twips) {
     return std::max(1, vb::TwipsToPixels(twips));
 }
 
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
-
 bool EndsWithWav(const std::string& path) {
-    const std::string l = Lower(path);
+    const std::string l = vb::LCase(path);
     return l.size() >= 3 && l.compare(l.size() - 3, 3, "wav") == 0;
 }
 
@@ -383,12 +379,12 @@ std::string frmMusic::ListedName(const std::string& folder, const std::string& f
     if (fileName.empty()) return {};
     std::error_code ec;
     if (fs::is_regular_file(fs::path(folder) / fileName, ec)) return fileName;
-    const std::string wanted = Lower(fileName);
+    const std::string wanted = vb::LCase(fileName);
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
         std::error_code e;
         if (!entry.is_regular_file(e)) continue;
         const std::string name = entry.path().filename().string();
-        if (Lower(name) == wanted) return name;
+        if (vb::LCase(name) == wanted) return name;
     }
     return {};
 }

@@ -5,16 +5,11 @@
 #include <charconv>
 
 #include "manager/HandOver.h"
+#include "platform/runtime/Text.h"
 
 namespace manager {
 
 namespace {
-
-bool EqualNoCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
 
 std::optional<std::int32_t> ToInt32(const std::string& field) {
     std::int32_t value = 0;
@@ -94,13 +89,13 @@ std::optional<WindowStatusRecord> ParseWindowStatus(const std::string& text) {
 
 bool JobNameExists(const std::string& name, const JobTable& table) {
     for (int i = 0; i <= table.LastColumn(); ++i) {
-        if (const auto& c = table.Column(i); c && EqualNoCase(c->Name, name)) return true;
+        if (const auto& c = table.Column(i); c && vb::SameText(c->Name, name)) return true;
     }
     return false;
 }
 
 bool JobNameRefused(const std::string& name, const JobTable& table) {
-    return JobNameExists(name, table) || EqualNoCase(name, handover::kManagerTitle) ||
+    return JobNameExists(name, table) || vb::SameText(name, handover::kManagerTitle) ||
            name.find('/') != std::string::npos || name.find('\\') != std::string::npos;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/fonts/Fonts.h"
 #include "platform/runtime/MsgBox.h"
 #include "platform/shell/Shell.h"
+#include "platform/runtime/Text.h"
 
 namespace manager {
 
@@ -26,12 +27,8 @@ fs::path DefaultUserFontFolder() {
 fs::path FindNoCase(const fs::path& folder, const std::string& name) {
     std::error_code ec;
     if (folder.empty() || !fs::is_directory(folder, ec)) return {};
-    auto lower = [](std::string s) {
-        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-        return s;
-    };
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        if (entry.is_regular_file(ec) && lower(entry.path().filename().string()) == lower(name)) return entry.path();
+        if (entry.is_regular_file(ec) && vb::SameText(entry.path().filename().string(), name)) return entry.path();
     }
     return {};
 }

@@ -9,6 +9,7 @@
 
 #include "platform/forms/Form.h"
 #include "platform/runtime/VbError.h"
+#include "platform/runtime/Text.h"
 
 namespace view {
 
@@ -23,11 +24,6 @@ std::shared_ptr<DirectSoundSecondaryBuffer8> g_DSBuffer;
 constexpr int32_t kPlayFlags =
     DSBCAPS_GETCURRENTPOSITION2 | DSBCAPS_STICKYFOCUS | DSBCAPS_CTRLPOSITIONNOTIFY | DSBCAPS_CTRLVOLUME | DSBCAPS_CTRLPAN;
 constexpr int32_t kProbeFlags = DSBCAPS_GETCURRENTPOSITION2 | DSBCAPS_CTRLPOSITIONNOTIFY;
-
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
 
 }  // namespace
 
@@ -51,7 +47,7 @@ void CWavePlayback::wavefile(const std::string& sFile) {
         PlayStatus = 0;
         return;
     }
-    if (Lower(sFile) == Lower(WavFile)) return;
+    if (vb::LCase(sFile) == vb::LCase(WavFile)) return;
     if (!DSound) vb::Raise(vb::ObjectVariableNotSet);
     BufferDesc.lFlags = kProbeFlags;
     // The probe fills the format and size and is released at once.

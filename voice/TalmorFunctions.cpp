@@ -1,5 +1,7 @@
 #include "voice/TalmorFunctions.h"
 
+#include "platform/runtime/ProgramFolder.h"
+
 #include <unistd.h>
 
 #include <array>
@@ -36,12 +38,6 @@ bool IsGeneratedName(std::string_view name, std::string_view prefix) {
 
 }  // namespace
 
-std::string ProgramFolder() {
-    std::error_code error;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", error);
-    return error ? fs::current_path(error).string() : exe.parent_path().string();
-}
-
 int DeleteGeneratedResults(const std::string& folder) {
     static constexpr std::array<std::string_view, 4> kPrefixes = {"PsolaTrans", "LPCTrans", "On_Note", "Synthsize"};
     int deleted = 0;
@@ -60,7 +56,7 @@ int DeleteGeneratedResults(const std::string& folder) {
 
 TalmorFunctions::~TalmorFunctions() {
     try {
-        DeleteGeneratedResults(ProgramFolder());
+        DeleteGeneratedResults(vb::ProgramFolder());
     } catch (...) {
         // The clean-up never reports an error.
     }

@@ -129,10 +129,6 @@ private:
     } f;
 };
 
-// The program's folder (the folder of the running executable), where the facade's default-named
-// result files are written and cleaned up.
-std::string ProgramFolder();
-
 // Deletes, in `folder`, every file named `prefix` + one or more digits + ".wav" for the facade's
 // four result prefixes; errors are ignored. Returns the number of files deleted.
 int DeleteGeneratedResults(const std::string& folder);

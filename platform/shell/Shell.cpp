@@ -1,6 +1,8 @@
 // Shell calls over QProcess and QDesktopServices; the instance test over a per-user lock file.
 #include "Shell.h"
 
+#include "platform/runtime/ProgramFolder.h"
+
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -136,12 +138,7 @@ ShellHandler SetShellHandler(ShellHandler handler) {
     return previous;
 }
 
-std::string App::Path() {
-    if (QCoreApplication::instance()) return QCoreApplication::applicationDirPath().toStdString();
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string(".") : exe.parent_path().string();
-}
+std::string App::Path() { return ProgramFolder(); }
 
 std::string App::Title() {
     if (!TitleText().empty()) return TitleText();

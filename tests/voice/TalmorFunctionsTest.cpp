@@ -2,6 +2,8 @@
 // from end to end (header, duration, frequency), the status sequence, and the clean-up at release.
 #include <gtest/gtest.h>
 
+#include "platform/runtime/ProgramFolder.h"
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -286,7 +288,7 @@ TEST(TalmorFunctionsCleanUp, DeletesOnlyGeneratedResults) {
 }
 
 TEST(TalmorFunctionsCleanUp, ReleaseCleansTheProgramFolder) {
-    const fs::path folder = ProgramFolder();
+    const fs::path folder = vb::ProgramFolder();
     ASSERT_TRUE(fs::exists(folder / "voice_tests"));
     const fs::path generated = folder / "On_Note9137.wav", other = folder / "On_Note keep 9137.wav";
     std::ofstream(generated) << "x";
