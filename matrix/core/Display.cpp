@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "matrix/core/Conventions.h"
+#include "matrix/scalar/clsString.h"
 
 namespace {
 
@@ -135,4 +136,45 @@ bool AnyNonzero(const Variant& a) {
         return false;
     }
     return a.IsNumeric() && a.ToDouble() != 0;
+}
+
+DisplayScale CommonScale(int32_t e, const Variant& Field) {
+    const int32_t field = Field.IsMissing() ? (e < 1 ? 1 : 2) : matrix::ToLongHalfEven(Field.ToDouble());
+    return {field, std::pow(10.0, field - e - 1), static_cast<int16_t>(e + 1 - field)};
+}
+
+Variant DisplayDecimals(const Variant& Tolerance) {
+    return Tolerance.IsMissing() ? Variant(int32_t{4}) : Tolerance;
+}
+
+std::shared_ptr<clsString> RealCellsToString(const Array<double>& cells, const Variant& Field,
+                                             const Variant& Tolerance, const std::string& s,
+                                             const Variant& NotePad) {
+    if (cells.empty()) return nullptr;
+    const bool nonzero = AnyNonzero(cells);
+
+    // e: the power of ten of the largest magnitude (1 when every cell is 0).
+    const int32_t e = nonzero ? DecimalExponent(MaxOfArray(AbsArray(cells))) : 1;
+    const DisplayScale scale = CommonScale(e, Field);
+    const int32_t nd = std::max(scale.field - 1, 0);
+    Variant tolerance = DisplayDecimals(Tolerance);
+    const Variant notePad = NotePad.IsMissing() ? Variant(int32_t{0}) : NotePad;
+
+    Array<std::string> texts =
+        cells.Rank() == 1
+            ? Array<std::string>::Vector(cells.LBound(1), cells.UBound(1))
+            : Array<std::string>::Matrix(cells.LBound(1), cells.UBound(1), cells.LBound(2), cells.UBound(2));
+    if (!nonzero) {
+        std::fill(texts.Cells().begin(), texts.Cells().end(), " 0");
+    } else {
+        const Array<double> scaled = ScaleArray(cells, scale.scale);
+        for (size_t k = 0; k < scaled.size(); ++k) {
+            const double x = scaled.Cells()[k];
+            const int32_t d = std::max<int32_t>(DecimalExponent(x), 0);
+            texts.Cells()[k] = FormatReal(x, notePad, Variant(nd - d), tolerance);
+        }
+    }
+    auto result = std::make_shared<clsString>()->SetRealAll(std::move(texts), s);
+    result->PowerOfExp = Variant(scale.power);
+    return result;
 }

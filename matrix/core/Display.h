@@ -6,10 +6,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "matrix/core/Array.h"
 #include "matrix/core/Variant.h"
+
+class clsString;
 
 // The text of x: w blank units (two spaces when NotePad is 0, else one), one space in the place
 // of a minus sign when x > 0, then x with `digits` decimals (none and no point for 0). x not a
@@ -39,3 +42,26 @@ double MaxOfArray(const Array<double>& a);
 Array<double> AbsArray(const Array<double>& a);
 // Whether a number is not 0, or an array holds a cell that is not 0.
 bool AnyNonzero(const Variant& a);
+
+// The common power of ten of a display. The largest displayed value gets `field` integer digits
+// when the leading digit of the largest value has the power of ten e (a missing Field: 1 when e
+// is below 1, else 2); the displayed numbers are the values times `scale`, and the values are the
+// displayed numbers times 10^power.
+struct DisplayScale {
+    int32_t field;
+    double scale;
+    int16_t power;
+};
+DisplayScale CommonScale(int32_t e, const Variant& Field);
+
+// The number of decimals of a display: Tolerance, or 4 when it is missing.
+Variant DisplayDecimals(const Variant& Tolerance);
+
+// The display text of real cells kept by the storage rule (one dimension for one row), as the
+// real matrix shows them: a new text matrix of the same shape named s, each cell the value scaled
+// by the common power of ten (in its PowerOfExp) with Tolerance decimals (missing: 4) and leading
+// blank units that line the decimal points up; NotePad 0 (the default) for a proportional font,
+// else fixed width. All cells 0 show " 0". Null for an array without cells.
+std::shared_ptr<clsString> RealCellsToString(const Array<double>& cells, const Variant& Field,
+                                             const Variant& Tolerance, const std::string& s,
+                                             const Variant& NotePad);

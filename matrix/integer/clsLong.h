@@ -15,6 +15,7 @@
 
 class clsMatrix;
 class clsComplexMatrix;
+class clsString;
 
 class clsLong : public MatrixBase {
   public:
@@ -52,6 +53,16 @@ class clsLong : public MatrixBase {
     void CopyObjectDoubleToLong(const clsMatrix& a, const std::string& s = {});
     void CopyObjectComplexRealToLong(const clsComplexMatrix& a, const std::string& s = {});
     void CopyObjectComplexImageToLong(const clsComplexMatrix& a, const std::string& s = {});
+
+    // The display text: a new text matrix of the receiver's shape named s, as the real matrix
+    // shows the same values (cells as 64-bit floating point), with the common power of ten in its
+    // PowerOfExp. Field, the integer digits of the largest value, is raised to 1 when it is
+    // missing or below 1; Tolerance decimals (missing: 4); NotePad 0 (the default) for a
+    // proportional font, else fixed width. Null for an object without cells.
+    std::shared_ptr<clsString> MatrixToString(const Variant& Field = Variant::MissingArg(),
+                                              const Variant& Tolerance = Variant::MissingArg(),
+                                              const std::string& s = {},
+                                              const Variant& NotePad = Variant::MissingArg()) const;
 
     // The cells in column-major order as a new X x Y matrix; X = 1 on a one-row receiver gives
     // the receiver itself; X x Y other than size1 x size2 shows the message and gives a copy.

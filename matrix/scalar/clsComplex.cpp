@@ -1,8 +1,12 @@
-// The complex scalar: setters, copies, conjugate, modulus and the small scalar helpers.
+// The complex scalar: setters, copies, conjugate, modulus, display text and the small scalar
+// helpers.
 #include "matrix/scalar/clsComplex.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "matrix/core/Display.h"
+#include "matrix/scalar/clsString.h"
 #include "platform/runtime/VbError.h"
 
 namespace {
@@ -31,6 +35,25 @@ ComplexRef clsComplex::Conj() const {
 
 double clsComplex::AbsM() const {
     return std::sqrt(Checked(Checked(Real * Real) + Checked(Image * Image)));
+}
+
+std::shared_ptr<clsString> clsComplex::MatrixToString(const Variant& Field, const Variant& Tolerance,
+                                                      const std::string& s,
+                                                      const Variant& /*NotePad*/) const {
+    // The larger magnitude decides the power of ten (the real part when both are equal); a
+    // leading digit below the ones counts as the ones.
+    const double m = std::fabs(Image) > std::fabs(Real) ? std::fabs(Image) : std::fabs(Real);
+    const int32_t e = std::max<int32_t>(DecimalExponent(m), 0);
+    const DisplayScale scale = CommonScale(e, Field);
+    const std::string text =
+        FormatComplex(scale.scale * Real, scale.scale * Image, Variant(int32_t{0}), Variant(int32_t{0}),
+                      Variant(int32_t{0}), DisplayDecimals(Tolerance));
+    auto result = std::make_shared<clsString>();
+    result->Initial_matrix(1, 1);
+    result->Real(1, 1, text);
+    result->Name = s;
+    result->PowerOfExp = Variant(scale.power);
+    return result;
 }
 
 double clsComplex::Hcos(double a) {

@@ -12,6 +12,7 @@
 #include "matrix/core/Variant.h"
 
 class clsComplex;
+class clsString;
 using ComplexRef = std::shared_ptr<clsComplex>;
 
 class clsComplex : public MatrixObject {
@@ -33,6 +34,15 @@ class clsComplex : public MatrixObject {
     ComplexRef Transpose() { return SelfAs<clsComplex>(); }
     // The modulus; a square beyond the floating-point range raises run-time error 6.
     double AbsM() const;
+
+    // The display text as a new 1 x 1 text matrix named s: z scaled by a power of ten (in its
+    // PowerOfExp) so that the larger part has Field integer digits (missing: 1 when it is below
+    // 10, else 2), both parts with Tolerance decimals (missing: 4), as "re + |im|i" or
+    // "re - |im|i", a positive real part led by one blank. NotePad is not read.
+    std::shared_ptr<clsString> MatrixToString(const Variant& Field = Variant::MissingArg(),
+                                              const Variant& Tolerance = Variant::MissingArg(),
+                                              const std::string& s = {},
+                                              const Variant& NotePad = Variant::MissingArg()) const;
 
     // (e^a + e^-a) / 2 and (e^a - e^-a) / 2; an overflow raises run-time error 6.
     static double Hcos(double a);
