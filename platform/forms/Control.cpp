@@ -3,9 +3,11 @@
 #include "Control.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QUrl>
 #include <QWidget>
 
@@ -160,14 +162,29 @@ void Control::SetToolTipText(const std::string& text) {
     widget_->setToolTip(QString::fromStdString(text));
 }
 
+void ApplyMousePointer(QWidget& widget, int pointer, const Picture& icon) {
+    switch (pointer) {
+        case vbCustom:
+            if (icon.Empty()) {
+                widget.setCursor(Qt::PointingHandCursor);
+            } else {
+                widget.setCursor(QCursor(QPixmap::fromImage(*icon.Image()), icon.Width() / 2, icon.Height() / 2));
+            }
+            break;
+        case vbHourglass: widget.setCursor(Qt::WaitCursor); break;
+        case vbArrow: widget.setCursor(Qt::ArrowCursor); break;
+        default: widget.unsetCursor(); break;
+    }
+}
+
 void Control::SetMousePointer(int pointer) {
     mousePointer_ = pointer;
-    switch (pointer) {
-        case vbCustom: widget_->setCursor(Qt::PointingHandCursor); break;
-        case vbHourglass: widget_->setCursor(Qt::WaitCursor); break;
-        case vbArrow: widget_->setCursor(Qt::ArrowCursor); break;
-        default: widget_->unsetCursor(); break;
-    }
+    ApplyMousePointer(*widget_, mousePointer_, mouseIcon_);
+}
+
+void Control::SetMouseIcon(const vb::Picture& icon) {
+    mouseIcon_ = icon;
+    ApplyMousePointer(*widget_, mousePointer_, mouseIcon_);
 }
 
 void Control::ZOrder(int position) {
@@ -188,6 +205,7 @@ void Control::CopySettingsFrom(const Control& other) {
     ApplyGeometry();
     SetEnabled(other.enabled_);
     SetToolTipText(other.toolTip_);
+    mouseIcon_ = other.mouseIcon_;
     SetMousePointer(other.mousePointer_);
     SetOLEDropMode(other.widget_->acceptDrops() ? 1 : 0);
     Tag = other.Tag;

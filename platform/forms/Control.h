@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/forms/Picture.h"
 #include "platform/forms/Twips.h"
 
 class QWidget;
@@ -55,7 +56,10 @@ public:
     const std::string& ToolTipText() const { return toolTip_; }
     void SetToolTipText(const std::string& text);
     int MousePointer() const { return mousePointer_; }
-    void SetMousePointer(int pointer);  // vbCustom shows a pointing hand
+    // vbCustom shows MouseIcon, hot spot at its centre (a pointing hand while no icon is set).
+    void SetMousePointer(int pointer);
+    const vb::Picture& MouseIcon() const { return mouseIcon_; }
+    void SetMouseIcon(const vb::Picture& icon);
     // 0 brings the control to the front of its siblings, 1 sends it to the back.
     void ZOrder(int position = 0);
     // 1 accepts dropped files (the OLEDragDrop event); 0 none.
@@ -97,6 +101,7 @@ private:
     bool enabled_ = true;
     std::string toolTip_;
     int mousePointer_ = vbDefault;
+    vb::Picture mouseIcon_;
     int index_ = -1;
 };
 

@@ -2,14 +2,19 @@
 #include "Controls.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QFrame>
+#include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QPixmap>
 #include <QScrollBar>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <algorithm>
 #include <cmath>
 
@@ -113,10 +118,7 @@ void Label::SetAutoSize(bool autoSize) {
 }
 
 void Label::SetFont(const std::string& name, double size, bool bold) {
-    QFont f(Q(name));
-    f.setPointSizeF(size);
-    f.setBold(bold);
-    Widget()->setFont(f);
+    Widget()->setFont(ToQFont(name, size, bold));
     SetCaption(caption_);
 }
 
@@ -149,7 +151,47 @@ void Label::CopySettingsFrom(const Control& other) {
 
 // ---- Frame -----------------------------------------------------------------------------------
 
-Frame::Frame(Container& parent) : Control(parent, Make<QFrame>()) { SetBackColor(backColor_); }
+namespace {
+// Where the caption of a frame starts, and the back-coloured margin around its text, in pixels.
+constexpr int kFrameCaptionLeft = 6;
+constexpr int kFrameCaptionMargin = 2;
+}  // namespace
+
+Frame::Frame(Container& parent) : Control(parent, Make<CanvasWidget>()) {
+    auto* w = static_cast<CanvasWidget*>(Widget());
+    w->paint = [this, w](QPainter& p) {
+        if (borderStyle_ == 0) return;
+        const QString text = Q(caption_);
+        const QFontMetrics fm(w->font());
+        // The caption sits on the top border line, which runs through the middle of the text.
+        const int line = text.isEmpty() ? 0 : fm.height() / 2;
+        p.setPen(ToQColor(vbBlack));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(0, line, w->width() - 1, w->height() - 1 - line);
+        if (text.isEmpty()) return;
+        const int textWidth = fm.horizontalAdvance(text) + 2 * kFrameCaptionMargin;
+        const QRect box(kFrameCaptionLeft, 0, textWidth, fm.height());
+        p.fillRect(box, ToQColor(backColor_));
+        p.setPen(ToQColor(foreColor_));
+        p.drawText(box, Qt::AlignCenter, text);
+    };
+    SetBackColor(backColor_);
+}
+
+void Frame::SetCaption(const std::string& caption) {
+    caption_ = caption;
+    Widget()->update();
+}
+
+void Frame::SetForeColor(OLE_COLOR c) {
+    foreColor_ = c;
+    Widget()->update();
+}
+
+void Frame::SetFont(const std::string& name, double size, bool bold) {
+    Widget()->setFont(ToQFont(name, size, bold));
+    Widget()->update();
+}
 
 void Frame::SetBackColor(OLE_COLOR c) {
     backColor_ = c;
@@ -160,7 +202,8 @@ void Frame::SetBackColor(OLE_COLOR c) {
 }
 
 void Frame::SetBorderStyle(int style) {
-    static_cast<QFrame*>(Widget())->setFrameStyle(style ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
+    borderStyle_ = style;
+    Widget()->update();
 }
 
 // ---- Shape -----------------------------------------------------------------------------------
@@ -328,13 +371,83 @@ const QImage& PictureBox::Surface() const { return *surface_; }
 
 // ---- CommandButton ---------------------------------------------------------------------------
 
-CommandButton::CommandButton(Container& parent) : Control(parent, Make<QPushButton>()) {
+namespace {
+
+// A push button that draws the face of a graphical command button itself: the standard bevel, the
+// picture of the button's state centred above the caption, both sunk by a pixel while held down.
+class ButtonWidget : public QPushButton {
+public:
+    const CommandButton* button = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (!button || button->Style() != 1) {
+            QPushButton::paintEvent(event);
+            return;
+        }
+        QStylePainter p(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text.clear();
+        option.icon = QIcon();
+        p.drawControl(QStyle::CE_PushButtonBevel, option);
+        const int sink = isDown() ? 1 : 0;
+        QRect area = rect().adjusted(2, 2, -2, -2).translated(sink, sink);
+        if (!text().isEmpty()) {
+            const QRect line(area.left(), area.bottom() - fontMetrics().height() + 1, area.width(),
+                             fontMetrics().height());
+            style()->drawItemText(&p, line, Qt::AlignCenter, palette(), button->Enabled(), text(),
+                                  QPalette::ButtonText);
+            area.setBottom(line.top() - 1);
+        }
+        const Picture shown = button->ShownPicture();
+        if (shown.Empty()) return;
+        QPixmap face = QPixmap::fromImage(*shown.Image());
+        if (!button->Enabled() && button->DisabledPicture().Empty()) {
+            face = style()->generatedIconPixmap(QIcon::Disabled, face, &option);
+        }
+        const QRect place = QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, face.size(), area);
+        p.drawPixmap(place.topLeft(), face);
+    }
+};
+
+}  // namespace
+
+CommandButton::CommandButton(Container& parent) : Control(parent, Make<ButtonWidget>()) {
     ownClick_ = true;
-    auto* w = static_cast<QPushButton*>(Widget());
+    auto* w = static_cast<ButtonWidget*>(Widget());
+    w->button = this;
     w->setAutoDefault(false);
     QObject::connect(w, &QPushButton::clicked, w, [this] {
         if (Click) Click();
     });
+}
+
+void CommandButton::SetStyle(int style) {
+    style_ = style;
+    Widget()->update();
+}
+
+void CommandButton::SetPicture(const vb::Picture& picture) {
+    picture_ = picture;
+    Widget()->update();
+}
+
+void CommandButton::SetDownPicture(const vb::Picture& picture) {
+    downPicture_ = picture;
+    Widget()->update();
+}
+
+void CommandButton::SetDisabledPicture(const vb::Picture& picture) {
+    disabledPicture_ = picture;
+    Widget()->update();
+}
+
+vb::Picture CommandButton::ShownPicture() const {
+    if (style_ != 1) return {};
+    if (!Enabled()) return disabledPicture_.Empty() ? picture_ : disabledPicture_;
+    if (static_cast<const QPushButton*>(Widget())->isDown() && !downPicture_.Empty()) return downPicture_;
+    return picture_;
 }
 
 void CommandButton::SetCaption(const std::string& caption) {
@@ -345,8 +458,13 @@ void CommandButton::SetCaption(const std::string& caption) {
 void CommandButton::SetFocus() { Widget()->setFocus(); }
 
 void CommandButton::CopySettingsFrom(const Control& other) {
+    const auto& o = dynamic_cast<const CommandButton&>(other);
+    style_ = o.style_;
+    picture_ = o.picture_;
+    downPicture_ = o.downPicture_;
+    disabledPicture_ = o.disabledPicture_;
     Control::CopySettingsFrom(other);
-    SetCaption(dynamic_cast<const CommandButton&>(other).caption_);
+    SetCaption(o.caption_);
 }
 
 // ---- CheckBox --------------------------------------------------------------------------------

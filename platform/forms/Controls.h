@@ -63,7 +63,9 @@ private:
     bool autoSize_ = false;
 };
 
-// A container that clips its children; its children are placed in twips.
+// A container that clips its children; its children are placed in twips. BorderStyle 1 draws a
+// single-line border with the caption on its top line, in the frame's font and ForeColor; with
+// BorderStyle 0 (the default here) neither border nor caption shows.
 class Frame : public Control, public Container {
 public:
     explicit Frame(Container& parent);
@@ -71,14 +73,20 @@ public:
     double TwipsPerUnit() const override { return 1.0; }
     OLE_COLOR AmbientBackColor() const override { return backColor_; }
     const std::string& Caption() const { return caption_; }
-    void SetCaption(const std::string& caption) { caption_ = caption; }
+    void SetCaption(const std::string& caption);
     OLE_COLOR BackColor() const { return backColor_; }
     void SetBackColor(OLE_COLOR c);
+    OLE_COLOR ForeColor() const { return foreColor_; }
+    void SetForeColor(OLE_COLOR c);
+    int BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(int style);
+    void SetFont(const std::string& name, double size, bool bold = false);
 
 private:
     std::string caption_;
     OLE_COLOR backColor_ = vbButtonFace;
+    OLE_COLOR foreColor_ = vbBlack;
+    int borderStyle_ = 0;
 };
 
 // A rectangle (Shape 0) or oval (Shape 2) outline; it takes no mouse events.
@@ -174,16 +182,31 @@ private:
     int drawWidth_ = 1;
 };
 
+// A push button. Style 0 is the standard button; Style 1 (graphical) shows Picture above its
+// caption, DownPicture while it is held down and DisabledPicture while disabled, each when set
+// (without a DisabledPicture a disabled button greys its Picture).
 class CommandButton : public Control {
 public:
     explicit CommandButton(Container& parent);
     const std::string& Caption() const { return caption_; }
     void SetCaption(const std::string& caption);
+    int Style() const { return style_; }
+    void SetStyle(int style);
+    const vb::Picture& Picture() const { return picture_; }
+    void SetPicture(const vb::Picture& picture);
+    const vb::Picture& DownPicture() const { return downPicture_; }
+    void SetDownPicture(const vb::Picture& picture);
+    const vb::Picture& DisabledPicture() const { return disabledPicture_; }
+    void SetDisabledPicture(const vb::Picture& picture);
+    // The picture the button shows in its present state (empty for Style 0).
+    vb::Picture ShownPicture() const;
     void SetFocus();
     void CopySettingsFrom(const Control& other) override;
 
 private:
     std::string caption_;
+    int style_ = 0;
+    vb::Picture picture_, downPicture_, disabledPicture_;
 };
 
 // Value 0 unticked, 1 ticked. Every change of Value, by the user or by code, runs Click.

@@ -282,14 +282,7 @@ void Form::SetTopMost(bool onTop) {
     }
 }
 
-void Form::SetMousePointer(int pointer) {
-    switch (pointer) {
-        case vbCustom: window_->setCursor(Qt::PointingHandCursor); break;
-        case vbHourglass: window_->setCursor(Qt::WaitCursor); break;
-        case vbArrow: window_->setCursor(Qt::ArrowCursor); break;
-        default: window_->unsetCursor(); break;
-    }
-}
+void Form::SetMousePointer(int pointer) { ApplyMousePointer(*window_, pointer, {}); }
 
 void Form::SetBackColor(OLE_COLOR c) {
     backColor_ = c;
