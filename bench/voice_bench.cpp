@@ -48,6 +48,7 @@ public:
         benchmark::DoNotOptimize(block.Cells().data());
         return true;
     }
+    void RemoveOutput(const std::string&) override {}
 
 private:
     WaveSourceInfo info_;

@@ -115,16 +115,24 @@ void frmMusic::Form_Load() {
     DonePath = folder + "/donefiles/";
     TargetPath = folder + "/segments/";
     std::error_code ec;
-    if (!fs::is_directory(folder, ec)) {
+    // A link or anything else standing under the job folder's name is never followed or emptied:
+    // the editor cannot run the job then.
+    const fs::file_status status = fs::symlink_status(folder, ec);
+    if (!fs::exists(status)) {
         fs::create_directory(folder, ec);
-    } else {
+    } else if (fs::is_directory(status)) {
         ClearJobFolder(false);
+    } else {
+        LoadFailed = true;
+        return;
     }
     vb::DoEvents();
+    const auto realFolder = [&ec](const fs::path& p) { return fs::is_directory(fs::symlink_status(p, ec)); };
     for (const char* sub : {"segments", "donefiles"}) {
-        if (!fs::is_directory(fs::path(folder) / sub, ec)) fs::create_directory(fs::path(folder) / sub, ec);
+        if (!realFolder(fs::path(folder) / sub)) fs::create_directory(fs::path(folder) / sub, ec);
     }
-    if (!fs::is_directory(fs::path(folder) / "segments", ec) || !fs::is_directory(fs::path(folder) / "donefiles", ec)) {
+    if (!realFolder(folder) || !realFolder(fs::path(folder) / "segments") ||
+        !realFolder(fs::path(folder) / "donefiles")) {
         LoadFailed = true;  // the job folder cannot be made: the editor cannot run the job
         return;
     }
@@ -137,19 +145,20 @@ void frmMusic::Form_Load() {
 void frmMusic::ClearJobFolder(bool removeFolder) {
     const fs::path folder = JobFolderPath();
     std::error_code ec;
-    if (fs::is_directory(folder, ec)) {
-        // One pass: files of the folder, then each sub-folder with everything in it. What cannot
-        // be deleted stays; the clearing never lists the same entry twice.
-        for (const auto& entry : fs::directory_iterator(folder, ec)) {
-            std::error_code e;
-            if (entry.is_directory(e)) {
-                fs::remove_all(entry.path(), e);
-            } else {
-                fs::remove(entry.path(), e);
-            }
+    // Only a real job folder is cleared: a link under its name is never followed.
+    if (!fs::is_directory(fs::symlink_status(folder, ec))) return;
+    // One pass: files of the folder, then each sub-folder with everything in it (a link is removed
+    // itself, never what it leads to). What cannot be deleted stays; the clearing never lists the
+    // same entry twice.
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        std::error_code e;
+        if (entry.is_directory(e) && !entry.is_symlink(e)) {
+            fs::remove_all(entry.path(), e);
+        } else {
+            fs::remove(entry.path(), e);
         }
-        if (removeFolder) fs::remove(folder, ec);
     }
+    if (removeFolder) fs::remove(folder, ec);
     fs::remove(folder / "PlayChanges.wav", ec);
 }
 

@@ -119,8 +119,11 @@ public:
     void cmdSegmentM_Click();
     void ImgFunctionUp_MouseUp(int Index, int Button, int Shift, float X, float Y);
 
-    // Processing, playback, keep and export.
-    void ProcessSegment(bool doTransform, bool doPlay, bool doKeep, bool doExport);
+    // Processing, playback, keep and export. False when it stopped before doing what was asked: a
+    // run is already going, the segment's copy is gone, or the transform was refused or failed
+    // (then nothing is played, kept or exported, the status is not set to done and whatever was
+    // under the result's name is removed).
+    bool ProcessSegment(bool doTransform, bool doPlay, bool doKeep, bool doExport);
     void ImgExport_Click();
     void ImgExport_MouseDown(int Button, int Shift, float X, float Y);
     void ImgExport_MouseUp(int Button, int Shift, float X, float Y);

@@ -145,7 +145,7 @@ void frmMusic::TransformForFunctionBar(bool doPlay, bool doKeep) {
     if (!path.empty()) fs::remove(path, ec);
     const std::string input = CurrentInputPath();
     const std::optional<fs::file_time_type> inputTime = WriteTime(input);
-    ProcessSegment(true, doPlay, doKeep, false);
+    if (!ProcessSegment(true, doPlay, doKeep, false)) return;  // no result of this change
     const std::optional<fs::file_time_type> result = WriteTime(path);
     if (!result || !inputTime) return;  // no transform wrote the result
     LastProcessed = ProcessedChange{path, FineNum, FineDen, ToneSteps, input, *inputTime, *result};

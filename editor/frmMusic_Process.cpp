@@ -93,12 +93,12 @@ void frmMusic::SetEnabledAfterRun(vb::Control& control, bool enabled) {
     control.SetEnabled(enabled);
 }
 
-void frmMusic::ProcessSegment(bool doTransform, bool doPlay, bool doKeep, bool doExport) {
-    if (Busy()) return;
+bool frmMusic::ProcessSegment(bool doTransform, bool doPlay, bool doKeep, bool doExport) {
+    if (Busy()) return false;
     const std::string name = SegmentCopyName();
     if (name.empty() && (doTransform || doPlay || doKeep)) {
         ShowFileError();  // the job's copy of the segment has gone
-        return;
+        return false;
     }
 
     if (doTransform) {
@@ -139,8 +139,19 @@ void frmMusic::ProcessSegment(bool doTransform, bool doPlay, bool doKeep, bool d
         facade.Q_P(PitchPeriodFactor(ToneSteps, FineNum, FineDen));
         FillBarPicH1.SetVisible(true);
         vb::DoEvents();
-        facade.On_Note(FillBarPicH1);
+        const bool failed = facade.On_Note(FillBarPicH1);
         FillBarPicH1.SetVisible(false);
+        if (failed) {
+            // Refused, or a block could not be written (the facade has said why): there is no
+            // result of this change, so nothing under its name may be played, kept or taken for
+            // it. The status stays not done; the lock gives the commands back.
+            const std::string result = DonePath + name;
+            std::error_code ec;
+            if (!SameFile(input, result) && !fs::is_directory(fs::symlink_status(result, ec))) {
+                fs::remove(result, ec);
+            }
+            return false;
+        }
         WindowStatus.Kind = "Music";
         WindowStatus.Done = 1;
         WindowStatus.Progress = 1;
@@ -192,7 +203,7 @@ void frmMusic::ProcessSegment(bool doTransform, bool doPlay, bool doKeep, bool d
 
     if (doExport) {
         // Offered only once a result was kept and while the kept file exists.
-        if (!KeptResultExists || LastKeptPath.empty() || !vb::files::FileExists(LastKeptPath)) return;
+        if (!KeptResultExists || LastKeptPath.empty() || !vb::files::FileExists(LastKeptPath)) return true;
         CommonDialog1.FileName = ExportPath + KeptName(KeepNumber, KeptBaseName);
         CommonDialog1.DialogTitle = "Music File Export";
         try {
@@ -200,17 +211,18 @@ void frmMusic::ProcessSegment(bool doTransform, bool doPlay, bool doKeep, bool d
             CommonDialog1.CancelError = true;
             CommonDialog1.ShowSave();
         } catch (const vb::VbError&) {
-            return;  // Cancel copies nothing
+            return true;  // Cancel copies nothing
         }
         const std::string target = CommonDialog1.FileName;
-        if (target.empty() || SameFile(target, LastKeptPath)) return;
-        if (vb::files::FileExists(target) && !AskReplace(target)) return;
+        if (target.empty() || SameFile(target, LastKeptPath)) return true;
+        if (vb::files::FileExists(target) && !AskReplace(target)) return true;
         try {
             vb::files::FileCopy(LastKeptPath, target);
         } catch (const vb::VbError&) {
             ShowFileError();
         }
     }
+    return true;
 }
 
 void frmMusic::ImgExport_Click() {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/runtime/PrivateFolder.h"
 #include "platform/shell/Shell.h"
 
 namespace handover {
@@ -16,9 +17,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path UserDataFolder() {
+// The per-user data folder; `shared` tells whether it lies in the temporary folder, where other
+// users could have made it first.
+fs::path UserDataFolder(bool& shared) {
+    shared = false;
     if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return fs::path(data) / "tonewright";
     if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/tonewright";
+    shared = true;
     return fs::temp_directory_path() / ("tonewright-" + std::to_string(getuid()));
 }
 
@@ -33,7 +38,10 @@ std::string JobRoot() {
     if (const char* root = std::getenv("TONEWRIGHT_JOB_ROOT"); root && *root) return WithoutTrailingSeparator(root);
     const std::string program = vb::App::Path();
     if (access(program.c_str(), W_OK) == 0) return WithoutTrailingSeparator(program);
-    const fs::path data = UserDataFolder();
+    bool shared = false;
+    const fs::path data = UserDataFolder(shared);
+    // In the temporary folder only a folder of this user that nobody else can enter will do.
+    if (shared) return vb::MakePrivateFolder(data) ? WithoutTrailingSeparator(data.string()) : std::string();
     std::error_code ec;
     fs::create_directories(data, ec);
     return WithoutTrailingSeparator(data.string());

@@ -20,7 +20,9 @@ inline constexpr int kLastJobNumber = 1000;
 
 // The folder of the job folders: $TONEWRIGHT_JOB_ROOT when set; else the program folder when it
 // is writable; else the per-user data folder ($XDG_DATA_HOME/tonewright, or
-// ~/.local/share/tonewright), made when missing. No trailing separator.
+// ~/.local/share/tonewright), made when missing; without either, a folder of the user in the
+// temporary folder, which must be private to the user (else the empty text: no job root). No
+// trailing separator.
 std::string JobRoot();
 // Whether two paths name the same folder.
 bool SameFolder(const std::string& a, const std::string& b);

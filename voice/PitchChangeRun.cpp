@@ -28,7 +28,11 @@ constexpr int32_t kLargestFrame = (INT16_MAX - PitchShifter::kSearchWidening) / 
 void StoreProgress(int32_t progress) {
     WindowStatus.Progress = progress;
     WindowStatus.Kind = "Music";
-    WindowStatus.Store();
+    try {
+        WindowStatus.Store();
+    } catch (const vb::VbError&) {
+        // The progress is only shown to the manager; a busy or full settings store skips it.
+    }
 }
 
 // Frames in a block read as (channel, frame) or as a vector.
@@ -105,9 +109,16 @@ PitchChangeResult RunPitchChange(WaveBlockIO& io, const std::string& inFile, con
         return io.WriteBlock(out, source.Rate, outFile, k == 1);
     };
 
+    // A write that fails after the first block leaves the blocks before it: a valid but partial
+    // file, which must not stay under the output's name.
+    const auto failed = [&] {
+        io.RemoveOutput(outFile);
+        return PitchChangeResult::WriteFailed;
+    };
+
     for (int32_t k = 1; k <= B; ++k) {
         io.ReadRange(inFile, samples, (k - 1) * sizes.L + 1, k * sizes.L);
-        if (!processAndWrite(sizes.L, block, k)) return PitchChangeResult::WriteFailed;
+        if (!processAndWrite(sizes.L, block, k)) return failed();
         Fb.Value(Fb.Value() + 1);
         vb::DoEvents();
         StoreProgress(RoundToInt32(k * 100.0 / (B + 1)));
@@ -119,7 +130,7 @@ PitchChangeResult RunPitchChange(WaveBlockIO& io, const std::string& inFile, con
     const int32_t T = (read - read % sizes.N) / sizes.N;
     if (T > 0) {
         Array<int16_t> tail = OutputBlock(channels, T * sizes.N);
-        if (!processAndWrite(T * sizes.N, tail, B + 1)) return PitchChangeResult::WriteFailed;
+        if (!processAndWrite(T * sizes.N, tail, B + 1)) return failed();
     }
     StoreProgress(100);
     shifter.Finish();

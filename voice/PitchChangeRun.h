@@ -33,6 +33,8 @@ public:
     // Writes a 16-bit block (vector, or (channel, frame)) to `name`: a new file when `create`,
     // else appended. False when the write failed; the writer has shown its message then.
     virtual bool WriteBlock(const Array<int16_t>& block, int32_t rate, const std::string& name, bool create) = 0;
+    // Removes what was written to `name` (a run that stopped leaves no output); never reports.
+    virtual void RemoveOutput(const std::string& name) = 0;
 };
 
 // The run's sizes, derived from the source's rate and frame count.
@@ -57,7 +59,9 @@ enum class PitchChangeResult { Done, Refused, WriteFailed };
 
 // Runs the pitch change of `inFile` into `outFile` by the period ratio Q_P (not 0). Refuses, before
 // any output exists, what PitchChangeRefusal refuses (`refusal` gets the message). Stops at the
-// first block that cannot be written. Progress: Fb runs 0..B+1; WindowStatus gets Kind "Music"
-// and Progress k*100/(B+1) after block k and 100 after the tail, stored each time.
+// first block that cannot be written and then removes the output (WriteFailed never leaves a
+// partial file that could be taken for the result). Progress: Fb runs 0..B+1; WindowStatus gets
+// Kind "Music" and Progress k*100/(B+1) after block k and 100 after the tail, stored each time;
+// the progress is advisory, so a settings store that cannot be written does not stop the run.
 PitchChangeResult RunPitchChange(WaveBlockIO& io, const std::string& inFile, const std::string& outFile,
                                  double Q_P, vb::ProgressBar& Fb, std::string* refusal = nullptr);

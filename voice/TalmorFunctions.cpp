@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/runtime/MsgBox.h"
+#include "platform/runtime/VbError.h"
 #include "voice/PitchChangeRun.h"
 #include "voice/WaveFileBlockIO.h"
 #include "voice/WindowStatus.h"
@@ -79,7 +80,11 @@ bool TalmorFunctions::On_Note(vb::ProgressBar& Fb) {
     }
     WindowStatus.Progress = 100;
     WindowStatus.Kind = "Music";
-    WindowStatus.Store();
+    try {
+        WindowStatus.Store();
+    } catch (const vb::VbError&) {
+        // The progress is advisory: a settings store that cannot be written does not undo the run.
+    }
     return false;
 }
 

@@ -1,5 +1,8 @@
 #include "voice/WaveFileBlockIO.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "audio/WavFile.h"
 #include "audio/WavHeader.h"
 #include "platform/runtime/VbError.h"
@@ -26,6 +29,11 @@ public:
 
     bool WriteBlock(const Array<int16_t>& block, int32_t rate, const std::string& name, bool create) override {
         return create ? audio::WriteWave16(block, rate, name) : audio::AppendWave16(block, name);
+    }
+
+    void RemoveOutput(const std::string& name) override {
+        std::error_code ignored;
+        std::filesystem::remove(name, ignored);
     }
 };
 

@@ -266,8 +266,14 @@ std::shared_ptr<DirectSoundSecondaryBuffer8> DirectSound8::CreateSoundBufferFrom
     f.lSamplesPerSec = spec.freq;
     f.nBitsPerSample = static_cast<int16_t>(bits);
     f.nBlockAlign = static_cast<int16_t>(spec.channels * bits / 8);
-    f.lAvgBytesPerSec = f.lSamplesPerSec * f.nBlockAlign;
+    // The byte rate and the buffer size are 32-bit fields: a rate or a length beyond them cannot
+    // be described, so such a file is refused like any other unplayable format.
+    const int64_t bytesPerSecond = static_cast<int64_t>(f.lSamplesPerSec) * f.nBlockAlign;
     const Uint32 whole = length - length % static_cast<Uint32>(f.nBlockAlign);
+    if (bytesPerSecond > INT32_MAX || static_cast<int64_t>(whole) > INT32_MAX) {
+        Raise(InvalidProcedureCall, "The sound file has a format that cannot be played.");
+    }
+    f.lAvgBytesPerSec = static_cast<int32_t>(bytesPerSecond);
     state->data.assign(bytes, bytes + whole);
 
     desc.lBufferBytes = static_cast<int32_t>(whole);

@@ -19,6 +19,8 @@
 #include <memory>
 #include <sstream>
 
+#include "platform/runtime/PrivateFolder.h"
+
 namespace vb {
 
 namespace {
@@ -108,9 +110,9 @@ public:
         db_ = nullptr;
         folder_ = folder;
         pid_ = getpid();
-        std::error_code ec;
-        fs::create_directories(folder, ec);
-        ::chmod(folder.c_str(), 0700);
+        // Only a folder of this user that nobody else can enter holds the registry (the temporary
+        // folder's fallback could be made, or linked elsewhere, by another user first).
+        if (!MakePrivateFolder(folder)) return nullptr;
         if (sqlite3_open((folder / "windows.db").c_str(), &db_) != SQLITE_OK) {
             sqlite3_close(db_);
             db_ = nullptr;

@@ -7,8 +7,10 @@
 // below are carried; nothing received names a path or runs a command.
 //
 // The database folder is $TONEWRIGHT_WINDOW_REGISTRY when set (tests), otherwise
-// $XDG_RUNTIME_DIR/tonewright-windows. An entry whose process has ended is never a window: it is not
-// found, has no properties and takes no messages.
+// $XDG_RUNTIME_DIR/tonewright-windows, else a folder of the user in the temporary folder. The folder
+// must be a real directory of the running user closed to group and others; otherwise there is no
+// registry (no window is found, properties and messages fail). An entry whose process has ended is
+// never a window: it is not found, has no properties and takes no messages.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
-// Byte-level fixtures for the audio tests: a temporary folder per test, a little-endian byte
-// builder for WAV and array files, and file helpers.
+// Byte-level fixtures for the audio tests: a temporary folder per test, the little-endian byte
+// builder for WAV and array files (tests/support/WavBytes.h), and file helpers.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,82 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/WavBytes.h"
+
 namespace audiotest {
 
-using Bytes = std::vector<uint8_t>;
-
-// Appends little-endian fields.
-class ByteBuilder {
-public:
-    ByteBuilder& Id(const std::string& four) {
-        for (char c : four) b_.push_back(static_cast<uint8_t>(c));
-        return *this;
-    }
-    ByteBuilder& U8(uint8_t v) {
-        b_.push_back(v);
-        return *this;
-    }
-    ByteBuilder& I16(int16_t v) { return Le(static_cast<uint16_t>(v), 2); }
-    ByteBuilder& I32(int32_t v) { return Le(static_cast<uint32_t>(v), 4); }
-    ByteBuilder& F64(double v) {
-        uint64_t u;
-        std::memcpy(&u, &v, 8);
-        return Le(u, 8);
-    }
-    ByteBuilder& Raw(const Bytes& more) {
-        b_.insert(b_.end(), more.begin(), more.end());
-        return *this;
-    }
-    ByteBuilder& Text(const std::string& s) {
-        b_.insert(b_.end(), s.begin(), s.end());
-        return *this;
-    }
-    const Bytes& bytes() const { return b_; }
-
-private:
-    ByteBuilder& Le(uint64_t v, int n) {
-        for (int k = 0; k < n; ++k) b_.push_back(static_cast<uint8_t>(v >> (8 * k)));
-        return *this;
-    }
-    Bytes b_;
-};
-
-// A PCM format chunk ("fmt " + size + fields); size 16 or 18.
-inline Bytes FmtChunk(int16_t channels, int32_t rate, int16_t bits, int32_t size = 16, int16_t tag = 1) {
-    ByteBuilder f;
-    f.Id("fmt ").I32(size).I16(tag).I16(channels).I32(rate).I32(rate * channels * bits / 8);
-    f.I16(static_cast<int16_t>(channels * bits / 8)).I16(bits);
-    if (size >= 18) f.I16(0);
-    for (int32_t k = 18; k < size; ++k) f.U8(0);
-    return f.bytes();
-}
-
-inline Bytes Chunk(const std::string& id, const Bytes& body) {
-    ByteBuilder b;
-    b.Id(id).I32(static_cast<int32_t>(body.size())).Raw(body);
-    return b.bytes();
-}
-
-// RIFF/WAVE around the given chunks, RIFF size = 4 + chunks.
-inline Bytes Riff(std::initializer_list<Bytes> chunks) {
-    Bytes inner;
-    for (const auto& c : chunks) inner.insert(inner.end(), c.begin(), c.end());
-    ByteBuilder b;
-    b.Id("RIFF").I32(static_cast<int32_t>(inner.size() + 4)).Id("WAVE").Raw(inner);
-    return b.bytes();
-}
-
-// 16-bit samples as data bytes.
-inline Bytes Samples16(std::initializer_list<int16_t> values) {
-    ByteBuilder b;
-    for (int16_t v : values) b.I16(v);
-    return b.bytes();
-}
-
-// The canonical 44-byte header file.
-inline Bytes Wav44(int16_t channels, int32_t rate, int16_t bits, const Bytes& data) {
-    return Riff({FmtChunk(channels, rate, bits), Chunk("data", data)});
-}
+using wavbytes::ByteBuilder;
+using wavbytes::Bytes;
+using wavbytes::Chunk;
+using wavbytes::FmtChunk;
+using wavbytes::Riff;
+using wavbytes::Samples16;
+using wavbytes::Wav44;
 
 class TempDirTest : public ::testing::Test {
 protected:

@@ -111,6 +111,13 @@ KeypadEntry Entry(int sign, std::initializer_list<int> keys) {
     return e;
 }
 
+// An entry (its sign and keys) and the button element it names, if any.
+struct EntryCase {
+    int sign;
+    std::initializer_list<int> keys;
+    std::optional<int> element;
+};
+
 }  // namespace
 
 TEST(KeypadEntry, HoldsOnlyTheKeysACommitReads) {
@@ -131,12 +138,7 @@ TEST(KeypadEntry, OctaveEntries) {
     using vk::Divide;
     using vk::Minus;
     using vk::Plus;
-    struct Case {
-        int sign;
-        std::initializer_list<int> keys;
-        std::optional<int> element;
-    };
-    const Case cases[] = {
+    const EntryCase cases[] = {
         {Plus, {97}, 0},
         {Minus, {97}, 2},
         {Plus, {97, Divide, 98}, 1},
@@ -148,19 +150,14 @@ TEST(KeypadEntry, OctaveEntries) {
         {Plus, {97, Divide, 99}, {}},
         {0, {96}, {}},
     };
-    for (const Case& c : cases) EXPECT_EQ(OctaveEntryElement(Entry(c.sign, c.keys)), c.element);
+    for (const EntryCase& c : cases) EXPECT_EQ(OctaveEntryElement(Entry(c.sign, c.keys)), c.element);
 }
 
 TEST(KeypadEntry, ToneEntriesAndSixAndAHalf) {
     using vk::Decimal;
     using vk::Minus;
     using vk::Plus;
-    struct Case {
-        int sign;
-        std::initializer_list<int> keys;
-        std::optional<int> element;
-    };
-    const Case cases[] = {
+    const EntryCase cases[] = {
         {Minus, {100, Decimal, 101}, 9},  // 4.5 down
         {Plus, {99}, 6},
         {0, {96}, 0},
@@ -170,7 +167,7 @@ TEST(KeypadEntry, ToneEntriesAndSixAndAHalf) {
         {Plus, {101, Decimal, 102}, 10},  // a second and third key other than . and 5 are ignored
         {Plus, {97, 98}, 2},
     };
-    for (const Case& c : cases) EXPECT_EQ(ToneEntryElement(Entry(c.sign, c.keys)), c.element);
+    for (const EntryCase& c : cases) EXPECT_EQ(ToneEntryElement(Entry(c.sign, c.keys)), c.element);
 }
 
 TEST(KeypadEntry, SixteenthCounts) {

@@ -12,27 +12,13 @@
 #include "platform/shell/Shell.h"
 #include "platform/windows/WindowRegistry.h"
 #include "tests/support/JobPrograms.h"
+#include "tests/support/StandInWindows.h"
 
 namespace {
 
-struct ManagerWindow : vb::WindowTarget {
-    vb::HWND h = vb::RegisterWindow(this, "Talmor Tonewright Demo", false);
-    ~ManagerWindow() override { vb::UnregisterWindow(h); }
-    void OnCloseRequest() override {}
-    void OnShowRequest(bool) override {}
-    void OnPositionRequest(vb::HWND, std::uint32_t) override {}
-    void OnMinimiseRequest() override {}
-    void OnCaptionDrag() override {}
-    void OnRegion(const vb::Region*) override {}
-};
+using jobtest::ManagerWindow;
 
-class EditorProgram : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        jobtest::JobRootFolder();
-        TestApp();
-    }
-};
+class EditorProgram : public jobtest::ProgramTest {};
 
 TEST_F(EditorProgram, WithoutAManagerItEndsAtOnceAndWritesNothing) {
     vb::SaveSetting("Talmor", "HLManagerKx", "JobName", jobtest::JobRootFolder().string() + "/Song\\4");

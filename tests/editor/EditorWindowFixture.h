@@ -19,9 +19,11 @@
 #include "editor/dialogs/frmMessgBox.h"
 #include "editor/frmMusic.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/runtime/DoEvents.h"
 #include "platform/settings/Settings.h"
 #include "platform/shell/Shell.h"
 #include "tests/support/JobPrograms.h"
+#include "tests/support/WavBytes.h"
 #include "voice/WindowStatus.h"
 
 namespace edtest {
@@ -35,67 +37,48 @@ struct ShownBox {
     bool TickBox = false;
 };
 
-// Writes a RIFF WAVE file with one format chunk and `dataBytes` of samples (a sine for 16-bit
-// PCM, a ramp otherwise).
-inline void WriteWav(const fs::path& path, std::int16_t tag, std::int16_t channels, std::int32_t rate,
-                     std::int16_t bits, std::int32_t dataBytes, double frequency = 440) {
-    fs::create_directories(path.parent_path());
-    std::ofstream f(path, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-    const std::int16_t blockAlign = static_cast<std::int16_t>(channels * ((bits + 7) / 8));
-    f.write("RIFF", 4);
-    u32(static_cast<std::uint32_t>(36 + dataBytes));
-    f.write("WAVEfmt ", 8);
-    u32(16);
-    u16(static_cast<std::uint16_t>(tag));
-    u16(static_cast<std::uint16_t>(channels));
-    u32(static_cast<std::uint32_t>(rate));
-    u32(static_cast<std::uint32_t>(rate * blockAlign));
-    u16(static_cast<std::uint16_t>(blockAlign));
-    u16(static_cast<std::uint16_t>(bits));
-    f.write("data", 4);
-    u32(static_cast<std::uint32_t>(dataBytes));
-    if (bits == 16 && tag == 1) {
-        for (std::int32_t i = 0; i < dataBytes / 2; ++i) {
-            const std::int32_t frame = i / channels;
-            const auto v = static_cast<std::int16_t>(12000 * std::sin(2 * M_PI * frequency * frame / rate));
-            u16(static_cast<std::uint16_t>(v));
-        }
-        if (dataBytes % 2) f.put(0);
-    } else {
-        for (std::int32_t i = 0; i < dataBytes; ++i) f.put(static_cast<char>(128 + (i % 64) - 32));
-    }
-}
-
-// A 16-bit mono sine at 22050 Hz.
-inline void WriteSine16(const fs::path& path, double seconds, double frequency = 440) {
-    WriteWav(path, 1, 1, 22050, 16, static_cast<std::int32_t>(seconds * 22050) * 2, frequency);
-}
+using wavbytes::WriteSine16;
+using wavbytes::WriteWav;
 
 inline std::string ReadAll(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
-class EditorWindow : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        jobtest::JobRootFolder();
-        TestApp();
-    }
+// The start of a window's stored status: "hWnd\\Left\\Top\\".
+inline std::string StatusHead(const editor::frmMusic& f) {
+    return std::to_string(f.hWnd()) + "\\" + std::to_string(static_cast<int>(f.Left())) + "\\" +
+           std::to_string(static_cast<int>(f.Top())) + "\\";
+}
 
+// An empty job root, no stored statuses and short waits for each test.
+class EditorJobRoot : public jobtest::ProgramTest {
+  protected:
     void SetUp() override {
         vb::SetSleepScale(0.001);
         root = jobtest::JobRootFolder().string();
         fs::remove_all(jobtest::JobRootFolder());
         fs::create_directories(jobtest::JobRootFolder());
-        sources = jobtest::JobRootFolder().parent_path() / "sources";
-        fs::remove_all(sources);
-        fs::create_directories(sources);
         vb::DeleteSection("Talmor", "HLManagerKx");
         vb::DeleteSection("Talmor", "DubbingKx");
         WindowStatus = WindowStatusRecord{};
+    }
+
+    void TearDown() override {
+        vb::SetModalFormHook({});
+        vb::SetSleepScale(1);
+    }
+
+    std::string root;
+};
+
+class EditorWindow : public EditorJobRoot {
+  protected:
+    void SetUp() override {
+        EditorJobRoot::SetUp();
+        sources = jobtest::JobRootFolder().parent_path() / "sources";
+        fs::remove_all(sources);
+        fs::create_directories(sources);
         vb::SetModalFormHook([this](vb::Form& form) {
             auto& box = static_cast<editor::frmMessgBox&>(form);
             ShownBox shown{box.LabelHeader.Caption(), box.Label1.Caption(), {}, box.Check1.Visible()};
@@ -131,13 +114,26 @@ class EditorWindow : public ::testing::Test {
 
     void TearDown() override {
         form.reset();
-        vb::SetModalFormHook({});
         vb::SetDialogHandler({});
-        vb::SetSleepScale(1);
+        EditorJobRoot::TearDown();
     }
 
     // Imports a file as a drop onto the window's background.
     void Import(const fs::path& file) { form->Form_OLEDragDrop({file.string()}); }
+
+    // Writes a mono sine of `seconds` as "song.wav" and imports it.
+    void ImportSong(double seconds) {
+        WriteSine16(sources / "song.wav", seconds);
+        Import(sources / "song.wav");
+    }
+
+    void ExpectChange(int T, int N, int D) const {
+        EXPECT_EQ(form->ToneSteps, T);
+        EXPECT_EQ(form->FineNum, N);
+        EXPECT_EQ(form->FineDen, D);
+    }
+    // The newest entry of the change history.
+    editor::PitchHistory::Entry Newest() const { return form->ChangeHistory.At(5); }
 
     // Answers the next dialog with a path, or with Cancel.
     void AnswerDialog(const std::string& text) { dialogAnswers.push_back({false, text}); }
@@ -159,7 +155,6 @@ class EditorWindow : public ::testing::Test {
     static constexpr const char* kMessage10 =
         "    Operation has failed due to a file general data error, wrong format or corrupt file.";
 
-    std::string root;
     fs::path sources;
     fs::path job;
     std::unique_ptr<editor::frmMusic> form;
@@ -167,6 +162,20 @@ class EditorWindow : public ::testing::Test {
     std::deque<int> boxAnswers;
     std::vector<vb::DialogRequest> dialogs;
     std::deque<vb::DialogAnswer> dialogAnswers;
+};
+
+// A window with a 0.3-s song imported; the runtime's own event handling is put back at the end.
+class SongWindow : public EditorWindow {
+  protected:
+    void SetUp() override {
+        EditorWindow::SetUp();
+        ImportSong(0.3);
+        ASSERT_EQ(form->LblOriginalFileName.Caption(), "song");
+    }
+    void TearDown() override {
+        vb::SetDoEventsHandler({});
+        EditorWindow::TearDown();
+    }
 };
 
 }  // namespace edtest

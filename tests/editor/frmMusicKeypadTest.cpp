@@ -22,19 +22,12 @@ class Keypad : public EditorWindow {
   protected:
     void SetUp() override {
         EditorWindow::SetUp();
-        WriteSine16(sources / "song.wav", 0.2);
-        Import(sources / "song.wav");
+        ImportSong(0.2);
         ASSERT_EQ(form->LblOriginalFileName.Caption(), "song");
     }
     void Keys(std::initializer_list<int> keys) {
         for (int k : keys) form->RunToneKey(k);
     }
-    void ExpectChange(int T, int N, int D) const {
-        EXPECT_EQ(form->ToneSteps, T);
-        EXPECT_EQ(form->FineNum, N);
-        EXPECT_EQ(form->FineDen, D);
-    }
-    Entry Newest() const { return form->ChangeHistory.At(5); }
 };
 
 TEST_F(Keypad, OctavePage) {

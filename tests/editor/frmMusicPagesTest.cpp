@@ -17,30 +17,14 @@ namespace {
 
 using Entry = editor::PitchHistory::Entry;
 
-class Pages : public EditorWindow {
+class Pages : public SongWindow {
   protected:
-    void SetUp() override {
-        EditorWindow::SetUp();
-        WriteSine16(sources / "song.wav", 0.3);
-        Import(sources / "song.wav");
-        ASSERT_EQ(form->LblOriginalFileName.Caption(), "song");
-    }
-    void TearDown() override {
-        vb::SetDoEventsHandler({});
-        EditorWindow::TearDown();
-    }
 
     void Set(int T, int N, int D) {
         form->ToneSteps = static_cast<std::int16_t>(T);
         form->FineNum = static_cast<std::int16_t>(N);
         form->FineDen = static_cast<std::int16_t>(D);
     }
-    void ExpectChange(int T, int N, int D) const {
-        EXPECT_EQ(form->ToneSteps, T);
-        EXPECT_EQ(form->FineNum, N);
-        EXPECT_EQ(form->FineDen, D);
-    }
-    Entry Newest() const { return form->ChangeHistory.At(5); }
     void Raise32(int d) { form->ImgTon32Up_MouseDown(d, 1, 1, 1.0f, 1.0f); }
     void Lower32(int d) { form->ImgTon32RedUp_MouseDown(d, 1, 1, 1.0f, 1.0f); }
     void Commit(int index) {

@@ -13,8 +13,7 @@ class Pitch : public EditorWindow {
   protected:
     void SetUp() override {
         EditorWindow::SetUp();
-        WriteSine16(sources / "song.wav", 0.1);
-        Import(sources / "song.wav");
+        ImportSong(0.1);
     }
     // Shows an edit page as the function bar does, with the page's unit.
     void ShowPage(int page, std::int16_t D) {
@@ -28,11 +27,6 @@ class Pitch : public EditorWindow {
         form->FineDen = static_cast<std::int16_t>(D);
         form->ShowStepReadout();
         form->ShowToneReadout();
-    }
-    void ExpectChange(int T, int N, int D) {
-        EXPECT_EQ(form->ToneSteps, T);
-        EXPECT_EQ(form->FineNum, N);
-        EXPECT_EQ(form->FineDen, D);
     }
 };
 

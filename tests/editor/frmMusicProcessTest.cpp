@@ -16,22 +16,9 @@ using namespace edtest;
 
 namespace {
 
-class Process : public EditorWindow {
+class Process : public SongWindow {
   protected:
-    void SetUp() override {
-        EditorWindow::SetUp();
-        WriteSine16(sources / "song.wav", 0.3);
-        Import(sources / "song.wav");
-        ASSERT_EQ(form->LblOriginalFileName.Caption(), "song");
-    }
-    void TearDown() override {
-        vb::SetDoEventsHandler({});
-        EditorWindow::TearDown();
-    }
-    std::string Head() const {
-        return std::to_string(form->hWnd()) + "\\" + std::to_string(static_cast<int>(form->Left())) + "\\" +
-               std::to_string(static_cast<int>(form->Top())) + "\\";
-    }
+    std::string Head() const { return StatusHead(*form); }
     fs::path Done() const { return job / "donefiles"; }
 };
 

@@ -15,7 +15,9 @@
 #include "platform/runtime/VbError.h"
 #include "platform/settings/Settings.h"
 #include "platform/shell/Shell.h"
+#include "tests/editor/EditorWindowFixture.h"
 #include "tests/support/JobPrograms.h"
+#include "tests/support/StandInWindows.h"
 #include "voice/WindowStatus.h"
 
 using editor::frmMusic;
@@ -26,16 +28,7 @@ namespace {
 constexpr const char* kApp = "Talmor";
 constexpr const char* kSection = "HLManagerKx";
 
-struct ManagerWindow : vb::WindowTarget {
-    vb::HWND h = vb::RegisterWindow(this, "Talmor Tonewright Demo", false);
-    ~ManagerWindow() override { vb::UnregisterWindow(h); }
-    void OnCloseRequest() override {}
-    void OnShowRequest(bool) override {}
-    void OnPositionRequest(vb::HWND, std::uint32_t) override {}
-    void OnMinimiseRequest() override {}
-    void OnCaptionDrag() override {}
-    void OnRegion(const vb::Region*) override {}
-};
+using jobtest::ManagerWindow;
 
 void Touch(const fs::path& file) {
     fs::create_directories(file.parent_path());
@@ -51,25 +44,8 @@ std::vector<std::string> Entries(const fs::path& folder) {
     return names;
 }
 
-class Editor : public ::testing::Test {
+class Editor : public edtest::EditorJobRoot {
 protected:
-    static void SetUpTestSuite() {
-        jobtest::JobRootFolder();
-        TestApp();
-    }
-    void SetUp() override {
-        vb::SetSleepScale(0.001);
-        root = jobtest::JobRootFolder().string();
-        fs::remove_all(jobtest::JobRootFolder());
-        fs::create_directories(jobtest::JobRootFolder());
-        vb::DeleteSection(kApp, kSection);
-        vb::DeleteSection(kApp, "DubbingKx");
-        WindowStatus = WindowStatusRecord{};
-    }
-    void TearDown() override {
-        vb::SetModalFormHook({});
-        vb::SetSleepScale(1);
-    }
     std::unique_ptr<frmMusic> Loaded() {
         auto f = std::make_unique<frmMusic>();
         f->ApPath = root;
@@ -78,12 +54,8 @@ protected:
         return f;
     }
     std::string Status(const frmMusic& f) { return vb::GetSetting(kApp, kSection, std::to_string(f.hWnd()), "-1"); }
-    std::string Head(const frmMusic& f) {
-        return std::to_string(f.hWnd()) + "\\" + std::to_string(static_cast<int>(f.Left())) + "\\" +
-               std::to_string(static_cast<int>(f.Top())) + "\\";
-    }
+    std::string Head(const frmMusic& f) { return edtest::StatusHead(f); }
 
-    std::string root;
     int ended = 0;
 };
 

@@ -21,36 +21,14 @@
 #include "platform/settings/Settings.h"
 #include "platform/shell/Shell.h"
 #include "tests/support/JobPrograms.h"
+#include "tests/support/WavBytes.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kRate = 22050;
+constexpr int kRate = 22050;  // the rate of WriteSine16
 constexpr double kFrequency = 440;
-
-void WriteSine(const fs::path& path, double seconds) {
-    const auto frames = static_cast<std::uint32_t>(seconds * kRate);
-    std::ofstream f(path, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-    f.write("RIFF", 4);
-    u32(36 + frames * 2);
-    f.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(kRate);
-    u32(kRate * 2);
-    u16(2);
-    u16(16);
-    f.write("data", 4);
-    u32(frames * 2);
-    for (std::uint32_t i = 0; i < frames; ++i) {
-        u16(static_cast<std::uint16_t>(
-            static_cast<std::int16_t>(12000 * std::sin(2 * M_PI * kFrequency * i / kRate))));
-    }
-}
 
 struct Wave {
     int bits = 0, channels = 0, rate = 0;
@@ -102,12 +80,8 @@ double MeasuredFrequency(const Wave& w) {
     return (crossings - 1) * static_cast<double>(w.rate) / static_cast<double>(last - first);
 }
 
-class MusicJobEndToEnd : public ::testing::Test {
+class MusicJobEndToEnd : public jobtest::ProgramTest {
   protected:
-    static void SetUpTestSuite() {
-        jobtest::JobRootFolder();
-        TestApp();
-    }
     void SetUp() override {
         vb::SetSleepScale(std::stod(jobtest::kProgramSleepScale));
         work = TestFolder() / "end-to-end";
@@ -167,7 +141,7 @@ TEST_F(MusicJobEndToEnd, RaiseByTwoTonesApplyAndExport) {
     const fs::path source = work / "tune.wav";
     const fs::path exported = work / "out" / "tune two tones up.wav";
     fs::create_directories(exported.parent_path());
-    WriteSine(source, 1.5);
+    wavbytes::WriteSine16(source, 1.5, kFrequency);
     ASSERT_TRUE(Run("drop " + source.string()));
     // The tone page, then plus, 2 and Enter on the keypad: two whole tones up.
     for (const char* c : {"click 11", "key 107", "key 98", "key 13", "click 5"}) ASSERT_TRUE(Run(c)) << c;

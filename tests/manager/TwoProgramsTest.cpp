@@ -26,12 +26,8 @@ namespace {
 constexpr const char* kApp = "Talmor";
 constexpr const char* kSection = "HLManagerKx";
 
-class TwoPrograms : public ::testing::Test {
+class TwoPrograms : public jobtest::ProgramTest {
 protected:
-    static void SetUpTestSuite() {
-        jobtest::JobRootFolder();
-        TestApp();
-    }
     void SetUp() override {
         vb::SetSleepScale(std::stod(jobtest::kProgramSleepScale));
         press = (TestFolder() / "press").string();

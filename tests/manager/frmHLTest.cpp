@@ -17,6 +17,7 @@
 #include "platform/shell/Shell.h"
 #include "tests/support/JobPrograms.h"
 #include "tests/support/RecordingMsgBox.h"
+#include "tests/support/StandInWindows.h"
 
 using manager::frmHL;
 
@@ -26,7 +27,7 @@ constexpr const char* kApp = "Talmor";
 constexpr const char* kSection = "HLManagerKx";
 
 // An editor window of this process: registered under a title, stores a status, records messages.
-struct StandInEditor : vb::WindowTarget {
+struct StandInEditor : jobtest::IgnoringWindowTarget {
     vb::HWND h = 0;
     std::vector<std::string> log;
     StandInEditor(const std::string& title, const std::string& state) {
@@ -45,17 +46,10 @@ struct StandInEditor : vb::WindowTarget {
     void OnCloseRequest() override { log.push_back("close"); }
     void OnShowRequest(bool show) override { log.push_back(show ? "show" : "hide"); }
     void OnPositionRequest(vb::HWND, std::uint32_t) override { log.push_back("front"); }
-    void OnMinimiseRequest() override {}
-    void OnCaptionDrag() override {}
-    void OnRegion(const vb::Region*) override {}
 };
 
-class Manager : public ::testing::Test {
+class Manager : public jobtest::ProgramTest {
 protected:
-    static void SetUpTestSuite() {
-        jobtest::JobRootFolder();
-        TestApp();
-    }
     void SetUp() override {
         vb::SetSleepScale(0.001);
         vb::DeleteSection(kApp, kSection);

@@ -36,6 +36,16 @@ inline const std::filesystem::path& JobRootFolder() {
     return root;
 }
 
+// A test of the programs' windows or processes: the folders, the environment and the application
+// are made before the suite's first test.
+class ProgramTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        JobRootFolder();
+        TestApp();
+    }
+};
+
 // Every (key, value) of an application's section, read straight from the database.
 inline std::map<std::string, std::string> Section(const std::string& app, const std::string& section) {
     std::map<std::string, std::string> rows;

@@ -58,8 +58,13 @@ public:
         Output.insert(Output.end(), block.Cells().begin(), block.Cells().end());
         return true;
     }
+    void RemoveOutput(const std::string&) override {
+        ++Removals;
+        Output.clear();
+    }
     int32_t WrittenRate = 0;
     int WrittenChannels = 0;
+    int Removals = 0;
 };
 
 // A sine of `hz` at `rate`, amplitude `amp`, as 16-bit samples.

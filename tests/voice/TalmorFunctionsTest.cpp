@@ -16,6 +16,7 @@
 #include "audio/WavFile.h"
 #include "audio/WavHeader.h"
 #include "tests/support/RecordingMsgBox.h"
+#include "tests/support/WavBytes.h"
 #include "voice/TalmorFunctions.h"
 #include "voice/WindowStatus.h"
 
@@ -45,24 +46,11 @@ protected:
 
     // A PCM file with any channel count and bit depth, 44-byte header, zero samples.
     std::string MakeRawWave(const std::string& name, int16_t channels, int32_t rate, int16_t bits, int32_t frames) {
-        const int32_t align = channels * bits / 8, data = frames * align;
-        std::vector<char> bytes(44 + data, 0);
-        auto put32 = [&](int at, int32_t v) { std::memcpy(&bytes[at], &v, 4); };
-        auto put16 = [&](int at, int16_t v) { std::memcpy(&bytes[at], &v, 2); };
-        std::memcpy(&bytes[0], "RIFF", 4);
-        put32(4, 36 + data);
-        std::memcpy(&bytes[8], "WAVEfmt ", 8);
-        put32(16, 16);
-        put16(20, 1);
-        put16(22, channels);
-        put32(24, rate);
-        put32(28, rate * align);
-        put16(32, static_cast<int16_t>(align));
-        put16(34, bits);
-        std::memcpy(&bytes[36], "data", 4);
-        put32(40, data);
+        const int32_t data = frames * (channels * bits / 8);
+        wavbytes::Bytes bytes = wavbytes::Header44(1, channels, rate, bits, data);
+        bytes.resize(bytes.size() + static_cast<size_t>(data), 0);
         const std::string path = Path(name);
-        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        wavbytes::WriteBytes(path, bytes);
         return path;
     }
 

@@ -6,35 +6,20 @@
 
 #include <QCoreApplication>
 #include <QThread>
-#include <chrono>
-#include <functional>
-#include <thread>
 #include <vector>
 
 #include "platform/runtime/VbError.h"
 #include "platform/sound/DirectSound.h"
 #include "tests/platform/sound/WavFixture.h"
+#include "tests/support/EventWaits.h"
 #include "tests/support/QtTestApp.h"
 
 using namespace vb::sound;
 
 namespace {
 
-// Lets events run until `done` or a bound of a few seconds (normally a few tens of ms).
-bool WaitFor(const std::function<bool()>& done, int boundMs = 4000) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(boundMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
-
-// Lets events run for `ms` milliseconds.
-void RunEvents(int ms) {
-    WaitFor([] { return false; }, ms);
-}
+using eventwait::RunEvents;
+using eventwait::WaitFor;
 
 struct Receiver : DirectXEvent8 {
     std::vector<int32_t> ids;
@@ -54,6 +39,14 @@ protected:
     }
     std::shared_ptr<DirectSoundSecondaryBuffer8> Make(const std::filesystem::path& p, DSBUFFERDESC& desc) {
         return device->CreateSoundBufferFromFile(p.string(), desc);
+    }
+    // A buffer from the file at `p` that signals event `id` when it stops.
+    std::shared_ptr<DirectSoundSecondaryBuffer8> MakeSignallingAtStop(const std::filesystem::path& p, int32_t id) {
+        DSBUFFERDESC desc;
+        auto buffer = Make(p, desc);
+        const DSBPOSITIONNOTIFY atStop{DSBPN_OFFSETSTOP, id};
+        buffer->SetNotificationPositions(1, &atStop);
+        return buffer;
     }
     std::filesystem::path folder;
     DirectX8 dx;
@@ -85,10 +78,7 @@ TEST_F(Sound, PlaysToTheEndAndNotifiesOnceOnTheUiThread) {
     wavfixture::WriteWav(p, 1, 22050, 16, wavfixture::Sine(882, 1, 22050));  // 40 ms
     Receiver owner;
     const int32_t id = dx.CreateEvent(owner);
-    DSBUFFERDESC desc;
-    auto buffer = Make(p, desc);
-    const DSBPOSITIONNOTIFY atStop{DSBPN_OFFSETSTOP, id};
-    buffer->SetNotificationPositions(1, &atStop);
+    auto buffer = MakeSignallingAtStop(p, id);
     buffer->Play(0);
     EXPECT_EQ(buffer->GetStatus(), DSBSTATUS_PLAYING);
     ASSERT_TRUE(WaitFor([&] { return !owner.ids.empty(); }));
@@ -107,10 +97,7 @@ TEST_F(Sound, StopKeepsTheCursorAndNotifies) {
     wavfixture::WriteWav(p, 2, 22050, 16, wavfixture::Sine(22050, 2, 22050));  // 1 s
     Receiver owner;
     const int32_t id = dx.CreateEvent(owner);
-    DSBUFFERDESC desc;
-    auto buffer = Make(p, desc);
-    const DSBPOSITIONNOTIFY atStop{DSBPN_OFFSETSTOP, id};
-    buffer->SetNotificationPositions(1, &atStop);
+    auto buffer = MakeSignallingAtStop(p, id);
     buffer->Play(0);
     DSCURSORS cursors;
     ASSERT_TRUE(WaitFor([&] {
@@ -197,19 +184,14 @@ TEST_F(Sound, ReleasedBuffersAndDestroyedEventsNotifyNobody) {
     const int32_t other = dx.CreateEvent(owner);
     EXPECT_NE(id, 0);
     EXPECT_NE(other, id);
-    const DSBPOSITIONNOTIFY atStop{DSBPN_OFFSETSTOP, id};
     {
-        DSBUFFERDESC desc;
-        auto buffer = Make(p, desc);
-        buffer->SetNotificationPositions(1, &atStop);
+        auto buffer = MakeSignallingAtStop(p, id);
         buffer->Play(0);
     }  // released while playing: silenced without a notification
     RunEvents(40);
     EXPECT_TRUE(owner.ids.empty());
 
-    DSBUFFERDESC desc;
-    auto buffer = Make(p, desc);
-    buffer->SetNotificationPositions(1, &atStop);
+    auto buffer = MakeSignallingAtStop(p, id);
     buffer->Play(0);
     buffer->Stop();
     dx.DestroyEvent(id);  // before the notification is delivered

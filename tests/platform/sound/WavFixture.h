@@ -6,52 +6,30 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
-namespace wavfixture {
+#include "tests/support/WavBytes.h"
 
-inline void Put32(std::vector<uint8_t>& b, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-inline void Put16(std::vector<uint8_t>& b, uint16_t v) {
-    b.push_back(static_cast<uint8_t>(v));
-    b.push_back(static_cast<uint8_t>(v >> 8));
-}
-inline void PutId(std::vector<uint8_t>& b, const char* id) { b.insert(b.end(), id, id + 4); }
+namespace wavfixture {
 
 // Writes `samples` (interleaved) as a PCM file; `headerRate` < 0 writes `rate` in the header.
 inline void WriteWav(const std::filesystem::path& path, int channels, int rate, int bits,
                      const std::vector<int>& samples, int headerRate = -1) {
-    const int bytesPerSample = bits / 8;
-    const uint32_t data = static_cast<uint32_t>(samples.size() * bytesPerSample);
+    const int32_t data = static_cast<int32_t>(samples.size() * static_cast<size_t>(bits / 8));
     const int fileRate = headerRate < 0 ? rate : headerRate;
-    std::vector<uint8_t> b;
-    PutId(b, "RIFF");
-    Put32(b, 36 + data);
-    PutId(b, "WAVE");
-    PutId(b, "fmt ");
-    Put32(b, 16);
-    Put16(b, 1);
-    Put16(b, static_cast<uint16_t>(channels));
-    Put32(b, static_cast<uint32_t>(fileRate));
-    Put32(b, static_cast<uint32_t>(fileRate * channels * bytesPerSample));
-    Put16(b, static_cast<uint16_t>(channels * bytesPerSample));
-    Put16(b, static_cast<uint16_t>(bits));
-    PutId(b, "data");
-    Put32(b, data);
+    wavbytes::ByteBuilder b;
+    b.Raw(wavbytes::Header44(1, static_cast<int16_t>(channels), fileRate, static_cast<int16_t>(bits), data));
     for (int s : samples) {
         if (bits == 8) {
-            b.push_back(static_cast<uint8_t>(s));
+            b.U8(static_cast<uint8_t>(s));
         } else {
-            Put16(b, static_cast<uint16_t>(static_cast<int16_t>(s)));
+            b.I16(static_cast<int16_t>(s));
         }
     }
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()),
-                                                static_cast<std::streamsize>(b.size()));
+    wavbytes::WriteBytes(path, b.bytes());
 }
 
 // A 16-bit sine of `frames` frames (both channels alike for stereo).

@@ -1,0 +1,129 @@
+// WAV files for the tests, byte by byte: a little-endian byte builder, the chunks of a RIFF/WAVE
+// file, the canonical 44-byte header, and small PCM files (a sine for 16-bit PCM, a byte ramp for
+// any other format) written with it.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace wavbytes {
+
+using Bytes = std::vector<uint8_t>;
+
+// Appends little-endian fields.
+class ByteBuilder {
+public:
+    ByteBuilder& Id(const std::string& four) {
+        for (char c : four) b_.push_back(static_cast<uint8_t>(c));
+        return *this;
+    }
+    ByteBuilder& U8(uint8_t v) {
+        b_.push_back(v);
+        return *this;
+    }
+    ByteBuilder& I16(int16_t v) { return Le(static_cast<uint16_t>(v), 2); }
+    ByteBuilder& I32(int32_t v) { return Le(static_cast<uint32_t>(v), 4); }
+    ByteBuilder& F64(double v) {
+        uint64_t u;
+        std::memcpy(&u, &v, 8);
+        return Le(u, 8);
+    }
+    ByteBuilder& Raw(const Bytes& more) {
+        b_.insert(b_.end(), more.begin(), more.end());
+        return *this;
+    }
+    ByteBuilder& Text(const std::string& s) {
+        b_.insert(b_.end(), s.begin(), s.end());
+        return *this;
+    }
+    const Bytes& bytes() const { return b_; }
+
+private:
+    ByteBuilder& Le(uint64_t v, int n) {
+        for (int k = 0; k < n; ++k) b_.push_back(static_cast<uint8_t>(v >> (8 * k)));
+        return *this;
+    }
+    Bytes b_;
+};
+
+// A format chunk ("fmt " + size + fields); size 16 or 18.
+inline Bytes FmtChunk(int16_t channels, int32_t rate, int16_t bits, int32_t size = 16, int16_t tag = 1) {
+    ByteBuilder f;
+    f.Id("fmt ").I32(size).I16(tag).I16(channels).I32(rate).I32(rate * channels * bits / 8);
+    f.I16(static_cast<int16_t>(channels * bits / 8)).I16(bits);
+    if (size >= 18) f.I16(0);
+    for (int32_t k = 18; k < size; ++k) f.U8(0);
+    return f.bytes();
+}
+
+inline Bytes Chunk(const std::string& id, const Bytes& body) {
+    ByteBuilder b;
+    b.Id(id).I32(static_cast<int32_t>(body.size())).Raw(body);
+    return b.bytes();
+}
+
+// RIFF/WAVE around the given chunks, RIFF size = 4 + chunks.
+inline Bytes Riff(std::initializer_list<Bytes> chunks) {
+    Bytes inner;
+    for (const auto& c : chunks) inner.insert(inner.end(), c.begin(), c.end());
+    ByteBuilder b;
+    b.Id("RIFF").I32(static_cast<int32_t>(inner.size() + 4)).Id("WAVE").Raw(inner);
+    return b.bytes();
+}
+
+// 16-bit samples as data bytes.
+inline Bytes Samples16(std::initializer_list<int16_t> values) {
+    ByteBuilder b;
+    for (int16_t v : values) b.I16(v);
+    return b.bytes();
+}
+
+// The canonical 44-byte header file.
+inline Bytes Wav44(int16_t channels, int32_t rate, int16_t bits, const Bytes& data) {
+    return Riff({FmtChunk(channels, rate, bits), Chunk("data", data)});
+}
+
+// The canonical 44-byte header of a file with `dataBytes` of samples (not included).
+inline Bytes Header44(int16_t tag, int16_t channels, int32_t rate, int16_t bits, int32_t dataBytes) {
+    ByteBuilder b;
+    b.Id("RIFF").I32(36 + dataBytes).Id("WAVE").Raw(FmtChunk(channels, rate, bits, 16, tag));
+    b.Id("data").I32(dataBytes);
+    return b.bytes();
+}
+
+inline void WriteBytes(const std::filesystem::path& path, const Bytes& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Writes a RIFF WAVE file with one format chunk and `dataBytes` of samples (a sine for 16-bit
+// PCM, a ramp otherwise); makes the folder.
+inline void WriteWav(const std::filesystem::path& path, int16_t tag, int16_t channels, int32_t rate, int16_t bits,
+                     int32_t dataBytes, double frequency = 440) {
+    std::filesystem::create_directories(path.parent_path());
+    ByteBuilder b;
+    b.Raw(Header44(tag, channels, rate, bits, dataBytes));
+    if (bits == 16 && tag == 1) {
+        for (int32_t i = 0; i < dataBytes / 2; ++i) {
+            const int32_t frame = i / channels;
+            b.I16(static_cast<int16_t>(12000 * std::sin(2 * M_PI * frequency * frame / rate)));
+        }
+        if (dataBytes % 2) b.U8(0);
+    } else {
+        for (int32_t i = 0; i < dataBytes; ++i) b.U8(static_cast<uint8_t>(128 + (i % 64) - 32));
+    }
+    WriteBytes(path, b.bytes());
+}
+
+// A 16-bit mono sine at 22050 Hz.
+inline void WriteSine16(const std::filesystem::path& path, double seconds, double frequency = 440) {
+    WriteWav(path, 1, 1, 22050, 16, static_cast<int32_t>(seconds * 22050) * 2, frequency);
+}
+
+}  // namespace wavbytes
