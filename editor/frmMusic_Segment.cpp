@@ -207,7 +207,12 @@ void frmMusic::DesignSegmentAndPitch() {
     };
     for (const ButtonPlace& b : steps) {
         b.button.Move(b.r.Left, b.r.Top, b.r.Width, b.r.Height);
-        b.button.SetCaption(b.caption);
+        // Picture-style buttons: the sign is drawn on the face, in its up, pressed and disabled look.
+        const int w = Px(b.r.Width), h = Px(b.r.Height);
+        b.button.SetStyle(1);
+        b.button.SetPicture(vb::skin::Button(w, h, b.caption));
+        b.button.SetDownPicture(vb::skin::Button(w, h, b.caption, vb::skin::Face::Pressed));
+        b.button.SetDisabledPicture(vb::skin::Button(w, h, b.caption, vb::skin::Face::Disabled));
         b.button.SetEnabled(false);
     }
     cmdOctavM.SetToolTipText("Three tones down");
