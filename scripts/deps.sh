@@ -9,6 +9,7 @@ packages=(
   libsqlite3-dev
   fonts-dejavu-core fonts-dseg
   clang libclang-rt-14-dev
+  xvfb xauth
 )
 missing=()
 for p in "${packages[@]}"; do
