@@ -149,7 +149,7 @@ private:
     Form& form_;
 };
 
-Form::Form(int scaleMode) : window_(std::make_unique<FormWindow>(*this)), scaleMode_(scaleMode) {}
+Form::Form(int scaleMode) : scaleMode_(scaleMode), window_(std::make_unique<FormWindow>(*this)) {}
 
 Form::~Form() {
     if (hWnd_) UnregisterWindow(hWnd_);

@@ -115,7 +115,6 @@ private:
     bool TryUnload(int unloadMode);
     void SyncRegistry();
 
-    std::unique_ptr<FormWindow> window_;
     int scaleMode_;
     std::string caption_;
     HWND hWnd_ = 0;
@@ -125,6 +124,9 @@ private:
     bool unloading_ = false;
     OLE_COLOR backColor_ = vbButtonFace;
     QEventLoop* modalLoop_ = nullptr;
+    // Last: the window sends events to the form while it is made and unmade, so the form's state
+    // is set up before the window and outlives it.
+    std::unique_ptr<FormWindow> window_;
 };
 
 // Test-only hooks. A modal-form hook runs once a form is shown modally (it can press the form's

@@ -348,7 +348,8 @@ TEST(clsMatrixBurg, CoefficientOfMinusOneGivesAFiniteSynthesis) {
     EXPECT_DOUBLE_EQ(k->Real(1, 1), -1);
     auto y = Row(ArSound(40, 13))->Parcor_Direct(k, *Row(std::vector<double>(8, 0.0)), 1, 40);
     ASSERT_TRUE(y);
-    for (double v : y->GetRealAll().Cells()) EXPECT_TRUE(std::isfinite(v));
+    const Array<double> cells = y->GetRealAll();
+    for (double v : cells.Cells()) EXPECT_TRUE(std::isfinite(v));
 }
 
 TEST(clsMatrixBurg, LengthIsTheLongerSide) {
