@@ -216,13 +216,7 @@ WaveInfo wavread(const std::string& FileName) {
             formatSeen = true;
             const WaveFormat wf = read_waveformat(fid, ck);
             if (!wf.Message.empty()) return {};
-            w.FormatTag = wf.FormatTag;
-            w.Channels = wf.Channels;
-            w.SampleRate = wf.SampleRate;
-            w.BytesPerSec = wf.BytesPerSec;
-            w.BlockAlign = wf.BlockAlign;
-            w.BitsPerSample = wf.BitsPerSample;
-            w.cbSize = wf.cbSize;
+            CopyFormat(wf, w);
         } else if (ck.Id == "INFO" && !afterInfo) {
             afterInfo = true;
             SkipChunk(fid, ck);

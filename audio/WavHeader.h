@@ -33,6 +33,18 @@ struct WaveFormat {
     std::string Message;
 };
 
+// Copies the fields of a format chunk into a record that carries them under the same names.
+template <class Record>
+void CopyFormat(const WaveFormat& wf, Record& r) {
+    r.FormatTag = wf.FormatTag;
+    r.Channels = wf.Channels;
+    r.SampleRate = wf.SampleRate;
+    r.BytesPerSec = wf.BytesPerSec;
+    r.BlockAlign = wf.BlockAlign;
+    r.BitsPerSample = wf.BitsPerSample;
+    r.cbSize = wf.cbSize;
+}
+
 struct RiffTypeResult {
     std::string Message;
     std::string FormType;

@@ -74,13 +74,7 @@ WavReadResult wavread_matrix(const std::string& FileName, const std::string& mod
             formatSeen = true;
             wf = read_waveformat_silent(fid, ck);
             if (!wf.Message.empty()) return Failed(r);
-            r.FormatTag = wf.FormatTag;
-            r.Channels = wf.Channels;
-            r.SampleRate = wf.SampleRate;
-            r.BytesPerSec = wf.BytesPerSec;
-            r.BlockAlign = wf.BlockAlign;
-            r.BitsPerSample = wf.BitsPerSample;
-            r.cbSize = wf.cbSize;
+            CopyFormat(wf, r);
         } else if (ck.Id == "data") {
             r.DataId = ck.Id;
             r.DataSize = ck.Size;

@@ -21,11 +21,9 @@ std::vector<std::string> Texts(const clsString& s) {
 
 // The same cells as a real matrix.
 std::shared_ptr<clsMatrix> AsReal(const clsLong& l) {
-    const Array<int32_t> cells = l.GetRealAll();
-    Array<double> values = cells.Rank() == 1 ? Array<double>::Vector(1, cells.UBound(1))
-                                             : Array<double>::Matrix(1, cells.UBound(1), 1, cells.UBound(2));
-    std::copy(cells.Cells().begin(), cells.Cells().end(), values.Cells().begin());
-    return MakeMatrix(values);
+    auto m = std::make_shared<clsMatrix>();
+    m->CopyObjectLongToDouble(l);
+    return m;
 }
 
 TEST(clsLongMatrixToString, TextsShapesAndPowerOfTen) {
