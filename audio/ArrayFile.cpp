@@ -7,7 +7,7 @@
 #include "audio/FileLayer.h"
 #include "matrix/core/LateBound.h"
 #include "matrix/core/MatrixObject.h"
-#include "matrix/core/clsMatrix.h"
+#include "matrix/real/clsMatrix.h"
 #include "matrix/complexmatrix/clsComplexMatrix.h"
 #include "matrix/integer/clsLong.h"
 #include "matrix/scalar/clsString.h"

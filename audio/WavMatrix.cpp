@@ -7,7 +7,7 @@
 
 #include "audio/FileLayer.h"
 #include "audio/WavHeader.h"
-#include "matrix/core/clsMatrix.h"
+#include "matrix/real/clsMatrix.h"
 #include "platform/files/FileRuntime.h"
 #include "platform/runtime/MsgBox.h"
 #include "platform/runtime/Text.h"

@@ -6,7 +6,7 @@
 
 #include <random>
 
-#include "matrix/core/clsMatrix.h"
+#include "matrix/real/clsMatrix.h"
 
 namespace {
 

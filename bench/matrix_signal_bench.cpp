@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "matrix/core/clsMatrix.h"
+#include "matrix/real/clsMatrix.h"
 
 namespace {
 

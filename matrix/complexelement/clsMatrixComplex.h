@@ -8,16 +8,30 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "matrix/core/Array.h"
 #include "matrix/core/CellStore.h"
 #include "matrix/core/MatrixObject.h"
+#include "matrix/core/Operators.h"
 #include "matrix/core/Variant.h"
 #include "matrix/scalar/clsComplex.h"
 
 class clsComplexMatrix;
 
-class clsMatrixComplex : public MatrixBase {
+// The complex-element kind's operators compute on a complex matrix of the receiver's values, as
+// the complex matrix does: its results are complex matrices, except that a complex-element operand
+// gives a new complex-element matrix (new cell objects). After the size message every worker gives
+// null.
+template <>
+struct matrix::OperatorKind<clsMatrixComplex> {
+    template <Family, Suffix S>
+    using Result = std::conditional_t<S == Suffix::MC, clsMatrixComplex, clsComplexMatrix>;
+    static constexpr OnOverflow kOverflow = OnOverflow::Raise;
+    static constexpr bool kUnfilledAfterProductRefusal = false;
+};
+
+class clsMatrixComplex : public MatrixBase, public matrix::Operators<clsMatrixComplex> {
   public:
     // m x N empty cells (one row: a one-dimensional store), tag "mc", Name = s.
     void Initial_matrix(int32_t m, int32_t N, const std::string& s = {});
@@ -54,6 +68,10 @@ class clsMatrixComplex : public MatrixBase {
     void Set_elements_matrix(int32_t m, int32_t N, const clsComplex& a);
     // Every cell becomes empty; sizes, tag and Name stay.
     void Destructor();
+    // The 45 workers (MtimesMC ... RdivideLArray) and the five dispatchers MTimes, Times, Plus,
+    // Minus and Rdivide come from matrix::Operators<clsMatrixComplex> (matrix/core/Operators.h).
+    // An empty cell of the receiver raises run-time error 91.
+
     // Do nothing and give the empty value.
     Variant fftm(const Variant& n_fft = Variant::MissingArg()) const;
     Variant ifftm(const Variant& n_fft = Variant::MissingArg()) const;

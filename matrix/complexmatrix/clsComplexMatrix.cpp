@@ -2,7 +2,7 @@
 #include "matrix/complexmatrix/clsComplexMatrix.h"
 
 #include "matrix/complexelement/clsMatrixComplex.h"
-#include "matrix/core/clsMatrix.h"
+#include "matrix/real/clsMatrix.h"
 #include "matrix/integer/clsLong.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "matrix/core/Array.h"
 #include "matrix/core/CellStore.h"
 #include "matrix/core/MatrixObject.h"
+#include "matrix/core/Operators.h"
 #include "matrix/core/Variant.h"
 #include "matrix/scalar/clsComplex.h"
 
@@ -20,7 +21,20 @@ class clsMatrix;
 class clsLong;
 class clsMatrixComplex;
 
-class clsComplexMatrix : public MatrixBase {
+// The complex kind's operators: every result is a complex matrix. A result cell beyond the
+// floating-point range raises run-time error 6 (no substitute); a zero divisor, or one whose
+// squared modulus underflows to 0, gives 1e306 + 0i with "Divide by zero." once per call. After the
+// size message MtimesC, MtimesR and MtimesL give null, the converting Mtimes workers a new,
+// unfilled complex matrix; the other families give null.
+template <>
+struct matrix::OperatorKind<clsComplexMatrix> {
+    template <Family, Suffix>
+    using Result = clsComplexMatrix;
+    static constexpr OnOverflow kOverflow = OnOverflow::Raise;
+    static constexpr bool kUnfilledAfterProductRefusal = true;
+};
+
+class clsComplexMatrix : public MatrixBase, public matrix::Operators<clsComplexMatrix> {
   public:
     // --- Object and storage ----------------------------------------------------------------
 
@@ -80,6 +94,11 @@ class clsComplexMatrix : public MatrixBase {
     // Takes the parts of an array of complex scalars (shapes as SetComplexArray); no result.
     void CopyObject_mcArray(const Array<ComplexRef>& a, const std::string& s = {});
     void CopyObject_mcArray(const Array<ObjRef>& a, const std::string& s = {});
+
+    // --- Operators with an operand of any kind -------------------------------------------------
+
+    // The 45 workers (MtimesC ... RdivideCArray) and the five dispatchers MTimes, Times, Plus,
+    // Minus and Rdivide come from matrix::Operators<clsComplexMatrix> (matrix/core/Operators.h).
 
     // Read-only views of the parts in column-major order, for the library's own kernels.
     const std::vector<double>& RealCells() const { return RealPart.Cells(); }

@@ -2,7 +2,7 @@
 
 #include <cfenv>
 
-#include "matrix/core/clsMatrix.h"
+#include "matrix/real/clsMatrix.h"
 #include "platform/runtime/MsgBox.h"
 #include "platform/runtime/VbError.h"
 

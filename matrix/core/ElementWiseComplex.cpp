@@ -2,7 +2,7 @@
 #include "matrix/core/ElementWiseComplex.h"
 
 #include "matrix/complexmatrix/clsComplexMatrix.h"
-#include "matrix/core/clsMatrix.h"
+#include "matrix/real/clsMatrix.h"
 
 namespace matrix {
 

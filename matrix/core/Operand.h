@@ -1,7 +1,7 @@
 // The one operand dispatch of the library's operators. MTimes, Times, Plus, Minus and Rdivide of
 // every numeric kind take one operand of any kind; ClassifyOperand looks at it once (a matrix
-// object by its kind tag, an array of integral, numeric or complex values, a number) and Dispatch
-// calls the worker of the matching suffix:
+// object by its kind tag, an array of integral, numeric or complex values, a number) and the kind's
+// dispatcher (Operators.h) calls the worker of the matching suffix:
 //
 //   object tagged ""  -> ComplexNum      array of whole numbers   -> LArray
 //   object tagged "r" -> R               array of other numbers   -> RArray
@@ -51,52 +51,6 @@ Operand ClassifyOperand(const Variant& Obj);
 // The same; with showRefusal false it shows no message, for members whose refusals have texts of
 // their own (Power).
 Operand ClassifyOperand(const Variant& Obj, bool showRefusal);
-
-// The workers of one operator, as member pointers of the kind, in the order of the table above.
-template <class WComplexNum, class WR, class WL, class WC, class WMC, class WLArray, class WRArray,
-          class WCArray, class WNum>
-struct Workers {
-    WComplexNum ComplexNum;
-    WR R;
-    WL L;
-    WC C;
-    WMC MC;
-    WLArray LArray;
-    WRArray RArray;
-    WCArray CArray;
-    WNum Num;
-};
-template <class... W>
-Workers(W...) -> Workers<W...>;
-
-// Classifies Obj and calls the chosen worker on self; the worker's result is handed back as a
-// tagged value. Needs the complete kinds where it is instantiated.
-template <class Self, class W>
-Variant Dispatch(Self& self, const Variant& Obj, const W& w) {
-    Operand operand = ClassifyOperand(Obj);
-    switch (operand.index()) {
-        case 1:
-            return Variant((self.*w.ComplexNum)(*std::get<1>(operand)));
-        case 2:
-            return Variant((self.*w.R)(*std::get<2>(operand)));
-        case 3:
-            return Variant((self.*w.L)(*std::get<3>(operand)));
-        case 4:
-            return Variant((self.*w.C)(*std::get<4>(operand)));
-        case 5:
-            return Variant((self.*w.MC)(*std::get<5>(operand)));
-        case 6:
-            return Variant((self.*w.LArray)(std::get<6>(operand)));
-        case 7:
-            return Variant((self.*w.RArray)(std::get<7>(operand)));
-        case 8:
-            return Variant((self.*w.CArray)(std::get<8>(operand)));
-        case 9:
-            return Variant((self.*w.Num)(std::get<9>(operand)));
-        default:
-            return Variant();
-    }
-}
 
 // The real and imaginary parts of a text in complex notation ("3+4i", "-2.5e-3i", "i", "1.5 - i")
 // or of a plain decimal text; a text that reads as neither gives 0.

@@ -9,7 +9,7 @@
 #include "matrix/complexmatrix/clsComplexMatrix.h"
 #include "matrix/core/Conventions.h"
 #include "matrix/core/ElementWiseComplex.h"
-#include "matrix/core/clsMatrix.h"
+#include "matrix/real/clsMatrix.h"
 #include "matrix/scalar/clsComplex.h"
 
 namespace {

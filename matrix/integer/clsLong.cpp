@@ -3,7 +3,7 @@
 
 #include "matrix/complexmatrix/clsComplexMatrix.h"
 #include "matrix/core/ShapeOps.h"
-#include "matrix/core/clsMatrix.h"
+#include "matrix/real/clsMatrix.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <unistd.h>
 
-#include "matrix/core/clsMatrix.h"
+#include "matrix/real/clsMatrix.h"
 #include "matrix/integer/clsLong.h"
 #include "matrix/scalar/clsString.h"
 #include "tests/audio/AudioTestSupport.h"

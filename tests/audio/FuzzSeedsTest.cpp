@@ -4,7 +4,7 @@
 
 #include "audio/ArrayFile.h"
 #include "audio/WavFile.h"
-#include "matrix/core/clsMatrix.h"
+#include "matrix/real/clsMatrix.h"
 #include "matrix/integer/clsLong.h"
 #include "matrix/scalar/clsString.h"
 #include "tests/audio/AudioTestSupport.h"

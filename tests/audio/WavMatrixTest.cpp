@@ -2,7 +2,7 @@
 #include "audio/WavMatrix.h"
 
 #include "audio/WavFile.h"
-#include "matrix/core/clsMatrix.h"
+#include "matrix/real/clsMatrix.h"
 #include "platform/files/FileRuntime.h"
 #include "tests/audio/AudioTestSupport.h"
 #include "tests/support/RecordingMsgBox.h"

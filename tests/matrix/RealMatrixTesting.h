@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "matrix/complexmatrix/clsComplexMatrix.h"
-#include "matrix/core/clsMatrix.h"
+#include "matrix/real/clsMatrix.h"
 #include "matrix/integer/clsLong.h"
 
 namespace testing_real {

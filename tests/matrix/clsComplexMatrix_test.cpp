@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "matrix/complexelement/clsMatrixComplex.h"
-#include "matrix/core/clsMatrix.h"
+#include "matrix/real/clsMatrix.h"
 #include "matrix/integer/clsLong.h"
 #include "tests/support/RecordingMsgBox.h"
 #include "tests/support/VbErrorCapture.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "matrix/core/clsMatrix.h"
+#include "matrix/real/clsMatrix.h"
 
 namespace sigtest {
 

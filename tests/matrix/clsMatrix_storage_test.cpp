@@ -4,7 +4,7 @@
 
 #include "matrix/complexmatrix/clsComplexMatrix.h"
 #include "matrix/core/Conventions.h"
-#include "matrix/core/clsMatrix.h"
+#include "matrix/real/clsMatrix.h"
 #include "matrix/integer/clsLong.h"
 #include "tests/support/RecordingMsgBox.h"
 

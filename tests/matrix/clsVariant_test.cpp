@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "matrix/core/clsMatrix.h"
+#include "matrix/real/clsMatrix.h"
 #include "matrix/scalar/clsComplex.h"
 #include "tests/support/RecordingMsgBox.h"
 #include "tests/support/VbErrorCapture.h"

@@ -7,7 +7,7 @@
 
 #include "matrix/core/LateBound.h"
 #include "matrix/core/OperandTests.h"
-#include "matrix/core/clsMatrix.h"
+#include "matrix/real/clsMatrix.h"
 #include "matrix/integer/clsLong.h"
 #include "matrix/scalar/clsComplex.h"
 #include "matrix/scalar/clsVariant.h"

@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "matrix/core/Conventions.h"
-#include "matrix/core/SignalKernels.h"
-#include "matrix/core/clsMatrix.h"
+#include "matrix/real/clsMatrix.h"
+#include "matrix/signal/Signal.h"
+#include "matrix/signal/SignalKernels.h"
 #include "platform/runtime/VbError.h"
 
 namespace {
@@ -79,36 +80,34 @@ void ResampleLinear(const double* x, int32_t N, double step, double* y, int32_t 
     }
 }
 
-}  // namespace matrix::signal
-
-std::shared_ptr<clsMatrix> clsMatrix::Compression_Expansion(double koef) const {
+std::shared_ptr<clsMatrix> Compression_Expansion(const clsMatrix& m, double koef) {
     if (koef == 0) return Marker(kZero);
-    const Plan plan = InterpolationPlan(*this);
+    const Plan plan = InterpolationPlan(m);
     const double a = std::fabs(koef);
     const int32_t Nout = Count(std::floor(a * double(plan.N - 1) + 1));
-    return Interpolate(*this, plan, a, Nout);
+    return Interpolate(m, plan, a, Nout);
 }
 
-std::shared_ptr<clsMatrix> clsMatrix::Compression_ExpansionPrec(double koef) const {
+std::shared_ptr<clsMatrix> Compression_ExpansionPrec(const clsMatrix& m, double koef) {
     if (koef == 0) return Marker(kZero);
-    const Plan plan = InterpolationPlan(*this);
+    const Plan plan = InterpolationPlan(m);
     const double a = std::fabs(koef);
-    const bool vector = size1 == 1 || size2 == 1;
+    const bool vector = m.size1 == 1 || m.size2 == 1;
     const int32_t Nout =
         Count(vector ? matrix::RoundHalfEven(double(plan.N) * a) : std::floor(a * double(plan.N - 1) + 1));
-    return Interpolate(*this, plan, a, Nout);
+    return Interpolate(m, plan, a, Nout);
 }
 
-std::shared_ptr<clsMatrix> clsMatrix::Compression_Expansion_Matrix(double koef) const {
+std::shared_ptr<clsMatrix> Compression_Expansion_Matrix(const clsMatrix& m, double koef) {
     if (koef == 0) return Marker(kMatrixZero);
     // Shape rule: one column (1 x 1 included), then more than one row, then one row.
     Plan plan;
-    if (size2 == 1)
-        plan = {size1, 1, false};
-    else if (size1 > 1)
-        plan = {size1, size2, false};
+    if (m.size2 == 1)
+        plan = {m.size1, 1, false};
+    else if (m.size1 > 1)
+        plan = {m.size1, m.size2, false};
     else
-        plan = {size2, 1, true};
+        plan = {m.size2, 1, true};
     const int32_t Nout = Count(std::floor(double(plan.N) * koef));
     if (Nout < 1 || plan.N < 1) return Marker(kMatrixSmall);
 
@@ -123,7 +122,7 @@ std::shared_ptr<clsMatrix> clsMatrix::Compression_Expansion_Matrix(double koef) 
             s < double(plan.N) ? (s < 1 ? 1 : static_cast<int32_t>(s)) : plan.N;
     }
     std::vector<double> y(static_cast<size_t>(Nout) * static_cast<size_t>(plan.columns));
-    const std::vector<double>& x = Cells();
+    const std::vector<double>& x = m.Cells();
     for (int32_t c = 0; c < plan.columns; ++c) {
         const double* col = x.data() + static_cast<size_t>(c) * plan.N;
         double* out = y.data() + static_cast<size_t>(c) * Nout;
@@ -131,3 +130,5 @@ std::shared_ptr<clsMatrix> clsMatrix::Compression_Expansion_Matrix(double koef) 
     }
     return Build(plan, Nout, std::move(y));
 }
+
+}  // namespace matrix::signal

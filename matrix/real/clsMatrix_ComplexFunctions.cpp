@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "matrix/core/ElementWiseComplex.h"
-#include "matrix/core/clsMatrix.h"
+#include "matrix/real/clsMatrix.h"
 #include "matrix/scalar/clsComplex.h"
 
 namespace {

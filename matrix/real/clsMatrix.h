@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "matrix/core/Array.h"
 #include "matrix/core/CellStore.h"
 #include "matrix/core/MatrixObject.h"
+#include "matrix/core/Operators.h"
 #include "matrix/core/Variant.h"
 
 class clsLong;
@@ -18,7 +20,17 @@ class clsComplex;
 class clsMatrixComplex;
 class clsString;
 
-class clsMatrix : public MatrixBase {
+// The real kind's operators: a complex operand gives a complex matrix, any other a real one; a
+// result cell beyond the floating-point range takes a signed 1e305 with "Overflow." once per call.
+template <>
+struct matrix::OperatorKind<clsMatrix> {
+    template <Family, Suffix S>
+    using Result = std::conditional_t<IsComplexSuffix(S), clsComplexMatrix, clsMatrix>;
+    static constexpr OnOverflow kOverflow = OnOverflow::Substitute;
+    static constexpr bool kUnfilledAfterProductRefusal = false;
+};
+
+class clsMatrix : public MatrixBase, public matrix::Operators<clsMatrix> {
 public:
     // --- Storage, filling, access and conversions -------------------------------------------
 
@@ -70,65 +82,8 @@ public:
     // beyond the floating-point range gets a signed 1e305 with "Overflow." once per call. A
     // receiver or operand without cells gives nullptr without a message.
 
-    // MTimes: the matrix product.
-    std::shared_ptr<clsComplexMatrix> MtimesC(const clsComplexMatrix& a) const;
-    std::shared_ptr<clsMatrix> MtimesR(const clsMatrix& a) const;
-    std::shared_ptr<clsMatrix> MtimesL(const clsLong& a) const;
-    std::shared_ptr<clsMatrix> MtimesNum(double a) const;
-    std::shared_ptr<clsComplexMatrix> MtimesComplexNum(const clsComplex& a) const;
-    std::shared_ptr<clsComplexMatrix> MtimesMC(const clsMatrixComplex& a) const;
-    std::shared_ptr<clsMatrix> MtimesRArray(const Array<double>& a) const;
-    std::shared_ptr<clsMatrix> MtimesLArray(const Array<int32_t>& a) const;
-    std::shared_ptr<clsComplexMatrix> MtimesCArray(const Array<std::shared_ptr<clsComplex>>& a) const;
-    Variant MTimes(const Variant& Obj) const;
-
-    // Times: the element-wise product.
-    std::shared_ptr<clsComplexMatrix> TimesC(const clsComplexMatrix& a) const;
-    std::shared_ptr<clsMatrix> TimesR(const clsMatrix& a) const;
-    std::shared_ptr<clsMatrix> TimesL(const clsLong& a) const;
-    std::shared_ptr<clsMatrix> TimesNum(double a) const;
-    std::shared_ptr<clsComplexMatrix> TimesComplexNum(const clsComplex& a) const;
-    std::shared_ptr<clsComplexMatrix> TimesMC(const clsMatrixComplex& a) const;
-    std::shared_ptr<clsMatrix> TimesRArray(const Array<double>& a) const;
-    std::shared_ptr<clsMatrix> TimesLArray(const Array<int32_t>& a) const;
-    std::shared_ptr<clsComplexMatrix> TimesCArray(const Array<std::shared_ptr<clsComplex>>& a) const;
-    Variant Times(const Variant& Obj) const;
-
-    // Plus: the element-wise sum.
-    std::shared_ptr<clsComplexMatrix> PlusC(const clsComplexMatrix& a) const;
-    std::shared_ptr<clsMatrix> PlusR(const clsMatrix& a) const;
-    std::shared_ptr<clsMatrix> PlusL(const clsLong& a) const;
-    std::shared_ptr<clsMatrix> PlusNum(double a) const;
-    std::shared_ptr<clsComplexMatrix> PlusComplexNum(const clsComplex& a) const;
-    std::shared_ptr<clsComplexMatrix> PlusMC(const clsMatrixComplex& a) const;
-    std::shared_ptr<clsMatrix> PlusRArray(const Array<double>& a) const;
-    std::shared_ptr<clsMatrix> PlusLArray(const Array<int32_t>& a) const;
-    std::shared_ptr<clsComplexMatrix> PlusCArray(const Array<std::shared_ptr<clsComplex>>& a) const;
-    Variant Plus(const Variant& Obj) const;
-
-    // Minus: the element-wise difference, receiver minus operand.
-    std::shared_ptr<clsComplexMatrix> MinusC(const clsComplexMatrix& a) const;
-    std::shared_ptr<clsMatrix> MinusR(const clsMatrix& a) const;
-    std::shared_ptr<clsMatrix> MinusL(const clsLong& a) const;
-    std::shared_ptr<clsMatrix> MinusNum(double a) const;
-    std::shared_ptr<clsComplexMatrix> MinusComplexNum(const clsComplex& a) const;
-    std::shared_ptr<clsComplexMatrix> MinusMC(const clsMatrixComplex& a) const;
-    std::shared_ptr<clsMatrix> MinusRArray(const Array<double>& a) const;
-    std::shared_ptr<clsMatrix> MinusLArray(const Array<int32_t>& a) const;
-    std::shared_ptr<clsComplexMatrix> MinusCArray(const Array<std::shared_ptr<clsComplex>>& a) const;
-    Variant Minus(const Variant& Obj) const;
-
-    // Rdivide: the element-wise quotient, receiver divided by operand.
-    std::shared_ptr<clsComplexMatrix> RdivideC(const clsComplexMatrix& a) const;
-    std::shared_ptr<clsMatrix> RdivideR(const clsMatrix& a) const;
-    std::shared_ptr<clsMatrix> RdivideL(const clsLong& a) const;
-    std::shared_ptr<clsMatrix> RdivideNum(double a) const;
-    std::shared_ptr<clsComplexMatrix> RdivideComplexNum(const clsComplex& a) const;
-    std::shared_ptr<clsComplexMatrix> RdivideMC(const clsMatrixComplex& a) const;
-    std::shared_ptr<clsMatrix> RdivideRArray(const Array<double>& a) const;
-    std::shared_ptr<clsMatrix> RdivideLArray(const Array<int32_t>& a) const;
-    std::shared_ptr<clsComplexMatrix> RdivideCArray(const Array<std::shared_ptr<clsComplex>>& a) const;
-    Variant Rdivide(const Variant& Obj) const;
+    // The 45 workers (MtimesC ... RdivideCArray) and the five dispatchers come from
+    // matrix::Operators<clsMatrix> (matrix/core/Operators.h).
 
     // --- Extreme values and logical reductions ---------------------------------------------
 

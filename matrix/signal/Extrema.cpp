@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "matrix/core/Conventions.h"
-#include "matrix/core/clsMatrix.h"
 #include "matrix/integer/clsLong.h"
+#include "matrix/real/clsMatrix.h"
+#include "matrix/signal/Signal.h"
 
 namespace {
 
@@ -50,9 +51,11 @@ std::shared_ptr<clsMatrix> NewMatrix(int32_t rows, int32_t cols, std::vector<dou
 
 }  // namespace
 
-std::shared_ptr<clsLong> clsMatrix::FoundIndexesExstremumInVector_Max(const Variant& Level) const {
-    const int32_t n = SearchLength(*this);
-    std::vector<int32_t> found = n ? LocalMaxima(Cells().data(), n, Level) : std::vector<int32_t>{};
+namespace matrix::signal {
+
+std::shared_ptr<clsLong> FoundIndexesExstremumInVector_Max(const clsMatrix& m, const Variant& Level) {
+    const int32_t n = SearchLength(m);
+    std::vector<int32_t> found = n ? LocalMaxima(m.Cells().data(), n, Level) : std::vector<int32_t>{};
     auto list = std::make_shared<clsLong>();
     if (found.empty()) {
         list->Initial_matrix(1, 1);
@@ -64,22 +67,22 @@ std::shared_ptr<clsLong> clsMatrix::FoundIndexesExstremumInVector_Max(const Vari
     return list;
 }
 
-std::shared_ptr<clsMatrix> clsMatrix::ExstremumValueAndIndexMax(const Variant& Level) const {
-    const Array<int32_t> list = FoundIndexesExstremumInVector_Max(Level)->GetRealAll();
+std::shared_ptr<clsMatrix> ExstremumValueAndIndexMax(const clsMatrix& m, const Variant& Level) {
+    const Array<int32_t> list = FoundIndexesExstremumInVector_Max(m, Level)->GetRealAll();
     const std::vector<int32_t>& pos = list.Cells();
     if (pos.empty() || pos[0] == 0) return NewMatrix(1, 2, {0.0, 0.0});
     const size_t c = pos.size();
     std::vector<double> table(2 * c);
     for (size_t r = 0; r < c; ++r) {
-        table[r] = Cells()[static_cast<size_t>(pos[r] - 1)];
+        table[r] = m.Cells()[static_cast<size_t>(pos[r] - 1)];
         table[c + r] = pos[r];
     }
     return NewMatrix(static_cast<int32_t>(c), 2, std::move(table));
 }
 
-std::shared_ptr<clsMatrix> clsMatrix::SortExstremumMax(int32_t& Quantity, const Variant& Level) const {
+std::shared_ptr<clsMatrix> SortExstremumMax(const clsMatrix& m, int32_t& Quantity, const Variant& Level) {
     if (Quantity < 1) Quantity = 1;
-    const auto table = ExstremumValueAndIndexMax(Level);
+    const auto table = ExstremumValueAndIndexMax(m, Level);
     const int32_t N = table->size1;  // 1 for no maximum or exactly one
     const std::vector<double>& t = table->Cells();
     // Rows by value, largest first; equal values keep their ascending positions (the list is in
@@ -98,26 +101,26 @@ std::shared_ptr<clsMatrix> clsMatrix::SortExstremumMax(int32_t& Quantity, const 
     return NewMatrix(rows, 2, std::move(out));
 }
 
-std::shared_ptr<clsMatrix> clsMatrix::SoundMinusAverage1(const Variant& Nsum) const {
-    const int32_t n = size1 == 1 ? size2 : size1;
-    if (n < 1 || Cells().size() < static_cast<size_t>(n)) return nullptr;
+std::shared_ptr<clsMatrix> SoundMinusAverage1(const clsMatrix& m, const Variant& Nsum) {
+    const int32_t n = m.size1 == 1 ? m.size2 : m.size1;
+    if (n < 1 || m.Cells().size() < static_cast<size_t>(n)) return nullptr;
     const double count = Nsum.ToDouble();
     // The sum stops at the vector's end; a count below 1 sums nothing and a mean over no
     // samples is taken as 0.
     const int32_t summed = std::clamp(matrix::ToLongHalfEven(count), int32_t{0}, n);
     double sum = 0;
-    for (int32_t k = 0; k < summed; ++k) sum = sum + Cells()[static_cast<size_t>(k)];
+    for (int32_t k = 0; k < summed; ++k) sum = sum + m.Cells()[static_cast<size_t>(k)];
     const double mean = count != 0 ? sum / count : 0.0;
     std::vector<double> out(static_cast<size_t>(n));
-    for (int32_t k = 0; k < n; ++k) out[static_cast<size_t>(k)] = Cells()[static_cast<size_t>(k)] - mean;
-    return size1 == 1 ? NewMatrix(1, n, std::move(out)) : NewMatrix(n, 1, std::move(out));
+    for (int32_t k = 0; k < n; ++k) out[static_cast<size_t>(k)] = m.Cells()[static_cast<size_t>(k)] - mean;
+    return m.size1 == 1 ? NewMatrix(1, n, std::move(out)) : NewMatrix(n, 1, std::move(out));
 }
 
-int32_t clsMatrix::BinSearchInArray(int32_t& Left, int32_t& Right, double Num, double Tolerance) const {
+int32_t BinSearchInArray(const clsMatrix& m, int32_t& Left, int32_t& Right, double Num, double Tolerance) {
     if (Left > Right) return 0;
-    const int32_t n = size1 == 1 ? size2 : size1;
+    const int32_t n = m.size1 == 1 ? m.size2 : m.size1;
     if (Left < 1 || Right > n || std::isnan(Num)) return 0;
-    const double* v = Cells().data();
+    const double* v = m.Cells().data();
     auto at = [v](int32_t k) { return v[k - 1]; };
 
     // The four tests; true with `result` set when one holds.
@@ -158,11 +161,11 @@ int32_t clsMatrix::BinSearchInArray(int32_t& Left, int32_t& Right, double Num, d
     }
 }
 
-std::shared_ptr<clsMatrix> clsMatrix::MinmaxIndex() const {
-    if (size1 < 1 || size2 < 1 || Cells().empty()) return nullptr;
-    const std::vector<double>& x = Cells();
-    if (size1 == 1 || size2 == 1) {
-        const int32_t n = size1 == 1 ? size2 : size1;
+std::shared_ptr<clsMatrix> MinmaxIndex(const clsMatrix& m) {
+    if (m.size1 < 1 || m.size2 < 1 || m.Cells().empty()) return nullptr;
+    const std::vector<double>& x = m.Cells();
+    if (m.size1 == 1 || m.size2 == 1) {
+        const int32_t n = m.size1 == 1 ? m.size2 : m.size1;
         double mn, mx;
         int32_t imn, imx, k;
         if (n % 2 != 0) {
@@ -189,15 +192,17 @@ std::shared_ptr<clsMatrix> clsMatrix::MinmaxIndex() const {
     }
     // A matrix: every cell row by row.
     auto cell = [&](int32_t i, int32_t j) {
-        return x[static_cast<size_t>(i - 1) + static_cast<size_t>(j - 1) * static_cast<size_t>(size1)];
+        return x[static_cast<size_t>(i - 1) + static_cast<size_t>(j - 1) * static_cast<size_t>(m.size1)];
     };
     double mn = cell(1, 1), mx = mn;
     int32_t rMin = 1, rMax = 1, cMin = 1, cMax = 1;
-    for (int32_t i = 1; i <= size1; ++i)
-        for (int32_t j = 1; j <= size2; ++j) {
+    for (int32_t i = 1; i <= m.size1; ++i)
+        for (int32_t j = 1; j <= m.size2; ++j) {
             const double v = cell(i, j);
             if (v < mn) mn = v, rMin = i, cMin = j;
             if (v > mx) mx = v, rMax = i, cMax = j;
         }
     return NewMatrix(1, 6, {mn, mx, double(rMin), double(rMax), double(cMin), double(cMax)});
 }
+
+}  // namespace matrix::signal

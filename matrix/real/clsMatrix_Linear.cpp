@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "matrix/core/Conventions.h"
-#include "matrix/core/clsMatrix.h"
+#include "matrix/real/clsMatrix.h"
 
 namespace {
 

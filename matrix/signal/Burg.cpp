@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "matrix/core/Conventions.h"
-#include "matrix/core/SignalKernels.h"
-#include "matrix/core/clsMatrix.h"
+#include "matrix/real/clsMatrix.h"
+#include "matrix/signal/Signal.h"
+#include "matrix/signal/SignalKernels.h"
 
 namespace {
 
@@ -112,29 +113,27 @@ void StepUp(const double* k, int32_t p, double* a, double* scratch) {
     }
 }
 
-}  // namespace matrix::signal
-
-std::shared_ptr<clsMatrix> clsMatrix::Parcor_Burg(int32_t Npred, int32_t* Window, int32_t* Shift) const {
-    return Burg(*this, Npred, Window, Shift);
+std::shared_ptr<clsMatrix> Parcor_Burg(const clsMatrix& m, int32_t Npred, int32_t* Window, int32_t* Shift) {
+    return Burg(m, Npred, Window, Shift);
 }
 
-std::shared_ptr<clsMatrix> clsMatrix::Parcor_Burg1(int32_t Npred, int32_t* Window, int32_t* Shift) const {
-    return Burg(*this, Npred, Window, Shift);
+std::shared_ptr<clsMatrix> Parcor_Burg1(const clsMatrix& m, int32_t Npred, int32_t* Window, int32_t* Shift) {
+    return Burg(m, Npred, Window, Shift);
 }
 
-std::shared_ptr<clsMatrix> clsMatrix::Pred_Lat() const {
-    // A row gives size2 coefficients, anything else those of its first column.
-    const int32_t p = size1 == 1 ? size2 : size1;
-    if (p < 1 || Cells().size() < static_cast<size_t>(p)) return nullptr;
+std::shared_ptr<clsMatrix> Pred_Lat(const clsMatrix& m) {
+    // A row gives m.size2 coefficients, anything else those of its first column.
+    const int32_t p = m.size1 == 1 ? m.size2 : m.size1;
+    if (p < 1 || m.Cells().size() < static_cast<size_t>(p)) return nullptr;
     Array<double> a = Array<double>::Vector(1, p);
     std::vector<double> scratch(static_cast<size_t>(p));
-    matrix::signal::StepUp(Cells().data(), p, a.Cells().data(), scratch.data());
+    matrix::signal::StepUp(m.Cells().data(), p, a.Cells().data(), scratch.data());
     return std::make_shared<clsMatrix>()->SetRealAll(std::move(a));
 }
 
-std::shared_ptr<clsMatrix> clsMatrix::Parcor_Resid(const clsMatrix& Parcor, const clsMatrix& VectInit,
-                                                   int32_t Nint) const {
-    const std::vector<double> x = VectorCells(*this);
+std::shared_ptr<clsMatrix> Parcor_Resid(const clsMatrix& m, const clsMatrix& Parcor,
+                                        const clsMatrix& VectInit, int32_t Nint) {
+    const std::vector<double> x = VectorCells(m);
     const int32_t L = static_cast<int32_t>(x.size());
     const int32_t p = Parcor.size1;
     const std::vector<double> init = VectorCells(VectInit);
@@ -165,11 +164,10 @@ std::shared_ptr<clsMatrix> clsMatrix::Parcor_Resid(const clsMatrix& Parcor, cons
     return std::make_shared<clsMatrix>()->SetRealAll(std::move(r));
 }
 
-std::shared_ptr<clsMatrix> clsMatrix::Parcor_Direct(std::shared_ptr<clsMatrix>& Parcor,
-                                                    const clsMatrix& VectInit, double Q_T,
-                                                    int32_t Nint) const {
+std::shared_ptr<clsMatrix> Parcor_Direct(const clsMatrix& m, std::shared_ptr<clsMatrix>& Parcor,
+                                         const clsMatrix& VectInit, double Q_T, int32_t Nint) {
     if (!Parcor || Parcor->Cells().empty()) return nullptr;
-    const std::vector<double> x = VectorCells(*this);
+    const std::vector<double> x = VectorCells(m);
     const int32_t L = static_cast<int32_t>(x.size());
     const std::vector<double> init = VectorCells(VectInit);
     const int32_t P0 = static_cast<int32_t>(init.size());
@@ -224,3 +222,5 @@ std::shared_ptr<clsMatrix> clsMatrix::Parcor_Direct(std::shared_ptr<clsMatrix>& 
     std::copy(ext.begin() + P0, ext.end(), r.Cells().begin());
     return std::make_shared<clsMatrix>()->SetRealAll(std::move(r));
 }
+
+}  // namespace matrix::signal

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "matrix/core/ElementWise.h"
-#include "matrix/core/clsMatrix.h"
+#include "matrix/real/clsMatrix.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // points up; the power of ten goes into the text matrix's PowerOfExp. The frame is shared with
 // the integer matrix (RealCellsToString).
 #include "matrix/core/Display.h"
-#include "matrix/core/clsMatrix.h"
+#include "matrix/real/clsMatrix.h"
 #include "matrix/scalar/clsString.h"
 
 std::shared_ptr<clsString> clsMatrix::MatrixToString(const Variant& Field, const Variant& Tolerance,

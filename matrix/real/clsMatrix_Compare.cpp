@@ -5,7 +5,7 @@
 
 #include "matrix/core/Conventions.h"
 #include "matrix/core/LateBound.h"
-#include "matrix/core/clsMatrix.h"
+#include "matrix/real/clsMatrix.h"
 #include "matrix/integer/clsLong.h"
 #include "matrix/scalar/clsComplex.h"
 

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "matrix/complexmatrix/clsComplexMatrix.h"
-#include "matrix/core/clsMatrix.h"
+#include "matrix/real/clsMatrix.h"
+#include "matrix/signal/Signal.h"
 
 namespace {
 
@@ -113,10 +114,14 @@ Variant FourierOf(const clsMatrix& m, int32_t n_fft, bool inverse) {
 
 }  // namespace
 
-Variant clsMatrix::fftm(int32_t n_fft) const {
-    return FourierOf(*this, n_fft, false);
+namespace matrix::signal {
+
+Variant fftm(const clsMatrix& m, int32_t n_fft) {
+    return FourierOf(m, n_fft, false);
 }
 
-Variant clsMatrix::ifftm(int32_t n_fft) const {
-    return FourierOf(*this, n_fft, true);
+Variant ifftm(const clsMatrix& m, int32_t n_fft) {
+    return FourierOf(m, n_fft, true);
 }
+
+}  // namespace matrix::signal

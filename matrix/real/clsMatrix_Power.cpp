@@ -16,7 +16,7 @@
 #include "matrix/core/Operand.h"
 #include "matrix/core/OperandTests.h"
 #include "matrix/core/Sqrt.h"
-#include "matrix/core/clsMatrix.h"
+#include "matrix/real/clsMatrix.h"
 #include "matrix/integer/clsLong.h"
 #include "matrix/scalar/clsComplex.h"
 

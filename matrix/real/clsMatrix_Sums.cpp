@@ -4,7 +4,7 @@
 // vector's length (1 for a general matrix) and is written back. A matrix without cells (or whose
 // sizes no longer agree with its store) gives no result.
 #include "matrix/core/ElementWiseComplex.h"
-#include "matrix/core/clsMatrix.h"
+#include "matrix/real/clsMatrix.h"
 
 namespace {
 

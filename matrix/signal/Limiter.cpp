@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "matrix/core/Conventions.h"
-#include "matrix/core/clsMatrix.h"
+#include "matrix/real/clsMatrix.h"
+#include "matrix/signal/Signal.h"
 
 namespace {
 
@@ -63,15 +64,17 @@ class PeakTracker {
 
 }  // namespace
 
-std::shared_ptr<clsMatrix> clsMatrix::Hanning_Normaliz(const clsMatrix& /*Sound*/, double Twind,
-                                                       int32_t Fs) const {
+namespace matrix::signal {
+
+std::shared_ptr<clsMatrix> Hanning_Normaliz(const clsMatrix& sound, const clsMatrix& /*Sound*/, double Twind,
+                                            int32_t Fs) {
     // The sound is the receiver, its cells in order (a row as stored), limited in place in the
     // result's own store.
-    const size_t N = Cells().size();
+    const size_t N = sound.Cells().size();
     if (N == 0) return nullptr;
     Array<double> out = Array<double>::Vector(1, static_cast<int32_t>(N));
     std::vector<double>& x = out.Cells();
-    std::copy(Cells().begin(), Cells().end(), x.begin());
+    std::copy(sound.Cells().begin(), sound.Cells().end(), x.begin());
 
     PeakTracker tracker(x);
     size_t p = 0;
@@ -108,3 +111,5 @@ std::shared_ptr<clsMatrix> clsMatrix::Hanning_Normaliz(const clsMatrix& /*Sound*
     }
     return std::make_shared<clsMatrix>()->SetRealAll(std::move(out));
 }
+
+}  // namespace matrix::signal

@@ -1,5 +1,5 @@
 // Storage, filling, access and conversions of the real matrix.
-#include "matrix/core/clsMatrix.h"
+#include "matrix/real/clsMatrix.h"
 
 #include "matrix/complexmatrix/clsComplexMatrix.h"
 #include "matrix/core/ShapeOps.h"

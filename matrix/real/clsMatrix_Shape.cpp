@@ -9,7 +9,7 @@
 #include "matrix/core/ElementWiseComplex.h"
 #include "matrix/core/LateBound.h"
 #include "matrix/core/ShapeOps.h"
-#include "matrix/core/clsMatrix.h"
+#include "matrix/real/clsMatrix.h"
 #include "matrix/integer/clsLong.h"
 
 namespace {

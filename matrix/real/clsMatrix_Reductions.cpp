@@ -10,7 +10,7 @@
 #include "matrix/complexmatrix/clsComplexMatrix.h"
 #include "matrix/core/ElementWise.h"
 #include "matrix/core/OperandTests.h"
-#include "matrix/core/clsMatrix.h"
+#include "matrix/real/clsMatrix.h"
 #include "matrix/integer/clsLong.h"
 #include "matrix/scalar/clsComplex.h"
 

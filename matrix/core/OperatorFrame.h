@@ -1,0 +1,288 @@
+// The kernels of the five operators, shared by every numeric kind: the matrix product, the
+// element-wise product, sum and difference, and the element-wise quotient. They work over views
+// of the two sides (their shapes and cells), never over a kind, so each kind only says how its
+// cells are seen and how its results are built (Operators.h).
+//
+// One formula serves real and complex cells: the imaginary part of a real cell is the type Zero,
+// for which the terms of a formula vanish at compile time. A real-by-real formula thus performs
+// exactly the operations of the plain real formula, and a real cell met by a complex one takes the
+// complex formula without its vanishing terms (0 * d is never computed, so never -0 or NaN).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "matrix/core/ElementWise.h"
+#include "matrix/core/Operators.h"
+
+class MatrixObject;
+
+namespace matrix {
+
+// --- The imaginary part of a real cell --------------------------------------------------------
+
+struct Zero {};
+constexpr Zero operator*(Zero, Zero) {
+    return {};
+}
+constexpr Zero operator*(Zero, double) {
+    return {};
+}
+constexpr Zero operator*(double, Zero) {
+    return {};
+}
+constexpr Zero operator/(Zero, double) {
+    return {};
+}
+constexpr double operator+(double a, Zero) {
+    return a;
+}
+constexpr double operator+(Zero, double b) {
+    return b;
+}
+constexpr Zero operator+(Zero, Zero) {
+    return {};
+}
+constexpr double operator-(double a, Zero) {
+    return a;
+}
+constexpr double operator-(Zero, double b) {
+    return -b;
+}
+constexpr Zero operator-(Zero, Zero) {
+    return {};
+}
+
+// --- Views ------------------------------------------------------------------------------------
+
+// One side of an operator: its shape and its cells in column-major order. T is the stored type
+// of the real parts (double, or int32_t for the integer kind, converted exactly when read); Im is
+// Zero for a real side and double for a complex one. A side without cells (never filled, or sizes
+// that no longer agree with the store) has no data and is refused by every kernel. `owner` keeps
+// a converted operand alive while the view is read.
+template <class T, class Im>
+struct SideView {
+    static constexpr bool kComplex = std::is_same_v<Im, double>;
+    Shape shape;
+    const T* re = nullptr;
+    const double* im = nullptr;  // read only when kComplex
+    std::shared_ptr<const MatrixObject> owner;
+
+    bool HasCells() const { return re != nullptr && (!kComplex || im != nullptr); }
+    double Re(size_t k) const { return static_cast<double>(re[k]); }
+    Im ImPart(size_t k) const {
+        if constexpr (kComplex)
+            return im[k];
+        else
+            return Zero{};
+    }
+};
+using RealView = SideView<double, Zero>;
+using LongView = SideView<int32_t, Zero>;
+using ComplexView = SideView<double, double>;
+
+// A view of stored parts whose sizes must agree with the public sizes.
+template <class T>
+SideView<T, Zero> ViewOfCells(int32_t size1, int32_t size2, const std::vector<T>& re) {
+    const CellsView<T> c = CellsView<T>::Of(size1, size2, re);
+    return {c.shape, c.data, nullptr, {}};
+}
+inline ComplexView ViewOfParts(int32_t size1, int32_t size2, const std::vector<double>& re,
+                               const std::vector<double>& im) {
+    const CellsView<double> r = CellsView<double>::Of(size1, size2, re);
+    const CellsView<double> i = CellsView<double>::Of(size1, size2, im);
+    return {r.shape, r.data, i.data, {}};
+}
+// One number, or one complex number, as a 1 x 1 side (the view reads the caller's variables).
+inline RealView ViewOfNumber(const double& a) {
+    return {Shape{1, 1}, &a, nullptr, {}};
+}
+inline ComplexView ViewOfNumber(const double& re, const double& im) {
+    return {Shape{1, 1}, &re, &im, {}};
+}
+
+// --- Cell operations --------------------------------------------------------------------------
+
+// A result cell: its real part and its imaginary part (Zero when both sides are real).
+template <class Re, class Im>
+struct Cell {
+    Re re;
+    Im im;
+};
+template <class Re, class Im>
+Cell(Re, Im) -> Cell<Re, Im>;
+
+struct TimesCell {
+    template <class A, class B, class C, class D>
+    auto operator()(A p, B q, C r, D s) const {
+        return Cell{p * r - q * s, p * s + q * r};
+    }
+};
+struct PlusCell {
+    template <class A, class B, class C, class D>
+    auto operator()(A p, B q, C r, D s) const {
+        return Cell{p + r, q + s};
+    }
+};
+struct MinusCell {
+    template <class A, class B, class C, class D>
+    auto operator()(A p, B q, C r, D s) const {
+        return Cell{p - r, q - s};
+    }
+};
+
+// --- Families ---------------------------------------------------------------------------------
+
+// "Error using ==> <Op>(*) Inner matrix dimensions must agree." of each family.
+const std::string& SizeMessage(Family f);
+
+// --- Results ----------------------------------------------------------------------------------
+
+// The cells of a result in its storage shape (StoreShaped): the real parts, and the imaginary
+// parts when one side is complex (else im has no cells).
+template <bool Complex>
+struct ResultCells {
+    static constexpr bool kComplex = Complex;
+    Shape shape;
+    Array<double> re;
+    Array<double> im;
+
+    explicit ResultCells(Shape s) : shape(s), re(StoreShaped(s)) {
+        if constexpr (Complex) im = StoreShaped(s);
+    }
+};
+
+// Substitutes or raises (rule) for the cells that came out infinite or NaN.
+void FinishCells(Array<double>& re, Array<double>& im, OnOverflow rule);
+
+// --- Kernels ----------------------------------------------------------------------------------
+
+// The element-wise kernel: each result cell is op of the cells that the shape rule pairs (a 1 x 1
+// side pairs its one cell with every cell of the other). Nothing after the size message.
+template <class X, class Y, class Op>
+auto Combine(const X& x, const Y& y, Family family, Op op)
+    -> std::optional<ResultCells<X::kComplex || Y::kComplex>> {
+    constexpr bool complex = X::kComplex || Y::kComplex;
+    if (!x.HasCells() || !y.HasCells()) return std::nullopt;
+    const auto shape = ElementWiseShape(x.shape, y.shape, SizeMessage(family));
+    if (!shape) return std::nullopt;
+    ResultCells<complex> r(*shape);
+    double* re = r.re.Cells().data();
+    double* im = r.im.Cells().data();
+    ForPairedCells(x.shape, y.shape, shape->Count(), [&](size_t k, size_t xk, size_t yk) {
+        const auto c = op(x.Re(xk), x.ImPart(xk), y.Re(yk), y.ImPart(yk));
+        re[k] = c.re;
+        if constexpr (complex) im[k] = c.im;
+    });
+    return r;
+}
+
+// The element-wise quotient: by a complex divisor (c, d) with s = c c + d d formed without
+// scaling, ((p c + q d) / s, (q c - p d) / s); by a real divisor v, (p / v, q / v). A divisor
+// that counts as zero (s = 0 or v = 0; a tiny divisor whose s underflows counts as zero) gives the
+// cell 1e306 with imaginary part 0, and the call shows "Divide by zero." once.
+template <class X, class Y>
+auto Divide(const X& x, const Y& y) -> std::optional<ResultCells<X::kComplex || Y::kComplex>> {
+    bool zero = false;
+    auto cell = [&zero](auto p, auto q, double c, auto d) {
+        using Im = decltype(q / c);
+        if constexpr (std::is_same_v<decltype(d), double>) {
+            const double s = c * c + d * d;
+            if (s == 0) {
+                zero = true;
+                return Cell{kDivideByZero, 0.0};
+            }
+            return Cell{(p * c + q * d) / s, (q * c - p * d) / s};
+        } else {
+            if (c == 0) {
+                zero = true;
+                return Cell<double, Im>{kDivideByZero, Im{}};
+            }
+            return Cell<double, Im>{p / c, q / c};
+        }
+    };
+    auto r = Combine(x, y, Family::Rdivide, cell);
+    if (r && zero) ShowMessage(kDivideByZeroMessage);
+    return r;
+}
+
+// The matrix product: a 1 x 1 factor on either side scales the other; otherwise the receiver's
+// columns must equal the operand's rows. Every result cell adds its terms x(i, k) y(k, j) onto
+// its running value in increasing k, so the result does not depend on the loop order; the order
+// here walks columns of x and of the result (i innermost) and takes four result columns at a
+// time, so each column of x is read once per four columns of the result.
+template <class X, class Y>
+auto Product(const X& x, const Y& y) -> std::optional<ResultCells<X::kComplex || Y::kComplex>> {
+    constexpr bool complex = X::kComplex || Y::kComplex;
+    if (!x.HasCells() || !y.HasCells()) return std::nullopt;
+    if (x.shape.IsScalar() || y.shape.IsScalar()) return Combine(x, y, Family::Mtimes, TimesCell{});
+    if (x.shape.cols != y.shape.rows) {
+        ShowMessage(SizeMessage(Family::Mtimes));
+        return std::nullopt;
+    }
+    const Shape shape{x.shape.rows, y.shape.cols};
+    ResultCells<complex> r(shape);
+    double* re = r.re.Cells().data();
+    double* im = r.im.Cells().data();
+    const size_t M = static_cast<size_t>(x.shape.rows), P = static_cast<size_t>(x.shape.cols);
+    const int32_t n = y.shape.cols;
+    // Adds the term x(i, k) b onto the result cell at `at`.
+    auto add = [&](size_t at, double tr, auto ti, double br, auto bi) {
+        const auto t = TimesCell{}(tr, ti, br, bi);
+        re[at] = t.re + re[at];
+        if constexpr (complex) im[at] = t.im + im[at];
+    };
+    int32_t j = 0;
+    for (; j + 4 <= n; j += 4) {
+        const size_t c0 = M * static_cast<size_t>(j);
+        for (size_t k = 0; k < P; ++k) {
+            const size_t b = k + P * static_cast<size_t>(j);
+            const double b0 = y.Re(b), b1 = y.Re(b + P), b2 = y.Re(b + 2 * P), b3 = y.Re(b + 3 * P);
+            const auto i0 = y.ImPart(b), i1 = y.ImPart(b + P), i2 = y.ImPart(b + 2 * P),
+                       i3 = y.ImPart(b + 3 * P);
+            const size_t xk = M * k;
+            for (size_t i = 0; i < M; ++i) {
+                const double tr = x.Re(xk + i);
+                const auto ti = x.ImPart(xk + i);
+                add(c0 + i, tr, ti, b0, i0);
+                add(c0 + M + i, tr, ti, b1, i1);
+                add(c0 + 2 * M + i, tr, ti, b2, i2);
+                add(c0 + 3 * M + i, tr, ti, b3, i3);
+            }
+        }
+    }
+    for (; j < n; ++j) {
+        const size_t c0 = M * static_cast<size_t>(j);
+        for (size_t k = 0; k < P; ++k) {
+            const size_t b = k + P * static_cast<size_t>(j);
+            const double br = y.Re(b);
+            const auto bi = y.ImPart(b);
+            const size_t xk = M * k;
+            for (size_t i = 0; i < M; ++i) add(c0 + i, x.Re(xk + i), x.ImPart(xk + i), br, bi);
+        }
+    }
+    return r;
+}
+
+// The kernel of a family for the two sides.
+template <Family F, class X, class Y>
+auto Apply(const X& x, const Y& y) {
+    if constexpr (F == Family::Mtimes)
+        return Product(x, y);
+    else if constexpr (F == Family::Times)
+        return Combine(x, y, F, TimesCell{});
+    else if constexpr (F == Family::Plus)
+        return Combine(x, y, F, PlusCell{});
+    else if constexpr (F == Family::Minus)
+        return Combine(x, y, F, MinusCell{});
+    else
+        return Divide(x, y);
+}
+
+}  // namespace matrix
