@@ -1,11 +1,14 @@
-// Speed of the real matrix's arithmetic: the matrix product of two 256 x 256 matrices, and the
+// Speed of the matrix arithmetic: the matrix product of two 256 x 256 matrices, and the
 // element-wise work that the WAV writer and the voice analysis do on whole recordings (one row of
 // a million or ten million samples): Times and Rdivide by a number, Minus of two rows, AbsM and
-// Minmax. Each iteration includes building the result object.
+// Minmax. The complex matrix's product and element-wise product of the same sizes stand beside
+// the real ones (a complex product is four real ones). Each iteration includes building the result
+// object.
 #include <benchmark/benchmark.h>
 
 #include <random>
 
+#include "matrix/complexmatrix/clsComplexMatrix.h"
 #include "matrix/real/clsMatrix.h"
 
 namespace {
@@ -17,6 +20,28 @@ std::shared_ptr<clsMatrix> RandomMatrix(int32_t rows, int32_t cols, unsigned see
     for (double& c : a.Cells()) c = d(gen);
     return MakeMatrix(a);
 }
+
+std::shared_ptr<clsComplexMatrix> RandomComplex(int32_t rows, int32_t cols, unsigned seed) {
+    return MakeComplexMatrix(RandomMatrix(rows, cols, seed)->GetRealAll(),
+                             RandomMatrix(rows, cols, seed + 100)->GetRealAll());
+}
+
+void BM_ComplexMTimes256(benchmark::State& state) {
+    auto x = RandomComplex(256, 256, 1), y = RandomComplex(256, 256, 2);
+    const Variant operand(y);
+    for (auto _ : state) benchmark::DoNotOptimize(x->MTimes(operand));
+    state.SetItemsProcessed(state.iterations() * 256LL * 256 * 256);
+}
+BENCHMARK(BM_ComplexMTimes256)->Unit(benchmark::kMillisecond);
+
+void BM_ComplexTimesRow(benchmark::State& state) {
+    auto x = RandomComplex(1, static_cast<int32_t>(state.range(0)), 4),
+         y = RandomComplex(1, static_cast<int32_t>(state.range(0)), 5);
+    const Variant operand(y);
+    for (auto _ : state) benchmark::DoNotOptimize(x->Times(operand));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ComplexTimesRow)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 void BM_MTimes256(benchmark::State& state) {
     auto x = RandomMatrix(256, 256, 1), y = RandomMatrix(256, 256, 2);

@@ -1,9 +1,11 @@
 // Storage, filling, access and the conversions from other kinds of the complex matrix.
 #include "matrix/complexmatrix/clsComplexMatrix.h"
 
+#include <cmath>
+
 #include "matrix/complexelement/clsMatrixComplex.h"
-#include "matrix/real/clsMatrix.h"
 #include "matrix/integer/clsLong.h"
+#include "matrix/real/clsMatrix.h"
 
 namespace {
 
@@ -228,6 +230,23 @@ void clsComplexMatrix::CopyObject_mcArray(const Array<ComplexRef>& a, const std:
 
 void clsComplexMatrix::CopyObject_mcArray(const Array<ObjRef>& a, const std::string& s) {
     CopyObject_mcArray(AsComplexArray(a), s);
+}
+
+std::shared_ptr<clsComplexMatrix> clsComplexMatrix::Transpose() const {
+    return MakeComplexMatrix(RealPart.Transposed().ToArray(), ImagePart.Transposed().ToArray());
+}
+
+std::shared_ptr<clsMatrix> clsComplexMatrix::AbsM() const {
+    Array<double> re = GetRealAll();
+    const Array<double> im = GetImageAll();
+    if (re.size() != im.size()) vb::Raise(vb::SubscriptOutOfRange);
+    for (size_t k = 0; k < re.size(); ++k) {
+        const double x = re.Cells()[k], y = im.Cells()[k];
+        const double s = x * x + y * y;
+        if (!std::isfinite(s)) vb::Raise(vb::Overflow);
+        re.Cells()[k] = std::sqrt(s);
+    }
+    return std::make_shared<clsMatrix>()->SetRealAll(std::move(re));
 }
 
 std::shared_ptr<clsComplexMatrix> MakeComplexMatrix(Array<double> re, Array<double> im,

@@ -95,6 +95,12 @@ class clsComplexMatrix : public MatrixBase, public matrix::Operators<clsComplexM
     void CopyObject_mcArray(const Array<ComplexRef>& a, const std::string& s = {});
     void CopyObject_mcArray(const Array<ObjRef>& a, const std::string& s = {});
 
+    // The transpose as a new complex matrix with an empty name (both parts moved alike).
+    std::shared_ptr<clsComplexMatrix> Transpose() const;
+    // The modulus of every cell as a new real matrix of the receiver's shape, empty name. The sum
+    // of squares is not rescaled: one beyond the floating-point range raises run-time error 6.
+    std::shared_ptr<clsMatrix> AbsM() const;
+
     // --- Operators with an operand of any kind -------------------------------------------------
 
     // The 45 workers (MtimesC ... RdivideCArray) and the five dispatchers MTimes, Times, Plus,

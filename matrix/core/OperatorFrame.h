@@ -212,6 +212,33 @@ auto Divide(const X& x, const Y& y) -> std::optional<ResultCells<X::kComplex || 
     return r;
 }
 
+// The inner loop of a complex product: adds x(i) b(w) onto the result columns R(w), I(w) (each M
+// cells apart) for every row i; xi null for a real x, BIm Zero for a real b. The pointers do not
+// overlap, which lets the loop run over whole vectors of cells.
+template <size_t W, class BIm>
+inline void ComplexColumns(size_t M, const double* __restrict xr, const double* __restrict xi,
+                           const double* br, const BIm* bi, double* __restrict R, double* __restrict I) {
+    for (size_t w = 0; w < W; ++w) {
+        const double b = br[w];
+        const BIm c = bi[w];
+        double* __restrict r = R + w * M;
+        double* __restrict m = I + w * M;
+        if (xi) {
+            for (size_t i = 0; i < M; ++i) {
+                const auto t = TimesCell{}(xr[i], xi[i], b, c);
+                r[i] = t.re + r[i];
+                m[i] = t.im + m[i];
+            }
+        } else {
+            for (size_t i = 0; i < M; ++i) {
+                const auto t = TimesCell{}(xr[i], Zero{}, b, c);
+                r[i] = t.re + r[i];
+                m[i] = t.im + m[i];
+            }
+        }
+    }
+}
+
 // The matrix product: a 1 x 1 factor on either side scales the other; otherwise the receiver's
 // columns must equal the operand's rows. Every result cell adds its terms x(i, k) y(k, j) onto
 // its running value in increasing k, so the result does not depend on the loop order; the order
@@ -238,35 +265,33 @@ auto Product(const X& x, const Y& y) -> std::optional<ResultCells<X::kComplex ||
         re[at] = t.re + re[at];
         if constexpr (complex) im[at] = t.im + im[at];
     };
-    int32_t j = 0;
-    for (; j + 4 <= n; j += 4) {
-        const size_t c0 = M * static_cast<size_t>(j);
+    using BIm = decltype(y.ImPart(0));
+    // Adds columns j .. j + W - 1 of the product: each column k of x is read once for W columns.
+    auto columns = [&]<size_t W>(size_t j) {
+        const size_t c0 = M * j;
         for (size_t k = 0; k < P; ++k) {
-            const size_t b = k + P * static_cast<size_t>(j);
-            const double b0 = y.Re(b), b1 = y.Re(b + P), b2 = y.Re(b + 2 * P), b3 = y.Re(b + 3 * P);
-            const auto i0 = y.ImPart(b), i1 = y.ImPart(b + P), i2 = y.ImPart(b + 2 * P),
-                       i3 = y.ImPart(b + 3 * P);
+            const size_t b = k + P * j;
+            double br[W];
+            BIm bi[W];
+            for (size_t w = 0; w < W; ++w) {
+                br[w] = y.Re(b + w * P);
+                bi[w] = y.ImPart(b + w * P);
+            }
             const size_t xk = M * k;
-            for (size_t i = 0; i < M; ++i) {
-                const double tr = x.Re(xk + i);
-                const auto ti = x.ImPart(xk + i);
-                add(c0 + i, tr, ti, b0, i0);
-                add(c0 + M + i, tr, ti, b1, i1);
-                add(c0 + 2 * M + i, tr, ti, b2, i2);
-                add(c0 + 3 * M + i, tr, ti, b3, i3);
+            if constexpr (complex) {
+                ComplexColumns<W>(M, x.re + xk, X::kComplex ? x.im + xk : nullptr, br, bi, re + c0, im + c0);
+            } else {
+                for (size_t i = 0; i < M; ++i) {
+                    const double tr = x.Re(xk + i);
+                    for (size_t w = 0; w < W; ++w) add(c0 + w * M + i, tr, Zero{}, br[w], bi[w]);
+                }
             }
         }
-    }
-    for (; j < n; ++j) {
-        const size_t c0 = M * static_cast<size_t>(j);
-        for (size_t k = 0; k < P; ++k) {
-            const size_t b = k + P * static_cast<size_t>(j);
-            const double br = y.Re(b);
-            const auto bi = y.ImPart(b);
-            const size_t xk = M * k;
-            for (size_t i = 0; i < M; ++i) add(c0 + i, x.Re(xk + i), x.ImPart(xk + i), br, bi);
-        }
-    }
+    };
+    constexpr size_t kBlock = 4;
+    size_t j = 0;
+    for (; j + kBlock <= static_cast<size_t>(n); j += kBlock) columns.template operator()<kBlock>(j);
+    for (; j < static_cast<size_t>(n); ++j) columns.template operator()<1>(j);
     return r;
 }
 
