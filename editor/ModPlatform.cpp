@@ -5,13 +5,14 @@
 #include <filesystem>
 #include <fstream>
 
-#include "manager/HandOver.h"
 #include "platform/files/FileRuntime.h"
 #include "platform/runtime/MsgBox.h"
 #include "platform/runtime/VbError.h"
 #include "platform/settings/Settings.h"
 #include "platform/shell/Shell.h"
 #include "platform/windows/WindowRegistry.h"
+#include "protocol/HandOver.h"
+#include "protocol/Names.h"
 
 namespace editor {
 
@@ -25,25 +26,34 @@ constexpr long kHandOverWaitMs = 10000;
 }  // namespace
 
 std::unique_ptr<frmMusic> Main() {
-    if (vb::FindWindowA(nullptr, handover::kManagerTitle) == 0) return nullptr;
+    if (vb::FindWindowA(nullptr, protocol::kManagerTitle) == 0) return nullptr;
+    // The job folder and all that goes into it are the user's alone.
+    protocol::MakeNewFilesPrivate();
     std::string text;
-    const bool handed = handover::WaitFor(
+    const bool handed = protocol::WaitFor(
         [&] {
-            text = vb::GetSetting(handover::kSettingsApp, handover::kSection, "JobName", "0");
-            return text != "0";
+            text = protocol::TakeHandOver();
+            return !text.empty();
         },
         kHandOverWaitMs);
     if (!handed) return nullptr;
-    const auto job = handover::SplitHandOver(text);
-    // Only a job folder inside the job root is ever made or emptied.
-    if (!job || !handover::SameFolder(job->Folder, handover::JobRoot())) return nullptr;
+    const auto job = protocol::SplitHandOver(text);
+    if (!job) return nullptr;
+    // Only a job folder inside the job root is ever made or emptied, in the root as opened here.
+    auto root = protocol::OpenJobRoot(job->Folder);
+    if (!root) return nullptr;
     vb::Sleep(3000);
-    if (job->Kind != handover::kMusicKind) return nullptr;
+    if (job->Kind != protocol::kMusicKind) return nullptr;
 
     auto form = std::make_unique<frmMusic>();
-    form->ApPath = job->Folder;
+    form->ApPath = protocol::JobRoot();
+    form->UseJobRoot(std::move(*root));
     form->Load();
-    if (form->LoadFailed) return nullptr;
+    if (form->LoadFailed) {
+        vb::MsgBox("The job \"" + job->Name + "\" cannot open. " + form->LoadError, vb::vbExclamation,
+                   protocol::kEditorTitle);
+        return nullptr;
+    }
     form->Show();
     form->SetCaption(job->Name);
     form->LblJobName.SetCaption(job->Name);
@@ -87,11 +97,11 @@ std::int16_t InStrRevI(const std::string& text, const std::string& part) {
 }
 
 std::string WebAddress() {
-    return vb::GetSetting(handover::kSettingsApp, "Addresses", "WebSite", "https://www.talmor-tonewright.example");
+    return vb::GetSetting(protocol::kSettingsApp, "Addresses", "WebSite", "https://www.talmor-tonewright.example");
 }
 
 std::string SupportAddress() {
-    return vb::GetSetting(handover::kSettingsApp, "Addresses", "Support", "mailto:support@talmor-tonewright.example");
+    return vb::GetSetting(protocol::kSettingsApp, "Addresses", "Support", "mailto:support@talmor-tonewright.example");
 }
 
 }  // namespace editor

@@ -17,11 +17,7 @@ inline audio::WavReadResult WaveFacts(const std::string& path) {
     audio::WavReadResult failed;
     failed.bits = -1;
     if (!vb::files::FileExists(path)) return failed;
-    struct Quiet {
-        vb::MsgBoxHandler previous =
-            vb::SetMsgBoxHandler([](const vb::MsgBoxRequest& r) { return vb::DefaultButton(r.Buttons); });
-        ~Quiet() { vb::SetMsgBoxHandler(std::move(previous)); }
-    } quiet;
+    const vb::MsgBoxCapture quiet;
     return audio::wavread_matrix(path, "size");
 }
 

@@ -9,7 +9,8 @@
 #include "platform/shell/Shell.h"
 #include "platform/skin/SkinPainter.h"
 #include "platform/windows/WindowRegistry.h"
-#include "voice/WindowStatus.h"
+#include "protocol/Names.h"
+#include "protocol/WindowStatus.h"
 
 namespace editor {
 
@@ -84,19 +85,27 @@ void frmMusic::WriteStatus(const char* state) {
     WindowStatus.Store();
 }
 
+void frmMusic::FailLoad(std::string reason) {
+    LoadFailed = true;
+    LoadError = std::move(reason);
+}
+
 void frmMusic::Form_Load() {
     WindowStatus.Kind = "0";
     WindowStatus.Done = 0;
     WindowStatus.Progress = 0;
     LblJobName.SetCaption(Caption());
+    // Everything below works in the job root as opened here, never through a link.
+    if (!jobRoot_) jobRoot_ = protocol::Folder::Open(ApPath);
+    if (!jobRoot_) return FailLoad("The folder of the job folders, \"" + ApPath + "\", cannot be opened.");
     // The lowest job number that no running editor holds, so no other job's folder is touched.
-    if (!jobClaim_) jobClaim_ = handover::JobNumberClaim::Take(ApPath);
+    if (!jobClaim_) jobClaim_ = protocol::JobNumberClaim::Take(*jobRoot_);
     if (!jobClaim_) {
-        LoadFailed = true;
-        return;
+        return FailLoad("Every job number from 0 to " + std::to_string(protocol::kLastJobNumber) +
+                        " is in use by a running editor. Close a job and open this one again.");
     }
     JobNum = static_cast<std::int16_t>(jobClaim_->Number());
-    WindowStatus.JobFolder = "MusicJob" + std::to_string(JobNum);
+    WindowStatus.JobFolder = protocol::JobFolderName(JobNum);
     try {
         WriteStatus("Show");
         const std::string counter = vb::GetSetting(kTimingApp, "TimeMeter", "Counter", "1");
@@ -107,34 +116,19 @@ void frmMusic::Form_Load() {
         }
         vb::SaveSetting(kTimingApp, "TimeMeter", "Counter", std::to_string(count + 1));
     } catch (const vb::VbError&) {
-        LoadFailed = true;
-        return;
+        return FailLoad("The job's status cannot be stored in the settings.");
     }
     vb::SetWindowRgn(hWnd(), nullptr, true);
     const std::string folder = JobFolderPath();
     DonePath = folder + "/donefiles/";
     TargetPath = folder + "/segments/";
-    std::error_code ec;
-    // A link or anything else standing under the job folder's name is never followed or emptied:
-    // the editor cannot run the job then.
-    const fs::file_status status = fs::symlink_status(folder, ec);
-    if (!fs::exists(status)) {
-        fs::create_directory(folder, ec);
-    } else if (fs::is_directory(status)) {
-        ClearJobFolder(false);
-    } else {
-        LoadFailed = true;
-        return;
-    }
+    // Made when missing, else emptied; a link or a file under its name is refused, never followed.
+    jobFolder_ = jobRoot_->Sub(protocol::JobFolderName(JobNum), true);
+    if (!jobFolder_) return FailLoad("The job folder \"" + folder + "\" cannot be made.");
+    ClearJobFolder(false);
     vb::DoEvents();
-    const auto realFolder = [&ec](const fs::path& p) { return fs::is_directory(fs::symlink_status(p, ec)); };
-    for (const char* sub : {"segments", "donefiles"}) {
-        if (!realFolder(fs::path(folder) / sub)) fs::create_directory(fs::path(folder) / sub, ec);
-    }
-    if (!realFolder(folder) || !realFolder(fs::path(folder) / "segments") ||
-        !realFolder(fs::path(folder) / "donefiles")) {
-        LoadFailed = true;  // the job folder cannot be made: the editor cannot run the job
-        return;
+    if (!jobFolder_->Sub("segments", true) || !jobFolder_->Sub("donefiles", true)) {
+        return FailLoad("The job folder \"" + folder + "\" cannot be made.");
     }
     vb::DoEvents();
     LblRightPos.SetVisible(false);
@@ -143,23 +137,14 @@ void frmMusic::Form_Load() {
 }
 
 void frmMusic::ClearJobFolder(bool removeFolder) {
-    const fs::path folder = JobFolderPath();
-    std::error_code ec;
-    // Only a real job folder is cleared: a link under its name is never followed.
-    if (!fs::is_directory(fs::symlink_status(folder, ec))) return;
-    // One pass: files of the folder, then each sub-folder with everything in it (a link is removed
-    // itself, never what it leads to). What cannot be deleted stays; the clearing never lists the
-    // same entry twice.
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        std::error_code e;
-        if (entry.is_directory(e) && !entry.is_symlink(e)) {
-            fs::remove_all(entry.path(), e);
-        } else {
-            fs::remove(entry.path(), e);
-        }
+    // Only the job folder this window made or opened is cleared, through its own descriptor: a
+    // link standing under its name later cannot redirect the clearing.
+    if (!jobFolder_) return;
+    jobFolder_->Empty();
+    if (removeFolder) {
+        jobFolder_.reset();
+        jobRoot_->Remove(protocol::JobFolderName(JobNum));
     }
-    if (removeFolder) fs::remove(folder, ec);
-    fs::remove(folder / "PlayChanges.wav", ec);
 }
 
 void frmMusic::Form_Activate() {
@@ -201,7 +186,7 @@ void frmMusic::Label3_MouseDown(int, int, float, float) {
 void frmMusic::imgE_MouseUp(int, int, float, float) {
     imgE.SetVisible(true);
     if (!LblDoneFileName.Caption().empty() &&
-        vb::GetSetting(handover::kSettingsApp, "DubbingKx", "Msg7", "0") == "0") {
+        vb::GetSetting(protocol::kSettingsApp, protocol::kMessagesSection, "Msg7", "0") == "0") {
         frmMessgBox box(MessageBoxBuild::Editor);
         box.MesgBox(*this, "WARNING!",
                     "EXIT SYSTEM NOW WILL DELETE ALL CURRENT JOB'S FILES FROM Tonewright, WOULD YOU LIKE TO CONTINUE?", 3,

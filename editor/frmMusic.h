@@ -9,11 +9,11 @@
 #include <optional>
 #include <string>
 
-#include "editor/dialogs/frmMessgBox.h"
-#include "manager/HandOver.h"
+#include "dialogs/frmMessgBox.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "protocol/JobFolder.h"
 // ---- Segment import, pitch change, processing and playback: includes (begin) ----
 #include <memory>
 #include <vector>
@@ -36,6 +36,11 @@
 
 namespace editor {
 
+// The shared dialogs, as the editor's windows call them.
+using dialogs::frmMessgBox;
+using dialogs::MessageBoxBuild;
+using dialogs::MessageCaller;
+
 class frmMusic : public vb::Form, public MessageCaller, public vb::sound::DirectXEvent8 {
 public:
     frmMusic();
@@ -47,8 +52,12 @@ public:
 
     // Runs when the editor ends (the program sets it to leave its event loop).
     std::function<void()> EndProgram;
-    // Set by the load when the job number or the job folder could not be had; the editor ends.
+    // Set by the load when the job root, a job number, the status or the job folder could not be
+    // had; LoadError says why. The editor then ends.
     bool LoadFailed = false;
+    std::string LoadError;
+    // The job root as the start-up opened it; the load opens ApPath itself when none is given.
+    void UseJobRoot(protocol::Folder root) { jobRoot_ = std::move(root); }
 
     // Empties the job folder; with removeFolder also removes it. Failures are skipped.
     void ClearJobFolder(bool removeFolder);
@@ -382,8 +391,12 @@ private:
     void WriteStatus(const char* state);
     // Starts a drag of the borderless window.
     void DragWindow();
+    // Ends the load as failed, for the reason given.
+    void FailLoad(std::string reason);
 
-    std::optional<handover::JobNumberClaim> jobClaim_;
+    std::optional<protocol::Folder> jobRoot_;
+    std::optional<protocol::JobNumberClaim> jobClaim_;
+    std::optional<protocol::Folder> jobFolder_;
 };
 
 }  // namespace editor

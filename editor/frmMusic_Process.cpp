@@ -12,7 +12,7 @@
 #include "platform/files/FileRuntime.h"
 #include "platform/runtime/DoEvents.h"
 #include "platform/runtime/VbError.h"
-#include "voice/WindowStatus.h"
+#include "protocol/WindowStatus.h"
 
 namespace editor {
 
@@ -218,6 +218,7 @@ bool frmMusic::ProcessSegment(bool doTransform, bool doPlay, bool doKeep, bool d
         if (vb::files::FileExists(target) && !AskReplace(target)) return true;
         try {
             vb::files::FileCopy(LastKeptPath, target);
+            protocol::GiveUsualPermissions(target);  // the copy leaves the private job folder
         } catch (const vb::VbError&) {
             ShowFileError();
         }

@@ -12,7 +12,7 @@
 #include "editor/SegmentLabels.h"
 #include "editor/WaveFacts.h"
 #include "editor/frmMusic.h"
-#include "manager/HandOver.h"
+#include "protocol/Names.h"
 #include "platform/files/FileRuntime.h"
 #include "platform/runtime/DoEvents.h"
 #include "platform/runtime/VbError.h"
@@ -412,7 +412,7 @@ void frmMusic::ImageOpen_MouseUp(int, int, float, float) {
     if (Busy()) return;
     if (SegmentPath.empty()) {
         frmMessgBox box(MessageBoxBuild::Editor);
-        if (vb::GetSetting(handover::kSettingsApp, "DubbingKx", "Msg9", "0") == "0") {
+        if (vb::GetSetting(protocol::kSettingsApp, protocol::kMessagesSection, "Msg9", "0") == "0") {
             box.MesgBox(*this, "WARNING!", "YOU MUST FIRST SET FILE'S LOCATION BEFORE IMPORTING JOB'S FILE.",
                         4, "", "OK", "", "", true, 9);
             Message = 0;

@@ -2,25 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 
-#include "manager/HandOver.h"
+#include "protocol/HandOver.h"
 #include "platform/runtime/Text.h"
 
 namespace manager {
-
-namespace {
-
-std::optional<std::int32_t> ToInt32(const std::string& field) {
-    std::int32_t value = 0;
-    const char* first = field.data();
-    const char* last = first + field.size();
-    const auto [ptr, ec] = std::from_chars(first, last, value);
-    if (ec != std::errc() || ptr != last || field.empty()) return std::nullopt;
-    return value;
-}
-
-}  // namespace
 
 const std::optional<JobEntry>& JobTable::Column(int i) const {
     static const std::optional<JobEntry> none;
@@ -61,32 +47,6 @@ void JobTable::RemoveJobColumn(int column) {
     columns_.erase(columns_.begin() + column);
 }
 
-std::optional<WindowStatusRecord> ParseWindowStatus(const std::string& text) {
-    if (text.size() > 32767) return std::nullopt;
-    std::vector<std::string> fields;
-    size_t start = 0;
-    for (int i = 0; i < 7; ++i) {
-        const auto cut = text.find('\\', start);
-        if (cut == std::string::npos) return std::nullopt;
-        fields.push_back(text.substr(start, cut - start));
-        start = cut + 1;
-    }
-    fields.push_back(text.substr(start));  // the last field takes the rest
-    const auto handle = ToInt32(fields[0]), left = ToInt32(fields[1]), top = ToInt32(fields[2]);
-    const auto done = ToInt32(fields[5]), progress = ToInt32(fields[6]);
-    if (!handle || !left || !top || !done || !progress) return std::nullopt;
-    WindowStatusRecord r;
-    r.Handle = *handle;
-    r.Left = *left;
-    r.Top = *top;
-    r.State = fields[3];
-    r.Kind = fields[4];
-    r.Done = *done;
-    r.Progress = *progress;
-    r.JobFolder = fields[7];
-    return r;
-}
-
 bool JobNameExists(const std::string& name, const JobTable& table) {
     for (int i = 0; i <= table.LastColumn(); ++i) {
         if (const auto& c = table.Column(i); c && vb::SameText(c->Name, name)) return true;
@@ -95,8 +55,7 @@ bool JobNameExists(const std::string& name, const JobTable& table) {
 }
 
 bool JobNameRefused(const std::string& name, const JobTable& table) {
-    return JobNameExists(name, table) || vb::SameText(name, handover::kManagerTitle) ||
-           name.find('/') != std::string::npos || name.find('\\') != std::string::npos;
+    return JobNameExists(name, table) || vb::SameText(name, protocol::kManagerTitle) || !protocol::HandOverCarries(name);
 }
 
 }  // namespace manager

@@ -1,6 +1,6 @@
 // The manager's table of open jobs: one column per job, holding the job's name and its editor's
 // status as it stood when the job joined. Jobs stand in columns 0, 1, 2, ... without a gap; the
-// table never has fewer than two columns. Also the parser of a stored status text.
+// table never has fewer than two columns. Also the checks of a new job's name.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "voice/WindowStatus.h"
+#include "protocol/WindowStatus.h"
 
 namespace manager {
 
@@ -40,10 +40,6 @@ public:
 private:
     std::vector<std::optional<JobEntry>> columns_;
 };
-
-// Splits "Handle\Left\Top\State\Kind\Done\Progress\JobFolder" into its fields. No value when the
-// text does not have eight fields or a number field is not a 32-bit decimal integer.
-std::optional<WindowStatusRecord> ParseWindowStatus(const std::string& text);
 
 // True when some job of the table has this name, compared without regard to case (window titles
 // are found without regard to case).

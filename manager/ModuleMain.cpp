@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "manager/HandOver.h"
 #include "platform/fonts/Fonts.h"
 #include "platform/runtime/MsgBox.h"
 #include "platform/shell/Shell.h"

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "manager/HandOver.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/runtime/DoEvents.h"
 #include "platform/runtime/MsgBox.h"
@@ -10,13 +9,17 @@
 #include "platform/shell/Shell.h"
 #include "platform/skin/SkinPainter.h"
 #include "platform/windows/WindowRegistry.h"
+#include "protocol/HandOver.h"
+#include "protocol/Names.h"
 
 namespace manager {
 
 namespace {
 
-using handover::kSection;
-using handover::kSettingsApp;
+using protocol::kJobNameKey;
+using protocol::kJobsCountKey;
+using protocol::kSection;
+using protocol::kSettingsApp;
 
 // How long the opening waits for the editor's window, and then for its first status. The editor
 // shows its window about six seconds after it starts; the limits leave room for a slow machine.
@@ -59,7 +62,7 @@ frmHL::frmHL() : vb::Form(vb::vbPixels) {
 }
 
 void frmHL::Design() {
-    SetCaption(handover::kManagerTitle);
+    SetCaption(protocol::kManagerTitle);
     SetClientSize(vb::PixelsToTwips(517), vb::PixelsToTwips(517));
     SetBackColor(0x303030);
     ImgBack.Move(0, 0, 517, 517);
@@ -69,7 +72,7 @@ void frmHL::Design() {
     LblTitle.SetBackStyle(0);
     LblTitle.SetForeColor(vb::vbWhite);
     LblTitle.SetFont("DejaVu Sans", 12, true);
-    LblTitle.SetCaption(handover::kManagerTitle);
+    LblTitle.SetCaption(protocol::kManagerTitle);
     ImgExit.Move(453, 10, 54, 24);
     ImgExit.SetStretch(true);
     ImgExit.SetPicture(vb::skin::Button(54, 24, "Exit"));
@@ -95,8 +98,8 @@ void frmHL::Design() {
 void frmHL::Form_Load() {
     ClearManagerSettings();
     JobTable_ = JobTable();
-    vb::SaveSetting(kSettingsApp, kSection, "JobsCount", "0");
-    vb::SaveSetting(kSettingsApp, kSection, "HLManager", std::to_string(hWnd()));
+    vb::SaveSetting(kSettingsApp, kSection, kJobsCountKey, "0");
+    vb::SaveSetting(kSettingsApp, kSection, protocol::kManagerKey, std::to_string(hWnd()));
     CurrentKind = 0;
     RefreshKindButtons();
 }
@@ -112,7 +115,7 @@ void frmHL::ClearManagerSettings() {
 }
 
 void frmHL::RefreshKindButtons() {
-    JobsCountCache_ = ToCount(Setting("JobsCount", "0"));
+    JobsCountCache_ = ToCount(Setting(kJobsCountKey, "0"));
     if (JobsCountCache_ == 0) {
         Timer1.SetEnabled(false);
         ImgExit.SetEnabled(true);
@@ -142,9 +145,15 @@ JobTable frmHL::OpenNewJob(JobTable table, std::int16_t kind, const std::string&
     OpeningGuard guard(Timer1);
     const std::string name = vb::InputBox("Enter the job's name", "Job Name", kindWord + " Job");
     if (name.empty()) return table;
+    if (!protocol::HandOverCarries(name)) {
+        dialogs::frmMessgBox box(dialogs::MessageBoxBuild::Manager);
+        box.MesgBox(*this, "NOTICE", "A job's name cannot contain \"/\" or \"\\\", you must set a different name. ", 3, "",
+                    "OK", "", "", false, 0);
+        return table;
+    }
     // A name that a window already carries would make the search below find that window.
     if (JobNameRefused(name, table) || vb::FindWindowA(nullptr, name) != 0) {
-        editor::frmMessgBox box(editor::MessageBoxBuild::Manager);
+        dialogs::frmMessgBox box(dialogs::MessageBoxBuild::Manager);
         box.MesgBox(*this, "NOTICE", "A job with this name already exists in the system, you must set a different name. ",
                     3, "", "OK", "", "", false, 0);
         return table;
@@ -152,8 +161,8 @@ JobTable frmHL::OpenNewJob(JobTable table, std::int16_t kind, const std::string&
     guard.hourglass = true;
     vb::SetScreenMousePointer(vb::vbHourglass);
     try {
-        vb::SaveSetting(kSettingsApp, kSection, "JobName", handover::HandOverText(handover::JobRoot(), name, kind));
-        const std::string editorFile = vb::App::Path() + "/" + handover::kEditorTitle + ".exe";
+        vb::SaveSetting(kSettingsApp, kSection, kJobNameKey, protocol::HandOverText(protocol::JobRoot(), name, kind));
+        const std::string editorFile = vb::App::Path() + "/" + protocol::kEditorTitle + ".exe";
         if (vb::ShellExecuteA(hWnd(), "open", editorFile, "", vb::App::Path(), 1) <= 32) {
             ReportFailedStart("The music editor could not be started.");
             return table;
@@ -163,7 +172,7 @@ JobTable frmHL::OpenNewJob(JobTable table, std::int16_t kind, const std::string&
 
         vb::HWND h = 0;
         bool closing = false;
-        const bool found = handover::WaitFor(
+        const bool found = protocol::WaitFor(
             [&] {
                 h = vb::FindWindowA(nullptr, name);
                 const std::string value = Setting(std::to_string(h), "-1");
@@ -182,7 +191,7 @@ JobTable frmHL::OpenNewJob(JobTable table, std::int16_t kind, const std::string&
         if (!vb::SetPropA(h, name, h)) return table;  // the window went meanwhile
 
         std::optional<WindowStatusRecord> status;
-        const bool stored = handover::WaitFor(
+        const bool stored = protocol::WaitFor(
             [&] {
                 const std::string value = Setting(std::to_string(h), "-1");
                 if (value == "-1") return false;
@@ -195,7 +204,7 @@ JobTable frmHL::OpenNewJob(JobTable table, std::int16_t kind, const std::string&
             ReportFailedStart("The music editor did not report the status of the job \"" + name + "\".");
             return table;
         }
-        vb::SaveSetting(kSettingsApp, kSection, "JobsCount", std::to_string(ToCount(Setting("JobsCount", "0")) + 1));
+        vb::SaveSetting(kSettingsApp, kSection, kJobsCountKey, std::to_string(ToCount(Setting(kJobsCountKey, "0")) + 1));
         if (!FramJobsContainer.Visible()) {
             FramJobsContainer.SetVisible(true);
             FramJobsContainer.ZOrder(0);
@@ -209,11 +218,11 @@ JobTable frmHL::OpenNewJob(JobTable table, std::int16_t kind, const std::string&
 }
 
 void frmHL::ReportFailedStart(const std::string& text) {
-    vb::MsgBox(text, vb::vbOKOnly | vb::vbExclamation, handover::kManagerTitle);
+    vb::MsgBox(text, vb::vbOKOnly | vb::vbExclamation, protocol::kManagerTitle);
 }
 
 void frmHL::Timer1_Timer() {
-    JobsCountCache_ = ToCount(Setting("JobsCount", "0"));
+    JobsCountCache_ = ToCount(Setting(kJobsCountKey, "0"));
     if (JobsCountCache_ == 0) {
         Timer1.SetEnabled(false);
         ImgExit.SetEnabled(true);
@@ -234,7 +243,7 @@ void frmHL::Timer1_Timer() {
             vb::DeleteSetting(kSettingsApp, kSection, std::to_string(h));
             vb::RemovePropA(h, name);
             JobTable_.RemoveJobColumn(i);
-            vb::SaveSetting(kSettingsApp, kSection, "JobsCount", std::to_string(JobsCountCache_ - 1));
+            vb::SaveSetting(kSettingsApp, kSection, kJobsCountKey, std::to_string(JobsCountCache_ - 1));
             --JobsCountCache_;
         } catch (const vb::VbError&) {
             return;  // the store is busy: the next tick tries again
@@ -251,7 +260,7 @@ void frmHL::Timer1_Timer() {
 
 void frmHL::ImgExit_MouseDown(int /*Button*/, int /*Shift*/, float /*X*/, float /*Y*/) {
     if (JobsCountCache_ != 0) {
-        editor::frmMessgBox box(editor::MessageBoxBuild::Manager);
+        dialogs::frmMessgBox box(dialogs::MessageBoxBuild::Manager);
         box.MesgBox(*this, "WARNING!",
                     "    EXITS SYSTEM NOW SHALL DELETES ALL CURRENT JOB'S FILE FROM Tonewright WINDOWS, WOULD YOU LIKE "
                     "TO CONTINUE?",
@@ -272,7 +281,7 @@ void frmHL::ImgExit_MouseDown(int /*Button*/, int /*Shift*/, float /*X*/, float 
 }
 
 void frmHL::ImgTras_MouseDown(int /*Button*/, int /*Shift*/, float /*X*/, float /*Y*/) {
-    JobTable_ = OpenNewJob(JobTable_, handover::kMusicKind, "Music");
+    JobTable_ = OpenNewJob(JobTable_, protocol::kMusicKind, "Music");
 }
 
 }  // namespace manager

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "editor/dialogs/frmMessgBox.h"
+#include "dialogs/frmMessgBox.h"
 #include "manager/JobTable.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
@@ -16,7 +16,7 @@
 
 namespace manager {
 
-class frmHL : public vb::Form, public editor::MessageCaller {
+class frmHL : public vb::Form, public dialogs::MessageCaller {
 public:
     frmHL();
 

@@ -7,7 +7,7 @@
 #include "platform/runtime/VbError.h"
 #include "voice/ClsWsolaQuick.h"
 #include "voice/PitchShifter.h"
-#include "voice/WindowStatus.h"
+#include "protocol/WindowStatus.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "platform/runtime/VbError.h"
 #include "voice/PitchChangeRun.h"
 #include "voice/WaveFileBlockIO.h"
-#include "voice/WindowStatus.h"
+#include "protocol/WindowStatus.h"
 
 namespace fs = std::filesystem;
 

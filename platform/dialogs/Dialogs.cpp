@@ -12,7 +12,9 @@
 #include <QStringList>
 #include <vector>
 
+#include "platform/forms/Form.h"
 #include "platform/runtime/MsgBox.h"
+#include "platform/shell/Shell.h"
 #include "platform/runtime/VbError.h"
 
 namespace vb {
@@ -94,6 +96,13 @@ void Chosen(CommonDialog& d, const std::optional<std::string>& path) {
 }  // namespace
 
 void InstallQtMsgBox() { SetMsgBoxHandler(QtMsgBox); }
+
+void SetUpDesktopProgram(const std::string& title) {
+    QApplication::setQuitOnLastWindowClosed(false);
+    App::SetTitle(title);
+    InstallQtMsgBox();
+    InstallQtDoEvents();
+}
 
 std::string QtFilter(const std::string& filter) {
     const QStringList parts = Q(filter).split('|');

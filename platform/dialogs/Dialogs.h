@@ -14,6 +14,10 @@ namespace vb {
 // Makes vb::MsgBox show a real modal message box (QMessageBox).
 void InstallQtMsgBox();
 
+// Sets up a desktop program after its application object is made: its title, the real message box,
+// pending events that really run, and no end when its last window closes (the program ends itself).
+void SetUpDesktopProgram(const std::string& title);
+
 // Asks for a text; "" when the user cancels.
 std::string InputBox(const std::string& prompt, const std::string& title = {}, const std::string& defaultText = {});
 

@@ -39,4 +39,10 @@ MsgBoxHandler SetMsgBoxHandler(MsgBoxHandler handler) {
     return previous;
 }
 
+MsgBoxCapture::MsgBoxCapture(MsgBoxHandler handler)
+    : previous_(SetMsgBoxHandler(handler ? std::move(handler)
+                                         : MsgBoxHandler([](const MsgBoxRequest& r) { return DefaultButton(r.Buttons); }))) {}
+
+MsgBoxCapture::~MsgBoxCapture() { SetMsgBoxHandler(std::move(previous_)); }
+
 }  // namespace vb

@@ -38,8 +38,22 @@ using MsgBoxHandler = std::function<MsgBoxResult(const MsgBoxRequest&)>;
 // Shows a modal message box and returns the chosen button.
 MsgBoxResult MsgBox(const std::string& prompt, int buttons = vbOKOnly, const std::string& title = {});
 
-// Installs a handler and returns the previous one; an empty handler restores the default.
+// Installs the program's handler and returns the previous one; an empty handler restores the
+// default. Code that silences or records boxes for a while uses MsgBoxCapture instead.
 MsgBoxHandler SetMsgBoxHandler(MsgBoxHandler handler);
+
+// Captures the message box for its lifetime: every box goes to `handler`, or, without one, none is
+// shown and the set's default button is taken. The box in place before comes back when it goes.
+class MsgBoxCapture {
+public:
+    explicit MsgBoxCapture(MsgBoxHandler handler = {});
+    ~MsgBoxCapture();
+    MsgBoxCapture(const MsgBoxCapture&) = delete;
+    MsgBoxCapture& operator=(const MsgBoxCapture&) = delete;
+
+private:
+    MsgBoxHandler previous_;
+};
 
 // The button chosen when nobody can answer: the default button of the set.
 MsgBoxResult DefaultButton(int buttons);

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/dialogs/frmMessgBox.h"
+#include "dialogs/frmMessgBox.h"
 #include "editor/frmMusic.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/runtime/DoEvents.h"
@@ -24,7 +24,7 @@
 #include "platform/shell/Shell.h"
 #include "tests/support/JobPrograms.h"
 #include "tests/support/WavBytes.h"
-#include "voice/WindowStatus.h"
+#include "protocol/WindowStatus.h"
 
 namespace edtest {
 
@@ -80,7 +80,7 @@ class EditorWindow : public EditorJobRoot {
         fs::remove_all(sources);
         fs::create_directories(sources);
         vb::SetModalFormHook([this](vb::Form& form) {
-            auto& box = static_cast<editor::frmMessgBox&>(form);
+            auto& box = static_cast<dialogs::frmMessgBox&>(form);
             ShownBox shown{box.LabelHeader.Caption(), box.Label1.Caption(), {}, box.Check1.Visible()};
             for (int i = 0; i <= 2; ++i) {
                 if (box.Button(i).Visible()) shown.Buttons.push_back(box.Button(i).Caption());

@@ -11,14 +11,14 @@
 
 #include "editor/ModPlatform.h"
 #include "editor/frmMusic.h"
-#include "manager/HandOver.h"
+#include "protocol/HandOver.h"
 #include "platform/runtime/VbError.h"
 #include "platform/settings/Settings.h"
 #include "platform/shell/Shell.h"
 #include "tests/editor/EditorWindowFixture.h"
 #include "tests/support/JobPrograms.h"
 #include "tests/support/StandInWindows.h"
-#include "voice/WindowStatus.h"
+#include "protocol/WindowStatus.h"
 
 using editor::frmMusic;
 namespace fs = std::filesystem;
@@ -146,7 +146,7 @@ TEST_F(Editor, ExitAsksOnlyWithADoneFileAndWritesClose) {
         f->imgE.SetVisible(false);
         std::vector<std::string> asked;
         vb::SetModalFormHook([&](vb::Form& form) {
-            auto& box = static_cast<editor::frmMessgBox&>(form);
+            auto& box = static_cast<dialogs::frmMessgBox&>(form);
             asked.push_back(box.LabelHeader.Caption() + "|" + box.Label1.Caption() + "|" + box.Button(0).Caption() +
                             "|" + box.Button(1).Caption() + "|" + box.Button(2).Caption());
             EXPECT_TRUE(box.Check1.Visible());
@@ -208,7 +208,10 @@ TEST_F(Editor, MainTakesOnlyAMusicJobInTheJobRootFromARunningManager) {
         EXPECT_EQ(f != nullptr, c.starts) << c.handOver;
         if (!f) {
             EXPECT_FALSE(fs::exists(jobtest::JobRootFolder() / "MusicJob0")) << c.handOver;
-            EXPECT_EQ(jobtest::Section(kApp, kSection).size(), c.handOver.empty() ? 0u : 1u) << c.handOver;
+            // A hand-over the editor has read is taken, refused or not; without a manager it is
+            // never read.
+            EXPECT_EQ(jobtest::Section(kApp, kSection).size(), c.handOver.empty() || c.manager ? 0u : 1u)
+                << c.handOver;
             EXPECT_FALSE(fs::exists(outside / "MusicJob0"));
             continue;
         }

@@ -1,18 +1,13 @@
-// The job table (adding and removing columns), the parse of a stored status, the refused job names,
-// the hand-over text and the job-number claim.
+// The job table (adding and removing columns) and the refused job names.
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "manager/HandOver.h"
 #include "manager/JobTable.h"
 
 using manager::JobTable;
-using manager::ParseWindowStatus;
 
 namespace {
 
@@ -77,32 +72,6 @@ TEST(JobTable, RemoveJobColumnKeepsJobsWithoutGaps) {
     }
 }
 
-TEST(ParseWindowStatus, ReadsTheEightFields) {
-    const auto s = ParseWindowStatus("1312\\3840\\2160\\Show\\Music\\1\\37\\MusicJob0");
-    ASSERT_TRUE(s);
-    EXPECT_EQ(s->Handle, 1312);
-    EXPECT_EQ(s->Left, 3840);
-    EXPECT_EQ(s->Top, 2160);
-    EXPECT_EQ(s->State, "Show");
-    EXPECT_EQ(s->Kind, "Music");
-    EXPECT_EQ(s->Done, 1);
-    EXPECT_EQ(s->Progress, 37);
-    EXPECT_EQ(s->JobFolder, "MusicJob0");
-    EXPECT_EQ(ParseWindowStatus(s->Text())->Text(), s->Text());
-    const auto negative = ParseWindowStatus("7\\-120\\-45\\Hide\\0\\0\\0\\Music\\Job");
-    ASSERT_TRUE(negative);
-    EXPECT_EQ(negative->Left, -120);
-    EXPECT_EQ(negative->JobFolder, "Music\\Job");  // the last field takes the rest
-}
-
-TEST(ParseWindowStatus, RefusesMalformedTexts) {
-    for (const char* text : {"-1", "", "1\\2\\3\\Show\\0\\0\\0", "x\\2\\3\\Show\\0\\0\\0\\MusicJob0",
-                             "1\\2\\3\\Show\\0\\one\\0\\MusicJob0", "1\\2\\3\\Show\\0\\0\\99999999999\\MusicJob0",
-                             "1\\ 2\\3\\Show\\0\\0\\0\\MusicJob0"}) {
-        EXPECT_FALSE(ParseWindowStatus(text)) << text;
-    }
-}
-
 TEST(JobNames, RefusedForOpenJobsTheManagerAndSeparators) {
     const JobTable t = WithJobs(2);
     const std::pair<const char*, bool> cases[] = {
@@ -113,55 +82,6 @@ TEST(JobNames, RefusedForOpenJobsTheManagerAndSeparators) {
     for (const auto& [name, refused] : cases) EXPECT_EQ(manager::JobNameRefused(name, t), refused) << name;
     EXPECT_TRUE(manager::JobNameExists("job1", t));
     EXPECT_FALSE(manager::JobNameExists("Job2", t));
-}
-
-TEST(HandOver, TextAndSplit) {
-    EXPECT_EQ(handover::HandOverText("/opt/tw", "Music Job", 4), "/opt/tw/Music Job\\4");
-    struct Case {
-        std::string text;
-        bool ok;
-        std::string folder, name;
-        int kind;
-    };
-    const Case cases[] = {
-        {"C:\\Prog/Song One\\4", true, "C:\\Prog", "Song One", 4},
-        {"/home/u/a/b/Song\\4", true, "/home/u/a/b", "Song", 4},  // splits at the last "/"
-        {"/x/Job\\x\\3", true, "/x", "Job", 3},
-        {"/x/Job\\4a", false, "", "", 0},   // no digit at the end
-        {"no slash\\4", false, "", "", 0},
-        {"/x/\\4", false, "", "", 0},       // no name
-        {"/x/Job4", false, "", "", 0},      // no "\" after the name
-        {"0", false, "", "", 0},
-    };
-    for (const Case& c : cases) {
-        const auto h = handover::SplitHandOver(c.text);
-        ASSERT_EQ(h.has_value(), c.ok) << c.text;
-        if (!h) continue;
-        EXPECT_EQ(h->Folder, c.folder);
-        EXPECT_EQ(h->Name, c.name);
-        EXPECT_EQ(h->Kind, c.kind);
-    }
-}
-
-TEST(JobNumberClaim, LowestFreeNumberNeverOneInUse) {
-    const auto root = std::filesystem::temp_directory_path() / ("tonewright-claim-" + std::to_string(getpid()));
-    std::filesystem::create_directories(root);
-    {
-        auto a = handover::JobNumberClaim::Take(root.string());
-        auto b = handover::JobNumberClaim::Take(root.string());
-        ASSERT_TRUE(a && b);
-        EXPECT_EQ(a->Number(), 0);
-        EXPECT_EQ(b->Number(), 1);
-        EXPECT_TRUE(handover::JobNumberInUse(root.string(), 0));
-        a.reset();  // the first job ends: its number is free again, the second keeps its own
-        EXPECT_FALSE(handover::JobNumberInUse(root.string(), 0));
-        auto c = handover::JobNumberClaim::Take(root.string());
-        ASSERT_TRUE(c);
-        EXPECT_EQ(c->Number(), 0);
-        EXPECT_TRUE(handover::JobNumberInUse(root.string(), 1));
-        EXPECT_FALSE(handover::JobNumberInUse(root.string(), 2));
-    }
-    std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -147,7 +147,7 @@ TEST_F(MusicJobEndToEnd, RaiseByTwoTonesApplyAndExport) {
     for (const char* c : {"click 11", "key 107", "key 98", "key 13", "click 5"}) ASSERT_TRUE(Run(c)) << c;
     ASSERT_TRUE(Run("export " + exported.string()));
 
-    const auto status = manager::ParseWindowStatus(vb::GetSetting("Talmor", "HLManagerKx", key, "-1"));
+    const auto status = ParseWindowStatus(vb::GetSetting("Talmor", "HLManagerKx", key, "-1"));
     ASSERT_TRUE(status);
     EXPECT_EQ(status->Kind, "Music");
     EXPECT_EQ(status->Done, 1);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "manager/HandOver.h"
+#include "protocol/HandOver.h"
 #include "manager/ModuleMain.h"
 #include "manager/frmHL.h"
 #include "platform/dialogs/Dialogs.h"
@@ -121,7 +121,7 @@ TEST_F(TwoPrograms, TheManagersExitClosesItsEditors) {
     form.Timer1_Timer();
     bool ended = false;
     form.EndProgram = [&] { ended = true; };
-    vb::SetModalFormHook([](vb::Form& f) { static_cast<editor::frmMessgBox&>(f).Button_Click(1); });
+    vb::SetModalFormHook([](vb::Form& f) { static_cast<dialogs::frmMessgBox&>(f).Button_Click(1); });
     form.ImgExit_MouseDown(1, 0, 1, 1);
     EXPECT_TRUE(ended);
     for (auto& e : editors) {

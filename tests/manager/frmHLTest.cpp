@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "manager/HandOver.h"
+#include "protocol/HandOver.h"
 #include "manager/ModuleMain.h"
 #include "manager/frmHL.h"
 #include "platform/dialogs/Dialogs.h"
@@ -113,7 +113,7 @@ TEST_F(Manager, OpeningHandsTheJobOverAndMarksItsWindow) {
     EXPECT_EQ(launches[0].File, vb::App::Path() + "/HarluneAppKx.exe");
     EXPECT_EQ(launches[0].Parameters, "");
     EXPECT_EQ(launches[0].Directory, vb::App::Path());
-    EXPECT_EQ(Get("JobName"), handover::JobRoot() + "/Music Job\\4");
+    EXPECT_EQ(Get("JobName"), protocol::JobRoot() + "/Music Job\\4");
     EXPECT_EQ(Get("JobsCount"), "1");
     const vb::HWND h = editors[0]->h;
     EXPECT_EQ(vb::GetPropA(h, "Music Job"), h);
@@ -128,7 +128,7 @@ TEST_F(Manager, OpeningHandsTheJobOverAndMarksItsWindow) {
     Editor("Second");
     form.ImgTras_MouseDown(1, 0, 1, 1);
     EXPECT_EQ(Get("JobsCount"), "2");
-    EXPECT_EQ(Get("JobName"), handover::JobRoot() + "/Second\\4");
+    EXPECT_EQ(Get("JobName"), protocol::JobRoot() + "/Second\\4");
     EXPECT_EQ(vb::GetPropA(editors[1]->h, "Second"), editors[1]->h);
     EXPECT_EQ(form.Jobs().JobCount(), 2);
 }
@@ -152,7 +152,7 @@ TEST_F(Manager, CancelAndRefusedNamesStartNothing) {
         launches.clear();
         std::vector<std::string> shown;
         vb::SetModalFormHook([&](vb::Form& f) {
-            auto& box = static_cast<editor::frmMessgBox&>(f);
+            auto& box = static_cast<dialogs::frmMessgBox&>(f);
             shown.push_back(box.LabelHeader.Caption() + "|" + box.Label1.Caption() + "|" + box.Button(0).Caption());
             EXPECT_FALSE(box.Button(1).Visible());
             box.Button_Click(0);
@@ -166,6 +166,11 @@ TEST_F(Manager, CancelAndRefusedNamesStartNothing) {
         EXPECT_TRUE(form.Timer1.Enabled()) << c.name;
         if (c.name.empty()) {
             EXPECT_TRUE(shown.empty());
+        } else if (c.name.find_first_of("/\\") != std::string::npos) {
+            // A name the hand-over cannot carry has its own reason.
+            EXPECT_EQ(shown, (std::vector<std::string>{
+                                 "NOTICE|A job's name cannot contain \"/\" or \"\\\", you must set a different name. |OK"}))
+                << c.name;
         } else {
             EXPECT_EQ(shown, (std::vector<std::string>{
                                  "NOTICE|A job with this name already exists in the system, you must set a different "
@@ -296,7 +301,7 @@ TEST_F(Watch, ExitClosesEveryJobWindowOrStaysOnUndo) {
         form.EndProgram = [&] { ended = true; };
         std::vector<std::string> shown;
         vb::SetModalFormHook([&](vb::Form& f) {
-            auto& box = static_cast<editor::frmMessgBox&>(f);
+            auto& box = static_cast<dialogs::frmMessgBox&>(f);
             shown.push_back(box.Label1.Caption());
             EXPECT_EQ(box.LabelHeader.Caption(), "WARNING!");
             EXPECT_EQ(box.Button(2).Caption(), "More");

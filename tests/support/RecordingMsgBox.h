@@ -11,7 +11,6 @@
 class RecordingMsgBox {
 public:
     RecordingMsgBox();
-    ~RecordingMsgBox();
     RecordingMsgBox(const RecordingMsgBox&) = delete;
     RecordingMsgBox& operator=(const RecordingMsgBox&) = delete;
 
@@ -27,5 +26,5 @@ public:
 private:
     std::vector<vb::MsgBoxRequest> shown_;
     std::deque<vb::MsgBoxResult> answers_;
-    vb::MsgBoxHandler previous_;
+    vb::MsgBoxCapture capture_;
 };

@@ -17,7 +17,7 @@
 #include "voice/PitchChangeRun.h"
 #include "voice/TalmorFunctions.h"
 #include "voice/WaveFileBlockIO.h"
-#include "voice/WindowStatus.h"
+#include "protocol/WindowStatus.h"
 
 namespace fs = std::filesystem;
 

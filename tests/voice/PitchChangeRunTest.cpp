@@ -13,7 +13,7 @@
 #include "platform/runtime/DoEvents.h"
 #include "platform/runtime/VbError.h"
 #include "voice/PitchChangeRun.h"
-#include "voice/WindowStatus.h"
+#include "protocol/WindowStatus.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "tests/support/RecordingMsgBox.h"
 #include "tests/support/WavBytes.h"
 #include "voice/TalmorFunctions.h"
-#include "voice/WindowStatus.h"
+#include "protocol/WindowStatus.h"
 
 namespace fs = std::filesystem;
 

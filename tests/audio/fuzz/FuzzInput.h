@@ -15,11 +15,7 @@
 namespace fuzzinput {
 
 inline std::string WriteInput(const uint8_t* data, size_t size, const char* extension) {
-    static const bool quiet = [] {
-        vb::SetMsgBoxHandler([](const vb::MsgBoxRequest& r) { return vb::DefaultButton(r.Buttons); });
-        return true;
-    }();
-    (void)quiet;
+    static const vb::MsgBoxCapture quiet;  // for the whole run: a box would stop the fuzzer
     const std::string path = (std::filesystem::temp_directory_path() /
                               ("tonewright-fuzz-" + std::to_string(::getpid()) + extension))
                                  .string();

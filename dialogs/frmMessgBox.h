@@ -1,9 +1,9 @@
-// The message box and folder chooser that both programs use instead of the platform's. A box shows
-// a heading, a text, an optional icon and one to three buttons stacked down its left side, can
-// offer a "don't show again" tick box stored in the settings (application "Talmor", section
-// "DubbingKx"), and turns into a help panel for "More" (or the third button). The answer, the index
-// of the pressed button, goes into the caller's Message; the folder chooser stores the chosen
-// folder in the caller's path variable named by a word of its title.
+// The message box and folder chooser that both programs (editor and manager) use instead of the
+// platform's. A box shows a heading, a text, an optional icon and one to three buttons stacked down
+// its left side, can offer a "don't show again" tick box stored in the settings (application
+// "Talmor", section "DubbingKx"), and turns into a help panel for "More" (or the third button). The
+// answer, the index of the pressed button, goes into the caller's Message; the folder chooser
+// stores the chosen folder in the caller's path variable named by a word of its title.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 
-namespace editor {
+namespace dialogs {
 
 // What a window that calls the box offers it: the answer and the folder variables.
 struct MessageCaller {
@@ -80,4 +80,4 @@ private:
     bool designing_ = false;
 };
 
-}  // namespace editor
+}  // namespace dialogs

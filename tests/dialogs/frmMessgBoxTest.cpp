@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "editor/dialogs/frmMessgBox.h"
+#include "dialogs/frmMessgBox.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/settings/Settings.h"
 #include "tests/support/QtTestApp.h"
 
-using editor::frmMessgBox;
-using editor::MessageBoxBuild;
-using editor::MessageCaller;
+using dialogs::frmMessgBox;
+using dialogs::MessageBoxBuild;
+using dialogs::MessageCaller;
 
 namespace {
 

@@ -1,10 +1,11 @@
 // WindowStatus: the editor window's status record, through which the job manager watches a job.
 // The editor sets it up and keeps it current; the pitch change sets Kind and Progress while it
-// runs. Stored as its eight fields joined by "\" under application "Talmor", section
-// "HLManagerKx", key = Handle in decimal.
+// runs; the manager parses what is stored. Stored as its eight fields joined by "\" under
+// application "Talmor", section "HLManagerKx", key = Handle in decimal.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 struct WindowStatusRecord {
@@ -26,3 +27,8 @@ struct WindowStatusRecord {
 
 // The program's one status record (one editor window per process).
 inline WindowStatusRecord WindowStatus;
+
+// Splits "Handle\Left\Top\State\Kind\Done\Progress\JobFolder" into its fields (the last field takes
+// the rest). No value when the text does not have eight fields, is longer than 32767 characters or
+// a number field is not a 32-bit decimal integer.
+std::optional<WindowStatusRecord> ParseWindowStatus(const std::string& text);

@@ -1,13 +1,14 @@
 // The message box form: its designed layout, the button-column layouts, the help panel, the tick
 // box's settings keys and the folder chooser.
-#include "frmMessgBox.h"
+#include "dialogs/frmMessgBox.h"
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/settings/Settings.h"
 #include "platform/skin/SkinPainter.h"
 #include "platform/windows/WindowRegistry.h"
+#include "protocol/Names.h"
 
-namespace editor {
+namespace dialogs {
 
 namespace {
 
@@ -197,7 +198,7 @@ void frmMessgBox::cmdExitHelp_Click() { FraHelp.SetVisible(false); }
 void frmMessgBox::Check1_Click() {
     if (designing_) return;
     if (const auto key = SettingsKey(CurrentMsgNum)) {
-        vb::SaveSetting("Talmor", "DubbingKx", *key, std::to_string(Check1.Value()));
+        vb::SaveSetting(protocol::kSettingsApp, protocol::kMessagesSection, *key, std::to_string(Check1.Value()));
     }
 }
 
@@ -243,4 +244,4 @@ void frmMessgBox::ShowDialog(MessageCaller& Frm, const std::string& Ttl) {
     Unload();
 }
 
-}  // namespace editor
+}  // namespace dialogs

@@ -1,0 +1,115 @@
+#include "protocol/HandOver.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/runtime/PrivateFolder.h"
+#include "platform/runtime/VbError.h"
+#include "platform/settings/Settings.h"
+#include "platform/shell/Shell.h"
+
+namespace protocol {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The per-user data folder; `shared` tells whether it lies in the temporary folder, where other
+// users could have made it first.
+fs::path UserDataFolder(bool& shared) {
+    shared = false;
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return fs::path(data) / "tonewright";
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/tonewright";
+    shared = true;
+    return fs::temp_directory_path() / ("tonewright-" + std::to_string(getuid()));
+}
+
+std::string WithoutTrailingSeparator(std::string path) {
+    while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
+    return path;
+}
+
+// The path without links, "." or "..", so that it can be opened component by component without
+// following a link; the path as given when it cannot be resolved.
+std::string Resolved(const fs::path& path) {
+    std::error_code ec;
+    const fs::path canonical = fs::canonical(path, ec);
+    return WithoutTrailingSeparator(ec ? path.string() : canonical.string());
+}
+
+}  // namespace
+
+std::string JobRoot() {
+    if (const char* root = std::getenv("TONEWRIGHT_JOB_ROOT"); root && *root) return Resolved(root);
+    const std::string program = vb::App::Path();
+    if (access(program.c_str(), W_OK) == 0) return Resolved(program);
+    bool shared = false;
+    const fs::path data = UserDataFolder(shared);
+    // Made private to the user; in the temporary folder only a folder of this user that nobody
+    // else can enter will do.
+    const bool own = vb::MakePrivateFolder(data);
+    if (shared && !own) return {};
+    return Resolved(data);
+}
+
+std::optional<Folder> OpenJobRoot(const std::string& folder) {
+    auto given = Folder::Open(folder);
+    auto root = Folder::Open(JobRoot());
+    if (!given || !root || !given->SameAs(*root)) return std::nullopt;
+    return given;
+}
+
+std::string TakeHandOver() {
+    // Editors starting at once take turns, so one hand-over goes to one editor only.
+    int lock = -1;
+    if (const auto root = Folder::Open(JobRoot())) {
+        lock = ::openat(root->Descriptor(), ".handover.lock", O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (lock >= 0) ::flock(lock, LOCK_EX);
+    }
+    std::string text = vb::GetSetting(kSettingsApp, kSection, kJobNameKey, "0");
+    if (text == "0") {
+        text.clear();
+    } else {
+        try {
+            vb::DeleteSetting(kSettingsApp, kSection, kJobNameKey);
+        } catch (const vb::VbError&) {
+            text.clear();  // not taken: another editor may take it
+        }
+    }
+    if (lock >= 0) ::close(lock);
+    return text;
+}
+
+bool HandOverCarries(const std::string& name) { return name.find_first_of("/\\") == std::string::npos; }
+
+std::string HandOverText(const std::string& folder, const std::string& name, int kind) {
+    return folder + "/" + name + "\\" + std::to_string(kind);
+}
+
+std::optional<HandOver> SplitHandOver(const std::string& text) {
+    const auto slash = text.rfind('/');
+    if (slash == std::string::npos || slash == 0) return std::nullopt;
+    const auto back = text.find('\\', slash + 1);
+    if (back == std::string::npos || back == slash + 1) return std::nullopt;
+    const char last = text.back();
+    if (last < '0' || last > '9') return std::nullopt;
+    return HandOver{text.substr(0, slash), text.substr(slash + 1, back - slash - 1), last - '0'};
+}
+
+bool WaitFor(const std::function<bool()>& done, long limitMs, long pollMs) {
+    using Clock = std::chrono::steady_clock;
+    const auto limit = std::chrono::duration<double, std::milli>(static_cast<double>(limitMs) * vb::SleepScale());
+    const auto start = Clock::now();
+    for (;;) {
+        if (done()) return true;
+        if (Clock::now() - start >= limit) return false;
+        vb::Sleep(pollMs);
+    }
+}
+
+}  // namespace protocol

@@ -1,0 +1,49 @@
+// The hand-over of a job from the manager to an editor: the job root (the folder that holds the job
+// folders, computed the same way by both programs), the hand-over text the manager stores under
+// "JobName" and its split, and the bounded poll both programs wait with.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "protocol/JobFolder.h"
+#include "protocol/Names.h"
+
+namespace protocol {
+
+// The folder of the job folders: $TONEWRIGHT_JOB_ROOT when set; else the program folder when it
+// is writable; else the per-user data folder ($XDG_DATA_HOME/tonewright, or
+// ~/.local/share/tonewright), made private to the user when missing; without either, a folder of
+// the user in the temporary folder, which must be private to the user (else the empty text: no job
+// root). Resolved (no link, "." or ".." in it) and without a trailing separator.
+std::string JobRoot();
+// The folder a hand-over names, opened once without following any link on the way, when it is the
+// job root; no value otherwise. Every later step works in the folder so opened.
+std::optional<Folder> OpenJobRoot(const std::string& folder);
+
+// Whether a job name survives the hand-over text: it holds no "/" and no "\".
+bool HandOverCarries(const std::string& name);
+// folder & "/" & name & "\" & kind.
+std::string HandOverText(const std::string& folder, const std::string& name, int kind);
+
+struct HandOver {
+    std::string Folder;
+    std::string Name;
+    int Kind = 0;
+};
+// Splits a hand-over text at its last "/": the folder before it, the name up to the first "\"
+// after it, the kind from the last character. No value when the text has no "/", no "\" after it,
+// an empty name or folder, or does not end in a digit.
+std::optional<HandOver> SplitHandOver(const std::string& text);
+
+// Takes the hand-over text stored under "JobName" and clears it, so that one hand-over starts one
+// job only; editors starting at once take turns. The empty text when there is none ("0" or
+// missing) or it cannot be cleared.
+std::string TakeHandOver();
+
+// Polls `done` every pollMs (through the platform's Sleep) until it holds or limitMs (times the
+// platform's time scale) have passed; true when it held.
+bool WaitFor(const std::function<bool()>& done, long limitMs, long pollMs = 20);
+
+}  // namespace protocol

@@ -1,0 +1,82 @@
+// Job folders: the job root opened once, the job-number claim that keeps two running editors out of
+// one job folder, and the job folder "MusicJob<n>" that an editor makes or empties at its load.
+// Every step works relative to folders opened without following a symbolic link anywhere on the
+// way, so a link planted or swapped in later cannot move what is made or emptied. What the editor
+// makes is private to the user: folders 0700, files 0600.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace protocol {
+
+// A file descriptor owned by the object and closed with it. Move-only.
+class UniqueFd {
+public:
+    explicit UniqueFd(int fd = -1) : fd_(fd) {}
+    UniqueFd(UniqueFd&& other) noexcept;
+    UniqueFd& operator=(UniqueFd&& other) noexcept;
+    UniqueFd(const UniqueFd&) = delete;
+    UniqueFd& operator=(const UniqueFd&) = delete;
+    ~UniqueFd();
+    int Get() const { return fd_; }
+
+private:
+    int fd_ = -1;
+};
+
+// An open folder (its descriptor, closed with the object), reached without following any link.
+class Folder {
+public:
+    // Opens an absolute path component by component ("." and ".." included), refusing a symbolic
+    // link or anything but a folder at every step. No value when the path cannot be opened so.
+    static std::optional<Folder> Open(const std::string& path);
+
+    int Descriptor() const { return fd_.Get(); }
+    // Whether both name the same folder on disk.
+    bool SameAs(const Folder& other) const;
+    // The entry `name` of this folder as a folder: opened, or made private (0700) first when
+    // `make`; a link or a file under that name is refused.
+    std::optional<Folder> Sub(const std::string& name, bool make) const;
+    // Removes everything inside the folder: folders with all they hold, files, and links
+    // themselves (never what they lead to). What cannot be removed stays; the clearing ends.
+    void Empty() const;
+    // Removes the entry `name` (a folder with all it holds, a file or a link itself).
+    void Remove(const std::string& name) const;
+    // Whether the folder holds an entry `name` (a link counts, never followed).
+    bool Has(const std::string& name) const;
+
+private:
+    explicit Folder(int fd) : fd_(fd) {}
+    UniqueFd fd_;
+};
+
+// A job number held by this process: the lowest number from 0 whose lock no other running editor
+// holds (an advisory lock on ".MusicJob<n>.lock" in the job root, opened without following a link
+// and released when the process ends, however it ends). Move-only; the number is freed when the
+// claim goes.
+class JobNumberClaim {
+public:
+    // No value when every number from 0 to kLastJobNumber is held (or its lock cannot be had).
+    static std::optional<JobNumberClaim> Take(const Folder& root);
+    int Number() const { return number_; }
+
+private:
+    JobNumberClaim(int fd, int number) : lock_(fd), number_(number) {}
+    UniqueFd lock_;  // closing it releases the lock
+    int number_ = -1;
+};
+// Whether a running editor holds job number n in the job root.
+bool JobNumberInUse(const Folder& root, int n);
+
+// "MusicJob" and the number.
+std::string JobFolderName(int number);
+
+// Makes every file and folder this process creates private to the user from now on, and keeps
+// the user's usual permissions for GiveUsualPermissions.
+void MakeNewFilesPrivate();
+// Gives a file handed out of the job folder (an export) the permissions a new file of the user
+// usually gets. Failures are ignored: the file itself is there.
+void GiveUsualPermissions(const std::string& path);
+
+}  // namespace protocol

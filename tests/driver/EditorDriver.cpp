@@ -1,0 +1,104 @@
+// The music editor "HarluneAppKx" as the tests run it: the user's program with the test hooks of
+// ProgramHooks.h, driven by commands that a test writes into a file. $TONEWRIGHT_TEST_PRESS_FILE:
+// a file whose text, "exit" or "hide", presses the exit picture or the hide label (the file is
+// removed once read). $TONEWRIGHT_TEST_SCRIPT: a file of one command at a time: "drop <path>" (a
+// file dropped on the window), "click <n>" (function button n pressed, released and clicked), "key
+// <code>" (a keypad key), "export <path>" (the export picture, its save dialog answered with the
+// path), "hide" (the hide label), "exit" (the exit picture). Each command, once done, is
+// acknowledged by appending it to the file "<script>.done". Questions answer "Continue", notices
+// "OK".
+#include <QApplication>
+#include <QFile>
+#include <QTimer>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "dialogs/frmMessgBox.h"
+#include "editor/ModPlatform.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/forms/Form.h"
+#include "protocol/Names.h"
+#include "tests/driver/ProgramHooks.h"
+
+namespace {
+
+// The text of a command file, or nothing while there is none; the file is removed once read.
+std::optional<std::string> TakeCommand(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    const std::string text = f.readAll().trimmed().toStdString();
+    f.close();
+    QFile::remove(path);
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    vb::SetUpDesktopProgram(protocol::kEditorTitle);
+    const testdriver::ProgramHooks hooks;
+    vb::SetModalFormHook([](vb::Form& form) {
+        auto& box = static_cast<dialogs::frmMessgBox&>(form);
+        box.Button_Click(box.Button(1).Visible() && box.Button(1).Caption() != "More" ? 1 : 0);
+    });
+    std::deque<std::string> dialogAnswers;
+    vb::SetDialogHandler([&dialogAnswers](const vb::DialogRequest&) {
+        vb::DialogAnswer a{true, {}};
+        if (!dialogAnswers.empty()) {
+            a = {false, dialogAnswers.front()};
+            dialogAnswers.pop_front();
+        }
+        return a;
+    });
+
+    const auto form = editor::Main();
+    if (!form) return 0;
+    form->EndProgram = [] { QCoreApplication::exit(0); };
+
+    QTimer press;
+    if (const char* file = std::getenv("TONEWRIGHT_TEST_PRESS_FILE"); file && *file) {
+        const QString path = QString::fromLocal8Bit(file);
+        QObject::connect(&press, &QTimer::timeout, [&form, path] {
+            const auto what = TakeCommand(path);
+            if (what == "exit") form->imgE_MouseUp(1, 1, 1.0f, 1.0f);
+            if (what == "hide") form->Label3_MouseDown(1, 1, 1.0f, 1.0f);
+        });
+        press.start(20);
+    }
+
+    QTimer poll;
+    if (const char* script = std::getenv("TONEWRIGHT_TEST_SCRIPT"); script && *script) {
+        const QString path = QString::fromLocal8Bit(script);
+        const std::string done = std::string(script) + ".done";
+        QObject::connect(&poll, &QTimer::timeout, [&, path, done] {
+            const auto line = TakeCommand(path);
+            if (!line) return;
+            std::istringstream in(*line);
+            std::string command, argument;
+            in >> command;
+            std::getline(in >> std::ws, argument);
+            if (command == "drop") form->Form_OLEDragDrop({argument});
+            if (command == "click") {
+                const int i = std::stoi(argument);
+                form->ImgFunctionUp_MouseDown(i, 1, 0, 1.0f, 1.0f);
+                form->ImgFunctionUp_MouseUp(i, 1, 0, 1.0f, 1.0f);
+                form->ImgFunctionUp_Click(i);
+            }
+            if (command == "key") form->RunToneKey(std::stoi(argument));
+            if (command == "export") {
+                dialogAnswers.push_back(argument);
+                form->ImgExport_Click();
+            }
+            if (command == "hide") form->Label3_MouseDown(1, 1, 1.0f, 1.0f);
+            std::ofstream(done, std::ios::app) << *line << "\n";
+            if (command == "exit") form->imgE_MouseUp(1, 1, 1.0f, 1.0f);
+        });
+        poll.start(20);
+    }
+    return QApplication::exec();
+}

@@ -1,0 +1,37 @@
+// The test hooks of the programs as the tests' own drivers run them: $TONEWRIGHT_TEST_SLEEP_SCALE
+// shortens every blocking wait, and $TONEWRIGHT_TEST_MSGBOX_LOG names a file that receives each
+// platform message box ("title|text" a line) instead of showing it. The user's programs have none
+// of this.
+#pragma once
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "platform/runtime/MsgBox.h"
+#include "platform/shell/Shell.h"
+
+namespace testdriver {
+
+// Installed for the lifetime of the object (the driver's whole run).
+class ProgramHooks {
+public:
+    ProgramHooks() {
+        if (const char* scale = std::getenv("TONEWRIGHT_TEST_SLEEP_SCALE"); scale && *scale) {
+            vb::SetSleepScale(std::atof(scale));
+        }
+        if (const char* log = std::getenv("TONEWRIGHT_TEST_MSGBOX_LOG"); log && *log) {
+            const std::string path = log;
+            boxes_.emplace([path](const vb::MsgBoxRequest& r) {
+                std::ofstream(path, std::ios::app) << r.Title << "|" << r.Prompt << "\n";
+                return vb::DefaultButton(r.Buttons);
+            });
+        }
+    }
+
+private:
+    std::optional<vb::MsgBoxCapture> boxes_;
+};
+
+}  // namespace testdriver

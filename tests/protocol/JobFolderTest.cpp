@@ -1,0 +1,145 @@
+// Job folders: a folder is opened only along real folders, never through a link; emptying removes
+// links themselves and leaves what they lead to; the job-number claim takes the lowest free number,
+// never one in use, and never follows a link in a lock file's place; what is made is private.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "protocol/JobFolder.h"
+
+namespace fs = std::filesystem;
+using protocol::Folder;
+using protocol::JobNumberClaim;
+
+namespace {
+
+class JobFolders : public ::testing::Test {
+protected:
+    void SetUp() override {
+        base = fs::temp_directory_path() / ("tonewright-jobfolders-" + std::to_string(getpid()));
+        fs::remove_all(base);
+        fs::create_directories(base / "root");
+        fs::create_directories(base / "elsewhere" / "inner");
+        std::ofstream(base / "elsewhere" / "keep.txt") << "precious";
+        std::ofstream(base / "elsewhere" / "inner" / "keep.txt") << "precious";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(base, ec);
+    }
+    void ExpectElsewhereUntouched() const {
+        EXPECT_TRUE(fs::exists(base / "elsewhere" / "keep.txt"));
+        EXPECT_TRUE(fs::exists(base / "elsewhere" / "inner" / "keep.txt"));
+    }
+    static unsigned Mode(const fs::path& p) {
+        struct stat st {};
+        ::lstat(p.c_str(), &st);
+        return st.st_mode & 0777;
+    }
+    fs::path base;
+};
+
+TEST_F(JobFolders, OpenRefusesALinkAnywhereOnTheWay) {
+    fs::create_directory_symlink(base / "elsewhere", base / "root" / "link");
+    std::ofstream(base / "root" / "file") << "x";
+    struct Case {
+        std::string path;
+        bool opens;
+    };
+    const Case cases[] = {
+        {(base / "root").string(), true},
+        {(base / "root").string() + "/", true},
+        {(base / "root" / ".." / "root").string(), true},    // ".." along real folders
+        {(base / "root" / "link").string(), false},          // the link itself
+        {(base / "root" / "link" / "inner").string(), false},  // a link on the way
+        {(base / "root" / "link" / "..").string(), false},
+        {(base / "root" / "ghost" / "..").string(), false},  // a folder that is not there
+        {(base / "root" / "file").string(), false},
+        {"root", false},                                     // not absolute
+        {"", false},
+    };
+    const auto root = Folder::Open((base / "root").string());
+    ASSERT_TRUE(root);
+    for (const Case& c : cases) {
+        const auto f = Folder::Open(c.path);
+        EXPECT_EQ(f.has_value(), c.opens) << c.path;
+        if (f) {
+            EXPECT_TRUE(f->SameAs(*root)) << c.path;
+        }
+    }
+}
+
+TEST_F(JobFolders, SubFoldersArePrivateAndEmptyingNeverFollowsALink) {
+    const auto root = Folder::Open((base / "root").string());
+    ASSERT_TRUE(root);
+    fs::create_directory_symlink(base / "elsewhere", base / "root" / "linked");
+    EXPECT_FALSE(root->Sub("linked", true));  // a link under the name is refused, never followed
+    EXPECT_FALSE(root->Sub("../elsewhere", true));
+    ExpectElsewhereUntouched();
+
+    fs::create_directories(base / "root" / "MusicJob0");
+    ::chmod((base / "root" / "MusicJob0").c_str(), 0755);
+    const auto job = root->Sub("MusicJob0", true);
+    ASSERT_TRUE(job);
+    EXPECT_EQ(Mode(base / "root" / "MusicJob0"), 0700u);  // a folder left open is closed
+    const auto made = job->Sub("segments", true);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(Mode(base / "root" / "MusicJob0" / "segments"), 0700u);
+
+    fs::create_directories(base / "root" / "MusicJob0" / "donefiles" / "deep" / "deeper");
+    std::ofstream(base / "root" / "MusicJob0" / "donefiles" / "deep" / "deeper" / "a.wav") << "x";
+    std::ofstream(base / "root" / "MusicJob0" / "PlayChanges.wav") << "x";
+    fs::create_directory_symlink(base / "elsewhere", base / "root" / "MusicJob0" / "other");
+    fs::create_symlink(base / "elsewhere" / "keep.txt", base / "root" / "MusicJob0" / "file-link");
+    job->Empty();
+    EXPECT_TRUE(fs::is_empty(base / "root" / "MusicJob0"));
+    ExpectElsewhereUntouched();
+
+    // A folder swapped for a link after it was opened: the open folder is still the one emptied.
+    std::ofstream(base / "root" / "MusicJob0" / "mine.wav") << "x";
+    fs::rename(base / "root" / "MusicJob0", base / "root" / "moved");
+    fs::create_directory_symlink(base / "elsewhere", base / "root" / "MusicJob0");
+    job->Empty();
+    EXPECT_FALSE(fs::exists(base / "root" / "moved" / "mine.wav"));
+    ExpectElsewhereUntouched();
+    root->Remove("MusicJob0");  // the link itself goes
+    EXPECT_FALSE(fs::exists(fs::symlink_status(base / "root" / "MusicJob0")));
+    ExpectElsewhereUntouched();
+}
+
+TEST_F(JobFolders, TheClaimTakesTheLowestFreeNumberNeverOneInUse) {
+    const auto root = Folder::Open((base / "root").string());
+    ASSERT_TRUE(root);
+    auto a = JobNumberClaim::Take(*root);
+    auto b = JobNumberClaim::Take(*root);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->Number(), 0);
+    EXPECT_EQ(b->Number(), 1);
+    EXPECT_TRUE(protocol::JobNumberInUse(*root, 0));
+    EXPECT_EQ(Mode(base / "root" / ".MusicJob0.lock"), 0600u);
+    a.reset();  // the first job ends: its number is free again, the second keeps its own
+    EXPECT_FALSE(protocol::JobNumberInUse(*root, 0));
+    auto c = JobNumberClaim::Take(*root);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->Number(), 0);
+    EXPECT_TRUE(protocol::JobNumberInUse(*root, 1));
+    EXPECT_FALSE(protocol::JobNumberInUse(*root, 2));
+}
+
+TEST_F(JobFolders, ALinkInALockFilesPlaceIsNeverFollowed) {
+    const auto root = Folder::Open((base / "root").string());
+    ASSERT_TRUE(root);
+    const fs::path planted = base / "elsewhere" / "planted";
+    fs::create_symlink(planted, base / "root" / ".MusicJob0.lock");
+    auto claim = JobNumberClaim::Take(*root);
+    ASSERT_TRUE(claim);
+    EXPECT_EQ(claim->Number(), 1);  // number 0 cannot be had
+    EXPECT_FALSE(fs::exists(fs::symlink_status(planted)));
+}
+
+}  // namespace
