@@ -22,6 +22,11 @@
 #include "matrix/core/Operators.h"
 
 class MatrixObject;
+class clsMatrix;
+class clsLong;
+class clsComplex;
+class clsComplexMatrix;
+class clsMatrixComplex;
 
 namespace matrix {
 
@@ -107,6 +112,16 @@ inline ComplexView ViewOfNumber(const double& re, const double& im) {
     return {Shape{1, 1}, &re, &im, {}};
 }
 
+// The view of each kind, the proxy through which every operand reaches the kernels. A
+// complex-element matrix is read through a complex matrix of its values, which the view keeps (an
+// empty cell raises run-time error 91).
+RealView ViewOf(const clsMatrix& m);
+LongView ViewOf(const clsLong& m);
+ComplexView ViewOf(const clsComplexMatrix& m);
+ComplexView ViewOf(const clsMatrixComplex& m);
+RealView ViewOf(const double& a);
+ComplexView ViewOf(const clsComplex& a);
+
 // --- Cell operations --------------------------------------------------------------------------
 
 // A result cell: its real part and its imaginary part (Zero when both sides are real).
@@ -157,6 +172,10 @@ struct ResultCells {
         if constexpr (Complex) im = StoreShaped(s);
     }
 };
+
+// The result object of computed cells: a new real matrix, or a new complex matrix; empty names.
+std::shared_ptr<clsMatrix> ResultMatrix(ResultCells<false>&& r);
+std::shared_ptr<clsComplexMatrix> ResultMatrix(ResultCells<true>&& r);
 
 // Substitutes or raises (rule) for the cells that came out infinite or NaN.
 void FinishCells(Array<double>& re, Array<double>& im, OnOverflow rule);

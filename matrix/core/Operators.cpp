@@ -34,8 +34,6 @@ void FinishCells(Array<double>& re, Array<double>& im, OnOverflow rule) {
     ReplaceNonFinite(im.Cells().data(), im.size(), overflow);
 }
 
-namespace {
-
 // --- Views of the sides -------------------------------------------------------------------------
 
 RealView ViewOf(const clsMatrix& m) {
@@ -60,6 +58,15 @@ RealView ViewOf(const double& a) {
 ComplexView ViewOf(const clsComplex& a) {
     return ViewOfNumber(a.Real, a.Image);
 }
+
+std::shared_ptr<clsMatrix> ResultMatrix(ResultCells<false>&& r) {
+    return std::make_shared<clsMatrix>()->SetRealAll(std::move(r.re));
+}
+std::shared_ptr<clsComplexMatrix> ResultMatrix(ResultCells<true>&& r) {
+    return MakeComplexMatrix(std::move(r.re), std::move(r.im));
+}
+
+namespace {
 
 // --- Operands of the converting workers ---------------------------------------------------------
 
@@ -105,17 +112,6 @@ std::shared_ptr<clsComplexMatrix> Converted(const Array<ComplexRef>& a) {
     return c;
 }
 
-// --- Results ------------------------------------------------------------------------------------
-
-// The result object of computed cells: a real matrix, or a complex matrix when a side is complex.
-template <bool Complex>
-auto ResultOf(ResultCells<Complex>&& r) {
-    if constexpr (Complex)
-        return MakeComplexMatrix(std::move(r.re), std::move(r.im));
-    else
-        return std::make_shared<clsMatrix>()->SetRealAll(std::move(r.re));
-}
-
 // A complex matrix as the result class T of a worker (a complex-element matrix of new cells).
 template <class T, class R>
 std::shared_ptr<T> As(std::shared_ptr<R> r) {
@@ -145,7 +141,7 @@ auto Operators<K>::Work(const A& a) const {
         auto cells = Apply<F>(ViewOf(static_cast<const K&>(*this)), ViewOf(a));
         if (!cells) return std::shared_ptr<T>();
         FinishCells(cells->re, cells->im, Kind::kOverflow);
-        return As<T>(ResultOf(std::move(*cells)));
+        return As<T>(ResultMatrix(std::move(*cells)));
     }
 }
 
