@@ -116,6 +116,13 @@ ObjRef Transpose(const ObjRef& o) {
     });
 }
 
+Variant AbsM(const ObjRef& o) {
+    return Visit(o, [](auto& k) -> Variant {
+        if constexpr (requires { k.AbsM(); }) return Variant(k.AbsM());
+        else Unsupported();
+    });
+}
+
 Variant Times(const ObjRef& o, const Variant& operand) {
     return Visit(o, [&](auto& k) -> Variant {
         if constexpr (requires { k.Times(operand); }) return Variant(k.Times(operand));

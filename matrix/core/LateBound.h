@@ -22,6 +22,8 @@ Variant GetImageArrAll(const ObjRef& o);
 Variant GetRealArr(const ObjRef& o);
 Variant GetArr(const ObjRef& o, const Variant& i, const Variant& j);
 ObjRef Transpose(const ObjRef& o);
+// The modulus: a real matrix of the cells' moduli, or the complex scalar's as a number.
+Variant AbsM(const ObjRef& o);
 // The element-wise product of the numeric kinds, with an operand of any kind.
 Variant Times(const ObjRef& o, const Variant& operand);
 // The inverse Fourier transform of n_fft points.

@@ -22,11 +22,6 @@
 #include "matrix/core/Operators.h"
 
 class MatrixObject;
-class clsMatrix;
-class clsLong;
-class clsComplex;
-class clsComplexMatrix;
-class clsMatrixComplex;
 
 namespace matrix {
 

@@ -150,7 +150,7 @@ template <Family F>
 Variant Operators<K>::Dispatch(const Variant& Obj) const {
     const Operand operand = ClassifyOperand(Obj);
     return std::visit(
-        [this](const auto& o) -> Variant {
+        [&](const auto& o) -> Variant {
             using O = std::decay_t<decltype(o)>;
             if constexpr (std::is_same_v<O, std::monostate>)
                 return Variant();

@@ -22,13 +22,8 @@
 #include <memory>
 
 #include "matrix/core/Array.h"
+#include "matrix/core/Operand.h"
 #include "matrix/core/Variant.h"
-
-class clsMatrix;
-class clsLong;
-class clsComplex;
-class clsComplexMatrix;
-class clsMatrixComplex;
 
 namespace matrix {
 

@@ -422,7 +422,8 @@ TEST(ComplexOperators, TimesTransposeAndAbsByName) {
     ASSERT_TRUE(tr);
     EXPECT_EQ(CellsOf(*tr), (Pairs{{{3, 4}}, {{-2, 0}}, {{0, 0}}}));
     EXPECT_EQ(tr->GetRealAll().Rank(), 2);
-    const auto abs = x->AbsM();
+    const auto abs = As<clsMatrix>(late::AbsM(x));
+    ASSERT_TRUE(abs);
     EXPECT_EQ(abs->TypeOfMatrix, "r");
     EXPECT_EQ(RowsOf(*abs), (Rows{{5, 2, 0}}));
     EXPECT_EQ(VbErrorNumber([] { C({{{1e160, 0}}})->AbsM(); }), vb::Overflow);
