@@ -1,43 +1,134 @@
 // The settings store on SQLite. One table keyed by (app, section, key) compared without case.
 // The database runs in WAL mode with a busy timeout so that the manager and its editors can read
-// and write at once; every write is one immediate transaction. Each process keeps one connection
-// per database path; a forked child opens its own instead of using its parent's.
+// and write at once; every write is one immediate transaction, retried while another process holds
+// the store, so a write is never dropped because of a race. Each process keeps one connection per
+// database path; a forked child opens its own instead of using its parent's.
+//
+// The store is private to the user: its folder is made 0700 and its files 0600 (SQLite gives the
+// -wal and -shm files the database file's mode). A damaged database file is moved aside, kept for
+// the user, and a fresh store takes its place; a store that cannot be written is still read. Both
+// are told once per process through the message box.
 #include "Settings.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
 
+#include "platform/runtime/MsgBox.h"
+#include "platform/runtime/PrivateFolder.h"
 #include "platform/runtime/VbError.h"
 
 namespace vb {
 
 namespace {
 
-constexpr int kBusyTimeoutMs = 10000;
+namespace fs = std::filesystem;
 
-std::string DatabasePath() {
-    if (const char* path = std::getenv("TONEWRIGHT_SETTINGS_DB"); path && *path) return path;
-    std::filesystem::path base;
+constexpr int kBusyTimeoutMs = 10000;
+// How long a statement is tried again while other processes hold the store (beyond the busy
+// timeout, which SQLite does not apply to every lock, e.g. not to the switch to WAL mode).
+constexpr auto kRetryFor = std::chrono::seconds(30);
+
+struct Location {
+    std::string path;
+    bool ownFolder = false;  // the folder is the store's own (the default place), not one named by the user
+};
+
+Location StoreLocation() {
+    if (const char* path = std::getenv("TONEWRIGHT_SETTINGS_DB"); path && *path) return {path, false};
+    fs::path base;
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
         base = xdg;
     } else if (const char* home = std::getenv("HOME"); home && *home) {
-        base = std::filesystem::path(home) / ".config";
+        base = fs::path(home) / ".config";
     } else {
         base = ".config";
     }
-    return (base / "tonewright" / "settings.db").string();
+    return {(base / "tonewright" / "settings.db").string(), true};
 }
+
+std::string SystemText(int error) { return std::generic_category().message(error); }
+
+bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+bool IsDamage(int rc) { return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB; }
+bool IsWriteRefused(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_CANTOPEN;
+}
+
+// SQLite's reason for the last failure of `db`, with the system's reason when there is one.
+std::string SqliteReason(sqlite3* db) {
+    std::string reason = sqlite3_errmsg(db);
+    if (const int error = sqlite3_system_errno(db); error != 0) reason += " (" + SystemText(error) + ")";
+    return reason;
+}
+
+// Whether the file or folder at `path` is marked read-only for this user: its owner's write bit is
+// off (respected even by root) or the system refuses to write it (permissions, read-only mount).
+bool MarkedReadOnly(const fs::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    if (st.st_uid == ::getuid() && (st.st_mode & S_IWUSR) == 0) return true;
+    return ::access(path.c_str(), W_OK) != 0;
+}
+
+// A file:// address of `path` for SQLite's URI names.
+std::string FileUri(const std::string& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c <= ' ' || c >= 0x7f) {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri;
+}
+
+// An advisory lock on the store's folder: shared while a process opens the store, exclusive while
+// one replaces a damaged store, so nobody opens a file that is being moved aside.
+class FolderLock {
+public:
+    FolderLock(const fs::path& folder, int operation) {
+        fd_ = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0) return;
+        while (::flock(fd_, operation) != 0 && errno == EINTR) {
+        }
+    }
+    ~FolderLock() {
+        if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
 
 // One prepared statement, finalized on scope exit.
 class Statement {
 public:
     Statement(sqlite3* db, std::string_view sql) {
-        if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK) {
+        rc_ = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr);
+        if (rc_ != SQLITE_OK) {
+            sqlite3_finalize(stmt_);
             stmt_ = nullptr;
         }
     }
@@ -46,6 +137,7 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     bool Ok() const { return stmt_ != nullptr; }
+    int PrepareResult() const { return rc_; }
     void Bind(int index, const std::string& text) {
         sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
     }
@@ -57,65 +149,393 @@ public:
 
 private:
     sqlite3_stmt* stmt_ = nullptr;
+    int rc_ = SQLITE_OK;
 };
 
-bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+// Runs `attempt` (which returns an SQLite result code) again while the store is busy, with short
+// growing pauses, until it gives another result or the retry time is over.
+template <class Attempt>
+int RetryWhileBusy(Attempt&& attempt) {
+    const auto deadline = std::chrono::steady_clock::now() + kRetryFor;
+    auto pause = std::chrono::milliseconds(1);
+    for (;;) {
+        const int rc = attempt();
+        if (!IsBusy(rc) || std::chrono::steady_clock::now() >= deadline) return rc;
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(50));
+    }
+}
 
-// The process's connection to the current database path; reopened when the path changes or the
-// process is a fork of the one that opened it (a connection must not cross a fork).
-class Connection {
+// Messages for the user, shown once the store's lock is released (a message box lets events run,
+// and those may use the store).
+using Notices = std::vector<std::string>;
+
+void Show(const Notices& notices) {
+    for (const std::string& text : notices) MsgBox(text, vbOKOnly | vbExclamation);
+}
+
+// The process's connection to the current database path; reopened when the path changes, when
+// another process replaced the file at the path, or when the process is a fork of the one that
+// opened it (a connection must not cross a fork).
+class Store {
 public:
-    ~Connection() { Close(); }
+    ~Store() {
+        if (pid_ == ::getpid()) Close(false);
+    }
 
-    sqlite3* Get() {
-        const std::string path = DatabasePath();
-        if (db_ && path == path_ && pid_ == getpid()) return db_;
-        if (pid_ == getpid()) {
-            Close();
-        } else {
-            db_ = nullptr;  // the parent's handle: leave it alone, never close it here
+    // The value under the key, or `defaultValue` when there is none or the store cannot be read.
+    std::string Read(const std::string& app, const std::string& section, const std::string& key,
+                     const std::string& defaultValue, Notices& notices) {
+        std::optional<std::string> value;
+        const int rc = Run(notices, false, [&] {
+            Statement statement(db_, "SELECT value FROM settings WHERE app = ?1 AND section = ?2 AND key = ?3");
+            if (!statement.Ok()) return statement.PrepareResult();
+            statement.Bind(1, app);
+            statement.Bind(2, section);
+            statement.Bind(3, key);
+            const int step = statement.Step();
+            if (step == SQLITE_ROW) value = statement.Column(0);
+            return step == SQLITE_ROW ? SQLITE_DONE : step;
+        });
+        return rc == SQLITE_DONE && value ? *value : defaultValue;
+    }
+
+    // Runs one write statement with its bound texts in one immediate transaction. Returns the
+    // reason when the write cannot be done (the user is told once).
+    std::optional<std::string> Write(std::string_view sql, const std::vector<const std::string*>& texts,
+                                     Notices& notices) {
+        std::string failure;
+        const int rc = Run(notices, true, [&] { return Transaction(sql, texts, failure); });
+        if (rc == SQLITE_DONE) return std::nullopt;
+        if (mode_ == Mode::Writable) {
+            if (!IsWriteRefused(rc)) return Refuse(failure, notices);
+            // The system refuses writes that the checks at opening did not foresee: the store
+            // stays readable and saves are refused from now on.
+            mode_ = Mode::ReadOnly;
+            refusal_ = "the settings file " + path_ + " cannot be written (" + failure + ")";
         }
-        db_ = Open(path);
-        path_ = path;
-        pid_ = getpid();
-        return db_;
+        return Refuse(refusal_, notices);
     }
 
 private:
-    static sqlite3* Open(const std::string& path) {
-        std::error_code ignored;
-        const auto folder = std::filesystem::path(path).parent_path();
-        if (!folder.empty()) std::filesystem::create_directories(folder, ignored);
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                            nullptr) != SQLITE_OK) {
-            sqlite3_close(db);
-            return nullptr;
+    enum class Mode { Closed, Writable, ReadOnly, Unavailable };
+    enum class Attached { Yes, Damaged };
+
+    // Runs one operation on the current connection, again while the store is busy and once more
+    // after a damaged store was replaced. Returns SQLITE_DONE on success, else the failure's code.
+    template <class Operation>
+    int Run(Notices& notices, bool write, Operation&& operation) {
+        for (int replaced = 0;; ++replaced) {
+            Ensure(notices);
+            if (mode_ == Mode::Unavailable || (write && mode_ == Mode::ReadOnly)) return SQLITE_READONLY;
+            const int rc = RetryWhileBusy(operation);
+            if (!IsDamage(rc) || mode_ != Mode::Writable || replaced > 0) return rc;
+            Close(true);
+            ReplaceDamaged(notices);
         }
-        sqlite3_busy_timeout(db, kBusyTimeoutMs);
-        const bool ready = Exec(db, "PRAGMA journal_mode=WAL") && Exec(db, "PRAGMA synchronous=NORMAL") &&
-                           Exec(db,
-                                "CREATE TABLE IF NOT EXISTS settings ("
-                                " app TEXT NOT NULL COLLATE NOCASE,"
-                                " section TEXT NOT NULL COLLATE NOCASE,"
-                                " key TEXT NOT NULL COLLATE NOCASE,"
-                                " value TEXT NOT NULL,"
-                                " PRIMARY KEY (app, section, key))");
-        if (!ready) {
-            sqlite3_close(db);
-            return nullptr;
-        }
-        return db;
     }
 
-    void Close() {
-        if (db_) sqlite3_close(db_);
+    int Transaction(std::string_view sql, const std::vector<const std::string*>& texts, std::string& failure) {
+        int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) {
+            Statement statement(db_, sql);
+            rc = statement.PrepareResult();
+            if (statement.Ok()) {
+                int index = 1;
+                for (const std::string* text : texts) statement.Bind(index++, *text);
+                rc = statement.Step();
+            }
+        }
+        if (rc == SQLITE_OK || rc == SQLITE_DONE) {
+            rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+            if (rc == SQLITE_OK) return SQLITE_DONE;
+        }
+        failure = SqliteReason(db_);
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return rc;
+    }
+
+    // Tells once that settings cannot be saved and returns the reason.
+    std::string Refuse(const std::string& reason, Notices& notices) {
+        if (!toldRefusal_) {
+            toldRefusal_ = true;
+            notices.push_back("Settings cannot be saved: " + reason + ".");
+        }
+        return reason;
+    }
+
+    // Makes the connection match the current path and process.
+    void Ensure(Notices& notices) {
+        const Location location = StoreLocation();
+        if (pid_ != ::getpid()) {
+            // A new process (a fork): the parent's handle is left alone, never closed here, and
+            // this process tells its own messages.
+            db_ = nullptr;
+            mode_ = Mode::Closed;
+            toldRefusal_ = toldDamage_ = false;
+            pid_ = ::getpid();
+        } else if (mode_ != Mode::Closed && (location.path != path_ || NeedsReopen())) {
+            Close(false);
+        }
+        if (location.path != path_) toldRefusal_ = toldDamage_ = false;  // another store tells its own
+        if (mode_ == Mode::Closed) Open(location, notices);
+    }
+
+    // Whether the connection must be made again: another process replaced the file at the path,
+    // or the store was unavailable only because other processes held it too long.
+    bool NeedsReopen() const { return mode_ == Mode::Unavailable ? busy_ : FileReplaced(); }
+
+    bool FileReplaced() const {
+        struct stat st {};
+        return ::stat(path_.c_str(), &st) != 0 || st.st_dev != device_ || st.st_ino != inode_;
+    }
+
+    void Open(const Location& location, Notices& notices) {
+        path_ = location.path;
+        refusal_.clear();
+        mode_ = Mode::Unavailable;
+        const fs::path folder = fs::path(path_).parent_path();
+        if (!folder.empty()) {
+            if (!MakeFolder(folder, location.ownFolder)) return;
+        }
+        {
+            FolderLock shared(folder, LOCK_SH);
+            if (Attach() != Attached::Damaged) return;
+        }
+        ReplaceDamaged(notices);
+    }
+
+    // Makes the store's folder, private when this layer makes it, and closes the store's own folder
+    // when an earlier version left it open to others.
+    bool MakeFolder(const fs::path& folder, bool ownFolder) {
+        std::error_code ec;
+        if (fs::is_directory(folder, ec)) {
+            if (ownFolder && !MarkedReadOnly(folder)) MakePrivateFolder(folder);
+            return true;
+        }
+        fs::create_directories(folder.parent_path(), ec);
+        if (!ec && ::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) ec.assign(errno, std::generic_category());
+        if (!ec && fs::is_directory(folder, ec)) return true;
+        refusal_ = "the settings folder " + folder.string() + " cannot be made (" +
+                   (ec ? ec.message() : SystemText(ENOTDIR)) + ")";
+        return false;
+    }
+
+    // Opens the file at the path, writable when it can be written, else read-only. Sets the mode,
+    // and why saves are refused when they are.
+    Attached Attach() {
+        Close(false);
+        mode_ = Mode::Unavailable;
+        busy_ = false;
+        const fs::path file(path_);
+        const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+        std::error_code ec;
+        const bool exists = fs::exists(file, ec);
+        std::string readOnly;
+        if (MarkedReadOnly(folder)) readOnly = "the settings folder " + folder.string() + " is read-only";
+        if (exists && MarkedReadOnly(file)) readOnly = "the settings file " + path_ + " is read-only";
+        if (readOnly.empty()) {
+            const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            if (fd < 0) {
+                refusal_ = "the settings file " + path_ + " cannot be opened (" + SystemText(errno) + ")";
+                return Attached::Yes;
+            }
+            MakePrivate(fd);
+            ::close(fd);
+            for (const char* suffix : {"-wal", "-shm"}) {
+                const int side = ::open((path_ + suffix).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+                if (side >= 0) {
+                    MakePrivate(side);
+                    ::close(side);
+                }
+            }
+            const Attached attached = AttachWritable(readOnly);
+            if (attached == Attached::Damaged || mode_ == Mode::Writable || readOnly.empty()) return attached;
+        } else if (!exists) {
+            refusal_ = readOnly;
+            return Attached::Yes;
+        }
+        AttachReadOnly(readOnly);
+        return Attached::Yes;
+    }
+
+    static void MakePrivate(int fd) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 0077) != 0) {
+            ::fchmod(fd, st.st_mode & 0700);
+        }
+    }
+
+    // Opens the store for writing: busy timeout first, then WAL mode (tried again while another
+    // process holds the file, which SQLite answers at once), a check of the file, and the table.
+    // Leaves `readOnly` set when the system turns out to refuse writes.
+    Attached AttachWritable(std::string& readOnly) {
+        if (const int rc = OpenConnection(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE); rc != SQLITE_OK) {
+            refusal_ = "the settings file " + path_ + " cannot be opened (" + SqliteReason(db_) + ")";
+            Close(false);
+            return Attached::Yes;
+        }
+        if (sqlite3_db_readonly(db_, "main") == 1) {
+            readOnly = "the settings file " + path_ + " is read-only";
+            Close(false);
+            return Attached::Yes;
+        }
+        int rc = RetryWhileBusy([&] {
+            Statement statement(db_, "PRAGMA journal_mode=WAL");
+            if (!statement.Ok()) return statement.PrepareResult();
+            const int step = statement.Step();
+            return step == SQLITE_ROW ? SQLITE_OK : step;
+        });
+        if (rc == SQLITE_OK) rc = CheckFile();
+        if (rc == SQLITE_OK) {
+            rc = RetryWhileBusy([&] {
+                return sqlite3_exec(db_,
+                                    "PRAGMA synchronous=NORMAL;"
+                                    "CREATE TABLE IF NOT EXISTS settings ("
+                                    " app TEXT NOT NULL COLLATE NOCASE,"
+                                    " section TEXT NOT NULL COLLATE NOCASE,"
+                                    " key TEXT NOT NULL COLLATE NOCASE,"
+                                    " value TEXT NOT NULL,"
+                                    " PRIMARY KEY (app, section, key))",
+                                    nullptr, nullptr, nullptr);
+            });
+        }
+        if (rc == SQLITE_OK) {
+            Opened(Mode::Writable);
+            return Attached::Yes;
+        }
+        if (IsDamage(rc)) {
+            Close(true);
+            return Attached::Damaged;
+        }
+        if (IsWriteRefused(rc)) {
+            readOnly = "the settings file " + path_ + " cannot be written (" + SqliteReason(db_) + ")";
+        } else {
+            refusal_ = "the settings file " + path_ + " cannot be opened (" + SqliteReason(db_) + ")";
+            busy_ = IsBusy(rc);
+        }
+        Close(false);
+        return Attached::Yes;
+    }
+
+    // Opens the store for reading only; saves are refused for `reason`. A WAL store in a folder that
+    // cannot be written is read as it stands on disk.
+    void AttachReadOnly(const std::string& reason) {
+        refusal_ = reason;
+        for (const bool immutable : {false, true}) {
+            const std::string name = immutable ? FileUri(path_) + "?immutable=1" : path_;
+            int rc = OpenConnection(name, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+            if (rc == SQLITE_OK) rc = CheckFile();
+            if (rc == SQLITE_OK) {
+                Opened(Mode::ReadOnly);
+                return;
+            }
+            if (IsDamage(rc)) refusal_ = "the settings file " + path_ + " is damaged and read-only";
+            Close(false);
+            if (IsDamage(rc)) return;
+        }
+    }
+
+    int OpenConnection(const std::string& name, int flags) {
+        const int rc = sqlite3_open_v2(name.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (db_) sqlite3_busy_timeout(db_, kBusyTimeoutMs);  // before any statement
+        if (rc == SQLITE_OK) sqlite3_extended_result_codes(db_, 1);
+        return rc;
+    }
+
+    // SQLITE_OK when the file reads as a sound database, else the failure (SQLITE_CORRUPT when the
+    // check finds damage).
+    int CheckFile() {
+        std::string verdict;
+        const int rc = RetryWhileBusy([&] {
+            Statement statement(db_, "PRAGMA quick_check(1)");
+            if (!statement.Ok()) return statement.PrepareResult();
+            const int step = statement.Step();
+            if (step == SQLITE_ROW) verdict = statement.Column(0);
+            return step == SQLITE_ROW ? SQLITE_OK : step;
+        });
+        if (rc != SQLITE_OK) return rc;
+        return verdict == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
+    }
+
+    void Opened(Mode mode) {
+        mode_ = mode;
+        struct stat st {};
+        if (::stat(path_.c_str(), &st) == 0) {
+            device_ = st.st_dev;
+            inode_ = st.st_ino;
+        }
+    }
+
+    // Moves the damaged file aside and starts a fresh store, unless another process already did.
+    void ReplaceDamaged(Notices& notices) {
+        const fs::path folder = fs::path(path_).parent_path();
+        FolderLock exclusive(folder, LOCK_EX);
+        if (Attach() != Attached::Damaged) return;
+        mode_ = Mode::Unavailable;
+        const std::optional<std::string> aside = MoveAside();
+        if (!aside) return;
+        if (Attach() == Attached::Damaged) {
+            mode_ = Mode::Unavailable;
+            refusal_ = "the settings file " + path_ + " is damaged";
+            Close(true);
+            return;
+        }
+        if (!toldDamage_) {
+            toldDamage_ = true;
+            notices.push_back("The settings store was damaged. A fresh store with the default settings was started; "
+                              "the damaged file was kept as " + *aside + ".");
+        }
+    }
+
+    // Renames the damaged file (with its -wal and -shm files) to a name of its own; the new name,
+    // or nothing when it cannot be moved (then saves are refused with the reason).
+    std::optional<std::string> MoveAside() {
+        char stamp[32] = {};
+        const std::time_t now = std::time(nullptr);
+        std::tm local {};
+        localtime_r(&now, &local);
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+        std::string aside = path_ + ".damaged-" + stamp;
+        std::error_code ec;
+        for (int n = 2; fs::exists(aside, ec) || fs::exists(aside + "-wal", ec); ++n) {
+            aside = path_ + ".damaged-" + stamp + "-" + std::to_string(n);
+        }
+        if (::rename(path_.c_str(), aside.c_str()) != 0) {
+            refusal_ = "the settings file " + path_ + " is damaged and cannot be moved aside (" + SystemText(errno) + ")";
+            return std::nullopt;
+        }
+        for (const char* suffix : {"-wal", "-shm"}) {
+            const std::string side = path_ + suffix;
+            if (::rename(side.c_str(), (aside + suffix).c_str()) != 0) ::unlink(side.c_str());
+        }
+        return aside;
+    }
+
+    // Closes the connection. `keepWal` keeps SQLite from deleting the -wal file by name, which must
+    // not happen when the file at the path is no longer this connection's (moved aside, replaced).
+    void Close(bool keepWal) {
+        if (db_) {
+            if (keepWal || FileReplaced()) {
+                int persist = 1;
+                sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+            }
+            sqlite3_close(db_);
+        }
         db_ = nullptr;
+        mode_ = Mode::Closed;
     }
 
     sqlite3* db_ = nullptr;
+    Mode mode_ = Mode::Closed;
     std::string path_;
+    std::string refusal_;  // why saves are refused, in ReadOnly and Unavailable modes
+    bool busy_ = false;    // unavailable only because other processes held the store too long
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
     pid_t pid_ = 0;
+    bool toldRefusal_ = false;
+    bool toldDamage_ = false;
 };
 
 std::mutex& StoreMutex() {
@@ -123,54 +543,34 @@ std::mutex& StoreMutex() {
     return mutex;
 }
 
-Connection& TheConnection() {
-    static Connection connection;
-    return connection;
+Store& TheStore() {
+    static Store store;
+    return store;
 }
 
-[[noreturn]] void StoreFailure(sqlite3* db) {
-    Raise(PathFileAccessError,
-          std::string("Settings store: ") + (db ? sqlite3_errmsg(db) : "the database cannot be opened"));
-}
-
-// Runs one write statement with up to three bound texts inside one immediate transaction.
-void Write(std::string_view sql, const std::string* a, const std::string* b, const std::string* c,
-           const std::string* d = nullptr) {
-    std::lock_guard lock(StoreMutex());
-    sqlite3* db = TheConnection().Get();
-    if (!db) StoreFailure(nullptr);
-    if (!Exec(db, "BEGIN IMMEDIATE")) StoreFailure(db);
-    bool ok = false;
+void Write(std::string_view sql, const std::vector<const std::string*>& texts) {
+    Notices notices;
+    std::optional<std::string> failure;
     {
-        Statement statement(db, sql);
-        if (statement.Ok()) {
-            int index = 1;
-            for (const std::string* text : {a, b, c, d}) {
-                if (text) statement.Bind(index++, *text);
-            }
-            ok = statement.Step() == SQLITE_DONE;
-        }
+        std::lock_guard lock(StoreMutex());
+        failure = TheStore().Write(sql, texts, notices);
     }
-    if (!ok || !Exec(db, "COMMIT")) {
-        const std::string message = sqlite3_errmsg(db);
-        Exec(db, "ROLLBACK");
-        Raise(PathFileAccessError, "Settings store: " + message);
-    }
+    Show(notices);
+    if (failure) Raise(PathFileAccessError, "Settings store: " + *failure);
 }
 
 }  // namespace
 
 std::string GetSetting(const std::string& app, const std::string& section, const std::string& key,
                        const std::string& defaultValue) {
-    std::lock_guard lock(StoreMutex());
-    sqlite3* db = TheConnection().Get();
-    if (!db) return defaultValue;
-    Statement statement(db, "SELECT value FROM settings WHERE app = ?1 AND section = ?2 AND key = ?3");
-    if (!statement.Ok()) return defaultValue;
-    statement.Bind(1, app);
-    statement.Bind(2, section);
-    statement.Bind(3, key);
-    return statement.Step() == SQLITE_ROW ? statement.Column(0) : defaultValue;
+    Notices notices;
+    std::string value;
+    {
+        std::lock_guard lock(StoreMutex());
+        value = TheStore().Read(app, section, key, defaultValue, notices);
+    }
+    Show(notices);
+    return value;
 }
 
 void SaveSetting(const std::string& app, const std::string& section, const std::string& key,
@@ -178,15 +578,15 @@ void SaveSetting(const std::string& app, const std::string& section, const std::
     Write("INSERT INTO settings (app, section, key, value) VALUES (?1, ?2, ?3, ?4)"
           " ON CONFLICT (app, section, key) DO UPDATE SET"
           " app = excluded.app, section = excluded.section, key = excluded.key, value = excluded.value",
-          &app, &section, &key, &value);
+          {&app, &section, &key, &value});
 }
 
 void DeleteSetting(const std::string& app, const std::string& section, const std::string& key) {
-    Write("DELETE FROM settings WHERE app = ?1 AND section = ?2 AND key = ?3", &app, &section, &key);
+    Write("DELETE FROM settings WHERE app = ?1 AND section = ?2 AND key = ?3", {&app, &section, &key});
 }
 
 void DeleteSection(const std::string& app, const std::string& section) {
-    Write("DELETE FROM settings WHERE app = ?1 AND section = ?2", &app, &section, nullptr);
+    Write("DELETE FROM settings WHERE app = ?1 AND section = ?2", {&app, &section});
 }
 
 }  // namespace vb

@@ -5,7 +5,14 @@
 // the stored spelling is the one of the latest save. The database lives at
 // $TONEWRIGHT_SETTINGS_DB when that is set (tests point it into a temporary folder), otherwise at
 // $XDG_CONFIG_HOME/tonewright/settings.db (falling back to ~/.config/tonewright/settings.db).
-// A write that cannot be done raises vb::VbError 75 (Path/File access error) with SQLite's reason.
+// The store is private to the user (folder 0700, files 0600).
+//
+// Several processes may open and write the store at the same moment; a write waits for the others
+// rather than fail. A damaged database file is moved aside beside the store (kept for the user)
+// and a fresh store is started; the user is told once. A store that cannot be written (a read-only
+// file or folder, a system refusal) is still read. A write that cannot be done raises
+// vb::VbError 75 (Path/File access error) with the real reason, and the user is told once per
+// process through vb::MsgBox that settings cannot be saved.
 // Safe to call from several threads; a forked child opens its own connection.
 #pragma once
 

@@ -1,0 +1,78 @@
+// The settings store is private to the user: its folder 0700, its files 0600 (the database and
+// SQLite's -wal and -shm files), also when an earlier version left them open to others. A folder
+// that the user named for the store keeps its own permissions.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "SettingsFolder.h"
+#include "platform/settings/Settings.h"
+
+namespace settings_test {
+namespace {
+
+unsigned Mode(const fs::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+using SettingsPrivacy = StoreFolder;
+
+TEST_F(SettingsPrivacy, ANewStoreIsClosedToOthers) {
+    vb::SaveSetting("Talmor", "Test", "Key", "value");
+    EXPECT_EQ(Mode(db_.parent_path()), 0700u);
+    EXPECT_EQ(Mode(db_), 0600u);
+    // This process holds the store open, so SQLite's side files are there.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        ASSERT_TRUE(fs::exists(db_.string() + suffix)) << suffix;
+        EXPECT_EQ(Mode(db_.string() + suffix), 0600u) << suffix;
+    }
+}
+
+TEST_F(SettingsPrivacy, TheDefaultPlaceIsClosedAlsoWhenAnEarlierVersionLeftItOpen) {
+    const std::optional<std::string> xdg =
+        std::getenv("XDG_CONFIG_HOME") ? std::optional<std::string>(std::getenv("XDG_CONFIG_HOME")) : std::nullopt;
+    const fs::path config = folder_ / "config";
+    const fs::path store = config / "tonewright";
+    unsetenv("TONEWRIGHT_SETTINGS_DB");
+    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+
+    vb::SaveSetting("Talmor", "Test", "Key", "value");
+    EXPECT_EQ(Mode(store), 0700u);
+    EXPECT_EQ(Mode(store / "settings.db"), 0600u);
+
+    LeaveStore();
+    vb::GetSetting("Talmor", "Test", "Key");
+    unsetenv("TONEWRIGHT_SETTINGS_DB");
+    fs::permissions(store, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(store / "settings.db", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                               fs::perms::others_read);
+    EXPECT_EQ(vb::GetSetting("Talmor", "Test", "Key"), "value");
+    EXPECT_EQ(Mode(store), 0700u);
+    EXPECT_EQ(Mode(store / "settings.db"), 0600u);
+
+    LeaveStore();
+    vb::GetSetting("Talmor", "Test", "Key");
+    if (xdg) {
+        setenv("XDG_CONFIG_HOME", xdg->c_str(), 1);
+    } else {
+        unsetenv("XDG_CONFIG_HOME");
+    }
+}
+
+TEST_F(SettingsPrivacy, AFolderNamedForTheStoreKeepsItsPermissions) {
+    const auto open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                      fs::perms::others_exec;
+    fs::permissions(folder_, open);
+    UseStore(folder_ / "settings.db");
+    vb::SaveSetting("Talmor", "Test", "Key", "value");
+    EXPECT_EQ(Mode(folder_), 0755u);
+    EXPECT_EQ(Mode(db_), 0600u);
+}
+
+}  // namespace
+}  // namespace settings_test

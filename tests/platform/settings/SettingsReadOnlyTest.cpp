@@ -1,0 +1,96 @@
+// A settings store that cannot be written is still read; saves are refused with the reason, told
+// once per process. Each case runs in a process of its own. Marks that root could override (a
+// read-only file or folder) are respected by the store itself, so the cases hold when run as root.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <functional>
+#include <ostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "SettingsFolder.h"
+#include "SettingsWorker.h"
+#include "platform/settings/Settings.h"
+
+namespace settings_test {
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+struct Fixture {
+    fs::path folder;  // the test's folder
+    fs::path db;      // the store's file, holding "Kept" = "stored"
+};
+
+struct ReadOnlyCase {
+    const char* name;
+    // Makes the store unwritable; returns the reason saves are refused, and the database to use.
+    std::function<std::string(const Fixture&, fs::path& db)> prepare;
+    bool keepsValues;            // the stored value is still read
+    bool needsRoot = false;      // the worker runs as another user, which only root can arrange
+};
+
+const std::vector<ReadOnlyCase> kCases = {
+    {"FileReadOnly",
+     [](const Fixture& f, fs::path&) {
+         fs::permissions(f.db, fs::perms::owner_read);
+         return "the settings file " + f.db.string() + " is read-only";
+     },
+     true},
+    {"FolderReadOnly",
+     [](const Fixture& f, fs::path&) {
+         fs::permissions(f.db.parent_path(), fs::perms::owner_read | fs::perms::owner_exec);
+         return "the settings folder " + f.db.parent_path().string() + " is read-only";
+     },
+     true},
+    {"FolderIsARegularFile",
+     [](const Fixture& f, fs::path& db) {
+         WriteBytes(f.folder / "plain", "a file, not a folder");
+         db = f.folder / "plain" / "settings.db";
+         return "the settings folder " + db.parent_path().string() + " cannot be made (Not a directory)";
+     },
+     false},
+    {"StoreOfAnotherUser",
+     [](const Fixture& f, fs::path&) {
+         using fs::perms;
+         const perms readable = perms::owner_all | perms::group_read | perms::others_read;
+         fs::permissions(f.db.parent_path(), readable | perms::group_exec | perms::others_exec);
+         fs::permissions(f.db, perms::owner_read | perms::owner_write | perms::group_read | perms::others_read);
+         return "the settings file " + f.db.string() + " is read-only";
+     },
+     true, true},
+};
+
+void PrintTo(const ReadOnlyCase& c, std::ostream* out) { *out << c.name; }
+
+class SettingsReadOnly : public StoreFolder, public ::testing::WithParamInterface<ReadOnlyCase> {};
+
+TEST_P(SettingsReadOnly, ReadsTheStoreAndRefusesSavesWithOneMessage) {
+    const ReadOnlyCase& c = GetParam();
+    if (c.needsRoot && ::getuid() != 0) GTEST_SKIP() << "needs root to run the worker as another user";
+    vb::SaveSetting("Talmor", "Test", "Kept", "stored");
+    LeaveStore();
+    vb::GetSetting("Talmor", "Test", "x");  // this process holds no connection to the store
+    const fs::path stored = db_;
+    fs::path db = db_;
+    const std::string reason = c.prepare({folder_, stored}, db);
+    const std::string before = Bytes(stored);
+    UseStore(db);
+
+    const WorkerResult result = RunWorker("get Kept\nsave Kept changed\nsave Other x\nget Kept\nget Other",
+                                          c.needsRoot ? std::optional<uid_t>(kNobody) : std::nullopt);
+    const std::string kept = c.keepsValues ? "Kept=stored\n" : "Kept=(none)\n";
+    EXPECT_EQ(result.output, kept + "box: Settings cannot be saved: " + reason + ".\n" +
+                                 "save Kept: error 75 Settings store: " + reason + "\n" +
+                                 "save Other: error 75 Settings store: " + reason + "\n" + kept + "Other=(none)\n");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_TRUE(Bytes(stored) == before) << "the store's file changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsReadOnly, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace settings_test

@@ -1,0 +1,185 @@
+// The worker side and the starting side of the settings store's multi-process tests.
+#include "SettingsWorker.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "platform/runtime/MsgBox.h"
+#include "platform/runtime/VbError.h"
+#include "platform/settings/Settings.h"
+
+extern char** environ;
+
+namespace settings_test {
+
+namespace {
+
+constexpr const char* kScriptVariable = "TONEWRIGHT_SETTINGS_WORKER";
+constexpr int kStartDescriptor = 3;  // where a worker finds the start signal
+constexpr const char* kApp = "Talmor";
+constexpr const char* kSection = "Test";
+
+void Print(const std::string& line) {
+    const std::string text = line + "\n";
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
+std::string Burst(int worker, int count) {
+    for (int i = 0; i < count; ++i) {
+        vb::SaveSetting(kApp, kSection, BurstKey(worker, i), BurstValue(worker, i));
+        const std::string back = vb::GetSetting(kApp, kSection, BurstKey(worker, i), "(none)");
+        if (back != BurstValue(worker, i)) return "burst: " + BurstKey(worker, i) + " read back as " + back;
+    }
+    for (int i = 0; i < count; ++i) {
+        const std::string back = vb::GetSetting(kApp, kSection, BurstKey(worker, i), "(none)");
+        if (back != BurstValue(worker, i)) return "burst: " + BurstKey(worker, i) + " read again as " + back;
+    }
+    return "burst ok";
+}
+
+void RunLine(const std::string& line) {
+    std::istringstream words(line);
+    std::string command, key;
+    words >> command;
+    if (command == "wait") {
+        char byte = 0;
+        while (::read(kStartDescriptor, &byte, 1) > 0) {
+        }
+    } else if (command == "get") {
+        words >> key;
+        Print(key + "=" + vb::GetSetting(kApp, kSection, key, "(none)"));
+    } else if (command == "save") {
+        words >> key;
+        std::string value;
+        std::getline(words >> std::ws, value);
+        try {
+            vb::SaveSetting(kApp, kSection, key, value);
+            Print("save " + key + ": ok");
+        } catch (const vb::VbError& e) {
+            Print("save " + key + ": error " + std::to_string(e.Number) + " " + e.what());
+        }
+    } else if (command == "burst") {
+        int worker = 0, count = 0;
+        words >> worker >> count;
+        try {
+            Print(Burst(worker, count));
+        } catch (const vb::VbError& e) {
+            Print("burst: error " + std::to_string(e.Number) + " " + e.what());
+        }
+    } else if (!command.empty()) {
+        Print("unknown command " + command);
+    }
+}
+
+int RunScript(const std::string& script) {
+    vb::SetMsgBoxHandler([](const vb::MsgBoxRequest& request) {
+        Print("box: " + request.Prompt);
+        return vb::DefaultButton(request.Buttons);
+    });
+    std::istringstream lines(script);
+    for (std::string line; std::getline(lines, line);) RunLine(line);
+    return 0;
+}
+
+// A test program started with the worker variable set is a worker: it runs the script and ends
+// before any test starts.
+[[maybe_unused]] const bool kWorker = [] {
+    const char* script = std::getenv(kScriptVariable);
+    if (script == nullptr) return false;
+    std::exit(RunScript(script));
+}();
+
+}  // namespace
+
+std::string BurstKey(int worker, int index) {
+    std::string key = "W";
+    key += std::to_string(worker);
+    key += 'K';
+    key += std::to_string(index);
+    return key;
+}
+
+std::string BurstValue(int worker, int index) {
+    std::string value = BurstKey(worker, index) + ":";
+    value.append(150, static_cast<char>('a' + (worker * 7 + index) % 26));
+    return value + ":" + std::to_string(index);
+}
+
+Workers::~Workers() {
+    Start();
+    Finish();
+}
+
+size_t Workers::Add(const std::string& script, std::optional<uid_t> uid) {
+    if (start_[0] < 0 && ::pipe2(start_, O_CLOEXEC) != 0) std::abort();
+    int output[2];
+    if (::pipe2(output, O_CLOEXEC) != 0) std::abort();
+    // Everything the child needs is made before the fork.
+    std::vector<std::string> variables;
+    for (char** v = environ; *v; ++v) {
+        if (std::string(*v).rfind(std::string(kScriptVariable) + "=", 0) != 0) variables.emplace_back(*v);
+    }
+    variables.push_back(std::string(kScriptVariable) + "=" + script);
+    std::vector<char*> envp;
+    for (std::string& v : variables) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    char name[] = "settings_worker";
+    char* argv[] = {name, nullptr};
+
+    const pid_t pid = ::fork();
+    if (pid < 0) std::abort();
+    if (pid == 0) {
+        ::dup2(output[1], STDOUT_FILENO);
+        ::dup2(start_[0], kStartDescriptor);
+        if (uid) {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(*uid) != 0 || ::setuid(*uid) != 0) ::_exit(120);
+        }
+        ::execve("/proc/self/exe", argv, envp.data());
+        ::_exit(121);
+    }
+    ::close(output[1]);
+    children_.push_back({pid, output[0]});
+    return children_.size() - 1;
+}
+
+void Workers::Start() {
+    if (start_[1] >= 0) ::close(start_[1]);
+    start_[1] = -1;
+}
+
+std::vector<WorkerResult> Workers::Finish() {
+    std::vector<WorkerResult> results;
+    for (Child& child : children_) {
+        WorkerResult result;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(child.output, buffer, sizeof buffer)) != 0;) {
+            if (n > 0) result.output.append(buffer, static_cast<size_t>(n));
+            else if (errno != EINTR) break;
+        }
+        ::close(child.output);
+        int status = 0;
+        if (::waitpid(child.pid, &status, 0) == child.pid && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+        results.push_back(std::move(result));
+    }
+    children_.clear();
+    if (start_[0] >= 0) ::close(start_[0]);
+    start_[0] = -1;
+    return results;
+}
+
+WorkerResult RunWorker(const std::string& script, std::optional<uid_t> uid) {
+    Workers workers;
+    workers.Add(script, uid);
+    workers.Start();
+    return workers.Finish().front();
+}
+
+}  // namespace settings_test

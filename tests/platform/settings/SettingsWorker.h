@@ -1,0 +1,57 @@
+// Other processes for the settings store's tests: the test program started again as a worker that
+// runs a small script against the store and prints what happened, one line per event:
+//   get KEY            prints "KEY=VALUE" ("KEY=(none)" when there is no value)
+//   save KEY VALUE     prints "save KEY: ok" or "save KEY: error NUMBER DESCRIPTION"
+//   wait               waits for the start signal (all workers of a group start together)
+//   burst W N          saves N keys of worker W, reads each back at once, then all of them again;
+//                      prints "burst ok" or the first value that came back wrong
+//   (a message box)    prints "box: PROMPT"
+// Keys and values live in application "Talmor", section "Test".
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace settings_test {
+
+// The value worker W saves under its key number I: long enough that a torn value shows.
+std::string BurstKey(int worker, int index);
+std::string BurstValue(int worker, int index);
+
+struct WorkerResult {
+    int exitCode = -1;  // -1 when the worker did not end normally
+    std::string output;
+};
+
+// A group of workers started at once; they run their scripts' "wait" when Start() is called.
+class Workers {
+public:
+    Workers() = default;
+    ~Workers();
+    Workers(const Workers&) = delete;
+    Workers& operator=(const Workers&) = delete;
+
+    // Starts a worker with `script` (lines as above); as user `uid` when given (the tests run as
+    // root then). Returns its index.
+    size_t Add(const std::string& script, std::optional<uid_t> uid = std::nullopt);
+    // Lets every worker past its "wait".
+    void Start();
+    // Waits for every worker and returns what each printed, in the order they were added.
+    std::vector<WorkerResult> Finish();
+
+private:
+    struct Child {
+        pid_t pid = -1;
+        int output = -1;
+    };
+    std::vector<Child> children_;
+    int start_[2] = {-1, -1};
+};
+
+// Runs one worker to its end.
+WorkerResult RunWorker(const std::string& script, std::optional<uid_t> uid = std::nullopt);
+
+}  // namespace settings_test
