@@ -313,7 +313,8 @@ private:
             if (ownFolder && !MarkedReadOnly(folder)) MakePrivateFolder(folder);
             return true;
         }
-        fs::create_directories(folder.parent_path(), ec);
+        ec.clear();
+        if (folder.has_parent_path()) fs::create_directories(folder.parent_path(), ec);
         if (!ec && ::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) ec.assign(errno, std::generic_category());
         if (!ec && fs::is_directory(folder, ec)) return true;
         refusal_ = "the settings folder " + folder.string() + " cannot be made (" +

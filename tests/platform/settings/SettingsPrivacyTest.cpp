@@ -74,5 +74,20 @@ TEST_F(SettingsPrivacy, AFolderNamedForTheStoreKeepsItsPermissions) {
     EXPECT_EQ(Mode(db_), 0600u);
 }
 
+TEST_F(SettingsPrivacy, ARelativePathIsMadeInTheWorkingFolder) {
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder_);
+    for (const char* path : {"own/settings.db", "bare.db"}) {
+        UseStore(path);
+        vb::SaveSetting("Talmor", "Test", "Key", path);
+        EXPECT_EQ(vb::GetSetting("Talmor", "Test", "Key"), path);
+        EXPECT_EQ(Mode(folder_ / path), 0600u) << path;
+    }
+    EXPECT_EQ(Mode(folder_ / "own"), 0700u);
+    LeaveStore();
+    vb::GetSetting("Talmor", "Test", "Key");
+    fs::current_path(previous);
+}
+
 }  // namespace
 }  // namespace settings_test
