@@ -5,13 +5,20 @@
 // overlap-added under a Hann window at a fixed output spacing of N; the input position advances
 // by N per added frame and is re-aligned by a similarity search (Pearson correlation, coarse on
 // every b-th sample, then refined at full rate over 2b+1 starts) only when input and output have
-// drifted too far apart. All buffers are allocated by SetUp; Wsola_Operation allocates nothing.
+// drifted too far apart. All buffers are allocated by SetUp; a call allocates nothing.
+//
+// Two engines can run linked, one per channel of a stereo stream (Wsola_OperationLinked): each
+// keeps its own buffers and window, but the search scores every candidate on both channels
+// together and both move by the same lag, so the channels keep their alignment.
 //
 // Positions and sizes follow the engine's 16-bit integer arithmetic: the sizes must satisfy
 // c + 4N <= 32767, and every buffer index is 1-based (slot 0 of each buffer is unused), so the
-// arithmetic reads as the algorithm is stated.
+// arithmetic reads as the algorithm is stated. The input and overlap-add buffers move left by
+// whole blocks at every call; they are stored with room to spare, so that most moves only
+// advance where they start in their storage.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -33,6 +40,17 @@ public:
     // run-time error 5 and the engine's state is unchanged. A hop beyond 16 bits raises error 6.
     std::span<const double> Wsola_Operation(std::span<const double> Sound_arr, double Q_T);
 
+    // The same step for the two channels of a stereo stream, each with its own engine, taking
+    // one alignment decision for both: the search adds the channels' cross sums and energies
+    // before the score. The engines must have been set up alike and always been called together
+    // (their positions agree); otherwise, or under the conditions above, raises run-time error 5
+    // with both engines unchanged. With a silent channel the other one's result is exactly what
+    // Wsola_Operation gives it alone.
+    static std::array<std::span<const double>, 2> Wsola_OperationLinked(ClsWsolaQuick& left, ClsWsolaQuick& right,
+                                                                         std::span<const double> leftFrame,
+                                                                         std::span<const double> rightFrame,
+                                                                         double Q_T);
+
     // True between SetUp and Destruct.
     bool IsSetUp() const { return !InBuffer.empty(); }
     int16_t FrameLength() const { return N; }
@@ -43,27 +61,43 @@ public:
     static int16_t HopFor(int16_t n, double Q_T);
 
 private:
-    void OverlapAddFrame();
-    void TakeReference();
-    void DecimateInto(const std::vector<double>& source, std::vector<double>& target, int32_t first,
-                      int32_t last) const;
+    // One call's steps for C engines that move together (C = 1: one channel alone).
+    template <int C>
+    static int16_t Operate(ClsWsolaQuick* const* engines, const double* const* frames, double Q_T);
+    // The search shared by both modes: decimates the region, runs the coarse search and refines
+    // around its winner; returns the best centre capped at `cap`.
+    template <int C>
+    static int32_t SearchLag(ClsWsolaQuick* const* engines, int32_t first, int32_t last, int32_t cap);
+    template <int C>
+    static int32_t SearchLagShrink(ClsWsolaQuick* const* engines);
+    template <int C>
+    static int32_t SearchLagStretch(ClsWsolaQuick* const* engines);
+    template <int C>
+    static int32_t FindBestLag(ClsWsolaQuick* const* engines);
+
+    // Moves both buffers left (by N and PrevHop samples) and appends the new frame.
+    void ShiftIn(const double* frame);
+    void OverlapAddFrame(int32_t inPos, int32_t outPos);
+    void TakeReference(int32_t inPos);
+    void DecimateInto(const double* source, double* target, int32_t capacity, int32_t first, int32_t last) const;
     static int32_t MinInt(int32_t a, int32_t b) { return b >= a ? a : b; }
-    int32_t FindBestLag();
-    int32_t SearchLagShrink();
-    int32_t SearchLagStretch();
-    // The full-rate refinement shared by both searches: decimates the region, runs the coarse
-    // search and refines around its winner; returns the best centre capped at `cap`.
-    int32_t SearchLag(int32_t first, int32_t last, int32_t cap);
+
+    // The logical 1-based buffers inside their storage.
+    double* In() { return InBuffer.data() + InStart; }
+    double* Ola() { return OlaBuffer.data() + OlaStart; }
 
     int16_t N = 0, b = 0, c = 0;
     int16_t N2 = 0, N3 = 0, N4 = 0, N2p1 = 0, cN3 = 0, cN4 = 0, Nb1 = 0;
+    int32_t RefDecimLength = 0;     // floor((2N+1)/b)+1
+    int32_t SearchDecimLength = 0;  // floor((c+3N+1)/b)-1
 
-    std::vector<double> InBuffer;     // 1..c+4N: the newest frame at c+3N+1..c+4N
-    std::vector<double> OlaBuffer;    // 1..4N: index 1 is the next sample to be returned
+    std::vector<double> InBuffer;     // storage of In(1..c+4N): the newest frame at c+3N+1..c+4N
+    std::vector<double> OlaBuffer;    // storage of Ola(1..4N): index 1 is the next sample to be returned
+    int32_t InStart = 0, OlaStart = 0;
     std::vector<double> HannWin;      // 1..2N+1
     std::vector<double> RefFrame;     // 1..2N+1
-    std::vector<double> RefDecim;     // 1..floor((2N+1)/b)+1
-    std::vector<double> SearchDecim;  // 1..floor((c+3N+1)/b)-1
+    std::vector<double> RefDecim;     // 1..RefDecimLength
+    std::vector<double> SearchDecim;  // 1..SearchDecimLength, then padding for the search sums
     std::vector<double> Cross;        // scratch: one cross sum per candidate lag (no per-call allocation)
 
     int16_t InPos = 0;    // centre in InBuffer of the last frame added

@@ -1,6 +1,8 @@
 #include "voice/CrossSums.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -9,27 +11,73 @@ namespace {
 typedef double Lanes __attribute__((vector_size(32)));
 constexpr int32_t kLanes = 4;
 
-// One pass over the reference computing 4*V neighbouring lags: out[j] for j = 0..4V-1. Each lag
-// has its own lane, so every sum still runs over k in order.
-template <int V>
-inline void Pass(const double* ref, const double* x, int32_t n, double* out) {
-    Lanes acc[V] = {};
+#define TONEWRIGHT_INLINE __attribute__((always_inline)) inline
+
+// One pass over the reference computing 4*V neighbouring lags, from lag0 on, for each of C
+// channels; with Plain it also forms the channels' plain sums (then lag0 is 0). Each lag has its
+// own lane and each plain sum its own accumulator, so every sum still runs over k in order.
+template <int C, int V, bool Plain>
+TONEWRIGHT_INLINE void Pass(SearchSums* ch, int32_t n, int32_t lag0) {
+    Lanes acc[C][V] = {};
+    double plain[C][4] = {};
+    const double* ref[C];
+    const double* x[C];
+    for (int c = 0; c < C; ++c) {
+        ref[c] = ch[c].ref;
+        x[c] = ch[c].x + lag0;
+    }
     for (int32_t k = 0; k < n; ++k) {
-        const double r = ref[k];
-        const Lanes rr = {r, r, r, r};
-        for (int v = 0; v < V; ++v) {
-            Lanes window;
-            std::memcpy(&window, x + k + v * kLanes, sizeof window);
-            acc[v] += rr * window;
+        for (int c = 0; c < C; ++c) {
+            const double r = ref[c][k];
+            const Lanes rr = {r, r, r, r};
+            for (int v = 0; v < V; ++v) {
+                Lanes window;
+                std::memcpy(&window, x[c] + k + v * kLanes, sizeof window);
+                acc[c][v] += rr * window;
+            }
+            if constexpr (Plain) {
+                const double xk = x[c][k];
+                plain[c][0] += r;
+                plain[c][1] += r * r;
+                plain[c][2] += xk;
+                plain[c][3] += xk * xk;
+            }
         }
     }
-    std::memcpy(out, acc, sizeof acc);
+    for (int c = 0; c < C; ++c) {
+        std::memcpy(ch[c].cross + lag0, acc[c], sizeof acc[c]);
+        if constexpr (Plain) {
+            ch[c].sy = plain[c][0];
+            ch[c].syy = plain[c][1];
+            ch[c].sx = plain[c][2];
+            ch[c].sxx = plain[c][3];
+        }
+    }
 }
 
-inline void Single(const double* ref, const double* x, int32_t n, double* out) {
-    double acc = 0.0;
-    for (int32_t k = 0; k < n; ++k) acc += ref[k] * x[k];
-    *out = acc;
+// Runs Pass with V = groups, chosen among 1..sizeof...(G).
+template <int C, bool Plain, int... G>
+TONEWRIGHT_INLINE void PassOf(int32_t groups, SearchSums* ch, int32_t n, int32_t lag0,
+                              std::integer_sequence<int, G...>) {
+    (void)((groups == G + 1 ? (Pass<C, G + 1, Plain>(ch, n, lag0), true) : false) || ...);
+}
+
+// All lags of C channels in as few passes as the registers allow: 48 lags for one channel, 24
+// for two (the refinement at 44.1 kHz searches 21, the coarse search 45).
+template <int C>
+TONEWRIGHT_INLINE void AllLags(SearchSums* ch, int32_t n, int32_t lags) {
+    constexpr int kMaxGroups = C == 1 ? 12 : 6;
+    using Groups = std::make_integer_sequence<int, kMaxGroups>;
+    int32_t lag0 = 0;
+    do {
+        const int32_t groups = std::min<int32_t>((lags - lag0 + kLanes - 1) / kLanes, kMaxGroups);
+        if (lag0 == 0) {
+            PassOf<C, true>(groups, ch, n, lag0, Groups{});
+        } else {
+            PassOf<C, false>(groups, ch, n, lag0, Groups{});
+        }
+        lag0 += groups * kLanes;
+    } while (lag0 < lags);
 }
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
@@ -39,49 +87,26 @@ inline void Single(const double* ref, const double* x, int32_t n, double* out) {
 #endif
 
 TONEWRIGHT_VECTOR_CLONES
-void CrossSumsKernel(const double* ref, const double* x, int32_t n, int32_t lags, double* out) {
-    if (lags < kLanes) {
-        for (int32_t s = 0; s < lags; ++s) Single(ref, x + s, n, out + s);
-        return;
+void SearchSumsKernel(SearchSums* channels, int32_t count, int32_t n, int32_t lags) {
+    if (count == 2) {
+        AllLags<2>(channels, n, lags);
+    } else {
+        AllLags<1>(channels, n, lags);
     }
-    int32_t s = 0;
-    for (; s + 16 <= lags; s += 16) Pass<4>(ref, x + s, n, out + s);
-    const int32_t rest = lags - s;
-    if (rest == 0) return;
-    // The remaining lags in one pass of whole lanes, placed to end at the last lag; where it
-    // overlaps lags already done it recomputes them to the same values.
-    const int32_t width = rest <= 4 ? 4 : rest <= 8 ? 8 : rest <= 12 ? 12 : 16;
-    if (lags < width) {  // fewer lags than that pass: passes of one lane, the last one overlapping
-        for (s = 0; s + kLanes <= lags; s += kLanes) Pass<1>(ref, x + s, n, out + s);
-        if (s < lags) Pass<1>(ref, x + lags - kLanes, n, out + lags - kLanes);
-        return;
-    }
-    const int32_t start = lags - width;
-    switch (width) {
-        case 4: Pass<1>(ref, x + start, n, out + start); break;
-        case 8: Pass<2>(ref, x + start, n, out + start); break;
-        case 12: Pass<3>(ref, x + start, n, out + start); break;
-        default: Pass<4>(ref, x + start, n, out + start); break;
-    }
+}
+
+TONEWRIGHT_VECTOR_CLONES
+void AddWindowedKernel(double* out, const double* in, const double* window, int32_t n) {
+    for (int32_t k = 0; k < n; ++k) out[k] += in[k] * window[k];
 }
 
 }  // namespace
 
-void CrossSums(const double* ref, const double* x, int32_t n, int32_t lags, double* out) {
-    CrossSumsKernel(ref, x, n, lags, out);
+void ComputeSearchSums(SearchSums* channels, int32_t count, int32_t n, int32_t lags) {
+    if (n < 1 || lags < 1 || count < 1 || count > 2) return;
+    SearchSumsKernel(channels, count, n, lags);
 }
 
-void PlainSums(const double* a, const double* b, int32_t n, double& sa, double& saa, double& sb, double& sbb) {
-    // Four independent running sums in one pass: each keeps its own order.
-    double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
-    for (int32_t k = 0; k < n; ++k) {
-        s0 += a[k];
-        s1 += a[k] * a[k];
-        s2 += b[k];
-        s3 += b[k] * b[k];
-    }
-    sa = s0;
-    saa = s1;
-    sb = s2;
-    sbb = s3;
+void AddWindowed(double* out, const double* in, const double* window, int32_t n) {
+    AddWindowedKernel(out, in, window, n);
 }

@@ -2,8 +2,10 @@
 //
 // Each frame of N samples per channel is time-stretched by `factor` with that channel's WSOLA
 // engine (pitch kept) and resampled linearly back to N samples (every frequency scaled by
-// `factor`), then scaled by 32768 to 16-bit. Channels never share state: one engine and one
-// remembered resampler sample each. Buffers are allocated by Start; Process allocates nothing.
+// `factor`), then scaled by 32768 to 16-bit. Each channel has its own engine and remembered
+// resampler sample; the two engines of a stereo stream run linked, taking one alignment decision
+// per frame, so the channels keep their left-right alignment. Buffers are allocated by Start;
+// Process allocates nothing.
 #pragma once
 
 #include <array>
@@ -39,6 +41,6 @@ private:
     double factor_ = 1.0;
     std::array<ClsWsolaQuick, kMaxChannels> engines_;
     std::array<double, kMaxChannels> remembered_{};
-    std::vector<double> frame_;      // one channel's input frame
-    std::vector<double> resampled_;  // one channel's frame after resampling
+    std::array<std::vector<double>, kMaxChannels> frame_;      // each channel's input frame
+    std::array<std::vector<double>, kMaxChannels> resampled_;  // each channel's frame after resampling
 };

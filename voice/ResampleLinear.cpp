@@ -4,6 +4,27 @@
 
 #include "platform/runtime/VbError.h"
 
+namespace {
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define TONEWRIGHT_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define TONEWRIGHT_VECTOR_CLONES
+#endif
+
+// Y(i) for i = from..to at input positions i * step >= 1, by linear interpolation between the
+// neighbouring input samples (1-based X and Y).
+TONEWRIGHT_VECTOR_CLONES
+void Interpolate(const double* X, double* Y, int32_t from, int32_t to, double step) {
+    for (int32_t i = from; i <= to; ++i) {
+        const double pos = i * step;
+        const int32_t k = static_cast<int32_t>(pos);  // pos >= 1: truncation is the floor
+        Y[i] = (X[k + 1] - X[k]) * (pos - k) + X[k];
+    }
+}
+
+}  // namespace
+
 int32_t ResampleLinear(std::span<const double> x, double r, std::span<double> y, double& remembered) {
     const int32_t n = static_cast<int32_t>(x.size());
     const double product = std::nearbyint(n * r);
@@ -22,11 +43,7 @@ int32_t ResampleLinear(std::span<const double> x, double r, std::span<double> y,
         const int32_t lead = std::min(static_cast<int32_t>(std::floor(r)), M - 1);
         for (; i <= lead; ++i) Y[i] = (X[1] - remembered) * (i * step) + remembered;
     }
-    for (; i <= M - 1; ++i) {
-        const double pos = i * step;
-        const int32_t k = static_cast<int32_t>(pos);  // pos >= 1: truncation is the floor
-        Y[i] = (X[k + 1] - X[k]) * (pos - k) + X[k];
-    }
+    Interpolate(X, Y, i, M - 1, step);
     Y[M] = X[n];
     remembered = X[n];
     return M;

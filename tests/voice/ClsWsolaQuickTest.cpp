@@ -1,5 +1,5 @@
 // The WSOLA engine: the unit factor as a pure delay, hop rounding, the factor range, bounded
-// output, pitch kept while the duration changes, and the vectorised cross sums being exact.
+// output, pitch kept while the duration changes, and the vectorised sums being exact.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -59,32 +59,85 @@ TEST(ClsWsolaQuick, HopRoundsHalfToEven) {
     EXPECT_EQ(ClsWsolaQuick::HopFor(220, 0.5025), 111);  // 110.55
     EXPECT_EQ(ClsWsolaQuick::HopFor(220, 0.5), 110);
     EXPECT_EQ(ClsWsolaQuick::HopFor(220, 2.0), 440);
+    EXPECT_EQ(ClsWsolaQuick::HopFor(128, 42.5 / 128), 42);
+    EXPECT_EQ(ClsWsolaQuick::HopFor(128, 256.5 / 128), 256);
+    // The pitch change's factors 1 / Q_P at Q_P 1.5 and 2^(1/6).
+    EXPECT_EQ(ClsWsolaQuick::HopFor(220, 1 / 1.5), 147);                      // 146.67
+    EXPECT_EQ(ClsWsolaQuick::HopFor(440, 1 / 1.5), 293);                      // 293.33
+    EXPECT_EQ(ClsWsolaQuick::HopFor(220, 1 / std::pow(2.0, 1.0 / 6)), 196);  // 195.998
+    EXPECT_EQ(ClsWsolaQuick::HopFor(479, 1 / std::pow(2.0, 1.0 / 6)), 427);  // 426.74
     EXPECT_THROW(ClsWsolaQuick::HopFor(220, 1e6), vb::VbError);
 }
 
 TEST(ClsWsolaQuick, FactorRangeIsEnforced) {
     struct Case {
+        int16_t n;
         double q;
         bool ok;
     };
-    // N = 220: hop must satisfy 220 < 3 hop <= 1320, i.e. 74 <= hop <= 440.
-    const Case cases[] = {{2.0, true},   {2.003, false}, {74.0 / 220, true}, {73.0 / 220, false},
-                          {1.0, true},   {0.5, true},    {3.0, false},       {0.0, false},
-                          {-1.0, false}, {NAN, false}};
+    const Case cases[] = {
+        // N = 220: hop must satisfy 220 < 3 hop <= 1320, i.e. 74 <= hop <= 440.
+        {220, 2.0, true}, {220, 2.003, false}, {220, 74.0 / 220, true}, {220, 73.0 / 220, false}, {220, 1.0, true},
+        {220, 0.5, true}, {220, 3.0, false}, {220, 0.0, false}, {220, -1.0, false}, {220, NAN, false},
+        // N = 128 (43 <= hop <= 256), products exactly halfway at both edges: the hop rounds to
+        // even before the range is checked, so 42.5 and 257.5 fall out while 43.5 and 256.5 stay.
+        {128, 42.5 / 128, false}, {128, 43.5 / 128, true}, {128, 256.5 / 128, true}, {128, 257.5 / 128, false},
+    };
     for (const Case& c : cases) {
-        EXPECT_EQ(ClsWsolaQuick::FactorInRange(220, c.q), c.ok) << c.q;
+        EXPECT_EQ(ClsWsolaQuick::FactorInRange(c.n, c.q), c.ok) << c.n << " " << c.q;
         ClsWsolaQuick engine;
-        engine.SetUp(220, 5, 20);
-        const std::vector<double> frame(220, 0.25);
+        engine.SetUp(c.n, 5, 20);
+        const std::vector<double> frame(c.n, 0.25);
         if (c.ok) {
-            EXPECT_NO_THROW(engine.Wsola_Operation(frame, c.q)) << c.q;
+            EXPECT_NO_THROW(engine.Wsola_Operation(frame, c.q)) << c.n << " " << c.q;
         } else {
             try {
                 engine.Wsola_Operation(frame, c.q);
-                ADD_FAILURE() << "accepted " << c.q;
+                ADD_FAILURE() << "accepted " << c.n << " " << c.q;
             } catch (const vb::VbError& e) {
                 EXPECT_EQ(e.Number, vb::InvalidProcedureCall);
             }
+        }
+    }
+}
+
+TEST(ClsWsolaQuick, LinkedEnginesRefuseWhatIsNotOneStereoStream) {
+    // Each case prepares two engines (or one twice) and a call; the call is refused with error 5
+    // and leaves the engines as they were: the left one then runs on exactly as a fresh one.
+    const std::vector<double> frame(220, 0.25), shortFrame(219, 0.25);
+    struct Case {
+        const char* what;
+        int16_t rightN;
+        bool stepLeftAlone;
+        bool sameEngine;
+        const std::vector<double>* rightFrame;
+        double q;
+    };
+    const Case cases[] = {
+        {"different frame lengths", 221, false, false, &frame, 1.0},
+        {"out of step", 220, true, false, &frame, 1.0},
+        {"one engine twice", 220, false, true, &frame, 1.0},
+        {"short frame", 220, false, false, &shortFrame, 1.0},
+        {"factor out of range", 220, false, false, &frame, 2.5},
+    };
+    const std::vector<double> x = Noise(220 * 20, 31);
+    ClsWsolaQuick fresh;
+    fresh.SetUp(220, 5, 20);
+    const std::vector<double> expected = Stream(fresh, x, 220, {1.4, 0.6});
+    for (const Case& c : cases) {
+        ClsWsolaQuick left, right;
+        left.SetUp(220, 5, 20);
+        right.SetUp(c.rightN, 5, 20);
+        if (c.stepLeftAlone) left.Wsola_Operation(frame, 1.4);  // moves its positions on
+        ClsWsolaQuick& other = c.sameEngine ? left : right;
+        try {
+            ClsWsolaQuick::Wsola_OperationLinked(left, other, frame, *c.rightFrame, c.q);
+            ADD_FAILURE() << "accepted: " << c.what;
+        } catch (const vb::VbError& e) {
+            EXPECT_EQ(e.Number, vb::InvalidProcedureCall) << c.what;
+        }
+        if (!c.stepLeftAlone) {
+            EXPECT_EQ(Stream(left, x, 220, {1.4, 0.6}), expected) << c.what;
         }
     }
 }
@@ -156,17 +209,44 @@ TEST(ClsWsolaQuick, StretchKeepsThePitch) {
 }
 
 TEST(CrossSums, VectorisedEqualsPlainLoopBitForBit) {
-    const std::vector<double> ref = Noise(881, 11), x = Noise(2000, 12);
-    for (int32_t lags : {1, 2, 3, 4, 5, 7, 8, 9, 12, 13, 15, 16, 17, 21, 23, 31, 32, 33, 47}) {
-        for (int32_t n : {1, 89, 881}) {
-            std::vector<double> out(lags);
-            CrossSums(ref.data(), x.data(), n, lags, out.data());
-            for (int32_t s = 0; s < lags; ++s) {
-                double acc = 0.0;
-                for (int32_t k = 0; k < n; ++k) acc += ref[k] * x[s + k];
-                ASSERT_EQ(out[s], acc) << "lags " << lags << " n " << n << " s " << s;
+    // One channel and two searched together: every cross sum and plain sum equals the plain loop.
+    const std::vector<double> ref[2] = {Noise(881, 11), Noise(881, 13)};
+    const std::vector<double> x[2] = {Noise(2000, 12), Noise(2000, 14)};
+    for (int32_t count : {1, 2}) {
+        for (int32_t lags : {1, 2, 3, 4, 5, 7, 8, 9, 12, 13, 15, 16, 17, 21, 23, 24, 25, 31, 32, 33, 45, 47, 48, 49, 97}) {
+            for (int32_t n : {1, 89, 881}) {
+                std::vector<double> out[2] = {std::vector<double>(lags + 3), std::vector<double>(lags + 3)};
+                SearchSums sums[2];
+                for (int c = 0; c < count; ++c) sums[c] = {ref[c].data(), x[c].data(), out[c].data()};
+                ComputeSearchSums(sums, count, n, lags);
+                for (int c = 0; c < count; ++c) {
+                    for (int32_t s = 0; s < lags; ++s) {
+                        double acc = 0.0;
+                        for (int32_t k = 0; k < n; ++k) acc += ref[c][k] * x[c][s + k];
+                        ASSERT_EQ(out[c][s], acc) << "channels " << count << " lags " << lags << " n " << n << " s " << s;
+                    }
+                    double sy = 0, syy = 0, sx = 0, sxx = 0;
+                    for (int32_t k = 0; k < n; ++k) sy += ref[c][k];
+                    for (int32_t k = 0; k < n; ++k) syy += ref[c][k] * ref[c][k];
+                    for (int32_t k = 0; k < n; ++k) sx += x[c][k];
+                    for (int32_t k = 0; k < n; ++k) sxx += x[c][k] * x[c][k];
+                    EXPECT_EQ(sums[c].sy, sy);
+                    EXPECT_EQ(sums[c].syy, syy);
+                    EXPECT_EQ(sums[c].sx, sx);
+                    EXPECT_EQ(sums[c].sxx, sxx);
+                }
             }
         }
+    }
+}
+
+TEST(CrossSums, WindowedAddEqualsPlainLoop) {
+    const std::vector<double> in = Noise(881, 21), window = Noise(881, 22, 1.0);
+    for (int32_t n : {1, 3, 441, 881}) {
+        std::vector<double> out = Noise(881, 23), expected = out;
+        AddWindowed(out.data(), in.data(), window.data(), n);
+        for (int32_t k = 0; k < n; ++k) expected[k] += in[k] * window[k];
+        ASSERT_EQ(out, expected) << n;
     }
 }
 

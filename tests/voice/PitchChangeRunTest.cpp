@@ -1,5 +1,5 @@
 // The block loop of the pitch change on an in-memory source: sizes per rate, the unit ratio as a
-// delay, octaves up and down, stereo independence, progress and status sequences, the tail, and
+// delay, octaves up and down, stereo channels, progress and status sequences, the tail, and
 // the refusals and write failures.
 #include <gtest/gtest.h>
 
@@ -72,25 +72,30 @@ TEST_F(PitchChangeRunTest, OctavesMoveTheFrequencyAndKeepTheDuration) {
     }
 }
 
-TEST_F(PitchChangeRunTest, StereoChannelsStayIndependent) {
+TEST_F(PitchChangeRunTest, StereoChannelsKeepTheirOwnSamplesAndShareTheAlignment) {
+    // The two channels take one alignment decision per frame but keep their own samples: a
+    // silent channel leaves the other exactly as it would be alone and stays silent, and two equal
+    // channels both come out exactly as the mono result.
     const int32_t rate = 22050, frames = 70000;
     const std::vector<int16_t> left = Sine16(330.0, rate, frames), right = Sine16(517.0, rate, frames, 0.3);
-    std::vector<int16_t> stereo, silentRight;
+    std::vector<int16_t> stereo, silentRight, equal;
     for (int32_t i = 0; i < frames; ++i) {
         stereo.insert(stereo.end(), {left[i], right[i]});
         silentRight.insert(silentRight.end(), {left[i], 0});
+        equal.insert(equal.end(), {left[i], left[i]});
     }
     for (double Q_P : {0.5, 1.3, 2.0}) {
-        MemoryWaveIO both(2, rate, stereo), leftOnly(2, rate, silentRight), monoL(1, rate, left), monoR(1, rate, right);
+        MemoryWaveIO both(2, rate, stereo), leftOnly(2, rate, silentRight), same(2, rate, equal), monoL(1, rate, left);
         vb::SilentProgressBar bar;
-        for (MemoryWaveIO* io : {&both, &leftOnly, &monoL, &monoR}) {
+        for (MemoryWaveIO* io : {&both, &leftOnly, &same, &monoL}) {
             ASSERT_EQ(RunPitchChange(*io, "in", "out", Q_P, bar), PitchChangeResult::Done);
         }
         EXPECT_EQ(both.WrittenChannels, 2);
-        EXPECT_EQ(Channel(both.Output, 2, 0), Channel(monoL.Output, 1, 0));
-        EXPECT_EQ(Channel(both.Output, 2, 1), Channel(monoR.Output, 1, 0));
+        EXPECT_EQ(both.Output.size(), 2 * monoL.Output.size());
         EXPECT_EQ(Channel(leftOnly.Output, 2, 0), Channel(monoL.Output, 1, 0));
         for (double v : Channel(leftOnly.Output, 2, 1)) ASSERT_EQ(v, 0.0);
+        EXPECT_EQ(Channel(same.Output, 2, 0), Channel(monoL.Output, 1, 0));
+        EXPECT_EQ(Channel(same.Output, 2, 1), Channel(monoL.Output, 1, 0));
     }
 }
 

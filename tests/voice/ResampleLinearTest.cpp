@@ -1,6 +1,8 @@
-// ResampleLinear: output length, positions, the remembered sample across frames, and refusals.
+// ResampleLinear: output length, positions, the remembered sample across frames, non-integer
+// ratios on bent input, and refusals.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "platform/runtime/VbError.h"
@@ -57,6 +59,38 @@ TEST(ResampleLinear, PitchChangeRatiosGiveNSamples) {
             ASSERT_EQ(ResampleLinear(x, static_cast<double>(N) / hop, y, remembered), N) << N << " " << hop;
             for (int i = 0; i < N; ++i) ASSERT_DOUBLE_EQ(y[i], 0.5);
         }
+    }
+}
+
+TEST(ResampleLinear, NonIntegerRatiosOnBentInput) {
+    // Hand-computed: output i lies at input position i / r; positions below 1 lie between the
+    // remembered sample (position 0) and x(1), so only the first floor(r) outputs use it. On input
+    // that is not a straight line any other count of such outputs changes the values.
+    struct Case {
+        double r;
+        std::vector<double> x;
+        std::vector<double> y;
+    };
+    const double third = 1.0 / 3;
+    const Case cases[] = {
+        // r = 1.5: positions 2/3, 4/3, 2, 8/3, 10/3, then the last input.
+        {1.5,
+         {0.5, -0.25, 0.75, 0.125},
+         {0.25 + 0.25 * 2 * third, 0.5 - 0.75 * third, -0.25, -0.25 + 1.0 * 2 * third, 0.75 - 0.625 * third, 0.125}},
+        // r = 2^(1/6): M = round(8 * 1.12246) = 9; positions 0.89090, 1.78180, 2.67270, 3.56359,
+        // 4.45449, 5.34539, 6.23629, 7.12719.
+        {std::pow(2.0, 1.0 / 6),
+         {0.5, -0.25, 0.75, 0.125, -0.5, 0.375, 0.0, -0.625},
+         {0.472724679535085, -0.086348077210509, 0.422696154421018, 0.397753204649152, -0.159058494188560,
+          -0.197781729763219, 0.286390864881609, -0.079493590701696, -0.625}},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> y(c.y.size() + 1, -99);
+        double remembered = 0.25;
+        ASSERT_EQ(ResampleLinear(c.x, c.r, y, remembered), static_cast<int32_t>(c.y.size())) << c.r;
+        for (size_t i = 0; i < c.y.size(); ++i) EXPECT_NEAR(y[i], c.y[i], 1e-12) << "r " << c.r << " output " << i + 1;
+        EXPECT_EQ(y[c.y.size()], -99);
+        EXPECT_EQ(remembered, c.x.back());
     }
 }
 
