@@ -1,4 +1,5 @@
-// Speed of the pitch change: one engine call, and the whole run over 60 s of generated stereo
+// Speed of the pitch change: one engine call, one call of two linked engines, and the whole run
+// over 60 s of generated stereo
 // 44.1 kHz sound held in memory (no disk), at period ratios 0.5, 0.89 and 2.
 #include <benchmark/benchmark.h>
 
@@ -83,6 +84,28 @@ void BM_Wsola_Operation(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * N);
 }
 BENCHMARK(BM_Wsola_Operation)->Arg(50)->Arg(89)->Arg(200);
+
+// Both channels of a stereo stream through linked engines: one call per channel pair.
+void BM_Wsola_OperationLinked(benchmark::State& state) {
+    const double Q_P = state.range(0) / 100.0;
+    const int16_t N = 440;
+    const std::vector<double> x = Music(kRate * 10, 2);
+    std::vector<double> left(x.size() / 2), right(x.size() / 2);
+    for (size_t i = 0; i < left.size(); ++i) left[i] = x[2 * i], right[i] = x[2 * i + 1];
+    ClsWsolaQuick engines[2];
+    for (ClsWsolaQuick& e : engines) e.SetUp(N, 10, 20);
+    size_t at = 0;
+    for (auto _ : state) {
+        if (at + N > left.size()) at = 0;
+        const auto out = ClsWsolaQuick::Wsola_OperationLinked(engines[0], engines[1],
+                                                              std::span<const double>(left.data() + at, N),
+                                                              std::span<const double>(right.data() + at, N), 1.0 / Q_P);
+        benchmark::DoNotOptimize(out[1].data());
+        at += N;
+    }
+    state.SetItemsProcessed(state.iterations() * N * 2);
+}
+BENCHMARK(BM_Wsola_OperationLinked)->Arg(50)->Arg(89)->Arg(200);
 
 void BM_PitchChange60sStereo(benchmark::State& state) {
     const double Q_P = state.range(0) / 100.0;

@@ -4,22 +4,23 @@
 #include <cstring>
 #include <utility>
 
+#include "voice/VectorLanes.h"
+
 namespace {
 
-// Four doubles side by side; the compiler maps it onto whatever vector registers the target has
-// (two 128-bit halves without AVX). Element-wise + and * are the plain IEEE operations.
-typedef double Lanes __attribute__((vector_size(32)));
+typedef int64_t Select __attribute__((vector_size(32)));
 constexpr int32_t kLanes = 4;
+constexpr Lanes kOnes = {1.0, 1.0, 1.0, 1.0};
 
 #define TONEWRIGHT_INLINE __attribute__((always_inline)) inline
 
 // One pass over the reference computing 4*V neighbouring lags, from lag0 on, for each of C
 // channels; with Plain it also forms the channels' plain sums (then lag0 is 0). Each lag has its
-// own lane and each plain sum its own accumulator, so every sum still runs over k in order.
+// own lane and each plain sum its own lane, so every sum still runs over k in order.
 template <int C, int V, bool Plain>
 TONEWRIGHT_INLINE void Pass(SearchSums* ch, int32_t n, int32_t lag0) {
     Lanes acc[C][V] = {};
-    double plain[C][4] = {};
+    Lanes plain[C] = {};  // sum of ref, of ref^2, of x, of x^2
     const double* ref[C];
     const double* x[C];
     for (int c = 0; c < C; ++c) {
@@ -36,11 +37,12 @@ TONEWRIGHT_INLINE void Pass(SearchSums* ch, int32_t n, int32_t lag0) {
                 acc[c][v] += rr * window;
             }
             if constexpr (Plain) {
+                // {r, r, x, x} * {1, r, 1, x}: the four terms in one vector (times 1 is exact).
                 const double xk = x[c][k];
-                plain[c][0] += r;
-                plain[c][1] += r * r;
-                plain[c][2] += xk;
-                plain[c][3] += xk * xk;
+                const Lanes xx = {xk, xk, xk, xk};
+                const Lanes terms = __builtin_shuffle(rr, xx, Select{0, 1, 6, 7});
+                const Lanes factors = __builtin_shuffle(kOnes, terms, Select{0, 5, 2, 7});
+                plain[c] += terms * factors;
             }
         }
     }
@@ -79,12 +81,6 @@ TONEWRIGHT_INLINE void AllLags(SearchSums* ch, int32_t n, int32_t lags) {
         lag0 += groups * kLanes;
     } while (lag0 < lags);
 }
-
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define TONEWRIGHT_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define TONEWRIGHT_VECTOR_CLONES
-#endif
 
 TONEWRIGHT_VECTOR_CLONES
 void SearchSumsKernel(SearchSums* channels, int32_t count, int32_t n, int32_t lags) {

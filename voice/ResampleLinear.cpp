@@ -1,24 +1,36 @@
 #include "voice/ResampleLinear.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/runtime/VbError.h"
+#include "voice/VectorLanes.h"
 
 namespace {
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define TONEWRIGHT_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define TONEWRIGHT_VECTOR_CLONES
-#endif
-
 // Y(i) for i = from..to at input positions i * step >= 1, by linear interpolation between the
-// neighbouring input samples (1-based X and Y).
+// neighbouring input samples (1-based X and Y); four outputs at a time, each computed exactly
+// as alone.
 TONEWRIGHT_VECTOR_CLONES
 void Interpolate(const double* X, double* Y, int32_t from, int32_t to, double step) {
-    for (int32_t i = from; i <= to; ++i) {
+    int32_t i = from;
+    for (; i + 3 <= to; i += 4) {
+        const Lanes at = {static_cast<double>(i), static_cast<double>(i + 1), static_cast<double>(i + 2),
+                          static_cast<double>(i + 3)};
+        const Lanes pos = at * step;
+        Lanes lo, hi, frac;
+        for (int l = 0; l < 4; ++l) {
+            const int32_t k = static_cast<int32_t>(pos[l]);  // pos >= 1: truncation is the floor
+            lo[l] = X[k];
+            hi[l] = X[k + 1];
+            frac[l] = pos[l] - k;
+        }
+        const Lanes y = (hi - lo) * frac + lo;
+        std::memcpy(Y + i, &y, sizeof y);
+    }
+    for (; i <= to; ++i) {
         const double pos = i * step;
-        const int32_t k = static_cast<int32_t>(pos);  // pos >= 1: truncation is the floor
+        const int32_t k = static_cast<int32_t>(pos);
         Y[i] = (X[k + 1] - X[k]) * (pos - k) + X[k];
     }
 }
