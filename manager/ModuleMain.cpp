@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/fonts/Fonts.h"
+#include "platform/runtime/BusyLoop.h"
 #include "platform/runtime/MsgBox.h"
 #include "platform/shell/Shell.h"
 #include "platform/runtime/Text.h"
@@ -59,10 +60,7 @@ std::unique_ptr<frmHL> Main() {
 
 void BusyWait(std::int32_t n) {
     if (n < 0) return;
-    const std::int64_t rounds = static_cast<std::int64_t>(n) * 23000 + 1;
-    for (std::int64_t i = 0; i < rounds; ++i) {
-        asm volatile("" : : "r"(i) : "memory");  // keeps the loop from being removed
-    }
+    vb::SpinRounds(static_cast<std::int64_t>(n) * 23000 + 1);
 }
 
 }  // namespace manager

@@ -35,6 +35,11 @@ double& Scale() {
     return scale;
 }
 
+SleepRecorder& Recorder() {
+    static SleepRecorder recorder;
+    return recorder;
+}
+
 bool IsAddress(const QString& file) {
     return file.contains("://") || file.startsWith("mailto:", Qt::CaseInsensitive);
 }
@@ -124,13 +129,20 @@ std::intptr_t FindExecutableA(const std::string& file, const std::string& direct
 }
 
 void Sleep(long ms) {
-    if (ms <= 0) return;
-    std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(static_cast<double>(ms) * Scale()));
+    const SleepRequest request{ms, ms > 0 ? static_cast<double>(ms) * Scale() : 0.0};
+    if (Recorder()) Recorder()(request);
+    if (request.ScaledMs > 0) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(request.ScaledMs));
 }
 
 void SetSleepScale(double scale) { Scale() = scale < 0 ? 0 : scale; }
 
 double SleepScale() { return Scale(); }
+
+SleepRecorder SetSleepRecorder(SleepRecorder recorder) {
+    SleepRecorder previous = std::move(Recorder());
+    Recorder() = std::move(recorder);
+    return previous;
+}
 
 ShellHandler SetShellHandler(ShellHandler handler) {
     ShellHandler previous = std::move(Hook());

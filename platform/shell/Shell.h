@@ -34,6 +34,15 @@ void SetSleepScale(double scale);
 // The scale set for Sleep, so that bounded polls can shorten their limits with it.
 double SleepScale();
 
+// Test hook: sees each Sleep before it waits, with the milliseconds asked and the wait the scale
+// makes of them, so that tests check what was asked of a wait instead of timing it.
+struct SleepRequest {
+    long Ms = 0;           // as asked
+    double ScaledMs = 0;   // what is waited: Ms times the scale, 0 for Ms <= 0
+};
+using SleepRecorder = std::function<void(const SleepRequest&)>;
+SleepRecorder SetSleepRecorder(SleepRecorder recorder);
+
 // Test hook: receives each launch instead of performing it and returns the result to report.
 enum class ShellTarget { Program, Address, Document, Missing, Unsupported };
 struct ShellRequest {

@@ -1,13 +1,15 @@
 // The test hooks of the programs as the tests' own drivers run them: $TONEWRIGHT_TEST_SLEEP_SCALE
-// shortens every blocking wait, and $TONEWRIGHT_TEST_MSGBOX_LOG names a file that receives each
-// platform message box ("title|text" a line) instead of showing it. The user's programs have none
-// of this.
+// shortens every blocking wait, $TONEWRIGHT_TEST_SLEEP_LOG names a file that receives the
+// milliseconds asked of each blocking wait (one a line), and $TONEWRIGHT_TEST_MSGBOX_LOG names a
+// file that receives each platform message box ("title|text" a line) instead of showing it. The
+// user's programs have none of this.
 #pragma once
 
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/runtime/MsgBox.h"
 #include "platform/shell/Shell.h"
@@ -21,6 +23,11 @@ public:
         if (const char* scale = std::getenv("TONEWRIGHT_TEST_SLEEP_SCALE"); scale && *scale) {
             vb::SetSleepScale(std::atof(scale));
         }
+        if (const char* log = std::getenv("TONEWRIGHT_TEST_SLEEP_LOG"); log && *log) {
+            const std::string path = log;
+            previousSleepRecorder_ = vb::SetSleepRecorder(
+                [path](const vb::SleepRequest& r) { std::ofstream(path, std::ios::app) << r.Ms << "\n"; });
+        }
         if (const char* log = std::getenv("TONEWRIGHT_TEST_MSGBOX_LOG"); log && *log) {
             const std::string path = log;
             boxes_.emplace([path](const vb::MsgBoxRequest& r) {
@@ -29,9 +36,13 @@ public:
             });
         }
     }
+    ~ProgramHooks() { vb::SetSleepRecorder(std::move(previousSleepRecorder_)); }
+    ProgramHooks(const ProgramHooks&) = delete;
+    ProgramHooks& operator=(const ProgramHooks&) = delete;
 
 private:
     std::optional<vb::MsgBoxCapture> boxes_;
+    vb::SleepRecorder previousSleepRecorder_;
 };
 
 }  // namespace testdriver

@@ -3,6 +3,7 @@
 // and the exit; and the start-up: the display font and the second instance.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "manager/frmHL.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fonts/Fonts.h"
+#include "platform/runtime/BusyLoop.h"
 #include "platform/settings/Settings.h"
 #include "platform/shell/Shell.h"
 #include "tests/support/JobPrograms.h"
@@ -354,10 +356,11 @@ TEST(StartUp, DisplayFontGoesIntoTheUserFontFolderOnce) {
 }
 
 TEST(BusyWait, CountsAndReturnsForNegativeCounts) {
-    manager::BusyWait(-1);
-    manager::BusyWait(0);
-    manager::BusyWait(3);
-    SUCCEED();
+    std::vector<std::int64_t> asked;
+    const auto previous = vb::SetSpinRecorder([&](std::int64_t rounds) { asked.push_back(rounds); });
+    for (const std::int32_t n : {-1, -93000, 0, 1, 3}) manager::BusyWait(n);
+    vb::SetSpinRecorder(previous);
+    EXPECT_EQ(asked, (std::vector<std::int64_t>{1, 23001, 69001}));  // n x 23000 + 1; none below 0
 }
 
 }  // namespace

@@ -104,10 +104,31 @@ TEST_F(Shell, PreviousInstanceIsSeenByASecondProcess) {
 }
 
 TEST_F(Shell, SleepFollowsTheScale) {
-    SetSleepScale(0);
-    Sleep(3000);  // returns at once at scale 0
+    struct Case {
+        double scale;
+        long ms;
+        double waited;
+    };
+    // Waits asked of a test are kept short: the recorder sees them before they run.
+    const Case cases[] = {
+        {1, 4, 4},          {0.25, 8, 2},    {0.001, 3000, 3}, {0, 3000, 0},
+        {-2, 3000, 0},  // a negative scale counts as 0
+        {1, 0, 0},          {1, -40, 0},
+    };
+    std::vector<SleepRequest> seen;
+    const auto previous = SetSleepRecorder([&](const SleepRequest& r) { seen.push_back(r); });
+    for (const Case& c : cases) {
+        SetSleepScale(c.scale);
+        Sleep(c.ms);
+        ASSERT_EQ(seen.size(), static_cast<size_t>(&c - cases + 1)) << c.scale << " " << c.ms;
+        EXPECT_EQ(seen.back().Ms, c.ms);
+        EXPECT_DOUBLE_EQ(seen.back().ScaledMs, c.waited) << c.scale << " " << c.ms;
+        EXPECT_DOUBLE_EQ(SleepScale(), c.scale < 0 ? 0 : c.scale);
+    }
+    SetSleepRecorder(previous);
     SetSleepScale(1);
-    SUCCEED();
+    Sleep(1);
+    EXPECT_EQ(seen.size(), std::size(cases));  // the recorder is gone with its restore
 }
 
 }  // namespace
