@@ -1,7 +1,7 @@
 // The sound device over SDL2 audio. Each buffer keeps the file's sample bytes as loaded and, once
 // played, an SDL output stream (16-bit stereo at the file's rate; SDL converts for the card). The
-// SDL audio thread pulls frames from the play cursor under the buffer's lock, applies volume and
-// pan, and when a play ends posts the buffer's event id to the Qt event loop; the event table is
+// SDL audio thread pulls frames from the play cursor under the buffer's lock through the mixer
+// (volume and pan), and when a play ends posts the buffer's event id to the Qt event loop; the event table is
 // read only on the user-interface thread, so a receiver is never called from the audio thread.
 #include "DirectSound.h"
 
@@ -10,14 +10,15 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "platform/runtime/VbError.h"
+#include "platform/sound/Mixer.h"
 
 namespace vb::sound {
 
@@ -43,9 +44,6 @@ void PostEvent(int32_t eventID) {
     QMetaObject::invokeMethod(app, [eventID] { Deliver(eventID); }, Qt::QueuedConnection);
 }
 
-// Attenuation in hundredths of a decibel as a gain factor.
-float Gain(int32_t hundredthsDb) { return static_cast<float>(std::pow(10.0, hundredthsDb / 2000.0)); }
-
 // Opens the audio system; without a usable driver, the silent one that runs by the clock.
 bool StartAudio() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) return true;
@@ -55,12 +53,24 @@ bool StartAudio() {
 
 constexpr int kDeviceFrames = 512;
 
+// The mixer's name for a sample format that SDL loads from a WAV file; nothing for one it cannot mix.
+std::optional<SampleFormat> MixerFormat(SDL_AudioFormat format) {
+    switch (format) {
+        case AUDIO_U8: return SampleFormat::U8;
+        case AUDIO_S8: return SampleFormat::S8;
+        case AUDIO_S16LSB: return SampleFormat::S16;
+        case AUDIO_S32LSB: return SampleFormat::S32;
+        case AUDIO_F32LSB: return SampleFormat::F32;
+        default: return std::nullopt;
+    }
+}
+
 }  // namespace
 
 struct DirectSoundSecondaryBuffer8::State {
     std::shared_ptr<DirectSound8> device;
     WAVEFORMATEX format;
-    SDL_AudioFormat sampleFormat = AUDIO_S16LSB;
+    FrameLayout layout;
     std::vector<uint8_t> data;  // whole frames only
     SDL_AudioDeviceID output = 0;
 
@@ -68,42 +78,14 @@ struct DirectSoundSecondaryBuffer8::State {
     int64_t cursor = 0;
     bool playing = false;
     bool looping = false;
-    float gainLeft = 1.0f;
-    float gainRight = 1.0f;
+    StereoGains gains;
     int32_t volume = 0;
     int32_t pan = 0;
     int32_t stopEvent = 0;
 
     int BlockAlign() const { return format.nBlockAlign; }
 
-    float Sample(const uint8_t* p) const {
-        switch (sampleFormat) {
-            case AUDIO_U8: return (static_cast<int>(*p) - 128) / 128.0f;
-            case AUDIO_S8: return static_cast<int8_t>(*p) / 128.0f;
-            case AUDIO_S16LSB: {
-                int16_t v;
-                std::memcpy(&v, p, 2);
-                return v / 32768.0f;
-            }
-            case AUDIO_S32LSB: {
-                int32_t v;
-                std::memcpy(&v, p, 4);
-                return static_cast<float>(v / 2147483648.0);
-            }
-            case AUDIO_F32LSB: {
-                float v;
-                std::memcpy(&v, p, 4);
-                return v;
-            }
-            default: return 0.0f;
-        }
-    }
-
-    void UpdateGains() {
-        const float g = Gain(volume);
-        gainLeft = g * (pan > 0 ? Gain(-pan) : 1.0f);
-        gainRight = g * (pan < 0 ? Gain(pan) : 1.0f);
-    }
+    void UpdateGains() { gains = GainsOf(volume, pan); }
 
     // The audio thread: fills `out` with 16-bit stereo frames from the cursor on.
     void Fill(int16_t* out, int frames) {
@@ -112,16 +94,14 @@ struct DirectSoundSecondaryBuffer8::State {
         {
             std::lock_guard guard(lock);
             const int align = BlockAlign();
-            const int sampleBytes = align / format.nChannels;
             const auto size = static_cast<int64_t>(data.size());
             int i = 0;
-            for (; i < frames && playing; ++i) {
-                const uint8_t* frame = data.data() + cursor;
-                const float left = Sample(frame);
-                const float right = format.nChannels > 1 ? Sample(frame + sampleBytes) : left;
-                out[2 * i] = static_cast<int16_t>(std::clamp(left * gainLeft * 32768.0f, -32768.0f, 32767.0f));
-                out[2 * i + 1] = static_cast<int16_t>(std::clamp(right * gainRight * 32768.0f, -32768.0f, 32767.0f));
-                cursor += align;
+            while (i < frames && playing) {
+                // Up to the end of the sound at most; the cursor is always short of it by whole frames.
+                const int n = static_cast<int>(std::min<int64_t>(frames - i, (size - cursor) / align));
+                MixFrames(data.data() + cursor, n, layout, gains, out + 2 * i);
+                i += n;
+                cursor += static_cast<int64_t>(n) * align;
                 if (cursor >= size) {
                     cursor = 0;
                     if (!looping) {
@@ -253,13 +233,14 @@ std::shared_ptr<DirectSoundSecondaryBuffer8> DirectSound8::CreateSoundBufferFrom
     }
     const std::unique_ptr<Uint8, void (*)(Uint8*)> owned(bytes, SDL_FreeWAV);
     const int bits = SDL_AUDIO_BITSIZE(spec.format);
-    if (spec.freq <= 0 || spec.channels < 1 || spec.channels > 2 || bits < 8) {
+    const auto sampleFormat = MixerFormat(spec.format);
+    if (spec.freq <= 0 || spec.channels < 1 || spec.channels > 2 || !sampleFormat) {
         Raise(InvalidProcedureCall, "The sound file has a format that cannot be played.");
     }
 
     auto state = std::make_unique<DirectSoundSecondaryBuffer8::State>();
     state->device = shared_from_this();
-    state->sampleFormat = spec.format;
+    state->layout = {*sampleFormat, spec.channels};
     WAVEFORMATEX& f = state->format;
     f.nFormatTag = SDL_AUDIO_ISFLOAT(spec.format) ? 3 : 1;
     f.nChannels = spec.channels;
