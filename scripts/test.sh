@@ -11,7 +11,7 @@ CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo 
   -DTONEWRIGHT_BENCH=OFF >/dev/null
 cmake --build build-fuzz --target WavHeaderFuzz LoadArrFuzz --parallel "$(nproc)" >/dev/null
 seeds=build-fuzz/seeds
-rm -rf "$seeds" && TONEWRIGHT_FUZZ_SEEDS="$seeds" ./build/tests/audio_tests --gtest_filter='FuzzSeeds.*' >/dev/null
+rm -rf "$seeds" && ./build/tests/fuzz_seeds "$seeds"
 mkdir -p build-fuzz/corpus/wav build-fuzz/corpus/arr
 for fuzzer in WavHeaderFuzz:wav LoadArrFuzz:arr; do
   name=${fuzzer%%:*} kind=${fuzzer##*:}
@@ -25,3 +25,23 @@ done
 
 cd build
 ctest --output-on-failure --parallel "$(nproc)" --timeout 300
+
+# ctest runs each test in a process of its own; run each test program once more whole, its tests in
+# shuffled order, so that a test that passes only alone or only after another is found. A failing
+# run's log names the seed that repeats its order (--gtest_random_seed).
+cd tests
+declare -A runs
+for program in *_tests; do
+  timeout 600 ./"$program" --gtest_shuffle >"$program.shuffled.log" 2>&1 &
+  runs[$program]=$!
+done
+failed=0
+for program in "${!runs[@]}"; do
+  if ! wait "${runs[$program]}"; then
+    grep -E "Randomizing|Failure|FAILED" -A4 "$program.shuffled.log" | head -n 60
+    echo "$program failed when run whole in shuffled order (build/tests/$program.shuffled.log)"
+    failed=1
+  fi
+done
+[ "$failed" = 0 ] && echo "Every test program passed whole in shuffled order"
+exit "$failed"

@@ -2,12 +2,11 @@
 // shapes, markers, the end of the file), writes by precision, and the deblank helpers.
 #include "audio/FileLayer.h"
 
-#include <unistd.h>
-
 #include "matrix/real/clsMatrix.h"
 #include "matrix/integer/clsLong.h"
 #include "matrix/scalar/clsString.h"
 #include "tests/audio/AudioTestSupport.h"
+#include "tests/support/ObeyFilePermissions.h"
 #include "tests/support/RecordingMsgBox.h"
 
 using namespace audio;
@@ -87,7 +86,8 @@ TEST_F(FileLayerTest, ModesTreatExistingContentsAsDocumented) {
 TEST_F(FileLayerTest, RbReadsAFileThatMayNotBeWritten) {
     const std::string p = Write("ro.bin", {1, 2, 3});
     std::filesystem::permissions(p, std::filesystem::perms::owner_read);
-    if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write any file";
+    const ObeyFilePermissions asAnyUser;  // the superuser too
+    ASSERT_FALSE(std::fstream(p, std::ios::in | std::ios::out).is_open());  // no one may write it
     const int16_t fid = fopen(p, "rb");
     ASSERT_GT(fid, 0);
     files::FileNumber guard(fid);

@@ -93,10 +93,9 @@ TEST_F(WavFileTest, WriteReplacesAnOldFile) {
 }
 
 TEST_F(WavFileTest, UnwritableTargetGivesMessageAndFalse) {
-    if (::geteuid() == 0) GTEST_SKIP() << "the superuser may write anywhere";
-    std::filesystem::create_directory(dir_ / "locked");
-    std::filesystem::permissions(dir_ / "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    EXPECT_FALSE(WriteWave16(Ramp(10), 8000, Path("locked/x.wav")));
+    // A path under a regular file: no one can write there, the superuser neither.
+    Write("plain.bin", {1});
+    EXPECT_FALSE(WriteWave16(Ramp(10), 8000, Path("plain.bin/x.wav")));
     ASSERT_GE(box_.Count(), 1u);
     EXPECT_EQ(box_.Prompts().back(), ErrorUsingText("fopen.", " Cannot open  WAV file for output."));
 }

@@ -1,7 +1,10 @@
 // WAV files for the tests, byte by byte: a little-endian byte builder, the chunks of a RIFF/WAVE
 // file, the canonical 44-byte header, and small PCM files (a sine for 16-bit PCM, a byte ramp for
-// any other format) written with it.
+// any other format) written with it; and temporary folders for such files that go when the test
+// program ends.
 #pragma once
+
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -9,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -124,6 +128,22 @@ inline void WriteWav(const std::filesystem::path& path, int16_t tag, int16_t cha
 // A 16-bit mono sine at 22050 Hz.
 inline void WriteSine16(const std::filesystem::path& path, double seconds, double frequency = 440) {
     WriteWav(path, 1, 1, 22050, 16, static_cast<int32_t>(seconds * 22050) * 2, frequency);
+}
+
+// The temporary folder "<name>-<process id>" for the files of one test program, made on first use;
+// it goes with everything in it when the program ends.
+inline std::filesystem::path FixtureFolder(const std::string& name) {
+    static struct Made {
+        std::set<std::filesystem::path> folders;
+        ~Made() {
+            std::error_code ec;
+            for (const auto& f : folders) std::filesystem::remove_all(f, ec);
+        }
+    } made;
+    const auto folder = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+    if (made.folders.insert(folder).second) std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
 }
 
 }  // namespace wavbytes

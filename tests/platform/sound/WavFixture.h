@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "tests/support/WavBytes.h"
 
 namespace wavfixture {
@@ -43,11 +41,7 @@ inline std::vector<int> Sine(int frames, int channels, int rate, double hz = 440
     return s;
 }
 
-// A fresh temporary folder for one test program.
-inline std::filesystem::path Folder(const std::string& name) {
-    auto f = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(f);
-    return f;
-}
+// A temporary folder for one test program, removed when the program ends.
+inline std::filesystem::path Folder(const std::string& name) { return wavbytes::FixtureFolder(name); }
 
 }  // namespace wavfixture
