@@ -38,7 +38,10 @@ done
 failed=0
 for program in "${!runs[@]}"; do
   if ! wait "${runs[$program]}"; then
-    grep -E "Randomizing|Failure|FAILED" -A4 "$program.shuffled.log" | head -n 60
+    log="$program.shuffled.log"
+    grep -h "Randomizing" "$log" || true
+    grep -h -A4 ": Failure$" "$log" | head -n 40 || true
+    grep -h "^\[  FAILED  \]" "$log" || tail -n 20 "$log"
     echo "$program failed when run whole in shuffled order (build/tests/$program.shuffled.log)"
     failed=1
   fi
