@@ -1,5 +1,6 @@
 // Shared by the fuzz targets: the readers work on files, so each input is written to a file of
-// this process first; message boxes are answered at once and shown nowhere.
+// this process first, removed when the run ends; message boxes are answered at once and shown
+// nowhere.
 #pragma once
 
 #include <unistd.h>
@@ -19,6 +20,13 @@ inline std::string WriteInput(const uint8_t* data, size_t size, const char* exte
     const std::string path = (std::filesystem::temp_directory_path() /
                               ("tonewright-fuzz-" + std::to_string(::getpid()) + extension))
                                  .string();
+    static const struct RemovedAtEnd {
+        std::string path;
+        ~RemovedAtEnd() {
+            std::error_code ec;
+            std::filesystem::remove(path, ec);
+        }
+    } input{path};
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     return path;
