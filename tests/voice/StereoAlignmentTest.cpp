@@ -137,26 +137,35 @@ TEST(StereoPitchChange, ChannelsKeepTheirDelayAndTheMonoMixItsEnergy) {
 }
 
 TEST(PitchShifter, OneChannelIsTheEngineTheResamplerAndTheWriterConversion) {
-    // Mono results are exactly the engine's, resampled and converted as the WAV writer does.
-    const int32_t rate = 44100, frames = 440 * 300;
-    const std::vector<double> x = Melody(rate, frames, 5);
-    std::vector<double> in(frames);
-    for (int32_t i = 0; i < frames; ++i) in[i] = std::lrint(x[i] * 0.45 * 32767) / 32768.0;
-    for (double Q_P : {0.5, 0.89, std::pow(2.0, 1.0 / 6), 1.5, 2.0}) {
-        PitchShifter shifter;
-        shifter.Start(1, 440, 10, 1.0 / Q_P);
-        std::vector<int16_t> out(frames);
-        shifter.Process(in, frames, out);
+    // Mono results are exactly the engine's, resampled and converted as the WAV writer does, at
+    // frame lengths with and without a whole number of groups of four.
+    struct Sizes {
+        int32_t rate;
+        int16_t N, b;
+    };
+    for (const Sizes z : {Sizes{44100, 440, 10}, Sizes{48000, 479, 11}, Sizes{11025, 110, 2}}) {
+        const int32_t frames = z.N * 300;
+        const std::vector<double> x = Melody(z.rate, frames, 5);
+        std::vector<double> in(frames);
+        for (int32_t i = 0; i < frames; ++i) in[i] = std::lrint(x[i] * 0.3 * 32767) / 32768.0;
+        for (double Q_P : {0.5, 0.89, std::pow(2.0, 1.0 / 6), 1.5, 2.0}) {
+            PitchShifter shifter;
+            shifter.Start(1, z.N, z.b, 1.0 / Q_P);
+            std::vector<int16_t> out(frames);
+            shifter.Process(in, frames, out);
 
-        ClsWsolaQuick engine;
-        engine.SetUp(440, 10, 20);
-        std::vector<double> resampled(441);
-        double remembered = 0;
-        for (int32_t at = 0; at < frames; at += 440) {
-            const auto stretched = engine.Wsola_Operation(std::span<const double>(in.data() + at, 440), 1.0 / Q_P);
-            ASSERT_EQ(ResampleLinear(stretched, 440.0 / stretched.size(), resampled, remembered), 440);
-            for (int32_t i = 0; i < 440; ++i) {
-                ASSERT_EQ(out[at + i], audio::ToInt16Sample(resampled[i])) << "Q_P " << Q_P << " at " << at + i;
+            ClsWsolaQuick engine;
+            engine.SetUp(z.N, z.b, 20);
+            std::vector<double> resampled(z.N + 1);
+            double remembered = 0;
+            for (int32_t at = 0; at < frames; at += z.N) {
+                const auto stretched = engine.Wsola_Operation(std::span<const double>(in.data() + at, z.N), 1.0 / Q_P);
+                ASSERT_EQ(ResampleLinear(stretched, static_cast<double>(z.N) / stretched.size(), resampled, remembered),
+                          z.N);
+                for (int32_t i = 0; i < z.N; ++i) {
+                    ASSERT_EQ(out[at + i], audio::ToInt16Sample(resampled[i]))
+                        << "N " << z.N << " Q_P " << Q_P << " at " << at + i;
+                }
             }
         }
     }
