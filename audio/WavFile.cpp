@@ -53,14 +53,15 @@ Array<T> FrameArray(int16_t channels, int32_t count) {
     return channels <= 1 ? Array<T>::Vector(1, count) : Array<T>::Matrix(1, channels, 1, count);
 }
 
-// Reads `n` values of type T from the position (bytes behind the end read as 0).
+// Reads raw.size() values of type T from the position; false when the file does not hold them
+// all (it was cut short after its header was read), so that nothing is padded with silence.
 template <class T>
 bool ReadAt(const std::string& FileName, int64_t start, std::vector<T>& raw) {
     const int16_t fid = open_wav(FileName);
     if (fid == -1) return false;
     files::FileNumber open(fid);
     files::BinaryFile& f = files::File(fid);
-    if (start < 1) return false;
+    if (start < 1 || start - 1 + static_cast<int64_t>(raw.size() * sizeof(T)) > f.Length()) return false;
     f.Seek(start);
     f.ReadValues(std::span<T>(raw));
     return true;
@@ -166,9 +167,13 @@ constexpr int64_t kMaxDataBytes = std::numeric_limits<int32_t>::max() - 50;
 
 bool ReadWaveRange(const std::string& FileName, Array<double>& samples, std::optional<int32_t> first,
                    std::optional<int32_t> last) {
-    const WaveInfo w = wavread(FileName);
+    return ReadWaveRange(wavread(FileName), FileName, samples, first, last);
+}
+
+bool ReadWaveRange(const WaveInfo& w, const std::string& FileName, Array<double>& samples,
+                   std::optional<int32_t> first, std::optional<int32_t> last) {
     const auto span = SpanOf(w, first, last);
-    if (!span || (span->bits != 8 && span->bits != 16)) return false;
+    if (!span || !SampleCodingProblem(w).empty()) return false;
     const int32_t channels = span->channels;
     const size_t values = static_cast<size_t>(span->count) * channels;
     // The pitch change reads block after block of one shape: reuse the caller's storage then.

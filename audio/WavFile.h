@@ -21,9 +21,13 @@ namespace audio {
 // Frames first..last (both clamped to 1..frames, swapped when reversed; last defaults to the
 // final frame) as x / 32768 (16-bit) or (x - 128) / 128 (8-bit). Two channels or more give
 // (1..channels, 1..count) with rows behind the second left at 0. Returns false, leaving samples
-// as they were, when the header is refused or the bit depth is neither 8 nor 16.
+// as they were, when the header is refused, the samples are not 8- or 16-bit PCM, or the file no
+// longer holds the frames (it was cut short after its header was read).
 bool ReadWaveRange(const std::string& FileName, Array<double>& samples, std::optional<int32_t> first = {},
                    std::optional<int32_t> last = {});
+// The same on a header read before (a caller that reads block after block reads it once).
+bool ReadWaveRange(const WaveInfo& header, const std::string& FileName, Array<double>& samples,
+                   std::optional<int32_t> first = {}, std::optional<int32_t> last = {});
 // The same frames as raw unsigned bytes (for 8-bit files) or raw 16-bit samples (16-bit files).
 // The bit depth is not tested. False when the header is refused.
 bool ReadWaveBytes(const std::string& FileName, Array<uint8_t>& bytes, std::optional<int32_t> first = {},

@@ -1,6 +1,7 @@
 #include "audio/WavHeader.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <limits>
 
@@ -91,7 +92,9 @@ ChunkInfo ReadFactCk(int16_t fid, const ChunkInfo& ck, bool loud) {
     return r;
 }
 
-WaveFormat& ReadWaveFormatPcm(int16_t fid, const ChunkInfo& ck, WaveFormat& wf, bool loud) {
+// Bits per sample and cbSize, the part that PCM and the extensible format share; then, when
+// `skipRest`, whatever of the chunk lies beyond them.
+WaveFormat& ReadWaveFormatPcm(int16_t fid, const ChunkInfo& ck, WaveFormat& wf, bool loud, bool skipRest = true) {
     const std::string reader = "read_waveformat";
     const int32_t s = ck.Size;
     if (s < 16) {
@@ -112,9 +115,33 @@ WaveFormat& ReadWaveFormatPcm(int16_t fid, const ChunkInfo& ck, WaveFormat& wf, 
         }
         wf.cbSize = AsInteger(cb.data);
     }
-    if (!SkipForward(fid, int64_t{s} - (s >= 18 ? 18 : 16)))
+    if (skipRest && !SkipForward(fid, int64_t{s} - (s >= 18 ? 18 : 16)))
         wf.Message = Problem(loud, reader, "Error reading pcm <wave-fmt> chunk");
     return wf;
+}
+
+// The 14 bytes that follow the 16-bit coding in the sub-formats of the standard family
+// (xxxxxxxx-0000-0010-8000-00AA00389B71).
+constexpr std::array<uint8_t, 14> kSubFormatTail = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                                    0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+
+// The extension of the extensible format behind cbSize: valid bits, channel mask and the
+// 16-byte sub-format. What is missing leaves the sub-format 0 (no known coding); the caller's
+// skip to the end of the chunk reports a chunk that the file cuts short.
+void ReadExtensibleTail(int16_t fid, const ChunkInfo& ck, WaveFormat& wf) {
+    if (ck.Size < 40 || wf.cbSize < 22) return;
+    files::BinaryFile& f = files::File(fid);
+    std::array<std::byte, 22> ext{};
+    if (f.Length() - f.Position() + 1 < static_cast<int64_t>(ext.size())) return;
+    f.Read(ext);
+    const auto byte = [&](size_t k) { return std::to_integer<uint8_t>(ext[k]); };
+    wf.ValidBits = static_cast<int16_t>(byte(0) | byte(1) << 8);
+    wf.ChannelMask = static_cast<int32_t>(uint32_t(byte(2)) | uint32_t(byte(3)) << 8 | uint32_t(byte(4)) << 16 |
+                                          uint32_t(byte(5)) << 24);
+    for (size_t k = 0; k < kSubFormatTail.size(); ++k) {
+        if (byte(8 + k) != kSubFormatTail[k]) return;
+    }
+    wf.SubFormat = static_cast<int16_t>(byte(6) | byte(7) << 8);
 }
 
 WaveFormat ReadWaveFormat(int16_t fid, const ChunkInfo& ck, bool loud) {
@@ -130,9 +157,13 @@ WaveFormat ReadWaveFormat(int16_t fid, const ChunkInfo& ck, bool loud) {
     wf.SampleRate = AsLong(fread(fid, 1, "long").data);
     wf.BytesPerSec = AsLong(fread(fid, 1, "long").data);
     wf.BlockAlign = AsInteger(fread(fid, 1, "short").data);
-    if (wf.FormatTag == 1) {
+    if (wf.FormatTag == kFormatPcm) {
         ReadWaveFormatPcm(fid, ck, wf, loud);
         if (!wf.Message.empty()) return wf;
+    } else if (wf.FormatTag == kFormatExtensible) {
+        ReadWaveFormatPcm(fid, ck, wf, loud, false);
+        if (!wf.Message.empty()) return wf;
+        ReadExtensibleTail(fid, ck, wf);
     }
     const int64_t consumed = PositionOf(fid) - start;
     if (consumed < s && !SkipForward(fid, s - consumed))
@@ -140,11 +171,16 @@ WaveFormat ReadWaveFormat(int16_t fid, const ChunkInfo& ck, bool loud) {
     return wf;
 }
 
-// Skips the body of a chunk that the reader does not use. A size that reaches behind the end of
-// the file, or a negative size (which would lead back into the same header), is shown alone
-// and reading goes on at the same position.
-void SkipChunk(int16_t fid, const ChunkInfo& ck) {
-    if (ck.Size < 0 || !SkipForward(fid, ck.Size)) vb::MsgBox(kIncorrectChunkSize, vb::vbOKOnly);
+// Whether the four bytes at a position could begin a chunk header (printable characters).
+bool IdentifierAt(files::BinaryFile& f, int64_t position) {
+    if (position < 1 || position + 3 > f.Length()) return false;
+    std::array<std::byte, 4> id{};
+    f.Seek(position);
+    f.Read(id);
+    return std::all_of(id.begin(), id.end(), [](std::byte b) {
+        const auto c = std::to_integer<uint8_t>(b);
+        return c >= 0x20 && c <= 0x7E;
+    });
 }
 
 }  // namespace
@@ -167,6 +203,43 @@ ChunkInfo read_factck_silent(int16_t fid, const ChunkInfo& ck) { return ReadFact
 WaveFormat read_waveformat_silent(int16_t fid, const ChunkInfo& ck) { return ReadWaveFormat(fid, ck, false); }
 WaveFormat read_waveformat_pcm_silent(int16_t fid, const ChunkInfo& ck, WaveFormat& wf) {
     return ReadWaveFormatPcm(fid, ck, wf, false);
+}
+
+bool SkipChunk(int16_t fid, const ChunkInfo& ck) {
+    if (ck.Size < 0 || !SkipForward(fid, ck.Size)) return false;
+    SkipPadByte(fid, ck.Size);
+    return true;
+}
+
+void SkipPadByte(int16_t fid, int32_t chunkSize) {
+    if (chunkSize <= 0 || chunkSize % 2 == 0) return;
+    files::BinaryFile& f = files::File(fid);
+    const int64_t at = f.Position();
+    if (at > f.Length()) return;
+    std::array<std::byte, 1> pad{};
+    f.Read(pad);
+    const bool padded = std::to_integer<uint8_t>(pad[0]) == 0 || (!IdentifierAt(f, at) && IdentifierAt(f, at + 1));
+    f.Seek(padded ? at + 1 : at);
+}
+
+std::string SampleCodingProblem(int16_t FormatTag, int16_t SubFormat, int16_t BitsPerSample) {
+    const bool extensible = FormatTag == kFormatExtensible;
+    const int16_t coding = extensible ? SubFormat : FormatTag;
+    const std::string bits = std::to_string(BitsPerSample);
+    if (coding == kFormatPcm) {
+        if (BitsPerSample == 8 || BitsPerSample == 16) return {};
+        return "it holds " + bits + "-bit samples";
+    }
+    if (coding == kFormatFloat) {
+        return extensible ? "it holds " + bits + "-bit floating-point samples" : "it holds floating-point samples";
+    }
+    if (extensible) return "its extensible format names no known sample coding";
+    return "its samples are coded or compressed (format tag " + std::to_string(static_cast<uint16_t>(FormatTag)) +
+           ")";
+}
+
+bool IsPcmCoding(int16_t FormatTag, int16_t SubFormat) {
+    return FormatTag == kFormatPcm || (FormatTag == kFormatExtensible && SubFormat == kFormatPcm);
 }
 
 int16_t open_wav(const std::string& FileName) {
@@ -202,6 +275,14 @@ WaveInfo wavread(const std::string& FileName) {
 
     bool formatSeen = false;
     bool afterInfo = false;  // behind an INFO chunk only "fact" and "data" are recognised
+    // A damaged file can repeat a problem chunk after chunk; each message is shown once per file.
+    bool factShown = false;
+    bool sizeShown = false;
+    const auto skip = [&] {
+        if (SkipChunk(fid, ck) || sizeShown) return;
+        sizeShown = true;
+        vb::MsgBox(kIncorrectChunkSize, vb::vbOKOnly);
+    };
     for (;;) {
         ck = read_cktype(fid);
         if (!ck.Message.empty()) return {};
@@ -209,7 +290,9 @@ WaveInfo wavread(const std::string& FileName) {
             w.FactId = ck.Id;
             w.FactSize = ck.Size;
             w.FactPosition = ToLong(PositionOf(fid));
-            read_factck(fid, ck);
+            const ChunkInfo fact = factShown ? read_factck_silent(fid, ck) : read_factck(fid, ck);
+            factShown = factShown || !fact.Message.empty();
+            if (fact.Message.empty()) SkipPadByte(fid, ck.Size);
         } else if (ck.Id == "fmt" && !afterInfo) {
             w.FmtId = ck.Id;
             w.FmtSize = ck.Size;
@@ -217,15 +300,16 @@ WaveInfo wavread(const std::string& FileName) {
             const WaveFormat wf = read_waveformat(fid, ck);
             if (!wf.Message.empty()) return {};
             CopyFormat(wf, w);
+            SkipPadByte(fid, ck.Size);
         } else if (ck.Id == "INFO" && !afterInfo) {
             afterInfo = true;
-            SkipChunk(fid, ck);
+            skip();
         } else if (ck.Id == "data") {
             w.DataId = ck.Id;
             w.DataSize = ck.Size;
             break;
         } else {
-            SkipChunk(fid, ck);
+            skip();
         }
     }
 
@@ -250,7 +334,9 @@ WaveInfo wavread(const std::string& FileName) {
         const FreadResult tail = fread(fid, ToLong(length - dataEnd), "uchar");
         w.TrailingText = deblank1(tail.data, "b");
     }
-    w.Frames = ToLong(int64_t{w.DataSize} * 8 / (int64_t{w.BitsPerSample} * w.Channels));
+    // Frames of the data that is there: a file cut short is read as far as it goes, never padded.
+    const int64_t present = std::clamp<int64_t>(length - dataStart + 1, 0, w.DataSize);
+    w.Frames = ToLong(present * 8 / (int64_t{w.BitsPerSample} * w.Channels));
     return w;
 }
 

@@ -21,7 +21,13 @@ struct ChunkInfo {
     std::string Message;
 };
 
-// The fields of a format chunk.
+// Format tags of the format chunk.
+inline constexpr int16_t kFormatPcm = 1;
+inline constexpr int16_t kFormatFloat = 3;
+inline constexpr int16_t kFormatExtensible = static_cast<int16_t>(0xFFFE);
+
+// The fields of a format chunk. PCM and the extensible format give their bits per sample and
+// cbSize; the extensible format adds its valid bits, channel mask and sub-format.
 struct WaveFormat {
     int16_t FormatTag = 0;
     int16_t Channels = 0;
@@ -31,6 +37,11 @@ struct WaveFormat {
     int16_t BitsPerSample = 0;
     int16_t cbSize = 0;
     std::string Message;
+    int16_t ValidBits = 0;
+    int32_t ChannelMask = 0;
+    // The sample coding that an extensible format names by its sub-format (1 PCM, 3 floating
+    // point, ...); 0 when the format is not extensible or names no coding of the standard family.
+    int16_t SubFormat = 0;
 };
 
 // Copies the fields of a format chunk into a record that carries them under the same names.
@@ -43,7 +54,21 @@ void CopyFormat(const WaveFormat& wf, Record& r) {
     r.BlockAlign = wf.BlockAlign;
     r.BitsPerSample = wf.BitsPerSample;
     r.cbSize = wf.cbSize;
+    r.ValidBits = wf.ValidBits;
+    r.ChannelMask = wf.ChannelMask;
+    r.SubFormat = wf.SubFormat;
 }
+
+// Why the sample readers cannot read a file's samples for what they are (a phrase such as "it
+// holds 24-bit samples"), or the empty text when they are 8- or 16-bit PCM: format tag 1, or the
+// extensible format with the PCM sub-format.
+std::string SampleCodingProblem(int16_t FormatTag, int16_t SubFormat, int16_t BitsPerSample);
+template <class Record>
+std::string SampleCodingProblem(const Record& r) {
+    return SampleCodingProblem(r.FormatTag, r.SubFormat, r.BitsPerSample);
+}
+// Whether the samples are PCM (of any width): format tag 1 or the extensible PCM sub-format.
+bool IsPcmCoding(int16_t FormatTag, int16_t SubFormat);
 
 struct RiffTypeResult {
     std::string Message;
@@ -66,7 +91,7 @@ struct WaveInfo {
     int16_t cbSize = 0;         // 0 when the format chunk is shorter than 18 bytes
     std::string FactId;         // "fact", or empty
     int32_t FactSize = 0;
-    int32_t Frames = 0;  // whole frames of the declared data size
+    int32_t Frames = 0;  // whole frames of the data the file holds (declared size, cut at its end)
     std::string DataId;  // "data"
     int32_t DataSize = 0;
     int32_t DataStart = 0;     // first byte of the sample data
@@ -74,9 +99,18 @@ struct WaveInfo {
     int32_t FactPosition = 0;  // first payload byte of the fact chunk, or 0
     int32_t FileLength = 0;
     std::string TrailingText;  // bytes behind the data, blanks trimmed at both ends
+    int16_t ValidBits = 0;     // extensible format only
+    int32_t ChannelMask = 0;   // extensible format only
+    int16_t SubFormat = 0;     // extensible format only: the sample coding its sub-format names
 
     // False for the record of a refused header.
     bool Valid() const { return Channels > 0; }
+    // True when the data chunk declares more bytes than the file holds.
+    bool Truncated() const { return Valid() && DataEnd > FileLength; }
+    // The whole frames that the declared data size would hold.
+    int64_t DeclaredFrames() const {
+        return Valid() ? int64_t{DataSize} * 8 / (int64_t{BitsPerSample} * Channels) : 0;
+    }
 };
 
 // Reads the header of a WAV file (".wav" is added to a name without "." in its file name).
@@ -103,5 +137,14 @@ WaveFormat read_waveformat_pcm_silent(int16_t fid, const ChunkInfo& ck, WaveForm
 
 // The message shown alone when a chunk's declared size reaches behind the end of the file.
 inline const std::string kIncorrectChunkSize = "Incorrect chunk size information in RIFF file. ";
+
+// Skips the body of a chunk that the reader does not use, and its pad byte. False, with the
+// position unchanged, when the declared size reaches behind the end of the file or is negative
+// (which would lead back into the same header).
+bool SkipChunk(int16_t fid, const ChunkInfo& ck);
+// Behind a chunk of odd size, RIFF writers put a pad byte that the size does not count. Skips it
+// when it is there: a zero byte, or any byte that is followed by a chunk identifier where none
+// begins at the current position. Files written without the pad byte stay readable.
+void SkipPadByte(int16_t fid, int32_t chunkSize);
 
 }  // namespace audio

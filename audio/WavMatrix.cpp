@@ -58,6 +58,7 @@ WavReadResult wavread_matrix(const std::string& FileName, const std::string& mod
     r.FormType = form.FormType;
 
     bool formatSeen = false;
+    bool sizeShown = false;  // the message of a wrong chunk size is shown once per file
     WaveFormat wf;
     for (;;) {
         ck = read_cktype_silent(fid);
@@ -68,6 +69,7 @@ WavReadResult wavread_matrix(const std::string& FileName, const std::string& mod
             const ChunkInfo fact = read_factck_silent(fid, ck);
             if (!fact.Message.empty()) return Failed(r);
             r.FactValue = fact.Size;
+            SkipPadByte(fid, ck.Size);
         } else if (ck.Id == "fmt") {
             r.FmtId = ck.Id;
             r.FmtSize = ck.Size;
@@ -75,12 +77,13 @@ WavReadResult wavread_matrix(const std::string& FileName, const std::string& mod
             wf = read_waveformat_silent(fid, ck);
             if (!wf.Message.empty()) return Failed(r);
             CopyFormat(wf, r);
+            SkipPadByte(fid, ck.Size);
         } else if (ck.Id == "data") {
             r.DataId = ck.Id;
             r.DataSize = ck.Size;
             if (!formatSeen) return Failed(r);
-            // Only PCM (format tag 1) is read; every other format is refused here.
-            if (wf.FormatTag != 1) return Failed(r);
+            // Only PCM is read; every other coding is refused here.
+            if (!IsPcmCoding(wf.FormatTag, wf.SubFormat)) return Failed(r);
             int32_t frames = 0;
             if (!PcmFrameCount(fid, ck, wf, frames).empty()) return Failed(r);
             files::BinaryFile& f = files::File(fid);
@@ -93,11 +96,11 @@ WavReadResult wavread_matrix(const std::string& FileName, const std::string& mod
             r.samples->SetRealAll(Array<double>::Vector(1, {double(frames), double(wf.Channels)}));
             r.SizeFlag = 1;
             break;
-        } else if (ck.Size < 0 || fseek(fid, ck.Size, "SEEK_CUR").status != 0) {
+        } else if (!SkipChunk(fid, ck) && !sizeShown) {
+            sizeShown = true;
             vb::MsgBox(kIncorrectChunkSize, vb::vbOKOnly);
         }
     }
-    if (r.FormatTag != 1) return Failed(r);
     r.rate = r.SampleRate;
     r.bits = r.BitsPerSample;
     return r;

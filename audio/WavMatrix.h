@@ -35,9 +35,13 @@ struct WavReadResult {
     int32_t SizeFlag = 0;                // 1 in "size" mode
     int32_t FileLength = 0;
     std::string TrailingText;
+    int16_t ValidBits = 0;    // extensible format only
+    int32_t ChannelMask = 0;  // extensible format only
+    int16_t SubFormat = 0;    // extensible format only: the sample coding its sub-format names
 };
 
-// With mode "size" (any letter case): the frame and channel counts of a PCM WAV file (".wav" is
+// With mode "size" (any letter case): the frame and channel counts of a PCM WAV file (format tag 1,
+// or the extensible format with the PCM sub-format) (".wav" is
 // added to a name without "."); any other mode text fails with bits -1.
 WavReadResult wavread_matrix(const std::string& FileName, const std::string& mode);
 

@@ -34,7 +34,7 @@ std::vector<double> Music(int32_t frames, int channels) {
 class MemorySource : public WaveBlockIO {
 public:
     explicit MemorySource(int32_t frames) : samples_(Music(frames, 2)) {
-        info_ = {true, 2, kRate, 16, frames};
+        info_ = {true, 2, kRate, 16, frames, {}, 0};
     }
     WaveSourceInfo ReadHeader(const std::string&) override { return info_; }
     void ReadRange(const std::string&, Array<double>& samples, int32_t first, int32_t last) override {

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "audio/WavHeader.h"
 #include "audio/WavMatrix.h"
 #include "platform/files/FileRuntime.h"
 #include "platform/runtime/MsgBox.h"
@@ -21,10 +22,12 @@ inline audio::WavReadResult WaveFacts(const std::string& path) {
     return audio::wavread_matrix(path, "size");
 }
 
-// Whether the facts describe a file the editor can use: PCM of at most 16 bits with a rate, a
-// block size and at least one channel.
+// Whether the facts describe a file the editor can use: samples that the sample readers read for
+// what they are (8- or 16-bit PCM, plain or extensible; the pitch change refuses the same files),
+// with a rate, a block size and at least one channel.
 inline bool UsableWave(const audio::WavReadResult& r) {
-    return r.bits != -1 && r.BitsPerSample <= 16 && r.SampleRate > 0 && r.BlockAlign > 0 && r.Channels >= 1;
+    return r.bits != -1 && audio::SampleCodingProblem(r).empty() && r.SampleRate > 0 && r.BlockAlign > 0 &&
+           r.Channels >= 1;
 }
 
 }  // namespace editor

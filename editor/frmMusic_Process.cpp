@@ -93,7 +93,9 @@ void frmMusic::SetEnabledAfterRun(vb::Control& control, bool enabled) {
     control.SetEnabled(enabled);
 }
 
-bool frmMusic::ProcessSegment(bool doTransform, bool doPlay, bool doKeep, bool doExport) {
+// A run-time error inside the steps ends them with the window's one message about the file; it
+// never ends the program (the facade catches its own, and removes what its run wrote).
+bool frmMusic::ProcessSegment(bool doTransform, bool doPlay, bool doKeep, bool doExport) try {
     if (Busy()) return false;
     const std::string name = SegmentCopyName();
     if (name.empty() && (doTransform || doPlay || doKeep)) {
@@ -224,6 +226,9 @@ bool frmMusic::ProcessSegment(bool doTransform, bool doPlay, bool doKeep, bool d
         }
     }
     return true;
+} catch (const std::exception&) {
+    ShowFileError();
+    return false;
 }
 
 void frmMusic::ImgExport_Click() {

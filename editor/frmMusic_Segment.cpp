@@ -467,7 +467,9 @@ void frmMusic::LblOriginalFileName_OLEDragDrop(const std::vector<std::string>& F
     LblOriginalFile_OLEDragDrop(Files);
 }
 
-void frmMusic::ImportSourceFile() {
+// A run-time error inside the import ends it with the window's one message about the file; it
+// never ends the program.
+void frmMusic::ImportSourceFile() try {
     if (Busy()) return;
     const std::string source = CommonDialog1.FileName;
     bool askedAlready = false;
@@ -512,6 +514,8 @@ void frmMusic::ImportSourceFile() {
     LblOriginalFile.SetCaption(SourceRow(seconds, r.bits, r.DataSize, r.Channels));
     ClearHistory();
     ResetPitchEditor();
+} catch (const std::exception&) {
+    ShowFileError();
 }
 
 void frmMusic::ResetPitchEditor() {

@@ -65,11 +65,16 @@ std::string PitchChangeRefusal(const WaveSourceInfo& source, double Q_P) {
         return cannot + "its sample rate is too high.";
     }
     if (source.Channels > 2) return cannot + "only one or two channels can be processed.";
-    if (source.Bits != 8 && source.Bits != 16) return cannot + "only 8- or 16-bit samples can be processed.";
-    const PitchChangeSizes sizes = PitchChangeSizesFor(source.Rate, source.Frames);
+    std::string coding = source.CodingProblem;
+    if (coding.empty() && source.Bits != 8 && source.Bits != 16) {
+        coding = "it holds " + std::to_string(source.Bits) + "-bit samples";
+    }
+    if (!coding.empty()) return cannot + coding + "; only 8- or 16-bit PCM samples can be processed.";
+    const PitchChangeSizes sizes = PitchChangeSizesFor(source.Rate, 0);
     if (source.Frames < sizes.N) {
         return cannot + "it is shorter than one frame (" + std::to_string(sizes.N) + " samples).";
     }
+    if (source.Frames / sizes.L > INT16_MAX) return cannot + "it is too long.";
     if (!ClsWsolaQuick::FactorInRange(sizes.N, 1.0 / Q_P)) {
         char ratio[32];
         std::snprintf(ratio, sizeof ratio, "%g", Q_P);
@@ -79,13 +84,18 @@ std::string PitchChangeRefusal(const WaveSourceInfo& source, double Q_P) {
     return {};
 }
 
-PitchChangeResult RunPitchChange(WaveBlockIO& io, const std::string& inFile, const std::string& outFile,
-                                 double Q_P, vb::ProgressBar& Fb, std::string* refusal) {
-    const WaveSourceInfo source = io.ReadHeader(inFile);
-    if (std::string why = PitchChangeRefusal(source, Q_P); !why.empty()) {
-        if (refusal) *refusal = std::move(why);
-        return PitchChangeResult::Refused;
-    }
+std::string TruncatedSourceNote(const WaveSourceInfo& source) {
+    if (source.DeclaredFrames <= source.Frames) return {};
+    return "The file ends before its declared length: only the " + std::to_string(source.Frames) + " of " +
+           std::to_string(source.DeclaredFrames) + " sample frames that it holds were processed.";
+}
+
+namespace {
+
+// The run itself, on a source that PitchChangeRefusal accepted. `wrote` tells whether the output
+// may exist.
+PitchChangeResult RunBlocks(WaveBlockIO& io, const WaveSourceInfo& source, const std::string& inFile,
+                            const std::string& outFile, double Q_P, vb::ProgressBar& Fb, bool& wrote) {
     const int channels = source.Channels;
     const PitchChangeSizes sizes = PitchChangeSizesFor(source.Rate, source.Frames);
     const int32_t B = sizes.B;
@@ -106,19 +116,13 @@ PitchChangeResult RunPitchChange(WaveBlockIO& io, const std::string& inFile, con
             vb::Raise(vb::InputPastEndOfFile);
         }
         shifter.Process(samples.Cells(), frames, out.Cells());
+        wrote = true;
         return io.WriteBlock(out, source.Rate, outFile, k == 1);
-    };
-
-    // A write that fails after the first block leaves the blocks before it: a valid but partial
-    // file, which must not stay under the output's name.
-    const auto failed = [&] {
-        io.RemoveOutput(outFile);
-        return PitchChangeResult::WriteFailed;
     };
 
     for (int32_t k = 1; k <= B; ++k) {
         io.ReadRange(inFile, samples, (k - 1) * sizes.L + 1, k * sizes.L);
-        if (!processAndWrite(sizes.L, block, k)) return failed();
+        if (!processAndWrite(sizes.L, block, k)) return PitchChangeResult::WriteFailed;
         Fb.Value(Fb.Value() + 1);
         vb::DoEvents();
         StoreProgress(RoundToInt32(k * 100.0 / (B + 1)));
@@ -130,11 +134,48 @@ PitchChangeResult RunPitchChange(WaveBlockIO& io, const std::string& inFile, con
     const int32_t T = (read - read % sizes.N) / sizes.N;
     if (T > 0) {
         Array<int16_t> tail = OutputBlock(channels, T * sizes.N);
-        if (!processAndWrite(T * sizes.N, tail, B + 1)) return failed();
+        if (!processAndWrite(T * sizes.N, tail, B + 1)) return PitchChangeResult::WriteFailed;
     }
     StoreProgress(100);
     shifter.Finish();
     Fb.Value(Fb.Max());
     vb::DoEvents();
     return PitchChangeResult::Done;
+}
+
+// The message of a run-time error: "The pitch change has stopped: Overflow."
+std::string StoppedMessage(const std::string& what) {
+    std::string text = "The pitch change has stopped: " + what;
+    if (text.back() != '.') text += '.';
+    return text;
+}
+
+}  // namespace
+
+PitchChangeResult RunPitchChange(WaveBlockIO& io, const std::string& inFile, const std::string& outFile,
+                                 double Q_P, vb::ProgressBar& Fb, std::string* message) {
+    bool wrote = false;
+    std::string text;
+    PitchChangeResult result = PitchChangeResult::Failed;
+    // Every run-time error of the run ends it here, as the run's failure with one message. A write
+    // that fails after the first block, or an error after it, leaves the blocks before it: a valid
+    // but partial file, which must not stay under the output's name.
+    try {
+        const WaveSourceInfo source = io.ReadHeader(inFile);
+        text = PitchChangeRefusal(source, Q_P);
+        if (!text.empty()) {
+            result = PitchChangeResult::Refused;
+        } else {
+            result = RunBlocks(io, source, inFile, outFile, Q_P, Fb, wrote);
+            if (result == PitchChangeResult::Done) text = TruncatedSourceNote(source);
+        }
+    } catch (const std::exception& e) {
+        result = PitchChangeResult::Failed;
+        text = StoppedMessage(e.what());
+    }
+    if (result == PitchChangeResult::WriteFailed || (result == PitchChangeResult::Failed && wrote)) {
+        io.RemoveOutput(outFile);
+    }
+    if (message) *message = std::move(text);
+    return result;
 }

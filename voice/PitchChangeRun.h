@@ -19,7 +19,11 @@ struct WaveSourceInfo {
     int16_t Channels = 0;
     int32_t Rate = 0;
     int16_t Bits = 0;
-    int32_t Frames = 0;
+    int32_t Frames = 0;  // the whole frames the source holds
+    // Why the samples cannot be read for what they are ("it holds 24-bit samples"), or empty.
+    std::string CodingProblem;
+    // The frames the header declares, when the source holds fewer (it was cut short); else 0.
+    int64_t DeclaredFrames = 0;
 };
 
 class WaveBlockIO {
@@ -28,7 +32,8 @@ public:
     // The header of `name` (Valid false when it cannot be read).
     virtual WaveSourceInfo ReadHeader(const std::string& name) = 0;
     // Frames first..last of `name` (both clamped to 1..frames) as Doubles in [-1, 1): a vector
-    // 1..count for one channel, (channel 1..2, frame 1..count) for two.
+    // 1..count for one channel, (channel 1..2, frame 1..count) for two. Raises a run-time error
+    // (vb::VbError) when the source no longer holds them.
     virtual void ReadRange(const std::string& name, Array<double>& samples, int32_t first, int32_t last) = 0;
     // Writes a 16-bit block (vector, or (channel, frame)) to `name`: a new file when `create`,
     // else appended. False when the write failed; the writer has shown its message then.
@@ -51,17 +56,27 @@ PitchChangeSizes PitchChangeSizesFor(int32_t rate, int32_t frames);
 
 // Why the run cannot handle this source and period ratio (a message for the user), or the empty
 // text when it can: a header is needed, a rate above 2205 Hz (and small enough for the engine's
-// 16-bit sizes), one or two channels of 8- or 16-bit samples, at least one frame of N samples,
-// and Q_P within the engine's range (N < 3*hop <= 6N with hop = N / Q_P rounded).
+// 16-bit sizes), one or two channels of 8- or 16-bit PCM samples, at least one frame of N
+// samples, no more blocks than the 16-bit block count holds, and Q_P within the engine's range
+// (N < 3*hop <= 6N with hop = N / Q_P rounded).
 std::string PitchChangeRefusal(const WaveSourceInfo& source, double Q_P);
 
-enum class PitchChangeResult { Done, Refused, WriteFailed };
+// The message of a source that holds fewer frames than its header declares: it is processed as
+// far as it goes, and this says so.
+std::string TruncatedSourceNote(const WaveSourceInfo& source);
 
-// Runs the pitch change of `inFile` into `outFile` by the period ratio Q_P (not 0). Refuses, before
-// any output exists, what PitchChangeRefusal refuses (`refusal` gets the message). Stops at the
-// first block that cannot be written and then removes the output (WriteFailed never leaves a
-// partial file that could be taken for the result). Progress: Fb runs 0..B+1; WindowStatus gets
+enum class PitchChangeResult { Done, Refused, WriteFailed, Failed };
+
+// Runs the pitch change of `inFile` into `outFile` by the period ratio Q_P (not 0).
+// - Refused: what PitchChangeRefusal refuses, before any output exists.
+// - WriteFailed: a block could not be written (the writer has shown its message); the run stops
+//   there and the output is removed, so no partial file can be taken for the result.
+// - Failed: a run-time error inside the run (a source that changed while it was read, an
+//   overflow, memory); the output is removed as well.
+// - Done: the result is written; a source cut short is processed as far as it goes.
+// `message` gets the refusal, the failure, or for a source cut short the note that says so (for
+// WriteFailed it stays empty: the writer has spoken). Progress: Fb runs 0..B+1; WindowStatus gets
 // Kind "Music" and Progress k*100/(B+1) after block k and 100 after the tail, stored each time;
 // the progress is advisory, so a settings store that cannot be written does not stop the run.
 PitchChangeResult RunPitchChange(WaveBlockIO& io, const std::string& inFile, const std::string& outFile,
-                                 double Q_P, vb::ProgressBar& Fb, std::string* refusal = nullptr);
+                                 double Q_P, vb::ProgressBar& Fb, std::string* message = nullptr);

@@ -20,6 +20,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+const std::string kNoInput = "For Analysing need Filename or Sound as clsmatrix";
+
 bool InputFileExists(const std::string& name) {
     std::error_code ignored;
     return !name.empty() && fs::is_regular_file(fs::path(name), ignored);
@@ -65,16 +67,17 @@ TalmorFunctions::~TalmorFunctions() {
 
 bool TalmorFunctions::On_Note(vb::ProgressBar& Fb) {
     if (!InputFileExists(f.InFileName)) {
-        vb::MsgBox("For Analysing need Filename or Sound as clsmatrix", vb::vbCritical | vb::vbOKOnly, "Analysing");
+        vb::MsgBox(kNoInput, vb::vbCritical | vb::vbOKOnly, "Analysing");
         return true;
     }
-    std::string refusal;
-    switch (RunVariant(Fb, &refusal)) {
+    std::string message;
+    switch (RunVariant(Fb, message)) {
         case RunOutcome::Skipped:
-            vb::MsgBox(refusal, vb::vbCritical | vb::vbOKOnly, "Analysing");
+        case RunOutcome::Failed:
+            vb::MsgBox(message, vb::vbCritical | vb::vbOKOnly, "Analysing");
             return true;
         case RunOutcome::WriteFailed:
-            return true;
+            return true;  // the writer has shown its message
         case RunOutcome::Done:
             break;
     }
@@ -85,24 +88,43 @@ bool TalmorFunctions::On_Note(vb::ProgressBar& Fb) {
     } catch (const vb::VbError&) {
         // The progress is advisory: a settings store that cannot be written does not undo the run.
     }
+    // A source cut short was processed as far as it goes; say so once.
+    if (!message.empty()) vb::MsgBox(message, vb::vbExclamation | vb::vbOKOnly, "Analysing");
     return false;
 }
 
-void TalmorFunctions::WsolaClsTest(vb::ProgressBar& Fb) { RunVariant(Fb, nullptr); }
+void TalmorFunctions::WsolaClsTest(vb::ProgressBar& Fb) { RunAsVariant(Fb); }
 
-void TalmorFunctions::WsolaClsTest_Stereo(vb::ProgressBar& Fb) { RunVariant(Fb, nullptr); }
+void TalmorFunctions::WsolaClsTest_Stereo(vb::ProgressBar& Fb) { RunAsVariant(Fb); }
 
-TalmorFunctions::RunOutcome TalmorFunctions::RunVariant(vb::ProgressBar& Fb, std::string* refusal) {
-    if (!InputFileExists(f.InFileName)) {
-        if (refusal) *refusal = "For Analysing need Filename or Sound as clsmatrix";
-        return RunOutcome::Skipped;
+void TalmorFunctions::RunAsVariant(vb::ProgressBar& Fb) {
+    std::string message;
+    if (RunVariant(Fb, message) == RunOutcome::Failed) vb::MsgBox(message, vb::vbCritical | vb::vbOKOnly, "Analysing");
+}
+
+TalmorFunctions::RunOutcome TalmorFunctions::RunVariant(vb::ProgressBar& Fb, std::string& message) {
+    try {
+        if (!InputFileExists(f.InFileName)) {
+            message = kNoInput;
+            return RunOutcome::Skipped;
+        }
+        if (f.Q_P == 0) f.Q_P = 1;
+        f.NotePersent = 0;
+        // Writing the output would destroy the input while it is read.
+        std::error_code ec;
+        if (fs::equivalent(f.InFileName, f.OutFileName, ec)) {
+            message = "Cannot change the pitch of this file: the output file is the input file.";
+            return RunOutcome::Skipped;
+        }
+        WaveFileIO io;
+        switch (RunPitchChange(io, f.InFileName, f.OutFileName, f.Q_P, Fb, &message)) {
+            case PitchChangeResult::Done: return RunOutcome::Done;
+            case PitchChangeResult::Refused: return RunOutcome::Skipped;
+            case PitchChangeResult::WriteFailed: return RunOutcome::WriteFailed;
+            case PitchChangeResult::Failed: return RunOutcome::Failed;
+        }
+    } catch (const std::exception& e) {
+        message = std::string("The pitch change has stopped: ") + e.what();
     }
-    if (f.Q_P == 0) f.Q_P = 1;
-    f.NotePersent = 0;
-    switch (RunPitchChange(WaveFileBlockIO(), f.InFileName, f.OutFileName, f.Q_P, Fb, refusal)) {
-        case PitchChangeResult::Done: return RunOutcome::Done;
-        case PitchChangeResult::Refused: return RunOutcome::Skipped;
-        case PitchChangeResult::WriteFailed: return RunOutcome::WriteFailed;
-    }
-    return RunOutcome::Skipped;
+    return RunOutcome::Failed;
 }

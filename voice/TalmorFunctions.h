@@ -31,14 +31,17 @@ public:
 
     // Changes the pitch of InFileName by the period ratio Q_P (0 stands for 1 and is stored
     // back; < 1 raises, > 1 lowers the pitch) into the 16-bit WAV file OutFileName, driving Fb
-    // and storing WindowStatus per block. Returns False after a run; True when it refused: no
-    // such input file, a source it cannot handle or a ratio outside the engine's range (each with
-    // a message, before any output exists), or a block that could not be written (the file
-    // layer's message is shown once and the run stops).
+    // and storing WindowStatus per block. Returns False after a run (a source cut short is
+    // processed as far as it goes, and a message says so); True when it refused or failed, with
+    // one message and no output left: no such input file, an output that is the input file, a
+    // source it cannot handle or a ratio outside the engine's range (before any output exists), a
+    // block that could not be written (the file layer's message), or a run-time error inside the
+    // run. No run-time error leaves this operation.
     bool On_Note(vb::ProgressBar& Fb);
-    // The run for a file of one channel; returns silently when the input is missing or refused.
+    // The run for a file of one channel; returns silently when the input is missing or refused,
+    // and shows the one message of a failure.
     void WsolaClsTest(vb::ProgressBar& Fb);
-    // The run for a file of two channels; returns silently when the input is missing or refused.
+    // The run for a file of two channels, likewise.
     void WsolaClsTest_Stereo(vb::ProgressBar& Fb);
 
     // --- Property procedures ---------------------------------------------------------------
@@ -88,9 +91,11 @@ public:
     void StopProcess(bool v) { f.StopProcess = v; }
 
 private:
-    enum class RunOutcome { Done, Skipped, WriteFailed };
-    // The shared body of the two runs; `refusal` receives the reason when the input is refused.
-    RunOutcome RunVariant(vb::ProgressBar& Fb, std::string* refusal);
+    enum class RunOutcome { Done, Skipped, WriteFailed, Failed };
+    // The shared body of the runs; catches every run-time error. `message` receives the reason of
+    // a refusal or failure, or the note on a source cut short.
+    RunOutcome RunVariant(vb::ProgressBar& Fb, std::string& message);
+    void RunAsVariant(vb::ProgressBar& Fb);
 
     // The facade's fields, in their order. Every one starts at 0, the empty text, False or no
     // object.

@@ -4,42 +4,35 @@
 #include <system_error>
 
 #include "audio/WavFile.h"
-#include "audio/WavHeader.h"
 #include "platform/runtime/VbError.h"
 
-namespace {
+WaveSourceInfo WaveFileIO::ReadHeader(const std::string& name) {
+    header_ = audio::wavread(name);
+    headerName_ = name;
+    WaveSourceInfo source;
+    source.Valid = header_.Valid();
+    source.Channels = header_.Channels;
+    source.Rate = header_.SampleRate;
+    source.Bits = header_.BitsPerSample;
+    source.Frames = header_.Frames;
+    if (source.Valid) source.CodingProblem = audio::SampleCodingProblem(header_);
+    if (header_.Truncated()) source.DeclaredFrames = header_.DeclaredFrames();
+    return source;
+}
 
-class WaveFiles final : public WaveBlockIO {
-public:
-    WaveSourceInfo ReadHeader(const std::string& name) override {
-        const audio::WaveInfo info = audio::wavread(name);
-        WaveSourceInfo source;
-        source.Valid = info.Valid();
-        source.Channels = info.Channels;
-        source.Rate = info.SampleRate;
-        source.Bits = info.BitsPerSample;
-        source.Frames = info.Frames;
-        return source;
+void WaveFileIO::ReadRange(const std::string& name, Array<double>& samples, int32_t first, int32_t last) {
+    if (name != headerName_) ReadHeader(name);
+    // The header was accepted before the run started; a refusal now means the file changed.
+    if (!audio::ReadWaveRange(header_, name, samples, first, last)) {
+        vb::Raise(vb::PathFileAccessError, "the source file has changed while it was read");
     }
+}
 
-    void ReadRange(const std::string& name, Array<double>& samples, int32_t first, int32_t last) override {
-        // The header was accepted before the run started; a refusal now means the file changed.
-        if (!audio::ReadWaveRange(name, samples, first, last)) vb::Raise(vb::PathFileAccessError);
-    }
+bool WaveFileIO::WriteBlock(const Array<int16_t>& block, int32_t rate, const std::string& name, bool create) {
+    return create ? audio::WriteWave16(block, rate, name) : audio::AppendWave16(block, name);
+}
 
-    bool WriteBlock(const Array<int16_t>& block, int32_t rate, const std::string& name, bool create) override {
-        return create ? audio::WriteWave16(block, rate, name) : audio::AppendWave16(block, name);
-    }
-
-    void RemoveOutput(const std::string& name) override {
-        std::error_code ignored;
-        std::filesystem::remove(name, ignored);
-    }
-};
-
-}  // namespace
-
-WaveBlockIO& WaveFileBlockIO() {
-    static WaveFiles io;
-    return io;
+void WaveFileIO::RemoveOutput(const std::string& name) {
+    std::error_code ignored;
+    std::filesystem::remove(name, ignored);
 }

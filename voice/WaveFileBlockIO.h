@@ -1,8 +1,22 @@
-// The pitch change's file access on the WAV file layer: header, sample ranges as Doubles, and
-// 16-bit blocks written and appended.
+// The pitch change's file access on the WAV file layer, for one run: the source's header is read
+// once (so its messages are shown once per file) and every block of samples is read on it; blocks
+// are written as 16-bit WAV, the first creating the file and the others appended.
 #pragma once
 
+#include <string>
+
+#include "audio/WavHeader.h"
 #include "voice/PitchChangeRun.h"
 
-// The process's one instance (it keeps no state between calls).
-WaveBlockIO& WaveFileBlockIO();
+class WaveFileIO final : public WaveBlockIO {
+  public:
+    WaveSourceInfo ReadHeader(const std::string& name) override;
+    // Raises a run-time error when the source no longer holds the frames its header promised.
+    void ReadRange(const std::string& name, Array<double>& samples, int32_t first, int32_t last) override;
+    bool WriteBlock(const Array<int16_t>& block, int32_t rate, const std::string& name, bool create) override;
+    void RemoveOutput(const std::string& name) override;
+
+  private:
+    std::string headerName_;
+    audio::WaveInfo header_;
+};

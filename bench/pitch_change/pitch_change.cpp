@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/runtime/MsgBox.h"
 #include "platform/runtime/ProgressBar.h"
 #include "voice/TalmorFunctions.h"
 #include "voice/WaveFileBlockIO.h"
@@ -22,7 +23,6 @@ int main(int argc, char** argv) {
         std::filesystem::temp_directory_path() / ("pitch_change-" + std::to_string(getpid()) + ".db");
     setenv("TONEWRIGHT_SETTINGS_DB", db.c_str(), 1);
 
-    const WaveSourceInfo info = WaveFileBlockIO().ReadHeader(argv[1]);
     vb::SilentProgressBar bar;
     bool refused = true;
     double seconds = 0;
@@ -40,6 +40,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pitch change refused or failed\n");
         return 1;
     }
+    // The source's length, read without showing the header's messages a second time.
+    const WaveSourceInfo info = [&] {
+        const vb::MsgBoxCapture quiet;
+        return WaveFileIO().ReadHeader(argv[1]);
+    }();
     const double audio = info.Rate > 0 ? static_cast<double>(info.Frames) / info.Rate : 0.0;
     std::printf("seconds=%.6f audio_seconds=%.6f realtime=%.1f\n", seconds, audio, audio / seconds);
     return 0;

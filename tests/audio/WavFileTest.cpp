@@ -205,12 +205,26 @@ TEST_F(WavFileTest, RangeOfOtherDepthsOrRefusedHeadersLeavesTheArray) {
     EXPECT_EQ(s, before);
 }
 
-TEST_F(WavFileTest, DeclaredDataBeyondTheFileReadsZeros) {
+TEST_F(WavFileTest, DeclaredDataBeyondTheFileReadsWhatIsThere) {
     ByteBuilder b;
-    b.Id("RIFF").I32(0).Id("WAVE").Raw(FmtChunk(1, 8000, 16)).Id("data").I32(8).Raw(Samples16({5}));
+    b.Id("RIFF").I32(0).Id("WAVE").Raw(FmtChunk(1, 8000, 16)).Id("data").I32(8).Raw(Samples16({5, 6}));
     Array<double> s;
     ASSERT_TRUE(ReadWaveRange(Write("cut.wav", b.bytes()), s));
-    EXPECT_EQ(s, Array<double>::Vector(1, {5 / 32768.0, 0.0, 0.0, 0.0}));
+    EXPECT_EQ(s, Array<double>::Vector(1, {5 / 32768.0, 6 / 32768.0}));  // never padded with silence
+}
+
+TEST_F(WavFileTest, AFileCutAfterItsHeaderWasReadGivesNoFrames) {
+    const std::string p = Write("cut.wav", Wav44(1, 8000, 16, Samples16({1, 2, 3, 4})));
+    const WaveInfo header = wavread(p);
+    ASSERT_EQ(header.Frames, 4);
+    Array<double> s = Array<double>::Vector(1, {9.0});
+    ASSERT_TRUE(ReadWaveRange(header, p, s, 3, 4));
+    EXPECT_EQ(s, Array<double>::Vector(1, {3 / 32768.0, 4 / 32768.0}));
+    std::filesystem::resize_file(p, 44 + 5);  // two frames and a half remain
+    EXPECT_TRUE(ReadWaveRange(header, p, s, 1, 2));
+    EXPECT_FALSE(ReadWaveRange(header, p, s, 3, 4));
+    EXPECT_EQ(s, Array<double>::Vector(1, {1 / 32768.0, 2 / 32768.0}));  // left as it was
+    EXPECT_EQ(box_.Count(), 0u);
 }
 
 TEST_F(WavFileTest, WindowReadsWholeOrTheRest) {

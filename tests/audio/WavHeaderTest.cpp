@@ -3,6 +3,7 @@
 #include "audio/WavHeader.h"
 
 #include "audio/FileLayer.h"
+#include "audio/WavMatrix.h"
 #include "tests/audio/AudioTestSupport.h"
 #include "tests/support/RecordingMsgBox.h"
 
@@ -126,7 +127,11 @@ TEST_F(WavHeaderTest, DeclaredDataBeyondTheFile) {
     b.Id("RIFF").I32(0).Id("WAVE").Raw(FmtChunk(2, 8000, 16)).Id("data").I32(4000).Raw(Samples16({1, 2}));
     const WaveInfo w = wavread(Write("f.wav", b.bytes()));
     EXPECT_EQ(box_.Count(), 0u);
-    EXPECT_EQ(w.Frames, 1000);
+    // Frames count what the file holds (one stereo frame), never the silence it lacks.
+    EXPECT_EQ(w.Frames, 1);
+    EXPECT_TRUE(w.Truncated());
+    EXPECT_EQ(w.DeclaredFrames(), 1000);
+    EXPECT_EQ(w.DataSize, 4000);
     EXPECT_EQ(w.DataEnd, 45 + 4000 - 1);
     EXPECT_GT(w.DataEnd, w.FileLength);
     EXPECT_EQ(w.TrailingText, "");
@@ -166,8 +171,9 @@ TEST_F(WavHeaderTest, ZeroChannelsIsRefused) {
     Bytes file = Wav44(1, 8000, 16, Samples16({1, 2, 3}));
     file[22] = 0;  // channel count
     ExpectEmpty(wavread(Write("zc.wav", file)));
-    ASSERT_EQ(box_.Count(), 1u);
-    EXPECT_EQ(box_.Prompts()[0].rfind("Error using wavread\r\n", 0), 0u);
+    EXPECT_EQ(box_.Prompts(), std::vector<std::string>{Box(
+                                  "wavread",
+                                  "Corrupt WAV file : wrong channels, sample size or data size information.")});
 }
 
 TEST_F(WavHeaderTest, OtherBitDepthsAndTagsAreNotTestedHere) {
@@ -243,6 +249,96 @@ TEST_F(WavHeaderTest, ShortFactChunkShowsItsMessage) {
     wavread(Write("fact.wav", file));
     ASSERT_GE(box_.Count(), 1u);
     EXPECT_EQ(box_.Prompts()[0], Box("read_factck", "Error reading <fact-ck> chunc."));
+}
+
+TEST_F(WavHeaderTest, ExtensibleFormatGivesItsBitsAndSubFormat) {
+    struct Case {
+        const char* name;
+        Bytes fmt;
+        int16_t bits, cbSize, validBits, subFormat;
+        int32_t channelMask, frames;
+    };
+    const Case cases[] = {
+        {"PCM 24-bit stereo", wavbytes::ExtensibleFmtChunk(2, 48000, 24, 1), 24, 22, 24, 1, 3, 2},
+        {"float 32-bit", wavbytes::ExtensibleFmtChunk(1, 48000, 32, 3), 32, 22, 32, 3, 4, 3},
+        {"foreign sub-format", wavbytes::ExtensibleFmtChunk(1, 48000, 16, 1, true), 16, 22, 16, 0, 4, 6},
+        {"no extension", wavbytes::ExtensibleFmtChunk(1, 48000, 16, 1, false, false), 16, 0, 0, 0, 0, 6},
+    };
+    for (const Case& c : cases) {
+        const WaveInfo w = wavread(Write("x.wav", Riff({c.fmt, Chunk("data", Bytes(12, 0))})));
+        EXPECT_EQ(w.FormatTag, kFormatExtensible) << c.name;
+        EXPECT_EQ(w.BitsPerSample, c.bits) << c.name;
+        EXPECT_EQ(w.cbSize, c.cbSize) << c.name;
+        EXPECT_EQ(w.ValidBits, c.validBits) << c.name;
+        EXPECT_EQ(w.SubFormat, c.subFormat) << c.name;
+        EXPECT_EQ(w.ChannelMask, c.channelMask) << c.name;
+        EXPECT_EQ(w.Frames, c.frames) << c.name;
+        EXPECT_EQ(w.DataStart, 12 + static_cast<int32_t>(c.fmt.size()) + 8 + 1) << c.name;
+    }
+    EXPECT_EQ(box_.Count(), 0u);
+}
+
+TEST_F(WavHeaderTest, SampleCodingProblems) {
+    struct Case {
+        int16_t tag, subFormat, bits;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {1, 0, 8, ""},
+        {1, 0, 16, ""},
+        {kFormatExtensible, 1, 16, ""},
+        {kFormatExtensible, 1, 8, ""},
+        {1, 0, 24, "it holds 24-bit samples"},
+        {1, 0, 32, "it holds 32-bit samples"},
+        {1, 0, 4, "it holds 4-bit samples"},
+        {kFormatExtensible, 1, 24, "it holds 24-bit samples"},
+        {kFormatExtensible, 3, 32, "it holds 32-bit floating-point samples"},
+        {kFormatExtensible, 0, 16, "its extensible format names no known sample coding"},
+        {3, 0, 16, "it holds floating-point samples"},
+        {6, 0, 16, "its samples are coded or compressed (format tag 6)"},
+        {0x55, 0, 16, "its samples are coded or compressed (format tag 85)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SampleCodingProblem(c.tag, c.subFormat, c.bits), c.problem) << c.tag << " " << c.bits;
+        EXPECT_EQ(IsPcmCoding(c.tag, c.subFormat), c.tag == 1 || (c.tag == kFormatExtensible && c.subFormat == 1));
+    }
+}
+
+TEST_F(WavHeaderTest, PadByteOfAnOddChunkIsReadWhenItIsThere) {
+    const Bytes odd = {'I', 'N', 'F', 'O', 'x'};
+    const Bytes data = Chunk("data", Samples16({7, 8}));
+    struct Case {
+        const char* name;
+        Bytes file;
+    };
+    const Case cases[] = {
+        {"zero pad", Riff({FmtChunk(1, 8000, 16), wavbytes::PaddedChunk("LIST", odd), data})},
+        {"no pad", Riff({FmtChunk(1, 8000, 16), Chunk("LIST", odd), data})},
+        {"pad of another value", Riff({FmtChunk(1, 8000, 16), wavbytes::PaddedChunk("LIST", odd, 0xFF), data})},
+        {"two odd chunks", Riff({FmtChunk(1, 8000, 16), wavbytes::PaddedChunk("LIST", odd),
+                                 wavbytes::PaddedChunk("junk", {1, 2, 3}), data})},
+        {"odd fact chunk", Riff({FmtChunk(1, 8000, 16), wavbytes::PaddedChunk("fact", {2, 0, 0, 0, 9}), data})},
+    };
+    for (const Case& c : cases) {
+        const std::string p = Write("odd.wav", c.file);
+        const WaveInfo w = wavread(p);
+        EXPECT_EQ(w.Frames, 2) << c.name;
+        EXPECT_EQ(w.DataStart, static_cast<int32_t>(c.file.size()) - 4 + 1) << c.name;
+        EXPECT_EQ(w.TrailingText, "") << c.name;
+        EXPECT_EQ(wavread_matrix(p, "size").bits, 16) << c.name;
+    }
+    EXPECT_EQ(box_.Count(), 0u);
+}
+
+TEST_F(WavHeaderTest, AWrongChunkSizeIsShownOncePerFile) {
+    ByteBuilder far;
+    for (int k = 0; k < 5; ++k) far.Id("abcd").I32(0x60000000);
+    const std::string p = Write("far.wav", Riff({FmtChunk(1, 8000, 16), far.bytes(), Chunk("data", Samples16({1}))}));
+    EXPECT_EQ(wavread(p).Frames, 1);
+    EXPECT_EQ(box_.Prompts(), std::vector<std::string>{kIncorrectChunkSize});
+    box_.Clear();
+    EXPECT_EQ(wavread_matrix(p, "size").bits, 16);
+    EXPECT_EQ(box_.Prompts(), std::vector<std::string>{kIncorrectChunkSize});
 }
 
 TEST_F(WavHeaderTest, SilentTwinsShowNoBox) {

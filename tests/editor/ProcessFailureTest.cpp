@@ -105,6 +105,21 @@ TEST_F(ProcessFailure, ARefusedChangeRemovesAnEarlierResultAndKeepsNothing) {
     ExpectNothingTaken();
 }
 
+TEST_F(ProcessFailure, ARunTimeErrorInsideTheRunLeavesNoResultAndOneMessage) {
+    form->ToneSteps = 2;
+    // Once the first block is written, the events let run between blocks end in a run-time error.
+    vb::SetDoEventsHandler([this] {
+        std::error_code ec;
+        if (form->Processing() && fs::file_size(Result(), ec) > 0 && !ec) vb::Raise(vb::Overflow);
+    });
+    EXPECT_FALSE(form->ProcessSegment(true, true, true, false));
+    vb::SetDoEventsHandler({});
+    EXPECT_EQ(platformBoxes.Prompts(), std::vector<std::string>{"The pitch change has stopped: Overflow."});
+    ExpectNothingTaken();
+    EXPECT_TRUE(form->ProcessSegment(true, false, false, false));  // the window goes on working
+    EXPECT_TRUE(fs::exists(Result()));
+}
+
 TEST_F(ProcessFailure, TheFunctionBarRecordsNoResultOfAFailedRun) {
     form->cmdTonP_Click();
     form->cmdTonP_Click();

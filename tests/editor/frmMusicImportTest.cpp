@@ -3,7 +3,9 @@
 // folder question, the drops, and the replacement of the segment.
 #include <gtest/gtest.h>
 
+#include "platform/runtime/VbError.h"
 #include "tests/editor/EditorWindowFixture.h"
+#include "tests/support/BadWavInputs.h"
 #include "tests/support/RecordingMsgBox.h"
 
 using namespace edtest;
@@ -72,6 +74,42 @@ TEST_F(SegmentImport, BadFilesGiveMessage10AndAreNotCopied) {
         EXPECT_EQ(form->LblOriginalFile.Caption(), "");
     }
     EXPECT_EQ(platformBoxes.Count(), 0u);  // one message per failure: the window's own
+}
+
+// The import takes exactly the files whose samples the pitch change reads for what they are, and
+// keeps refusing a file whose data is cut short; every refusal is message 10 alone.
+TEST_F(SegmentImport, TheTableOfUnusualInputsAsThePitchChangeTakesThem) {
+    RecordingMsgBox platformBoxes;
+    int row = 0;
+    for (const badwav::Case& c : badwav::Cases()) {
+        SCOPED_TRACE(c.name);
+        const std::string name = "row" + std::to_string(++row) + ".wav";
+        wavbytes::WriteBytes(sources / name, c.file);
+        boxes.clear();
+        Import(sources / name);
+        EXPECT_EQ(fs::exists(job / "segments" / name), c.importAccepts);
+        if (c.importAccepts) {
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_EQ(form->LblOriginalFileName.Caption(), name.substr(0, name.size() - 4));
+        } else {
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].Text, kMessage10);
+        }
+    }
+    EXPECT_EQ(platformBoxes.Count(), 0u);
+}
+
+TEST_F(SegmentImport, ARunTimeErrorInsideTheImportEndsItWithOneMessage) {
+    WriteSine16(sources / "song.wav", 0.2);
+    vb::SetDoEventsHandler([] { vb::Raise(vb::OutOfMemory); });
+    Import(sources / "song.wav");
+    vb::SetDoEventsHandler({});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Text, kMessage10);
+    EXPECT_EQ(form->LblOriginalFileName.Caption(), "");
+    EXPECT_TRUE(FilesIn(job / "segments").empty());
+    Import(sources / "song.wav");  // the window goes on working
+    EXPECT_EQ(form->LblOriginalFileName.Caption(), "song");
 }
 
 TEST_F(SegmentImport, SameFileTwiceAsksMessage11) {

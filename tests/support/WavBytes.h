@@ -66,10 +66,32 @@ inline Bytes FmtChunk(int16_t channels, int32_t rate, int16_t bits, int32_t size
     return f.bytes();
 }
 
+// A format chunk of the extensible format (tag 0xFFFE): size 40 with valid bits, channel mask and
+// the sub-format `coding` (1 PCM, 3 floating point) of the standard GUID family, or of a foreign
+// family when `foreign`; with `extension` false, size 18 and cbSize 0 (no sub-format at all).
+inline Bytes ExtensibleFmtChunk(int16_t channels, int32_t rate, int16_t bits, int16_t coding, bool foreign = false,
+                                bool extension = true) {
+    ByteBuilder f;
+    f.Id("fmt ").I32(extension ? 40 : 18).I16(static_cast<int16_t>(0xFFFE)).I16(channels).I32(rate);
+    f.I32(rate * channels * bits / 8).I16(static_cast<int16_t>(channels * bits / 8)).I16(bits);
+    if (!extension) return f.I16(0).bytes();
+    f.I16(22).I16(bits).I32(channels == 2 ? 3 : 4).I16(coding);
+    for (uint8_t b : {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71})
+        f.U8(foreign ? static_cast<uint8_t>(b ^ 0x5A) : b);
+    return f.bytes();
+}
+
 inline Bytes Chunk(const std::string& id, const Bytes& body) {
     ByteBuilder b;
     b.Id(id).I32(static_cast<int32_t>(body.size())).Raw(body);
     return b.bytes();
+}
+
+// A chunk of odd size followed by its pad byte, as RIFF writers put it.
+inline Bytes PaddedChunk(const std::string& id, const Bytes& body, uint8_t pad = 0) {
+    Bytes c = Chunk(id, body);
+    if (body.size() % 2) c.push_back(pad);
+    return c;
 }
 
 // RIFF/WAVE around the given chunks, RIFF size = 4 + chunks.

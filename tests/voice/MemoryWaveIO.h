@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/VbError.h"
 #include "voice/PitchChangeRun.h"
 
 class MemoryWaveIO : public WaveBlockIO {
@@ -20,6 +21,7 @@ public:
     int Reads = 0;
     int Creates = 0;
     int FailAtWrite = 0;  // 1-based number of the write that fails; 0: none
+    int ThrowAtRead = 0;  // 1-based number of the read that raises a run-time error; 0: none
 
     MemoryWaveIO(int16_t channels, int32_t rate, std::vector<int16_t> samples, int16_t bits = 16) {
         Info.Valid = true;
@@ -34,6 +36,7 @@ public:
 
     void ReadRange(const std::string&, Array<double>& samples, int32_t first, int32_t last) override {
         ++Reads;
+        if (Reads == ThrowAtRead) vb::Raise(vb::InputPastEndOfFile);
         const int32_t F = Info.Frames;
         first = std::clamp(first, 1, F);
         last = std::clamp(last, 1, F);

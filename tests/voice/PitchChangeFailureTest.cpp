@@ -43,7 +43,7 @@ public:
     bool OutputBeforeFailure = false;
 
 private:
-    WaveBlockIO& files_ = WaveFileBlockIO();
+    WaveFileIO files_;
     int failAt_;
     int writes_ = 0;
 };
@@ -82,6 +82,45 @@ TEST_F(PitchChangeFailure, AFailedWriteRemovesTheOutputInMemory) {
     RecordingProgressBar bar;
     EXPECT_EQ(RunPitchChange(io, "in", "out", 0.8, bar), PitchChangeResult::Done);
     EXPECT_EQ(io.Removals, 0);
+}
+
+TEST_F(PitchChangeFailure, ARunTimeErrorEndsTheRunAsItsFailureWithOneMessage) {
+    // 2 full blocks and a tail: reads 1..3. The first read fails before anything is written.
+    for (int throwAt : {1, 2, 3}) {
+        MemoryWaveIO io(1, 22050, Sine16(440.0, 22050, 2 * 31900 + 5000));
+        io.ThrowAtRead = throwAt;
+        RecordingProgressBar bar;
+        std::string message;
+        EXPECT_EQ(RunPitchChange(io, "in", "out", 0.8, bar, &message), PitchChangeResult::Failed) << throwAt;
+        EXPECT_EQ(message, "The pitch change has stopped: Input past end of file.") << throwAt;
+        EXPECT_EQ(io.Removals, throwAt == 1 ? 0 : 1) << throwAt;
+        EXPECT_TRUE(io.Output.empty()) << throwAt;
+    }
+    EXPECT_EQ(boxes_.Count(), 0u);  // the caller shows the message
+}
+
+TEST_F(PitchChangeFailure, ASourceHoldingLessThanItDeclaresIsProcessedAndSaysSo) {
+    MemoryWaveIO io(1, 22050, Sine16(440.0, 22050, 31900 + 500));
+    io.Info.DeclaredFrames = 100000;
+    RecordingProgressBar bar;
+    std::string message;
+    EXPECT_EQ(RunPitchChange(io, "in", "out", 0.8, bar, &message), PitchChangeResult::Done);
+    EXPECT_EQ(message,
+              "The file ends before its declared length: only the 32400 of 100000 sample frames that it holds "
+              "were processed.");
+    EXPECT_EQ(io.Output.size(), 32340u);
+}
+
+TEST_F(PitchChangeFailure, ASourceOfMoreBlocksThanTheCountHoldsIsRefused) {
+    MemoryWaveIO io(1, 22050, Sine16(440.0, 22050, 1000), 8);
+    RecordingProgressBar bar;
+    std::string message;
+    io.Info.Frames = 32767 * 31900 + 31899;  // the largest count of blocks
+    EXPECT_EQ(PitchChangeRefusal(io.Info, 0.8), "");
+    io.Info.Frames = 32768 * 31900;
+    EXPECT_EQ(RunPitchChange(io, "in", "out", 0.8, bar, &message), PitchChangeResult::Refused);
+    EXPECT_EQ(message, "Cannot change the pitch of this file: it is too long.");
+    EXPECT_EQ(io.Reads + io.Writes, 0);
 }
 
 TEST_F(PitchChangeFailure, AFailedWriteRemovesThePartialFile) {

@@ -162,7 +162,8 @@ TEST_F(PitchChangeRunTest, RefusesWhatItCannotHandleBeforeAnyOutput) {
         {"3 channels", 3, 22050, 16, 5000, 1.0, true,
          "Cannot change the pitch of this file: only one or two channels can be processed."},
         {"24 bits", 2, 22050, 24, 5000, 1.0, true,
-         "Cannot change the pitch of this file: only 8- or 16-bit samples can be processed."},
+         "Cannot change the pitch of this file: it holds 24-bit samples; only 8- or 16-bit PCM samples can "
+         "be processed."},
         {"short", 1, 22050, 16, 219, 1.0, true,
          "Cannot change the pitch of this file: it is shorter than one frame (220 samples)."},
         {"Q_P 0.4", 1, 22050, 16, 5000, 0.4, true,

@@ -207,7 +207,7 @@ TEST_F(TalmorFunctionsTest, SourcesAndRatiosItCannotHandleAreRefusedBeforeOutput
         {"3 channels", MakeRawWave("three.wav", 3, 22050, 16, 5000), 1.0,
          cannot + "only one or two channels can be processed."},
         {"24 bits", MakeRawWave("deep.wav", 2, 44100, 24, 5000), 1.0,
-         cannot + "only 8- or 16-bit samples can be processed."},
+         cannot + "it holds 24-bit samples; only 8- or 16-bit PCM samples can be processed."},
         {"2205 Hz", MakeRawWave("slow.wav", 1, 2205, 16, 5000), 1.0,
          cannot + "its sample rate must be above 2205 Hz."},
         {"short", MakeRawWave("short.wav", 1, 22050, 16, 219), 1.0,
