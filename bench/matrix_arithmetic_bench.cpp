@@ -26,60 +26,59 @@ std::shared_ptr<clsComplexMatrix> RandomComplex(int32_t rows, int32_t cols, unsi
                              RandomMatrix(rows, cols, seed + 100)->GetRealAll());
 }
 
-void BM_ComplexMTimes256(benchmark::State& state) {
-    auto x = RandomComplex(256, 256, 1), y = RandomComplex(256, 256, 2);
-    const Variant operand(y);
-    for (auto _ : state) benchmark::DoNotOptimize(x->MTimes(operand));
-    state.SetItemsProcessed(state.iterations() * 256LL * 256 * 256);
+// Times `op` of x and the operand per iteration, counting `items` steps of work each.
+template <class K, class Op>
+void RunOperator(benchmark::State& state, const std::shared_ptr<K>& x, const Variant& operand, Op op,
+                 int64_t items) {
+    for (auto _ : state) benchmark::DoNotOptimize(op(*x, operand));
+    state.SetItemsProcessed(state.iterations() * items);
 }
-BENCHMARK(BM_ComplexMTimes256)->Unit(benchmark::kMillisecond);
+constexpr auto kMTimes = [](const auto& x, const Variant& y) { return x.MTimes(y); };
+constexpr auto kTimes = [](const auto& x, const Variant& y) { return x.Times(y); };
+constexpr auto kMinus = [](const auto& x, const Variant& y) { return x.Minus(y); };
+constexpr auto kRdivide = [](const auto& x, const Variant& y) { return x.Rdivide(y); };
 
-void BM_ComplexTimesRow(benchmark::State& state) {
-    auto x = RandomComplex(1, static_cast<int32_t>(state.range(0)), 4),
-         y = RandomComplex(1, static_cast<int32_t>(state.range(0)), 5);
-    const Variant operand(y);
-    for (auto _ : state) benchmark::DoNotOptimize(x->Times(operand));
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+int32_t Length(const benchmark::State& state) {
+    return static_cast<int32_t>(state.range(0));
 }
-BENCHMARK(BM_ComplexTimesRow)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 void BM_MTimes256(benchmark::State& state) {
-    auto x = RandomMatrix(256, 256, 1), y = RandomMatrix(256, 256, 2);
-    const Variant operand(y);
-    for (auto _ : state) benchmark::DoNotOptimize(x->MTimes(operand));
-    state.SetItemsProcessed(state.iterations() * 256LL * 256 * 256);
+    RunOperator(state, RandomMatrix(256, 256, 1), Variant(RandomMatrix(256, 256, 2)), kMTimes,
+                256LL * 256 * 256);
 }
 BENCHMARK(BM_MTimes256)->Unit(benchmark::kMillisecond);
 
+void BM_ComplexMTimes256(benchmark::State& state) {
+    RunOperator(state, RandomComplex(256, 256, 1), Variant(RandomComplex(256, 256, 2)), kMTimes,
+                256LL * 256 * 256);
+}
+BENCHMARK(BM_ComplexMTimes256)->Unit(benchmark::kMillisecond);
+
 void BM_TimesNumber(benchmark::State& state) {
-    auto x = RandomMatrix(1, static_cast<int32_t>(state.range(0)), 3);
-    for (auto _ : state) benchmark::DoNotOptimize(x->Times(Variant(0.5)));
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    RunOperator(state, RandomMatrix(1, Length(state), 3), Variant(0.5), kTimes, state.range(0));
 }
 BENCHMARK(BM_TimesNumber)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 
 void BM_TimesRow(benchmark::State& state) {
-    auto x = RandomMatrix(1, static_cast<int32_t>(state.range(0)), 4),
-         y = RandomMatrix(1, static_cast<int32_t>(state.range(0)), 5);
-    const Variant operand(y);
-    for (auto _ : state) benchmark::DoNotOptimize(x->Times(operand));
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    RunOperator(state, RandomMatrix(1, Length(state), 4), Variant(RandomMatrix(1, Length(state), 5)), kTimes,
+                state.range(0));
 }
 BENCHMARK(BM_TimesRow)->Arg(1'000'000)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 
+void BM_ComplexTimesRow(benchmark::State& state) {
+    RunOperator(state, RandomComplex(1, Length(state), 4), Variant(RandomComplex(1, Length(state), 5)),
+                kTimes, state.range(0));
+}
+BENCHMARK(BM_ComplexTimesRow)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
 void BM_MinusRow(benchmark::State& state) {
-    auto x = RandomMatrix(1, static_cast<int32_t>(state.range(0)), 6),
-         y = RandomMatrix(1, static_cast<int32_t>(state.range(0)), 7);
-    const Variant operand(y);
-    for (auto _ : state) benchmark::DoNotOptimize(x->Minus(operand));
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    RunOperator(state, RandomMatrix(1, Length(state), 6), Variant(RandomMatrix(1, Length(state), 7)), kMinus,
+                state.range(0));
 }
 BENCHMARK(BM_MinusRow)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 
 void BM_RdivideNumber(benchmark::State& state) {
-    auto x = RandomMatrix(1, static_cast<int32_t>(state.range(0)), 8);
-    for (auto _ : state) benchmark::DoNotOptimize(x->Rdivide(Variant(1.25)));
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    RunOperator(state, RandomMatrix(1, Length(state), 8), Variant(1.25), kRdivide, state.range(0));
 }
 BENCHMARK(BM_RdivideNumber)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
 

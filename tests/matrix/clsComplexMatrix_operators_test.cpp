@@ -55,6 +55,15 @@ Pairs CellsOf(const clsComplexMatrix& m) {
     return rows;
 }
 
+// A worker's result: a new complex matrix holding the expected cells.
+void ExpectCells(const char* what, const CRef& got, const Pairs& expected) {
+    SCOPED_TRACE(what);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->TypeOfMatrix, "c");
+    EXPECT_EQ(got->Name, "");
+    EXPECT_EQ(CellsOf(*got), expected);
+}
+
 ComplexRef Z(double re, double im) {
     return MakeComplex(re, im);
 }
@@ -151,13 +160,7 @@ TEST(ComplexOperators, MatrixProductShapesAndValues) {
         {"times 0", C({{{1, 1}, {2, 2}}})->MtimesNum(0), {{{0, 0}, {0, 0}}}},
         {"times a complex number", C({{{1, 0}, {0, 1}}})->MtimesComplexNum(*Z(0, 2)), {{{0, 2}, {-2, 0}}}},
     };
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        ASSERT_TRUE(c.got);
-        EXPECT_EQ(c.got->TypeOfMatrix, "c");
-        EXPECT_EQ(c.got->Name, "");
-        EXPECT_EQ(CellsOf(*c.got), c.expected);
-    }
+    for (auto& c : cases) ExpectCells(c.what, c.got, c.expected);
     EXPECT_EQ(box.Count(), 0u);
     auto row = C({{{1, 0}, {2, 0}, {3, 0}}})->MtimesC(*C({{{1, 0}}, {{1, 0}}, {{1, 0}}}));
     EXPECT_EQ(row->GetRealAll().Rank(), 1);
@@ -250,12 +253,7 @@ TEST(ComplexOperators, ElementWiseValuesAndShapes) {
          C({{{1, 0}, {0, 1}}})->TimesCArray(Array<ComplexRef>::Vector(1, {Z(0, 1), Z(0, 1)})),
          {{{0, 1}, {-1, 0}}}},
     };
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        ASSERT_TRUE(c.got);
-        EXPECT_EQ(c.got->TypeOfMatrix, "c");
-        EXPECT_EQ(CellsOf(*c.got), c.expected);
-    }
+    for (auto& c : cases) ExpectCells(c.what, c.got, c.expected);
     EXPECT_EQ(box.Count(), 0u);
     EXPECT_EQ(C({{{1, 0}}, {{2, 0}}, {{3, 0}}})->TimesNum(2)->GetRealAll().Rank(), 2);
     EXPECT_EQ(C({{{1, 0}, {2, 0}, {3, 0}}})->TimesNum(2)->GetImageAll().Rank(), 1);
