@@ -11,6 +11,7 @@
 
 #include "voice/ClsWsolaQuick.h"
 #include "voice/PitchChangeRun.h"
+#include "voice/TalmorFunctions.h"
 
 namespace {
 
@@ -113,8 +114,9 @@ void BM_PitchChange60sStereo(benchmark::State& state) {
     setenv("TONEWRIGHT_SETTINGS_DB", db.c_str(), 1);
     MemorySource source(kRate * 60);
     NoBar bar;
+    NoteProgress progress(bar);
     for (auto _ : state) {
-        if (RunPitchChange(source, "in", "out", Q_P, bar) != PitchChangeResult::Done) state.SkipWithError("refused");
+        if (RunPitchChange(source, "in", "out", Q_P, progress) != PitchChangeResult::Done) state.SkipWithError("refused");
     }
     state.counters["realtime"] = benchmark::Counter(60.0 * state.iterations(), benchmark::Counter::kIsRate);
 }

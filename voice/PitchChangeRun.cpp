@@ -3,11 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/runtime/DoEvents.h"
 #include "platform/runtime/VbError.h"
 #include "voice/ClsWsolaQuick.h"
 #include "voice/PitchShifter.h"
-#include "protocol/WindowStatus.h"
 
 namespace {
 
@@ -24,16 +22,6 @@ int16_t To16(int64_t x) {
 
 // The engine's 16-bit sizes (c + 4N) hold up to this frame length.
 constexpr int32_t kLargestFrame = (INT16_MAX - PitchShifter::kSearchWidening) / 4;
-
-void StoreProgress(int32_t progress) {
-    WindowStatus.Progress = progress;
-    WindowStatus.Kind = "Music";
-    try {
-        WindowStatus.Store();
-    } catch (const vb::VbError&) {
-        // The progress is only shown to the manager; a busy or full settings store skips it.
-    }
-}
 
 // Frames in a block read as (channel, frame) or as a vector.
 int32_t FramesRead(const Array<double>& samples) {
@@ -95,15 +83,14 @@ namespace {
 // The run itself, on a source that PitchChangeRefusal accepted. `wrote` tells whether the output
 // may exist.
 PitchChangeResult RunBlocks(WaveBlockIO& io, const WaveSourceInfo& source, const std::string& inFile,
-                            const std::string& outFile, double Q_P, vb::ProgressBar& Fb, bool& wrote) {
+                            const std::string& outFile, double Q_P, ProgressSink& progress, bool& wrote) {
     const int channels = source.Channels;
     const PitchChangeSizes sizes = PitchChangeSizesFor(source.Rate, source.Frames);
     const int32_t B = sizes.B;
 
-    Fb.Value(0);
-    Fb.Min(0);
-    Fb.Max(B + 1);
-    vb::DoEvents();
+    // The blocks in all: the full ones and the tail.
+    const int32_t total = B + 1;
+    if (progress.Progress(0, total) == ProgressAnswer::Stop) return PitchChangeResult::Stopped;
 
     PitchShifter shifter;
     shifter.Start(channels, sizes.N, sizes.b, 1.0 / Q_P);
@@ -123,9 +110,7 @@ PitchChangeResult RunBlocks(WaveBlockIO& io, const WaveSourceInfo& source, const
     for (int32_t k = 1; k <= B; ++k) {
         io.ReadRange(inFile, samples, (k - 1) * sizes.L + 1, k * sizes.L);
         if (!processAndWrite(sizes.L, block, k)) return PitchChangeResult::WriteFailed;
-        Fb.Value(Fb.Value() + 1);
-        vb::DoEvents();
-        StoreProgress(RoundToInt32(k * 100.0 / (B + 1)));
+        if (progress.Progress(k, total) == ProgressAnswer::Stop) return PitchChangeResult::Stopped;
     }
 
     // The tail: the whole frames after the last full block; a partial frame is dropped.
@@ -136,10 +121,8 @@ PitchChangeResult RunBlocks(WaveBlockIO& io, const WaveSourceInfo& source, const
         Array<int16_t> tail = OutputBlock(channels, T * sizes.N);
         if (!processAndWrite(T * sizes.N, tail, B + 1)) return PitchChangeResult::WriteFailed;
     }
-    StoreProgress(100);
     shifter.Finish();
-    Fb.Value(Fb.Max());
-    vb::DoEvents();
+    progress.Progress(total, total);
     return PitchChangeResult::Done;
 }
 
@@ -153,7 +136,7 @@ std::string StoppedMessage(const std::string& what) {
 }  // namespace
 
 PitchChangeResult RunPitchChange(WaveBlockIO& io, const std::string& inFile, const std::string& outFile,
-                                 double Q_P, vb::ProgressBar& Fb, std::string* message) {
+                                 double Q_P, ProgressSink& progress, std::string* message) {
     bool wrote = false;
     std::string text;
     PitchChangeResult result = PitchChangeResult::Failed;
@@ -166,14 +149,15 @@ PitchChangeResult RunPitchChange(WaveBlockIO& io, const std::string& inFile, con
         if (!text.empty()) {
             result = PitchChangeResult::Refused;
         } else {
-            result = RunBlocks(io, source, inFile, outFile, Q_P, Fb, wrote);
+            result = RunBlocks(io, source, inFile, outFile, Q_P, progress, wrote);
             if (result == PitchChangeResult::Done) text = TruncatedSourceNote(source);
         }
     } catch (const std::exception& e) {
         result = PitchChangeResult::Failed;
         text = StoppedMessage(e.what());
     }
-    if (result == PitchChangeResult::WriteFailed || (result == PitchChangeResult::Failed && wrote)) {
+    if (result == PitchChangeResult::WriteFailed ||
+        ((result == PitchChangeResult::Failed || result == PitchChangeResult::Stopped) && wrote)) {
         io.RemoveOutput(outFile);
     }
     if (message) *message = std::move(text);

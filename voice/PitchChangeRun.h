@@ -1,7 +1,7 @@
 // The block loop of the pitch change of a WAV file: reads the source 145 frames of N samples at a
 // time, runs every frame through the PitchShifter and writes each block as 16-bit WAV (the first
-// block creates the file, later ones are appended), stepping the caller's progress bar and
-// storing the editor's WindowStatus after every block. Memory stays flat in the file's length.
+// block creates the file, later ones are appended), reporting the blocks done of the blocks in all
+// to a progress sink after every block. Memory stays flat in the file's length.
 //
 // The file access goes through WaveBlockIO so that the loop can run on the WAV file layer (the
 // facade) or on memory (tests).
@@ -11,7 +11,7 @@
 #include <string>
 
 #include "matrix/core/Array.h"
-#include "platform/runtime/ProgressBar.h"
+#include "voice/Progress.h"
 
 // What the loop needs of a source's header. Valid is false when no header could be read.
 struct WaveSourceInfo {
@@ -65,7 +65,7 @@ std::string PitchChangeRefusal(const WaveSourceInfo& source, double Q_P);
 // far as it goes, and this says so.
 std::string TruncatedSourceNote(const WaveSourceInfo& source);
 
-enum class PitchChangeResult { Done, Refused, WriteFailed, Failed };
+enum class PitchChangeResult { Done, Refused, WriteFailed, Failed, Stopped };
 
 // Runs the pitch change of `inFile` into `outFile` by the period ratio Q_P (not 0).
 // - Refused: what PitchChangeRefusal refuses, before any output exists.
@@ -73,10 +73,11 @@ enum class PitchChangeResult { Done, Refused, WriteFailed, Failed };
 //   there and the output is removed, so no partial file can be taken for the result.
 // - Failed: a run-time error inside the run (a source that changed while it was read, an
 //   overflow, memory); the output is removed as well.
+// - Stopped: the progress sink answered Stop; the output is removed.
 // - Done: the result is written; a source cut short is processed as far as it goes.
 // `message` gets the refusal, the failure, or for a source cut short the note that says so (for
-// WriteFailed it stays empty: the writer has spoken). Progress: Fb runs 0..B+1; WindowStatus gets
-// Kind "Music" and Progress k*100/(B+1) after block k and 100 after the tail, stored each time;
-// the progress is advisory, so a settings store that cannot be written does not stop the run.
+// WriteFailed and Stopped it stays empty). Progress: 0 of B+1 before the first block, k of B+1
+// after full block k, and B+1 of B+1 after the tail (the tail counts as a block even when it holds
+// no whole frame).
 PitchChangeResult RunPitchChange(WaveBlockIO& io, const std::string& inFile, const std::string& outFile,
-                                 double Q_P, vb::ProgressBar& Fb, std::string* message = nullptr);
+                                 double Q_P, ProgressSink& progress, std::string* message = nullptr);

@@ -6,10 +6,12 @@
 
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
 
+#include "platform/runtime/DoEvents.h"
 #include "platform/runtime/MsgBox.h"
 #include "platform/runtime/VbError.h"
 #include "voice/PitchChangeRun.h"
@@ -39,7 +41,36 @@ bool IsGeneratedName(std::string_view name, std::string_view prefix) {
     return true;
 }
 
+// Stores the status record with the pitch change's progress; a store that fails is skipped.
+void StoreNoteStatus(int32_t progress) {
+    WindowStatus.Progress = progress;
+    WindowStatus.Kind = "Music";
+    try {
+        WindowStatus.Store();
+    } catch (const vb::VbError&) {
+        // The progress is only shown to the manager; a busy or full settings store skips it.
+    }
+}
+
 }  // namespace
+
+ProgressAnswer NoteProgress::Progress(int64_t done, int64_t total) {
+    if (done == 0) {
+        Fb_.Value(0);
+        Fb_.Min(0);
+        Fb_.Max(static_cast<int32_t>(total));
+        vb::DoEvents();
+    } else if (done < total) {
+        Fb_.Value(Fb_.Value() + 1);
+        vb::DoEvents();
+        StoreNoteStatus(static_cast<int32_t>(std::nearbyint(done * 100.0 / total)));
+    } else {
+        StoreNoteStatus(100);
+        Fb_.Value(Fb_.Max());
+        vb::DoEvents();
+    }
+    return ProgressAnswer::Continue;
+}
 
 int DeleteGeneratedResults(const std::string& folder) {
     static constexpr std::array<std::string_view, 4> kPrefixes = {"PsolaTrans", "LPCTrans", "On_Note", "Synthsize"};
@@ -81,13 +112,7 @@ bool TalmorFunctions::On_Note(vb::ProgressBar& Fb) {
         case RunOutcome::Done:
             break;
     }
-    WindowStatus.Progress = 100;
-    WindowStatus.Kind = "Music";
-    try {
-        WindowStatus.Store();
-    } catch (const vb::VbError&) {
-        // The progress is advisory: a settings store that cannot be written does not undo the run.
-    }
+    StoreNoteStatus(100);
     // A source cut short was processed as far as it goes; say so once.
     if (!message.empty()) vb::MsgBox(message, vb::vbExclamation | vb::vbOKOnly, "Analysing");
     return false;
@@ -117,11 +142,15 @@ TalmorFunctions::RunOutcome TalmorFunctions::RunVariant(vb::ProgressBar& Fb, std
             return RunOutcome::Skipped;
         }
         WaveFileIO io;
-        switch (RunPitchChange(io, f.InFileName, f.OutFileName, f.Q_P, Fb, &message)) {
+        NoteProgress progress(Fb);
+        switch (RunPitchChange(io, f.InFileName, f.OutFileName, f.Q_P, progress, &message)) {
             case PitchChangeResult::Done: return RunOutcome::Done;
             case PitchChangeResult::Refused: return RunOutcome::Skipped;
             case PitchChangeResult::WriteFailed: return RunOutcome::WriteFailed;
             case PitchChangeResult::Failed: return RunOutcome::Failed;
+            case PitchChangeResult::Stopped:  // NoteProgress never answers Stop
+                message = "The pitch change has stopped.";
+                return RunOutcome::Failed;
         }
     } catch (const std::exception& e) {
         message = std::string("The pitch change has stopped: ") + e.what();

@@ -13,9 +13,24 @@
 #include <string>
 
 #include "platform/runtime/ProgressBar.h"
+#include "voice/Progress.h"
 
 class clsMatrix;
 class WaveBlockIO;
+
+// The pitch change's progress as On_Note shows it: the caller's bar runs 0..total, one step per
+// block; pending events run after setting it up and after every block; the status record gets
+// Kind "Music" and Progress done*100/total (rounded, halves to even) after every block, stored
+// each time. The status is advisory: a settings store that cannot be written skips it. It never
+// answers Stop: the pitch change cannot be cancelled.
+class NoteProgress final : public ProgressSink {
+public:
+    explicit NoteProgress(vb::ProgressBar& Fb) : Fb_(Fb) {}
+    ProgressAnswer Progress(int64_t done, int64_t total) override;
+
+private:
+    vb::ProgressBar& Fb_;
+};
 
 class TalmorFunctions {
 public:

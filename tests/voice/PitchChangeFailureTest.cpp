@@ -74,13 +74,15 @@ TEST_F(PitchChangeFailure, AFailedWriteRemovesTheOutputInMemory) {
         MemoryWaveIO io(1, 22050, Sine16(440.0, 22050, 2 * 31900 + 5000));
         io.FailAtWrite = failAt;
         RecordingProgressBar bar;
-        EXPECT_EQ(RunPitchChange(io, "in", "out", 0.8, bar), PitchChangeResult::WriteFailed) << failAt;
+        NoteProgress progress(bar);
+        EXPECT_EQ(RunPitchChange(io, "in", "out", 0.8, progress), PitchChangeResult::WriteFailed) << failAt;
         EXPECT_EQ(io.Removals, 1) << failAt;
         EXPECT_TRUE(io.Output.empty()) << failAt;
     }
     MemoryWaveIO io(1, 22050, Sine16(440.0, 22050, 2 * 31900 + 5000));
     RecordingProgressBar bar;
-    EXPECT_EQ(RunPitchChange(io, "in", "out", 0.8, bar), PitchChangeResult::Done);
+    NoteProgress progress(bar);
+    EXPECT_EQ(RunPitchChange(io, "in", "out", 0.8, progress), PitchChangeResult::Done);
     EXPECT_EQ(io.Removals, 0);
 }
 
@@ -91,7 +93,8 @@ TEST_F(PitchChangeFailure, ARunTimeErrorEndsTheRunAsItsFailureWithOneMessage) {
         io.ThrowAtRead = throwAt;
         RecordingProgressBar bar;
         std::string message;
-        EXPECT_EQ(RunPitchChange(io, "in", "out", 0.8, bar, &message), PitchChangeResult::Failed) << throwAt;
+        NoteProgress progress(bar);
+        EXPECT_EQ(RunPitchChange(io, "in", "out", 0.8, progress, &message), PitchChangeResult::Failed) << throwAt;
         EXPECT_EQ(message, "The pitch change has stopped: Input past end of file.") << throwAt;
         EXPECT_EQ(io.Removals, throwAt == 1 ? 0 : 1) << throwAt;
         EXPECT_TRUE(io.Output.empty()) << throwAt;
@@ -104,7 +107,8 @@ TEST_F(PitchChangeFailure, ASourceHoldingLessThanItDeclaresIsProcessedAndSaysSo)
     io.Info.DeclaredFrames = 100000;
     RecordingProgressBar bar;
     std::string message;
-    EXPECT_EQ(RunPitchChange(io, "in", "out", 0.8, bar, &message), PitchChangeResult::Done);
+    NoteProgress progress(bar);
+    EXPECT_EQ(RunPitchChange(io, "in", "out", 0.8, progress, &message), PitchChangeResult::Done);
     EXPECT_EQ(message,
               "The file ends before its declared length: only the 32400 of 100000 sample frames that it holds "
               "were processed.");
@@ -118,7 +122,8 @@ TEST_F(PitchChangeFailure, ASourceOfMoreBlocksThanTheCountHoldsIsRefused) {
     io.Info.Frames = 32767 * 31900 + 31899;  // the largest count of blocks
     EXPECT_EQ(PitchChangeRefusal(io.Info, 0.8), "");
     io.Info.Frames = 32768 * 31900;
-    EXPECT_EQ(RunPitchChange(io, "in", "out", 0.8, bar, &message), PitchChangeResult::Refused);
+    NoteProgress progress(bar);
+    EXPECT_EQ(RunPitchChange(io, "in", "out", 0.8, progress, &message), PitchChangeResult::Refused);
     EXPECT_EQ(message, "Cannot change the pitch of this file: it is too long.");
     EXPECT_EQ(io.Reads + io.Writes, 0);
 }
@@ -129,7 +134,8 @@ TEST_F(PitchChangeFailure, AFailedWriteRemovesThePartialFile) {
         const std::string out = Path("out" + std::to_string(failAt) + ".wav");
         FailingFileIO io(failAt);
         RecordingProgressBar bar;
-        EXPECT_EQ(RunPitchChange(io, in, out, 1.25, bar), PitchChangeResult::WriteFailed) << failAt;
+        NoteProgress progress(bar);
+        EXPECT_EQ(RunPitchChange(io, in, out, 1.25, progress), PitchChangeResult::WriteFailed) << failAt;
         EXPECT_TRUE(io.OutputBeforeFailure) << failAt;  // the earlier blocks had made a valid file
         EXPECT_FALSE(fs::exists(out)) << failAt;
     }
@@ -155,7 +161,8 @@ TEST_F(UnwritableSettings, TheRunStillCompletes) {
 
     MemoryWaveIO io(2, 22050, Sine16(300.0, 22050, 2 * (2 * 31900 + 700)));
     RecordingProgressBar bar;
-    EXPECT_EQ(RunPitchChange(io, "in", "out", 0.9, bar), PitchChangeResult::Done);
+    NoteProgress progress(bar);
+    EXPECT_EQ(RunPitchChange(io, "in", "out", 0.9, progress), PitchChangeResult::Done);
     EXPECT_EQ(io.Output.size(), static_cast<size_t>((2 * 31900 + 700) / 220 * 220 * 2));
     EXPECT_EQ(WindowStatus.Progress, 100);
 

@@ -13,6 +13,7 @@
 #include "platform/runtime/DoEvents.h"
 #include "platform/runtime/VbError.h"
 #include "voice/PitchChangeRun.h"
+#include "voice/TalmorFunctions.h"
 #include "protocol/WindowStatus.h"
 
 namespace {
@@ -45,7 +46,8 @@ TEST_F(PitchChangeRunTest, UnitRatioDelaysTheInputByNPlusOne) {
     const std::vector<int16_t> tone = Sine16(300.0, 22050, 40000, 0.9);
     MemoryWaveIO io(1, 22050, tone);
     vb::SilentProgressBar bar;
-    ASSERT_EQ(RunPitchChange(io, "in", "out", 1.0, bar), PitchChangeResult::Done);
+    NoteProgress progress(bar);
+    ASSERT_EQ(RunPitchChange(io, "in", "out", 1.0, progress), PitchChangeResult::Done);
     ASSERT_EQ(io.Output.size(), 40000u / 220 * 220);
     for (int i = 0; i <= 220; ++i) ASSERT_EQ(io.Output[i], 0);
     for (size_t i = 221; i < io.Output.size(); ++i) ASSERT_EQ(io.Output[i], tone[i - 221]) << i;
@@ -62,7 +64,8 @@ TEST_F(PitchChangeRunTest, OctavesMoveTheFrequencyAndKeepTheDuration) {
         const int32_t frames = c.rate * 3 + 123;
         MemoryWaveIO io(1, c.rate, Sine16(c.hz, c.rate, frames));
         vb::SilentProgressBar bar;
-        ASSERT_EQ(RunPitchChange(io, "in", "out", c.Q_P, bar), PitchChangeResult::Done);
+        NoteProgress progress(bar);
+        ASSERT_EQ(RunPitchChange(io, "in", "out", c.Q_P, progress), PitchChangeResult::Done);
         const int32_t N = PitchChangeSizesFor(c.rate, frames).N;
         ASSERT_EQ(io.Output.size(), static_cast<size_t>(frames / N * N));
         const std::vector<double> y = Channel(io.Output, 1, 0);
@@ -88,7 +91,8 @@ TEST_F(PitchChangeRunTest, StereoChannelsKeepTheirOwnSamplesAndShareTheAlignment
         MemoryWaveIO both(2, rate, stereo), leftOnly(2, rate, silentRight), same(2, rate, equal), monoL(1, rate, left);
         vb::SilentProgressBar bar;
         for (MemoryWaveIO* io : {&both, &leftOnly, &same, &monoL}) {
-            ASSERT_EQ(RunPitchChange(*io, "in", "out", Q_P, bar), PitchChangeResult::Done);
+            NoteProgress progress(bar);
+            ASSERT_EQ(RunPitchChange(*io, "in", "out", Q_P, progress), PitchChangeResult::Done);
         }
         EXPECT_EQ(both.WrittenChannels, 2);
         EXPECT_EQ(both.Output.size(), 2 * monoL.Output.size());
@@ -119,7 +123,8 @@ TEST_F(PitchChangeRunTest, ProgressAndStatusPerBlock) {
         RecordingProgressBar bar;
         int events = 0;
         vb::SetDoEventsHandler([&events] { ++events; });
-        ASSERT_EQ(RunPitchChange(io, "in", "out", 0.89, bar), PitchChangeResult::Done);
+        NoteProgress progress(bar);
+        ASSERT_EQ(RunPitchChange(io, "in", "out", 0.89, progress), PitchChangeResult::Done);
         vb::SetDoEventsHandler(nullptr);
 
         std::vector<std::string> expectedBar = {"Value=0", "Min=0", "Max=" + std::to_string(c.B + 1)};
@@ -178,7 +183,8 @@ TEST_F(PitchChangeRunTest, RefusesWhatItCannotHandleBeforeAnyOutput) {
         io.Info.Valid = c.valid;
         RecordingProgressBar bar;
         std::string why;
-        EXPECT_EQ(RunPitchChange(io, "in", "out", c.Q_P, bar, &why), PitchChangeResult::Refused) << c.what;
+        NoteProgress progress(bar);
+        EXPECT_EQ(RunPitchChange(io, "in", "out", c.Q_P, progress, &why), PitchChangeResult::Refused) << c.what;
         EXPECT_EQ(why, c.message) << c.what;
         EXPECT_EQ(io.Reads + io.Writes, 0) << c.what;
         EXPECT_TRUE(bar.Writes.empty()) << c.what;
@@ -188,7 +194,8 @@ TEST_F(PitchChangeRunTest, RefusesWhatItCannotHandleBeforeAnyOutput) {
     for (double Q_P : {0.5, 2.99}) {
         MemoryWaveIO io(1, 22050, std::vector<int16_t>(220));
         vb::SilentProgressBar bar;
-        EXPECT_EQ(RunPitchChange(io, "in", "out", Q_P, bar), PitchChangeResult::Done) << Q_P;
+        NoteProgress progress(bar);
+        EXPECT_EQ(RunPitchChange(io, "in", "out", Q_P, progress), PitchChangeResult::Done) << Q_P;
         EXPECT_EQ(io.Output.size(), 220u);
     }
 }
@@ -200,7 +207,8 @@ TEST_F(PitchChangeRunTest, StopsAtTheFirstFailedWrite) {
         MemoryWaveIO io(2, 8000, std::vector<int16_t>(static_cast<size_t>(3 * L + 500) * 2, 100));
         io.FailAtWrite = failAt;
         RecordingProgressBar bar;
-        EXPECT_EQ(RunPitchChange(io, "in", "out", 0.7, bar), PitchChangeResult::WriteFailed) << failAt;
+        NoteProgress progress(bar);
+        EXPECT_EQ(RunPitchChange(io, "in", "out", 0.7, progress), PitchChangeResult::WriteFailed) << failAt;
         EXPECT_EQ(io.Writes, failAt);
         EXPECT_EQ(io.Reads, failAt);
         EXPECT_EQ(bar.Value(), failAt - 1);  // the failed block does not step the bar
@@ -208,6 +216,66 @@ TEST_F(PitchChangeRunTest, StopsAtTheFirstFailedWrite) {
         EXPECT_EQ(stored.size(), static_cast<size_t>(failAt - 1));
         for (const std::string& s : stored) EXPECT_EQ(s.find("\\100\\"), std::string::npos);
     }
+}
+
+// A sink that records every report and answers Stop at the report of `stopAt` blocks done.
+class RecordingSink : public ProgressSink {
+public:
+    explicit RecordingSink(int64_t stopAt = -1) : stopAt_(stopAt) {}
+    ProgressAnswer Progress(int64_t done, int64_t total) override {
+        Reports.push_back(std::to_string(done) + "/" + std::to_string(total));
+        return done == stopAt_ ? ProgressAnswer::Stop : ProgressAnswer::Continue;
+    }
+    std::vector<std::string> Reports;
+
+private:
+    int64_t stopAt_;
+};
+
+TEST(PitchChangeProgress, BlocksDoneOfBlocksInAll) {
+    const int32_t L = 145 * 80;
+    struct Case {
+        const char* what;
+        int32_t frames;
+        int failAt;
+        PitchChangeResult result;
+        std::vector<std::string> reports;
+    };
+    const Case cases[] = {
+        {"3 blocks and a tail", 3 * L + 500, 0, PitchChangeResult::Done, {"0/4", "1/4", "2/4", "3/4", "4/4"}},
+        {"2 blocks, no tail", 2 * L, 0, PitchChangeResult::Done, {"0/3", "1/3", "2/3", "3/3"}},
+        {"a tail only", 500, 0, PitchChangeResult::Done, {"0/1", "1/1"}},
+        {"the second block unwritten", 3 * L + 500, 2, PitchChangeResult::WriteFailed, {"0/4", "1/4"}},
+        {"the tail unwritten", L + 500, 2, PitchChangeResult::WriteFailed, {"0/2", "1/2"}},
+    };
+    for (const Case& c : cases) {
+        MemoryWaveIO io(1, 8000, std::vector<int16_t>(static_cast<size_t>(c.frames), 7));
+        io.FailAtWrite = c.failAt;
+        RecordingSink sink;
+        EXPECT_EQ(RunPitchChange(io, "in", "out", 0.8, sink), c.result) << c.what;
+        EXPECT_EQ(sink.Reports, c.reports) << c.what;
+    }
+}
+
+TEST(PitchChangeProgress, StopEndsTheRunAndLeavesNoOutput) {
+    const int32_t L = 145 * 80;
+    for (int64_t stopAt : {0, 1, 2}) {
+        MemoryWaveIO io(2, 8000, std::vector<int16_t>(static_cast<size_t>(3 * L + 500) * 2, 7));
+        RecordingSink sink(stopAt);
+        std::string message = "unchanged";
+        EXPECT_EQ(RunPitchChange(io, "in", "out", 0.8, sink, &message), PitchChangeResult::Stopped) << stopAt;
+        EXPECT_EQ(message, "") << stopAt;
+        EXPECT_EQ(sink.Reports.size(), static_cast<size_t>(stopAt + 1)) << stopAt;
+        EXPECT_EQ(io.Reads, stopAt) << stopAt;  // nothing is read after the answer
+        EXPECT_EQ(io.Removals, stopAt == 0 ? 0 : 1) << stopAt;
+        EXPECT_TRUE(io.Output.empty()) << stopAt;
+    }
+    // A Stop after the last block changes nothing.
+    MemoryWaveIO io(1, 8000, std::vector<int16_t>(static_cast<size_t>(L + 500), 7));
+    RecordingSink sink(2);
+    EXPECT_EQ(RunPitchChange(io, "in", "out", 0.8, sink), PitchChangeResult::Done);
+    EXPECT_EQ(io.Output.size(), static_cast<size_t>((L + 500) / 80 * 80));
+    EXPECT_EQ(io.Removals, 0);
 }
 
 }  // namespace

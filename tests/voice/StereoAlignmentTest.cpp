@@ -13,6 +13,7 @@
 #include "audio/WavFile.h"
 #include "voice/ClsWsolaQuick.h"
 #include "voice/PitchChangeRun.h"
+#include "voice/TalmorFunctions.h"
 #include "voice/PitchShifter.h"
 #include "voice/ResampleLinear.h"
 
@@ -114,7 +115,8 @@ TEST(StereoPitchChange, ChannelsKeepTheirDelayAndTheMonoMixItsEnergy) {
         const int32_t frames = c.rate * 4;
         MemoryWaveIO io(2, c.rate, DelayedStereo(c.rate, frames, c.k, c.other));
         vb::SilentProgressBar bar;
-        ASSERT_EQ(RunPitchChange(io, "in", "out", c.Q_P, bar), PitchChangeResult::Done);
+        NoteProgress progress(bar);
+        ASSERT_EQ(RunPitchChange(io, "in", "out", c.Q_P, progress), PitchChangeResult::Done);
         const std::vector<double> left = Channel(io.Output, 2, 0), right = Channel(io.Output, 2, 1);
         const std::vector<double> sourceLeft = Channel(io.Source, 2, 0), sourceRight = Channel(io.Source, 2, 1);
 
