@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "audio/FileLayer.h"
 #include "platform/runtime/DoEvents.h"
 #include "tests/editor/EditorWindowFixture.h"
 #include "tests/support/RecordingMsgBox.h"
@@ -89,7 +90,11 @@ TEST_F(ProcessFailure, AWriteFailingAtTheSecondBlockLeavesNoResult) {
     EXPECT_FALSE(form->ProcessSegment(true, true, true, false));
     ASSERT_TRUE(limited_);
     RestoreLimit();
-    EXPECT_EQ(platformBoxes.Count(), 1u);  // the file layer's message, once
+    // The file layer's message, once. The limit may stop a status write too: the settings store
+    // then says, once per process, that it cannot save (whether it does depends on earlier tests).
+    std::vector<std::string> prompts = platformBoxes.Prompts();
+    std::erase_if(prompts, [](const std::string& p) { return p.starts_with("Settings cannot be saved: "); });
+    EXPECT_EQ(prompts, std::vector<std::string>{audio::ErrorUsingText("AppendWave16", "Disk full")});
     ExpectNothingTaken();
 }
 
