@@ -10,6 +10,7 @@
 #include "platform/runtime/VbError.h"
 #include "platform/settings/Settings.h"
 #include "platform/shell/Shell.h"
+#include "platform/sound/DirectSound.h"
 #include "platform/windows/WindowRegistry.h"
 #include "protocol/HandOver.h"
 #include "protocol/Names.h"
@@ -29,6 +30,9 @@ std::unique_ptr<frmMusic> Main() {
     if (vb::FindWindowA(nullptr, protocol::kManagerTitle) == 0) return nullptr;
     // The job folder and all that goes into it are the user's alone.
     protocol::MakeNewFilesPrivate();
+    vb::sound::SetSilentOutputNotice([] {
+        vb::MsgBox("No sound device was found, so playback will be silent.", vb::vbInformation, protocol::kEditorTitle);
+    });
     std::string text;
     const bool handed = protocol::WaitFor(
         [&] {

@@ -13,7 +13,10 @@ namespace editor {
 
 // The start-up: ends (returns nothing) at once when no job manager runs, when no hand-over comes
 // within a bounded wait, when the hand-over is not a music job or names a folder other than the job
-// root; else loads and shows the job's window, titled with the job name.
+// root (opened once, refusing any link on the way); else loads and shows the job's window, titled
+// with the job name. The hand-over is taken once and cleared. A load that fails says why. From
+// here on the editor's new files are private to the user, and the first fall-back to a silent
+// sound device is told once.
 std::unique_ptr<frmMusic> Main();
 
 // Opens an address with the desktop's program for it; reports "Web Page not Opened" or "Could not

@@ -8,6 +8,7 @@
 #include "platform/fonts/Fonts.h"
 #include "platform/runtime/BusyLoop.h"
 #include "platform/runtime/MsgBox.h"
+#include "platform/runtime/PrivateFolder.h"
 #include "platform/shell/Shell.h"
 #include "platform/runtime/Text.h"
 
@@ -48,6 +49,14 @@ std::vector<std::string> InstallDisplayFont(const std::string& programFolder, co
 }
 
 std::unique_ptr<frmHL> Main() {
+    // The window registry and the instance lock live only in a folder of the user's own: without
+    // one no editor could find the manager.
+    if (const fs::path runtime = vb::RuntimeFolderPath(); !vb::MakePrivateFolder(runtime)) {
+        vb::MsgBox(vb::App::Title() + " cannot run: no folder private to you can be had for its run-time files" +
+                       (runtime.empty() ? std::string(" (there is no home folder).") : " at \"" + runtime.string() + "\"."),
+                   vb::vbOKOnly | vb::vbCritical, vb::App::Title());
+        return nullptr;
+    }
     InstallDisplayFont(vb::App::Path());
     if (vb::App::PrevInstance()) {
         vb::MsgBox(vb::App::Title() + " already running", vb::vbOKOnly, vb::App::Title());

@@ -280,6 +280,11 @@ void FileCopy(const std::string& source, const std::string& target) {
     std::error_code ec;
     fs::copy_file(s, NativePath(target), fs::copy_options::overwrite_existing, ec);
     if (ec) Raise(ErrorFor(ec, PermissionDenied));
+    // The copy is a new file of the user: the permissions the user's new files get, not the
+    // source's (a private copy stays private, a copy of a private file is not kept private).
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(NativePath(target).c_str(), 0666 & ~mask);
 }
 
 void Name(const std::string& from, const std::string& to) {

@@ -155,7 +155,8 @@ int64_t FileLen(const std::string& path);    // raises 53 when missing
 void Kill(const std::string& path);
 // Deletes a file when it exists; true when it is gone afterwards. Never raises.
 bool RemoveFileQuietly(const std::string& path) noexcept;
-// Copies a file over an existing target; raises 53, 70 or 61.
+// Copies a file over an existing target; the copy gets the permissions a new file of the user
+// gets. Raises 53, 70 or 61.
 void FileCopy(const std::string& source, const std::string& target);
 // Renames or moves a file over an existing target; raises 53 or 70.
 void Name(const std::string& from, const std::string& to);

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <system_error>
 
 namespace vb {
@@ -22,6 +23,19 @@ bool MakePrivateFolder(const std::filesystem::path& folder) {
         ::chmod(folder.c_str(), 0700);
     }
     return IsPrivateFolder(folder);
+}
+
+std::filesystem::path RuntimeFolderPath() {
+    namespace fs = std::filesystem;
+    const auto set = [](const char* name) -> const char* {
+        const char* value = std::getenv(name);
+        return value && *value ? value : nullptr;
+    };
+    if (const char* dir = set("TONEWRIGHT_WINDOW_REGISTRY")) return dir;
+    if (const char* run = set("XDG_RUNTIME_DIR")) return fs::path(run) / "tonewright-windows";
+    if (const char* state = set("XDG_STATE_HOME")) return fs::path(state) / "tonewright" / "windows";
+    if (const char* home = set("HOME")) return fs::path(home) / ".local" / "state" / "tonewright" / "windows";
+    return {};
 }
 
 }  // namespace vb

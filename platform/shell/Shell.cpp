@@ -1,6 +1,7 @@
 // Shell calls over QProcess and QDesktopServices; the instance test over a per-user lock file.
 #include "Shell.h"
 
+#include "platform/runtime/PrivateFolder.h"
 #include "platform/runtime/ProgramFolder.h"
 
 #include <unistd.h>
@@ -103,12 +104,6 @@ std::string& TitleText() {
     return title;
 }
 
-std::filesystem::path LockFolder() {
-    if (const char* dir = std::getenv("TONEWRIGHT_WINDOW_REGISTRY"); dir && *dir) return dir;
-    if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) return std::filesystem::path(run) / "tonewright-windows";
-    return std::filesystem::temp_directory_path() / ("tonewright-windows-" + std::to_string(getuid()));
-}
-
 }  // namespace
 
 std::intptr_t ShellExecuteA(HWND /*owner*/, const std::string& verb, const std::string& file,
@@ -163,9 +158,10 @@ bool App::PrevInstance() {
     static std::unique_ptr<QLockFile> lock;
     static bool previous = false;
     if (lock) return previous;
-    std::error_code ec;
-    const auto folder = LockFolder();
-    std::filesystem::create_directories(folder, ec);
+    // The lock lives beside the window registry, in a folder private to the user; without one no
+    // other instance can be seen (the manager says so before it asks).
+    const auto folder = RuntimeFolderPath();
+    if (!MakePrivateFolder(folder)) return false;
     QString name = Q(Title().empty() ? std::string("program") : Title());
     name.replace('/', '_');
     lock = std::make_unique<QLockFile>(Q((folder / (name.toStdString() + ".instance")).string()));

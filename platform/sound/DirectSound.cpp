@@ -15,6 +15,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/runtime/VbError.h"
@@ -44,11 +45,27 @@ void PostEvent(int32_t eventID) {
     QMetaObject::invokeMethod(app, [eventID] { Deliver(eventID); }, Qt::QueuedConnection);
 }
 
+std::function<void()>& SilentNotice() {
+    static std::function<void()> notice;
+    return notice;
+}
+
+// Tells the program once that it plays silently because no real device opened.
+void FellBackToSilence() {
+    static bool told = false;
+    if (told) return;
+    told = true;
+    if (SilentNotice()) SilentNotice()();
+}
+
 // Opens the audio system; without a usable driver, the silent one that runs by the clock.
 bool StartAudio() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) return true;
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    // Over a driver named in the environment too, since that one did not start.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    FellBackToSilence();
+    return true;
 }
 
 constexpr int kDeviceFrames = 512;
@@ -135,6 +152,7 @@ struct DirectSoundSecondaryBuffer8::State {
             SDL_AudioQuit();
             SDL_AudioInit("dummy");
             output = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+            if (output != 0) FellBackToSilence();
         }
         if (output == 0) Raise(InvalidProcedureCall, std::string("The sound device cannot be opened: ") + SDL_GetError());
     }
@@ -274,5 +292,9 @@ int32_t DirectX8::CreateEvent(DirectXEvent8& receiver) {
 }
 
 void DirectX8::DestroyEvent(int32_t eventID) { Events().erase(eventID); }
+
+std::function<void()> SetSilentOutputNotice(std::function<void()> notice) {
+    return std::exchange(SilentNotice(), std::move(notice));
+}
 
 }  // namespace vb::sound

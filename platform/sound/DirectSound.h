@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -144,5 +145,10 @@ public:
     // Forgets the event; notifications for it that are still on their way are dropped.
     void DestroyEvent(int32_t eventID);
 };
+
+// Runs `notice` (on the user-interface thread) the first time this program falls back to the silent
+// device because no real sound device opens; a driver chosen as "dummy" on purpose is no fallback.
+// Returns the notice set before.
+std::function<void()> SetSilentOutputNotice(std::function<void()> notice);
 
 }  // namespace vb::sound

@@ -34,12 +34,6 @@ constexpr int kReplyTimeoutMs = 3000;
 constexpr std::uint32_t kPositionMessage = 0x46;
 constexpr std::uint32_t kMinimiseMessage = 0x112;  // the system command message carries the minimise
 
-fs::path RegistryFolder() {
-    if (const char* dir = std::getenv("TONEWRIGHT_WINDOW_REGISTRY"); dir && *dir) return dir;
-    if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) return fs::path(run) / "tonewright-windows";
-    return fs::temp_directory_path() / ("tonewright-windows-" + std::to_string(getuid()));
-}
-
 // The start time of a live process in clock ticks since boot; -1 when it has ended (or is a zombie).
 long long ProcessStartTime(long long pid) {
     std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
@@ -104,15 +98,15 @@ public:
     ~Database() { Close(); }
 
     sqlite3* Get() {
-        const fs::path folder = RegistryFolder();
+        const fs::path folder = RuntimeFolderPath();
         if (db_ && folder == folder_ && pid_ == getpid()) return db_;
         if (pid_ == getpid()) Close();
         db_ = nullptr;
         folder_ = folder;
         pid_ = getpid();
-        // Only a folder of this user that nobody else can enter holds the registry (the temporary
-        // folder's fallback could be made, or linked elsewhere, by another user first).
-        if (!MakePrivateFolder(folder)) return nullptr;
+        // Only a folder of this user that nobody else can enter holds the registry (a folder made, or
+        // linked elsewhere, by another user first is refused).
+        if (folder.empty() || !MakePrivateFolder(folder)) return nullptr;
         if (sqlite3_open((folder / "windows.db").c_str(), &db_) != SQLITE_OK) {
             sqlite3_close(db_);
             db_ = nullptr;
@@ -268,25 +262,47 @@ bool Deliver(HWND hWnd, std::uint32_t msg, std::intptr_t wParam, std::intptr_t l
     return true;
 }
 
+
+// Removes the entries of ended processes with their properties, and the message sockets that no
+// live process serves any more (a killed process leaves its socket file behind).
+void SweepEndedProcesses(sqlite3* db) {
+    std::vector<long long> dead;
+    {
+        Statement all(db, "SELECT handle, pid, started FROM windows");
+        while (all.Row()) {
+            Entry e{all.Int(1), all.Int(2), {}, false, {}};
+            if (!Alive(e)) dead.push_back(all.Int(0));
+        }
+    }
+    for (long long h : dead) {
+        Statement(db, "DELETE FROM props WHERE handle = ?").Bind(1, h).Run();
+        Statement(db, "DELETE FROM windows WHERE handle = ?").Bind(1, h).Run();
+    }
+    // Sockets are named "ep-<pid>"; one whose process has ended and that no entry names goes.
+    std::error_code ec;
+    for (const auto& file : fs::directory_iterator(Db().Folder(), ec)) {
+        const std::string name = file.path().filename().string();
+        if (name.rfind("ep-", 0) != 0) continue;
+        long long pid = 0;
+        try {
+            pid = std::stoll(name.substr(3));
+        } catch (...) {
+            continue;
+        }
+        if (pid == getpid() || ProcessStartTime(pid) != -1) continue;
+        Statement used(db, "SELECT 1 FROM windows WHERE endpoint = ?");
+        used.Bind(1, file.path().string());
+        if (!used.Row()) fs::remove(file.path(), ec);
+    }
+}
+
 }  // namespace
 
 HWND RegisterWindow(WindowTarget* target, const std::string& title, bool visible) {
     sqlite3* db = Db().Get();
     HWND handle = 0;
     if (db) {
-        // Entries of ended processes go first, with their properties.
-        std::vector<long long> dead;
-        {
-            Statement all(db, "SELECT handle, pid, started FROM windows");
-            while (all.Row()) {
-                Entry e{all.Int(1), all.Int(2), {}, false, {}};
-                if (!Alive(e)) dead.push_back(all.Int(0));
-            }
-        }
-        for (long long h : dead) {
-            Statement(db, "DELETE FROM props WHERE handle = ?").Bind(1, h).Run();
-            Statement(db, "DELETE FROM windows WHERE handle = ?").Bind(1, h).Run();
-        }
+        SweepEndedProcesses(db);
         const std::string endpoint = OwnEndpoint().Name();
         Statement add(db, "INSERT INTO windows(pid, started, title, visible, endpoint) VALUES(?, ?, ?, ?, ?)");
         add.Bind(1, getpid()).Bind(2, OwnStartTime()).Bind(3, title).Bind(4, visible ? 1 : 0).Bind(5, endpoint);

@@ -6,11 +6,12 @@
 // thread; a message to a window of this process is handled at once. Only the fixed message numbers
 // below are carried; nothing received names a path or runs a command.
 //
-// The database folder is $TONEWRIGHT_WINDOW_REGISTRY when set (tests), otherwise
-// $XDG_RUNTIME_DIR/tonewright-windows, else a folder of the user in the temporary folder. The folder
-// must be a real directory of the running user closed to group and others; otherwise there is no
-// registry (no window is found, properties and messages fail). An entry whose process has ended is
-// never a window: it is not found, has no properties and takes no messages.
+// The database folder is vb::RuntimeFolderPath() ($TONEWRIGHT_WINDOW_REGISTRY in tests, else
+// $XDG_RUNTIME_DIR/tonewright-windows, else a folder in the user's own home). The folder must be a
+// real directory of the running user closed to group and others; otherwise there is no registry (no
+// window is found, properties and messages fail). An entry whose process has ended is never a
+// window: it is not found, has no properties and takes no messages; its entry, its properties and
+// its message socket are removed when a window registers.
 #pragma once
 
 #include <cstdint>

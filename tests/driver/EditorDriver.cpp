@@ -4,9 +4,9 @@
 // removed once read). $TONEWRIGHT_TEST_SCRIPT: a file of one command at a time: "drop <path>" (a
 // file dropped on the window), "click <n>" (function button n pressed, released and clicked), "key
 // <code>" (a keypad key), "export <path>" (the export picture, its save dialog answered with the
-// path), "hide" (the hide label), "exit" (the exit picture). Each command, once done, is
-// acknowledged by appending it to the file "<script>.done". Questions answer "Continue", notices
-// "OK".
+// path), "play" (the source's play picture), "hide" (the hide label), "exit" (the exit picture).
+// Each command, once done, is acknowledged by appending it to the file "<script>.done". Questions
+// answer "Continue", notices "OK".
 #include <QApplication>
 #include <QFile>
 #include <QTimer>
@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
                 form->ImgExport_Click();
             }
             if (command == "hide") form->Label3_MouseDown(1, 1, 1.0f, 1.0f);
+            if (command == "play") form->ImgPlaySource_Click();
             std::ofstream(done, std::ios::app) << *line << "\n";
             if (command == "exit") form->imgE_MouseUp(1, 1, 1.0f, 1.0f);
         });

@@ -22,6 +22,7 @@
 #include "platform/runtime/DoEvents.h"
 #include "platform/settings/Settings.h"
 #include "platform/shell/Shell.h"
+#include "platform/sound/DirectSound.h"
 #include "tests/support/JobPrograms.h"
 #include "tests/support/WavBytes.h"
 #include "protocol/WindowStatus.h"
@@ -67,6 +68,7 @@ class EditorJobRoot : public jobtest::ProgramTest {
     void TearDown() override {
         vb::SetModalFormHook({});
         vb::SetSleepScale(1);
+        vb::sound::SetSilentOutputNotice({});  // the start-up sets it
     }
 
     std::string root;

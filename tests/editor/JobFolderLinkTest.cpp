@@ -30,6 +30,9 @@ protected:
     void TearDown() override {
         std::error_code ec;
         fs::remove_all(elsewhere, ec);
+        // The links planted in the job root go too, so no later test meets them.
+        fs::remove_all(jobtest::JobRootFolder(), ec);
+        fs::create_directories(jobtest::JobRootFolder(), ec);
         EditorJobRoot::TearDown();
     }
     std::unique_ptr<editor::frmMusic> Loaded() {

@@ -87,8 +87,7 @@ class MusicJobEndToEnd : public jobtest::ProgramTest {
         work = TestFolder() / "end-to-end";
         fs::remove_all(work);
         fs::create_directories(work);
-        script = (work / "script").string();
-        setenv("TONEWRIGHT_TEST_SCRIPT", script.c_str(), 1);
+        setenv("TONEWRIGHT_TEST_SCRIPT", script.Path().c_str(), 1);
         vb::SetShellHandler([this](const vb::ShellRequest&) {
             editors.push_back(jobtest::StartProgram(SCRIPTED_EDITOR));
             return editors.back()->waitForStarted(5000) ? vb::kShellSuccess : vb::SE_ERR_FNF;
@@ -96,12 +95,7 @@ class MusicJobEndToEnd : public jobtest::ProgramTest {
         vb::SetDialogHandler([](const vb::DialogRequest&) { return vb::DialogAnswer{false, "Music Job"}; });
     }
     void TearDown() override {
-        for (auto& e : editors) {
-            if (e->state() != QProcess::NotRunning) {
-                e->kill();
-                e->waitForFinished(2000);
-            }
-        }
+        jobtest::KillAll(editors);
         unsetenv("TONEWRIGHT_TEST_SCRIPT");
         vb::SetShellHandler({});
         vb::SetDialogHandler({});
@@ -109,22 +103,10 @@ class MusicJobEndToEnd : public jobtest::ProgramTest {
     }
 
     // Hands the editor one command and waits until it is done.
-    bool Run(const std::string& command) {
-        if (!jobtest::WaitUntil([&] { return !fs::exists(script); })) return false;
-        std::ofstream(script + ".tmp") << command;
-        fs::rename(script + ".tmp", script);
-        ++commands;
-        return jobtest::WaitUntil([&] {
-            std::ifstream done(script + ".done");
-            int lines = 0;
-            for (std::string line; std::getline(done, line);) ++lines;
-            return lines >= commands;
-        });
-    }
+    bool Run(const std::string& command) { return script.Run(command); }
 
     fs::path work;
-    std::string script;
-    int commands = 0;
+    jobtest::CommandFile script{TestFolder() / "end-to-end-script"};
     std::vector<std::unique_ptr<QProcess>> editors;
 };
 

@@ -41,12 +41,7 @@ protected:
         vb::SetDialogHandler([this](const vb::DialogRequest&) { return vb::DialogAnswer{false, jobName}; });
     }
     void TearDown() override {
-        for (auto& e : editors) {
-            if (e->state() != QProcess::NotRunning) {
-                e->kill();
-                e->waitForFinished(2000);
-            }
-        }
+        jobtest::KillAll(editors);
         vb::SetShellHandler({});
         vb::SetDialogHandler({});
         vb::SetModalFormHook({});
@@ -137,6 +132,7 @@ TEST_F(TwoPrograms, TheManagersExitClosesItsEditors) {
 }
 
 TEST_F(TwoPrograms, TheManagerProgramStartsOnceAndOwnsItsTitle) {
+    std::filesystem::remove(jobtest::MessageLog());
     auto program = jobtest::StartProgram(MANAGER_PROGRAM);
     ASSERT_TRUE(program->waitForStarted(5000));
     ASSERT_TRUE(jobtest::WaitUntil([] { return vb::FindWindowA(nullptr, "Talmor Tonewright Demo") != 0; }));

@@ -340,6 +340,7 @@ TEST(StartUp, DisplayFontGoesIntoTheUserFontFolderOnce) {
     TestApp();
     const auto program = TestFolder() / "program";
     const auto fonts = TestFolder() / "userfonts";
+    std::filesystem::remove_all(fonts);  // a fresh user font folder, also when the test runs again
     std::filesystem::create_directories(program);
     std::filesystem::copy_file(DIGIT_FONT, program / "Digit.ttf", std::filesystem::copy_options::overwrite_existing);
     const auto families = manager::InstallDisplayFont(program.string(), fonts.string());

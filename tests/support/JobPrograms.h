@@ -13,10 +13,13 @@
 #include <QString>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/shell/Shell.h"
 #include "tests/support/QtTestApp.h"
@@ -100,21 +103,86 @@ inline bool WaitUntil(const std::function<bool()>& done) {
     return true;
 }
 
+// The file that receives the started programs' platform message boxes, "title|text" a line.
+inline std::filesystem::path MessageLog() { return TestFolder() / "msgbox.log"; }
+
+// The lines of the message log that start with `prefix`.
+inline std::vector<std::string> LoggedMessages(const std::string& prefix = {}) {
+    std::vector<std::string> lines;
+    std::ifstream log(MessageLog());
+    for (std::string line; std::getline(log, line);) {
+        if (line.rfind(prefix, 0) == 0) lines.push_back(line);
+    }
+    return lines;
+}
+
 // The time scale of the real programs in the two-process tests: a 3-s wait takes 0.3 s.
 inline constexpr const char* kProgramSleepScale = "0.1";
 
-// Starts a program with this test program's environment plus the programs' test hooks.
-inline std::unique_ptr<QProcess> StartProgram(const std::string& program, const std::string& pressFile = {}) {
+// Changes to a started program's environment: a variable set to a value, or removed (no value).
+using EnvChanges = std::map<std::string, std::optional<std::string>>;
+
+// Starts a program with this test program's environment plus the programs' test hooks and the
+// changes given.
+inline std::unique_ptr<QProcess> StartProgram(const std::string& program, const std::string& pressFile = {},
+                                              const EnvChanges& changes = {}) {
     auto p = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("TONEWRIGHT_TEST_SLEEP_SCALE", kProgramSleepScale);
-    env.insert("TONEWRIGHT_TEST_MSGBOX_LOG", QString::fromStdString((TestFolder() / "msgbox.log").string()));
+    env.insert("TONEWRIGHT_TEST_MSGBOX_LOG", QString::fromStdString(MessageLog().string()));
     if (!pressFile.empty()) env.insert("TONEWRIGHT_TEST_PRESS_FILE", QString::fromStdString(pressFile));
+    for (const auto& [name, value] : changes) {
+        if (value) {
+            env.insert(QString::fromStdString(name), QString::fromStdString(*value));
+        } else {
+            env.remove(QString::fromStdString(name));
+        }
+    }
     p->setProcessEnvironment(env);
     p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p->start(QString::fromStdString(program), {});
     return p;
 }
+
+// Ends every program of the list that still runs.
+inline void KillAll(std::vector<std::unique_ptr<QProcess>>& programs) {
+    for (auto& p : programs) {
+        if (p->state() != QProcess::NotRunning) {
+            p->kill();
+            p->waitForFinished(2000);
+        }
+    }
+}
+
+// The command file of the editor driver ($TONEWRIGHT_TEST_SCRIPT): hands the editor one command at
+// a time and waits until it is acknowledged in "<file>.done".
+class CommandFile {
+public:
+    explicit CommandFile(std::filesystem::path file) : file_(std::move(file)) {
+        std::error_code ec;
+        std::filesystem::remove(file_, ec);
+        std::filesystem::remove(Done(), ec);
+    }
+    const std::filesystem::path& Path() const { return file_; }
+    bool Run(const std::string& command) {
+        if (!WaitUntil([&] { return !std::filesystem::exists(file_); })) return false;
+        const std::filesystem::path temporary = file_.string() + ".tmp";
+        std::ofstream(temporary) << command;
+        std::filesystem::rename(temporary, file_);
+        ++commands_;
+        return WaitUntil([&] {
+            std::ifstream done(Done());
+            int lines = 0;
+            for (std::string line; std::getline(done, line);) ++lines;
+            return lines >= commands_;
+        });
+    }
+
+private:
+    std::filesystem::path Done() const { return file_.string() + ".done"; }
+    std::filesystem::path file_;
+    int commands_ = 0;
+};
 
 }  // namespace jobtest

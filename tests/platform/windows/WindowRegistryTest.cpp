@@ -1,12 +1,14 @@
 // The window registry: finding windows by title, properties, messages inside one process, and
 // between two real processes (find, property, hide, bring back, close); a killed process's window
-// is never found.
+// is never found, and its entry and message socket go when a window registers.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -164,6 +166,42 @@ TEST_F(WindowRegistry, KilledProcessWindowIsNeverFound) {
     EXPECT_FALSE(IsWindow(h));
     EXPECT_EQ(GetPropA(h, "Doomed"), 0);
     SendMessageA(h, WM_CLOSE, 0, 0);  // nobody to deliver to: nothing happens
+}
+
+TEST_F(WindowRegistry, SocketsOfKilledProcessesDoNotPileUp) {
+    const auto sockets = [] {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(TestFolder() / "windows")) {
+            const std::string name = e.path().filename().string();
+            if (name.rfind("ep-", 0) == 0) names.push_back(name);
+        }
+        return names;
+    };
+    RecordingTarget own;
+    const HWND mine = RegisterWindow(&own, "Survivor", true);  // this process's socket stays
+    const auto before = sockets();
+    std::vector<std::unique_ptr<QProcess>> probes;
+    for (int i = 0; i < 4; ++i) {
+        const std::string title = "Killed " + std::to_string(i);
+        probes.push_back(StartProbe({QString::fromStdString(title)}));
+        ASSERT_TRUE(WaitFor([&] { return FindWindowA(nullptr, title) != 0; }, probes.back().get()));
+    }
+    const auto running = StartProbe({"Still running"});
+    ASSERT_TRUE(WaitFor([&] { return FindWindowA(nullptr, "Still running") != 0; }, running.get()));
+    EXPECT_EQ(sockets().size(), before.size() + 5);
+    for (auto& p : probes) {
+        p->kill();
+        ASSERT_TRUE(p->waitForFinished(10000));
+    }
+    RecordingTarget next;
+    const HWND h = RegisterWindow(&next, "Next", true);
+    EXPECT_EQ(sockets().size(), before.size() + 1);  // the running probe's socket stays
+    const HWND alive = FindWindowA(nullptr, "Still running");
+    ASSERT_NE(alive, 0);
+    SendMessageA(alive, WM_CLOSE, 0, 0);  // still reachable over its socket
+    EXPECT_TRUE(running->waitForFinished(10000));
+    UnregisterWindow(h);
+    UnregisterWindow(mine);
 }
 
 }  // namespace
