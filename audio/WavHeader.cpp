@@ -25,9 +25,9 @@ int32_t ToLong(int64_t x) {
                                                      std::numeric_limits<int32_t>::max()));
 }
 
-// Reports a chunk reader's problem: the box (unless quiet) and the message for the record.
-std::string Problem(bool loud, const std::string& reader, const std::string& detail) {
-    if (loud) ErrorUsing(reader, detail);
+// Reports a chunk reader's problem: the box and the message for the record.
+std::string Problem(const std::string& reader, const std::string& detail) {
+    ErrorUsing(reader, detail);
     return detail;
 }
 
@@ -40,83 +40,83 @@ bool SkipForward(int16_t fid, int64_t n) {
 
 int64_t PositionOf(int16_t fid) { return files::File(fid).Position(); }
 
-ChunkInfo ReadCkInfo(int16_t fid, bool loud) {
+ChunkInfo ReadCkInfo(int16_t fid) {
     ChunkInfo ck;
     ck.FileNumber = fid;
     const FreadResult id = fread(fid, 4, "uchar");
     if (id.count < 4) {
-        ck.Message = Problem(loud, "read_ckinfo", "Truncated chunk header found -possibly not a WAV file");
+        ck.Message = Problem("read_ckinfo", "Truncated chunk header found -possibly not a WAV file");
         return ck;
     }
-    ck.Id = loud ? deblank_row(id.data, "b") : deblank(id.data, "b");
+    ck.Id = deblank_row(id.data, "b");
     const FreadResult size = fread(fid, 1, "long");
     if (size.count != 1) {
-        ck.Message = Problem(loud, "read_ckinfo", "Truncated chunk data found- possibly not a WAV file");
+        ck.Message = Problem("read_ckinfo", "Truncated chunk data found- possibly not a WAV file");
         return ck;
     }
     ck.Size = AsLong(size.data);
     return ck;
 }
 
-ChunkInfo ReadCkType(int16_t fid, const std::string& expected, bool loud) {
-    ChunkInfo ck = ReadCkInfo(fid, loud);
+ChunkInfo ReadCkType(int16_t fid, const std::string& expected) {
+    ChunkInfo ck = ReadCkInfo(fid);
     if (ck.Message.empty() && !expected.empty() && vb::LCase(ck.Id) != vb::LCase(expected))
-        ck.Message = Problem(loud, "read_cktype", "<" + expected + "-ck> did not appear as expected");
+        ck.Message = Problem("read_cktype", "<" + expected + "-ck> did not appear as expected");
     return ck;
 }
 
-RiffTypeResult FindRiffType(int16_t fid, const std::string& expected, bool loud) {
+RiffTypeResult FindRiffType(int16_t fid, const std::string& expected) {
     RiffTypeResult r;
     const FreadResult t = fread(fid, 4, "uchar");
     if (t.count < 4) {
-        r.Message = Problem(loud, "find_refftype", "Truncated RIFF data found- possibly not a WAV file");
+        r.Message = Problem("find_refftype", "Truncated RIFF data found- possibly not a WAV file");
         return r;
     }
-    r.FormType = loud ? deblank_row(t.data, "b") : deblank(t.data, "b");
-    if (vb::LCase(r.FormType) != vb::LCase(expected)) r.Message = Problem(loud, "find_refftype", "Not a WAV file");
+    r.FormType = deblank_row(t.data, "b");
+    if (vb::LCase(r.FormType) != vb::LCase(expected)) r.Message = Problem("find_refftype", "Not a WAV file");
     return r;
 }
 
-ChunkInfo ReadFactCk(int16_t fid, const ChunkInfo& ck, bool loud) {
+ChunkInfo ReadFactCk(int16_t fid, const ChunkInfo& ck) {
     ChunkInfo r = ck;
     r.FileNumber = fid;
     if (ck.Size < 4) {
-        r.Message = Problem(loud, "read_factck", "Error reading <fact-ck> chunc.");
+        r.Message = Problem("read_factck", "Error reading <fact-ck> chunc.");
         return r;
     }
     const int64_t start = PositionOf(fid);
     r.Size = AsLong(fread(fid, 1, "long").data);
     const int64_t consumed = PositionOf(fid) - start;
     if (consumed < ck.Size && !SkipForward(fid, ck.Size - consumed))
-        r.Message = Problem(loud, "read_factck", "Error reading <fact-ck> chunk");
+        r.Message = Problem("read_factck", "Error reading <fact-ck> chunk");
     return r;
 }
 
 // Bits per sample and cbSize, the part that PCM and the extensible format share; then, when
 // `skipRest`, whatever of the chunk lies beyond them.
-WaveFormat& ReadWaveFormatPcm(int16_t fid, const ChunkInfo& ck, WaveFormat& wf, bool loud, bool skipRest = true) {
+WaveFormat& ReadWaveFormatPcm(int16_t fid, const ChunkInfo& ck, WaveFormat& wf, bool skipRest = true) {
     const std::string reader = "read_waveformat";
     const int32_t s = ck.Size;
     if (s < 16) {
-        wf.Message = Problem(loud, reader, "error reading <wave-fmt> chunk");
+        wf.Message = Problem(reader, "error reading <wave-fmt> chunk");
         return wf;
     }
     const FreadResult bits = fread(fid, 1, "short");
     if (bits.count != 1) {
-        wf.Message = Problem(loud, reader, "Error reading PCM <wave-fmt> chunk");
+        wf.Message = Problem(reader, "Error reading PCM <wave-fmt> chunk");
         return wf;
     }
     wf.BitsPerSample = AsInteger(bits.data);
     if (s >= 18) {
         const FreadResult cb = fread(fid, 1, "short");
         if (cb.count != 1) {
-            wf.Message = Problem(loud, reader, "Error reading PCM <wave-fmt> chunc.");
+            wf.Message = Problem(reader, "Error reading PCM <wave-fmt> chunc.");
             return wf;
         }
         wf.cbSize = AsInteger(cb.data);
     }
     if (skipRest && !SkipForward(fid, int64_t{s} - (s >= 18 ? 18 : 16)))
-        wf.Message = Problem(loud, reader, "Error reading pcm <wave-fmt> chunk");
+        wf.Message = Problem(reader, "Error reading pcm <wave-fmt> chunk");
     return wf;
 }
 
@@ -144,11 +144,11 @@ void ReadExtensibleTail(int16_t fid, const ChunkInfo& ck, WaveFormat& wf) {
     wf.SubFormat = static_cast<int16_t>(byte(6) | byte(7) << 8);
 }
 
-WaveFormat ReadWaveFormat(int16_t fid, const ChunkInfo& ck, bool loud) {
+WaveFormat ReadWaveFormat(int16_t fid, const ChunkInfo& ck) {
     WaveFormat wf;
     const int32_t s = ck.Size;
     if (s < 14) {
-        wf.Message = Problem(loud, "read_waveformat", "Error reading <wave-fmt> chunk");
+        wf.Message = Problem("read_waveformat", "Error reading <wave-fmt> chunk");
         return wf;
     }
     const int64_t start = PositionOf(fid);
@@ -158,16 +158,16 @@ WaveFormat ReadWaveFormat(int16_t fid, const ChunkInfo& ck, bool loud) {
     wf.BytesPerSec = AsLong(fread(fid, 1, "long").data);
     wf.BlockAlign = AsInteger(fread(fid, 1, "short").data);
     if (wf.FormatTag == kFormatPcm) {
-        ReadWaveFormatPcm(fid, ck, wf, loud);
+        ReadWaveFormatPcm(fid, ck, wf);
         if (!wf.Message.empty()) return wf;
     } else if (wf.FormatTag == kFormatExtensible) {
-        ReadWaveFormatPcm(fid, ck, wf, loud, false);
+        ReadWaveFormatPcm(fid, ck, wf, false);
         if (!wf.Message.empty()) return wf;
         ReadExtensibleTail(fid, ck, wf);
     }
     const int64_t consumed = PositionOf(fid) - start;
     if (consumed < s && !SkipForward(fid, s - consumed))
-        wf.Message = Problem(loud, "read_waveformat", "Error reading <wave_fmt> chunk.");
+        wf.Message = Problem("read_waveformat", "Error reading <wave_fmt> chunk.");
     return wf;
 }
 
@@ -185,25 +185,12 @@ bool IdentifierAt(files::BinaryFile& f, int64_t position) {
 
 }  // namespace
 
-ChunkInfo read_ckinfo(int16_t fid) { return ReadCkInfo(fid, true); }
-ChunkInfo read_cktype(int16_t fid, const std::string& expected) { return ReadCkType(fid, expected, true); }
-RiffTypeResult find_refftype(int16_t fid, const std::string& expected) { return FindRiffType(fid, expected, true); }
-ChunkInfo read_factck(int16_t fid, const ChunkInfo& ck) { return ReadFactCk(fid, ck, true); }
-WaveFormat read_waveformat(int16_t fid, const ChunkInfo& ck) { return ReadWaveFormat(fid, ck, true); }
-WaveFormat read_waveformat_pcm(int16_t fid, const ChunkInfo& ck, WaveFormat& wf) {
-    return ReadWaveFormatPcm(fid, ck, wf, true);
-}
-
-ChunkInfo read_ckinfo_silent(int16_t fid) { return ReadCkInfo(fid, false); }
-ChunkInfo read_cktype_silent(int16_t fid, const std::string& expected) { return ReadCkType(fid, expected, false); }
-RiffTypeResult find_refftype_silent(int16_t fid, const std::string& expected) {
-    return FindRiffType(fid, expected, false);
-}
-ChunkInfo read_factck_silent(int16_t fid, const ChunkInfo& ck) { return ReadFactCk(fid, ck, false); }
-WaveFormat read_waveformat_silent(int16_t fid, const ChunkInfo& ck) { return ReadWaveFormat(fid, ck, false); }
-WaveFormat read_waveformat_pcm_silent(int16_t fid, const ChunkInfo& ck, WaveFormat& wf) {
-    return ReadWaveFormatPcm(fid, ck, wf, false);
-}
+ChunkInfo read_ckinfo(int16_t fid) { return ReadCkInfo(fid); }
+ChunkInfo read_cktype(int16_t fid, const std::string& expected) { return ReadCkType(fid, expected); }
+RiffTypeResult find_refftype(int16_t fid, const std::string& expected) { return FindRiffType(fid, expected); }
+ChunkInfo read_factck(int16_t fid, const ChunkInfo& ck) { return ReadFactCk(fid, ck); }
+WaveFormat read_waveformat(int16_t fid, const ChunkInfo& ck) { return ReadWaveFormat(fid, ck); }
+WaveFormat read_waveformat_pcm(int16_t fid, const ChunkInfo& ck, WaveFormat& wf) { return ReadWaveFormatPcm(fid, ck, wf); }
 
 bool SkipChunk(int16_t fid, const ChunkInfo& ck) {
     if (ck.Size < 0 || !SkipForward(fid, ck.Size)) return false;
@@ -290,7 +277,7 @@ WaveInfo wavread(const std::string& FileName) {
             w.FactId = ck.Id;
             w.FactSize = ck.Size;
             w.FactPosition = ToLong(PositionOf(fid));
-            const ChunkInfo fact = factShown ? read_factck_silent(fid, ck) : read_factck(fid, ck);
+            const ChunkInfo fact = factShown ? vb::Silently([&] { return read_factck(fid, ck); }) : read_factck(fid, ck);
             factShown = factShown || !fact.Message.empty();
             if (fact.Message.empty()) SkipPadByte(fid, ck.Size);
         } else if (ck.Id == "fmt" && !afterInfo) {

@@ -119,21 +119,14 @@ WaveInfo wavread(const std::string& FileName);
 // Opens an existing WAV file for reading; -1 (with its box) when it does not exist.
 int16_t open_wav(const std::string& FileName);
 
-// The chunk readers; each leaves the file behind what it consumed. The _silent twins show no box
-// (the file layer's own boxes still appear) and only return their messages.
+// The chunk readers; each leaves the file behind what it consumed and shows its problem in a box as
+// well as in its result's message (a caller that wants no box runs it under vb::MsgBoxCapture).
 ChunkInfo read_ckinfo(int16_t fid);
 ChunkInfo read_cktype(int16_t fid, const std::string& expected = {});
 RiffTypeResult find_refftype(int16_t fid, const std::string& expected);
 ChunkInfo read_factck(int16_t fid, const ChunkInfo& ck);
 WaveFormat read_waveformat(int16_t fid, const ChunkInfo& ck);
 WaveFormat read_waveformat_pcm(int16_t fid, const ChunkInfo& ck, WaveFormat& wf);
-
-ChunkInfo read_ckinfo_silent(int16_t fid);
-ChunkInfo read_cktype_silent(int16_t fid, const std::string& expected = {});
-RiffTypeResult find_refftype_silent(int16_t fid, const std::string& expected);
-ChunkInfo read_factck_silent(int16_t fid, const ChunkInfo& ck);
-WaveFormat read_waveformat_silent(int16_t fid, const ChunkInfo& ck);
-WaveFormat read_waveformat_pcm_silent(int16_t fid, const ChunkInfo& ck, WaveFormat& wf);
 
 // The message shown alone when a chunk's declared size reaches behind the end of the file.
 inline const std::string kIncorrectChunkSize = "Incorrect chunk size information in RIFF file. ";

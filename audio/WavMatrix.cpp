@@ -49,11 +49,11 @@ WavReadResult wavread_matrix(const std::string& FileName, const std::string& mod
     fseek(fid, 0, "SEEK_SET");
     if (vb::LCase(mode) != "size") return Failed(r);
 
-    ChunkInfo ck = read_cktype_silent(fid, "RIFF");
+    ChunkInfo ck = vb::Silently([&] { return read_cktype(fid, "RIFF"); });
     if (!ck.Message.empty()) return Failed(r);
     r.RiffId = ck.Id;
     r.RiffSize = ck.Size;
-    const RiffTypeResult form = find_refftype_silent(fid, "WAVE");
+    const RiffTypeResult form = vb::Silently([&] { return find_refftype(fid, "WAVE"); });
     if (!form.Message.empty()) return Failed(r);
     r.FormType = form.FormType;
 
@@ -61,12 +61,12 @@ WavReadResult wavread_matrix(const std::string& FileName, const std::string& mod
     bool sizeShown = false;  // the message of a wrong chunk size is shown once per file
     WaveFormat wf;
     for (;;) {
-        ck = read_cktype_silent(fid);
+        ck = vb::Silently([&] { return read_cktype(fid); });
         if (!ck.Message.empty()) return Failed(r);
         if (ck.Id == "fact") {
             r.FactId = ck.Id;
             r.FactSize = ck.Size;
-            const ChunkInfo fact = read_factck_silent(fid, ck);
+            const ChunkInfo fact = vb::Silently([&] { return read_factck(fid, ck); });
             if (!fact.Message.empty()) return Failed(r);
             r.FactValue = fact.Size;
             SkipPadByte(fid, ck.Size);
@@ -74,7 +74,7 @@ WavReadResult wavread_matrix(const std::string& FileName, const std::string& mod
             r.FmtId = ck.Id;
             r.FmtSize = ck.Size;
             formatSeen = true;
-            wf = read_waveformat_silent(fid, ck);
+            wf = vb::Silently([&] { return read_waveformat(fid, ck); });
             if (!wf.Message.empty()) return Failed(r);
             CopyFormat(wf, r);
             SkipPadByte(fid, ck.Size);

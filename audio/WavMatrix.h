@@ -1,5 +1,5 @@
 // The matrix reader of WAV files, in its "size" mode: walks the chunks up to the data chunk with
-// the quiet chunk readers and reports the frame and channel counts with the header's fields.
+// the chunk readers, their boxes captured, and reports the frame and channel counts with the header's fields.
 // Failure shows in the result's bits field (-1), not in a box of its own.
 #pragma once
 

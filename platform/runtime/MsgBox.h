@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace vb {
 
@@ -54,6 +55,13 @@ public:
 private:
     MsgBoxHandler previous_;
 };
+
+// Runs `work` with the message box captured (no box shown) and returns what it returns.
+template <class Work>
+auto Silently(Work&& work) {
+    const MsgBoxCapture quiet;
+    return std::forward<Work>(work)();
+}
 
 // The button chosen when nobody can answer: the default button of the set.
 MsgBoxResult DefaultButton(int buttons);

@@ -341,14 +341,18 @@ TEST_F(WavHeaderTest, AWrongChunkSizeIsShownOncePerFile) {
     EXPECT_EQ(box_.Prompts(), std::vector<std::string>{kIncorrectChunkSize});
 }
 
-TEST_F(WavHeaderTest, SilentTwinsShowNoBox) {
+TEST_F(WavHeaderTest, ChunkReadersShowTheirProblemUnlessTheBoxIsCaptured) {
     const std::string p = Write("s.wav", ByteBuilder().Id("RIFX").I32(4).Id("WAVE").bytes());
-    const int16_t fid = open_wav(p);
-    vb::files::FileNumber guard(fid);
-    const ChunkInfo ck = read_cktype_silent(fid, "RIFF");
-    EXPECT_EQ(ck.Message, "<RIFF-ck> did not appear as expected");
-    EXPECT_EQ(ck.Id, "RIFX");
-    EXPECT_EQ(box_.Count(), 0u);
+    for (const bool captured : {false, true}) {
+        box_.Clear();
+        const int16_t fid = open_wav(p);
+        vb::files::FileNumber guard(fid);
+        const ChunkInfo ck =
+            captured ? vb::Silently([&] { return read_cktype(fid, "RIFF"); }) : read_cktype(fid, "RIFF");
+        EXPECT_EQ(ck.Message, "<RIFF-ck> did not appear as expected");
+        EXPECT_EQ(ck.Id, "RIFX");
+        EXPECT_EQ(box_.Count(), captured ? 0u : 1u);
+    }
 }
 
 }  // namespace

@@ -54,6 +54,7 @@ TEST_F(WavMatrixTest, FailuresShowInBits) {
         Bytes bytes;
     } cases[] = {
         {"not riff", ByteBuilder().Text("plain text, not a wave file").bytes()},
+        {"only the riff id", ByteBuilder().Id("RIFF").bytes()},  // the chunk size is read past the end
         {"24-bit", Wav44(2, 48000, 24, Bytes(12, 0))},
         {"float", Riff({FmtChunk(1, 8000, 32, 16, 3), Chunk("data", Bytes(8, 0))})},
         {"data first", Riff({Chunk("data", Bytes(2, 0)), FmtChunk(1, 8000, 16)})},
