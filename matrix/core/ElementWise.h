@@ -136,8 +136,9 @@ void MapCells(const double* in, Shape s, double* out, Value value, Guarded guard
 
 // An array of the given shape by the storage rule: one dimension 1..cols for one row, else
 // (1..rows, 1..cols); all cells 0.
-inline Array<double> StoreShaped(Shape s) {
-    return s.rows == 1 ? Array<double>::Vector(1, s.cols) : Array<double>::Matrix(1, s.rows, 1, s.cols);
+template <class T = double>
+inline Array<T> StoreShaped(Shape s) {
+    return s.rows == 1 ? Array<T>::Vector(1, s.cols) : Array<T>::Matrix(1, s.rows, 1, s.cols);
 }
 
 }  // namespace matrix

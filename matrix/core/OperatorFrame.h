@@ -20,6 +20,7 @@
 
 #include "matrix/core/ElementWise.h"
 #include "matrix/core/Operators.h"
+#include "platform/runtime/VbError.h"
 
 class MatrixObject;
 
@@ -59,6 +60,59 @@ constexpr Zero operator-(Zero, Zero) {
     return {};
 }
 
+// --- The cells of 32-bit integer arithmetic ---------------------------------------------------
+
+// A cell of two integer sides: every product, sum and difference that leaves the 32-bit range
+// raises run-time error 6 (no saturation, no substitute), partial sums of a matrix product
+// included.
+struct Checked32 {
+    int32_t v;
+};
+inline Checked32 operator*(Checked32 a, Checked32 b) {
+    int32_t r;
+    if (__builtin_mul_overflow(a.v, b.v, &r)) vb::Raise(vb::Overflow);
+    return {r};
+}
+inline Checked32 operator+(Checked32 a, Checked32 b) {
+    int32_t r;
+    if (__builtin_add_overflow(a.v, b.v, &r)) vb::Raise(vb::Overflow);
+    return {r};
+}
+inline Checked32 operator-(Checked32 a, Checked32 b) {
+    int32_t r;
+    if (__builtin_sub_overflow(a.v, b.v, &r)) vb::Raise(vb::Overflow);
+    return {r};
+}
+constexpr Zero operator*(Checked32, Zero) {
+    return {};
+}
+constexpr Zero operator*(Zero, Checked32) {
+    return {};
+}
+constexpr Checked32 operator+(Checked32 a, Zero) {
+    return a;
+}
+constexpr Checked32 operator-(Checked32 a, Zero) {
+    return a;
+}
+
+// The type a result cell is stored as: an integer cell, or 64-bit floating point.
+template <class V>
+using StoredAs = std::conditional_t<std::is_same_v<V, Checked32>, int32_t, double>;
+inline double Stored(double x) {
+    return x;
+}
+inline int32_t Stored(Checked32 x) {
+    return x.v;
+}
+// Adds a term onto a running cell value (the term first, as the sums of the library are formed).
+inline void Accumulate(double& cell, double term) {
+    cell = term + cell;
+}
+inline void Accumulate(int32_t& cell, Checked32 term) {
+    cell = (term + Checked32{cell}).v;
+}
+
 // --- Views ------------------------------------------------------------------------------------
 
 // One side of an operator: its shape and its cells in column-major order. T is the stored type
@@ -69,6 +123,7 @@ constexpr Zero operator-(Zero, Zero) {
 template <class T, class Im>
 struct SideView {
     static constexpr bool kComplex = std::is_same_v<Im, double>;
+    using Stored = T;
     Shape shape;
     const T* re = nullptr;
     const double* im = nullptr;  // read only when kComplex
@@ -76,6 +131,14 @@ struct SideView {
 
     bool HasCells() const { return re != nullptr && (!kComplex || im != nullptr); }
     double Re(size_t k) const { return static_cast<double>(re[k]); }
+    // The real part in the arithmetic V of a kernel (double, or Checked32 for integer cells).
+    template <class V>
+    V Get(size_t k) const {
+        if constexpr (std::is_same_v<V, Checked32>)
+            return Checked32{re[k]};
+        else
+            return static_cast<double>(re[k]);
+    }
     Im ImPart(size_t k) const {
         if constexpr (kComplex)
             return im[k];
@@ -86,6 +149,11 @@ struct SideView {
 using RealView = SideView<double, Zero>;
 using LongView = SideView<int32_t, Zero>;
 using ComplexView = SideView<double, double>;
+
+// The arithmetic of the product, sum and difference of two sides: 32-bit integer arithmetic when
+// both hold integers (the result stays an integer matrix), else 64-bit floating point.
+template <class X, class Y>
+using Arithmetic = std::conditional_t<std::is_same_v<X, LongView> && std::is_same_v<Y, LongView>, Checked32, double>;
 
 // A view of stored parts whose sizes must agree with the public sizes.
 template <class T>
@@ -105,6 +173,9 @@ inline RealView ViewOfNumber(const double& a) {
 }
 inline ComplexView ViewOfNumber(const double& re, const double& im) {
     return {Shape{1, 1}, &re, &im, {}};
+}
+inline LongView ViewOfNumber(const int32_t& a) {
+    return {Shape{1, 1}, &a, nullptr, {}};
 }
 
 // The view of each kind, the proxy through which every operand reaches the kernels. A
@@ -154,16 +225,16 @@ const std::string& SizeMessage(Family f);
 
 // --- Results ----------------------------------------------------------------------------------
 
-// The cells of a result in its storage shape (StoreShaped): the real parts, and the imaginary
-// parts when one side is complex (else im has no cells).
-template <bool Complex>
+// The cells of a result in its storage shape (StoreShaped): the real parts (integers when both
+// sides are integer), and the imaginary parts when one side is complex (else im has no cells).
+template <bool Complex, class T = double>
 struct ResultCells {
     static constexpr bool kComplex = Complex;
     Shape shape;
-    Array<double> re;
+    Array<T> re;
     Array<double> im;
 
-    explicit ResultCells(Shape s) : shape(s), re(StoreShaped(s)) {
+    explicit ResultCells(Shape s) : shape(s), re(StoreShaped<T>(s)) {
         if constexpr (Complex) im = StoreShaped(s);
     }
 };
@@ -171,27 +242,31 @@ struct ResultCells {
 // The result object of computed cells: a new real matrix, or a new complex matrix; empty names.
 std::shared_ptr<clsMatrix> ResultMatrix(ResultCells<false>&& r);
 std::shared_ptr<clsComplexMatrix> ResultMatrix(ResultCells<true>&& r);
+std::shared_ptr<clsLong> ResultMatrix(ResultCells<false, int32_t>&& r);
 
 // Substitutes or raises (rule) for the cells that came out infinite or NaN.
 void FinishCells(Array<double>& re, Array<double>& im, OnOverflow rule);
+// Integer cells are never infinite (their arithmetic raised on leaving its range).
+inline void FinishCells(Array<int32_t>&, Array<double>&, OnOverflow) {}
 
 // --- Kernels ----------------------------------------------------------------------------------
 
 // The element-wise kernel: each result cell is op of the cells that the shape rule pairs (a 1 x 1
-// side pairs its one cell with every cell of the other). Nothing after the size message.
-template <class X, class Y, class Op>
+// side pairs its one cell with every cell of the other), in the arithmetic V. Nothing after the
+// size message.
+template <class V = double, class X, class Y, class Op>
 auto Combine(const X& x, const Y& y, Family family, Op op)
-    -> std::optional<ResultCells<X::kComplex || Y::kComplex>> {
+    -> std::optional<ResultCells<X::kComplex || Y::kComplex, StoredAs<V>>> {
     constexpr bool complex = X::kComplex || Y::kComplex;
     if (!x.HasCells() || !y.HasCells()) return std::nullopt;
     const auto shape = ElementWiseShape(x.shape, y.shape, SizeMessage(family));
     if (!shape) return std::nullopt;
-    ResultCells<complex> r(*shape);
-    double* re = r.re.Cells().data();
+    ResultCells<complex, StoredAs<V>> r(*shape);
+    auto* re = r.re.Cells().data();
     double* im = r.im.Cells().data();
     ForPairedCells(x.shape, y.shape, shape->Count(), [&](size_t k, size_t xk, size_t yk) {
-        const auto c = op(x.Re(xk), x.ImPart(xk), y.Re(yk), y.ImPart(yk));
-        re[k] = c.re;
+        const auto c = op(x.template Get<V>(xk), x.ImPart(xk), y.template Get<V>(yk), y.ImPart(yk));
+        re[k] = Stored(c.re);
         if constexpr (complex) im[k] = c.im;
     });
     return r;
@@ -200,11 +275,13 @@ auto Combine(const X& x, const Y& y, Family family, Op op)
 // The element-wise quotient: by a complex divisor (c, d) with s = c c + d d formed without
 // scaling, ((p c + q d) / s, (q c - p d) / s); by a real divisor v, (p / v, q / v). A divisor
 // that counts as zero (s = 0 or v = 0; a tiny divisor whose s underflows counts as zero) gives the
-// cell 1e306 with imaginary part 0, and the call shows "Divide by zero." once.
+// cell 1e306 with imaginary part 0 (zeroImage for a complex dividend and a real divisor), and the
+// call shows "Divide by zero." once.
 template <class X, class Y>
-auto Divide(const X& x, const Y& y) -> std::optional<ResultCells<X::kComplex || Y::kComplex>> {
+auto Divide(const X& x, const Y& y, double zeroImage = 0)
+    -> std::optional<ResultCells<X::kComplex || Y::kComplex>> {
     bool zero = false;
-    auto cell = [&zero](auto p, auto q, double c, auto d) {
+    auto cell = [&zero, zeroImage](auto p, auto q, double c, auto d) {
         using Im = decltype(q / c);
         if constexpr (std::is_same_v<decltype(d), double>) {
             const double s = c * c + d * d;
@@ -216,7 +293,10 @@ auto Divide(const X& x, const Y& y) -> std::optional<ResultCells<X::kComplex || 
         } else {
             if (c == 0) {
                 zero = true;
-                return Cell<double, Im>{kDivideByZero, Im{}};
+                if constexpr (std::is_same_v<Im, double>)
+                    return Cell<double, Im>{kDivideByZero, zeroImage};
+                else
+                    return Cell<double, Im>{kDivideByZero, Im{}};
             }
             return Cell<double, Im>{p / c, q / c};
         }
@@ -257,26 +337,29 @@ inline void ComplexColumns(size_t M, const double* __restrict xr, const double* 
 // columns must equal the operand's rows. Every result cell adds its terms x(i, k) y(k, j) onto
 // its running value in increasing k, so the result does not depend on the loop order; the order
 // here walks columns of x and of the result (i innermost) and takes four result columns at a
-// time, so each column of x is read once per four columns of the result.
+// time, so each column of x is read once per four columns of the result. Two integer sides
+// multiply in 32-bit integer arithmetic, every partial sum checked.
 template <class X, class Y>
-auto Product(const X& x, const Y& y) -> std::optional<ResultCells<X::kComplex || Y::kComplex>> {
+auto Product(const X& x, const Y& y)
+    -> std::optional<ResultCells<X::kComplex || Y::kComplex, StoredAs<Arithmetic<X, Y>>>> {
+    using V = Arithmetic<X, Y>;
     constexpr bool complex = X::kComplex || Y::kComplex;
     if (!x.HasCells() || !y.HasCells()) return std::nullopt;
-    if (x.shape.IsScalar() || y.shape.IsScalar()) return Combine(x, y, Family::Mtimes, TimesCell{});
+    if (x.shape.IsScalar() || y.shape.IsScalar()) return Combine<V>(x, y, Family::Mtimes, TimesCell{});
     if (x.shape.cols != y.shape.rows) {
         ShowMessage(SizeMessage(Family::Mtimes));
         return std::nullopt;
     }
     const Shape shape{x.shape.rows, y.shape.cols};
-    ResultCells<complex> r(shape);
-    double* re = r.re.Cells().data();
+    ResultCells<complex, StoredAs<V>> r(shape);
+    auto* re = r.re.Cells().data();
     double* im = r.im.Cells().data();
     const size_t M = static_cast<size_t>(x.shape.rows), P = static_cast<size_t>(x.shape.cols);
     const int32_t n = y.shape.cols;
     // Adds the term x(i, k) b onto the result cell at `at`.
-    auto add = [&](size_t at, double tr, auto ti, double br, auto bi) {
+    auto add = [&](size_t at, V tr, auto ti, V br, auto bi) {
         const auto t = TimesCell{}(tr, ti, br, bi);
-        re[at] = t.re + re[at];
+        Accumulate(re[at], t.re);
         if constexpr (complex) im[at] = t.im + im[at];
     };
     using BIm = decltype(y.ImPart(0));
@@ -285,18 +368,19 @@ auto Product(const X& x, const Y& y) -> std::optional<ResultCells<X::kComplex ||
         const size_t c0 = M * j;
         for (size_t k = 0; k < P; ++k) {
             const size_t b = k + P * j;
-            double br[W];
+            V br[W];
             BIm bi[W];
             for (size_t w = 0; w < W; ++w) {
-                br[w] = y.Re(b + w * P);
+                br[w] = y.template Get<V>(b + w * P);
                 bi[w] = y.ImPart(b + w * P);
             }
             const size_t xk = M * k;
-            if constexpr (complex) {
+            if constexpr (complex && std::is_same_v<typename X::Stored, double>) {
                 ComplexColumns<W>(M, x.re + xk, X::kComplex ? x.im + xk : nullptr, br, bi, re + c0, im + c0);
             } else {
+                // A real x (an integer one met by a complex y included).
                 for (size_t i = 0; i < M; ++i) {
-                    const double tr = x.Re(xk + i);
+                    const V tr = x.template Get<V>(xk + i);
                     for (size_t w = 0; w < W; ++w) add(c0 + w * M + i, tr, Zero{}, br[w], bi[w]);
                 }
             }
@@ -309,19 +393,19 @@ auto Product(const X& x, const Y& y) -> std::optional<ResultCells<X::kComplex ||
     return r;
 }
 
-// The kernel of a family for the two sides.
+// The kernel of a family for the two sides; zeroImage as Divide takes it.
 template <Family F, class X, class Y>
-auto Apply(const X& x, const Y& y) {
+auto Apply(const X& x, const Y& y, double zeroImage = 0) {
     if constexpr (F == Family::Mtimes)
         return Product(x, y);
     else if constexpr (F == Family::Times)
-        return Combine(x, y, F, TimesCell{});
+        return Combine<Arithmetic<X, Y>>(x, y, F, TimesCell{});
     else if constexpr (F == Family::Plus)
-        return Combine(x, y, F, PlusCell{});
+        return Combine<Arithmetic<X, Y>>(x, y, F, PlusCell{});
     else if constexpr (F == Family::Minus)
-        return Combine(x, y, F, MinusCell{});
+        return Combine<Arithmetic<X, Y>>(x, y, F, MinusCell{});
     else
-        return Divide(x, y);
+        return Divide(x, y, zeroImage);
 }
 
 }  // namespace matrix

@@ -65,6 +65,9 @@ std::shared_ptr<clsMatrix> ResultMatrix(ResultCells<false>&& r) {
 std::shared_ptr<clsComplexMatrix> ResultMatrix(ResultCells<true>&& r) {
     return MakeComplexMatrix(std::move(r.re), std::move(r.im));
 }
+std::shared_ptr<clsLong> ResultMatrix(ResultCells<false, int32_t>&& r) {
+    return std::make_shared<clsLong>()->SetRealAll(std::move(r.re));
+}
 
 namespace {
 
@@ -124,24 +127,51 @@ std::shared_ptr<T> As(std::shared_ptr<R> r) {
     }
 }
 
+// The result object T of computed cells: a matrix of its kind, or the complex scalar of a 1 x 1
+// result (a scalar combined with a scalar or a number).
+template <class T, bool Complex, class V>
+std::shared_ptr<T> Build(ResultCells<Complex, V>&& r) {
+    if constexpr (std::is_same_v<T, clsComplex>) {
+        static_assert(Complex);
+        return MakeComplex(r.re.Cells().at(0), r.im.Cells().at(0));
+    } else {
+        return As<T>(ResultMatrix(std::move(r)));
+    }
+}
+
+// The imaginary part of a complex receiver's quotient by a real zero divisor of suffix s.
+template <class Kind>
+constexpr double ZeroDivisorImage(Suffix s) {
+    if constexpr (requires { Kind::ZeroDivisorImage(s); })
+        return Kind::ZeroDivisorImage(s);
+    else
+        return 0.0;
+}
+
 }  // namespace
 
 template <class K>
 template <Family F, class A>
 auto Operators<K>::Work(const A& a) const {
+    return Run<F>(a, SuffixOf<A>());
+}
+
+template <class K>
+template <Family F, class A>
+auto Operators<K>::Run(const A& a, Suffix as) const {
     using Kind = OperatorKind<K>;
     using T = typename Kind::template Result<F, SuffixOf<A>()>;
     if constexpr (IsConverted<A>) {
-        auto r = Work<F>(*Converted(a));
+        auto r = Run<F>(*Converted(a), as);
         if constexpr (F == Family::Mtimes && Kind::kUnfilledAfterProductRefusal) {
             if (!r) return std::make_shared<T>();
         }
         return As<T>(std::move(r));
     } else {
-        auto cells = Apply<F>(ViewOf(static_cast<const K&>(*this)), ViewOf(a));
+        auto cells = Apply<F>(ViewOf(static_cast<const K&>(*this)), ViewOf(a), ZeroDivisorImage<Kind>(as));
         if (!cells) return std::shared_ptr<T>();
         FinishCells(cells->re, cells->im, Kind::kOverflow);
-        return As<T>(ResultMatrix(std::move(*cells)));
+        return Build<T>(std::move(*cells));
     }
 }
 
@@ -217,5 +247,7 @@ MATRIX_OPERATOR_FAMILY(Rdivide, Rdivide)
 template class Operators<clsMatrix>;
 template class Operators<clsComplexMatrix>;
 template class Operators<clsMatrixComplex>;
+template class Operators<clsLong>;
+template class Operators<clsComplex>;
 
 }  // namespace matrix

@@ -12,7 +12,11 @@
 //   static constexpr OnOverflow kOverflow   a result cell beyond the floating-point range;
 //   static constexpr bool kUnfilledAfterProductRefusal
 //                                           the converting Mtimes workers give a new unfilled
-//                                           object, not null, after the size message.
+//                                           object, not null, after the size message;
+//   static constexpr double ZeroDivisorImage(Suffix)   (optional; 0 when absent)
+//                                           the imaginary part of a complex receiver's quotient
+//                                           by a real zero divisor, by the operand's suffix.
+// Two integer sides multiply, add and subtract in checked 32-bit integer arithmetic.
 // Workers return null after their family's size message, and for a receiver or operand without
 // cells (without a message); the receiver and the operand are never changed; results have an
 // empty Name.
@@ -108,6 +112,9 @@ class Operators {
   private:
     template <Family F, class A>
     auto Work(const A& a) const;
+    // Work for an operand that reached it as suffix `as` (a converting worker hands on its own).
+    template <Family F, class A>
+    auto Run(const A& a, Suffix as) const;
     template <Family F>
     Variant Dispatch(const Variant& Obj) const;
 };

@@ -31,7 +31,10 @@ void clsLong::Initial_matrix(int32_t m, int32_t N, const std::string& s) {
     Name = s;
 }
 
+// Empties the receiver before a fill, so a fill that raises part-way leaves an empty matrix (no
+// cells of the old contents under new sizes).
 void clsLong::BeginFill(const std::string& s) {
+    Elements.Release();
     size1 = size2 = 0;
     TypeOfMatrix = tag::Long;
     Name = s;

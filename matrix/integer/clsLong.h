@@ -7,17 +7,37 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "matrix/core/Array.h"
 #include "matrix/core/CellStore.h"
 #include "matrix/core/MatrixObject.h"
+#include "matrix/core/Operators.h"
 #include "matrix/core/Variant.h"
 
 class clsMatrix;
 class clsComplexMatrix;
 class clsString;
 
-class clsLong : public MatrixBase {
+// --- Operators ------------------------------------------------------------------------------
+// The integer kind's operators: an integer operand (a clsLong, an array of whole numbers) keeps
+// products, sums and differences integer, in 32-bit arithmetic that raises run-time error 6 on
+// leaving its range (every partial sum of a matrix product included); a real operand or a number
+// (whole or not) gives a clsMatrix, a complex operand a clsComplexMatrix. Quotients are formed in
+// 64-bit floating point: a clsMatrix, or a clsComplexMatrix for a complex divisor. A floating-point
+// cell beyond the range raises run-time error 6. After the size message the converting Mtimes
+// workers give a new unfilled object of their result kind, every other worker null.
+template <>
+struct matrix::OperatorKind<clsLong> {
+    template <Family F, Suffix S>
+    using Result = std::conditional_t<
+        IsComplexSuffix(S), clsComplexMatrix,
+        std::conditional_t<F != Family::Rdivide && (S == Suffix::L || S == Suffix::LArray), clsLong, clsMatrix>>;
+    static constexpr OnOverflow kOverflow = OnOverflow::Raise;
+    static constexpr bool kUnfilledAfterProductRefusal = true;
+};
+
+class clsLong : public MatrixBase, public matrix::Operators<clsLong> {
   public:
     // m x N zeros (one row: a one-dimensional store), tag "L", Name = s. A count below 1 raises
     // run-time error 9 and leaves the object as it was.
@@ -69,6 +89,11 @@ class clsLong : public MatrixBase {
     std::shared_ptr<clsLong> NewSizeOfMatrix(int32_t X, int32_t Y);
 
     const std::vector<int32_t>& Cells() const { return Elements.Cells(); }
+
+    // --- Operators (the 45 workers and five dispatchers come from matrix::Operators) ----------
+    // Every cell times the integer a in 32-bit arithmetic (error 6 outside its range); reached by
+    // no dispatcher, which gives a number operand to MtimesNum.
+    std::shared_ptr<clsLong> MtimesLongNum(int32_t a) const;
 
   private:
     void BeginFill(const std::string& s);

@@ -6,16 +6,36 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "matrix/core/Array.h"
+#include "matrix/core/Conventions.h"
 #include "matrix/core/MatrixObject.h"
+#include "matrix/core/Operators.h"
 #include "matrix/core/Variant.h"
 
 class clsComplex;
 class clsString;
+class clsComplexMatrix;
 using ComplexRef = std::shared_ptr<clsComplex>;
 
-class clsComplex : public MatrixObject {
+// --- Operators ------------------------------------------------------------------------------
+// The complex scalar's operators: the receiver is one complex cell, so the product and the
+// element-wise product are one computation. Combined with a complex scalar or a number the result
+// is a new clsComplex; with a matrix or an array, a new clsComplexMatrix of the operand's shape
+// (complex even when every imaginary part is 0). A part beyond the floating-point range raises
+// run-time error 6. A zero divisor (a complex one by its squared modulus) gives 1e306 + 0i with
+// "Divide by zero." once per call; a zero element of an integer array gives 1e306 + 1e306i.
+template <>
+struct matrix::OperatorKind<clsComplex> {
+    template <Family, Suffix S>
+    using Result = std::conditional_t<S == Suffix::ComplexNum || S == Suffix::Num, clsComplex, clsComplexMatrix>;
+    static constexpr OnOverflow kOverflow = OnOverflow::Raise;
+    static constexpr bool kUnfilledAfterProductRefusal = false;
+    static constexpr double ZeroDivisorImage(Suffix s) { return s == Suffix::LArray ? kDivideByZero : 0.0; }
+};
+
+class clsComplex : public MatrixObject, public matrix::Operators<clsComplex> {
   public:
     double Real = 0.0;
     double Image = 0.0;
@@ -94,6 +114,20 @@ class clsComplex : public MatrixObject {
     ComplexRef Log10M() const;
     // The principal square root at half the angle.
     ComplexRef SqrM() const;
+
+    // --- Power and logarithm to any base (clsComplex_Power.cpp) --------------------------------
+    // The receiver to the power a: a new clsComplex for a number or a complex scalar, a new
+    // clsComplexMatrix of the exponent's shape for a matrix of the numeric kinds or an array
+    // (rebased to 1), the empty value for an object of another kind or an array of other values;
+    // any other value shows "Parametr must be number or cls" and gives 0 + 0i. The zero receiver
+    // gives 0 to an exponent of positive real part and 1 to the exponent 0; any other exponent
+    // raises run-time error 5. A power beyond the range raises run-time error 6.
+    Variant Power(const Variant& a) const;
+    // log z / log base as a new clsComplex, base a positive number or a complex scalar; any other
+    // base shows " Incorrect type of object." and gives no object. The zero receiver or a number
+    // base of 0 or below raise run-time error 5; a base whose logarithm is 0 (the number 1)
+    // raises run-time error 11 (6 when the dividend is 0 too).
+    Variant LogBaseM(const Variant& base) const;
 };
 
 // A new complex scalar re + im i.
