@@ -1,5 +1,5 @@
 // Speed of the real matrix's signal methods at the sizes the voice processing uses: the Fourier
-// transform of autocorrelation frames, Burg analysis at order 24 with 660-sample windows stepping
+// transform of autocorrelation frames (and of a complex vector beside it), Burg analysis at order 24 with 660-sample windows stepping
 // by 220 samples at 22050 samples per second, and the peak limiter with its 500 ms dip over an
 // amplified recording.
 #include <benchmark/benchmark.h>
@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "matrix/complexmatrix/clsComplexMatrix.h"
 #include "matrix/real/clsMatrix.h"
 
 namespace {
@@ -38,6 +39,16 @@ void BM_fftm(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_fftm)->Arg(1024)->Arg(4096)->Arg(65536)->Unit(benchmark::kMicrosecond);
+
+// The complex transform runs the same kernel on two parts; the target is within twice the time of
+// the real transform of the same length.
+void BM_fftm_Complex(benchmark::State& state) {
+    const int32_t n = static_cast<int32_t>(state.range(0));
+    const auto x = MakeComplexMatrix(Sound(n * 3 / 4, 1)->GetRealAll(), Sound(n * 3 / 4, 0.5)->GetRealAll());
+    for (auto _ : state) benchmark::DoNotOptimize(x->fftm(n));
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_fftm_Complex)->Arg(4096)->Arg(65536)->Unit(benchmark::kMicrosecond);
 
 void BM_Parcor_Burg(benchmark::State& state) {
     auto x = Sound(static_cast<int>(state.range(0)) * kRate, 1);

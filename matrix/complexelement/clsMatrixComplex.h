@@ -8,12 +8,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <type_traits>
 
 #include "matrix/core/Array.h"
 #include "matrix/core/CellStore.h"
 #include "matrix/core/MatrixObject.h"
 #include "matrix/core/Operators.h"
+#include "matrix/core/ShapeOps.h"
 #include "matrix/core/Variant.h"
 #include "matrix/scalar/clsComplex.h"
 
@@ -31,7 +33,29 @@ struct matrix::OperatorKind<clsMatrixComplex> {
     static constexpr bool kUnfilledAfterProductRefusal = false;
 };
 
-class clsMatrixComplex : public MatrixBase, public matrix::Operators<clsMatrixComplex> {
+// The complex-element kind's shape: the results share the receiver's cell objects (empty cells
+// stay empty), except Conj and CTranspose, which make new ones (an empty cell raises run-time
+// error 91); OutMatrixByVector without dimention picks columns. Nothing changes in place.
+template <>
+struct matrix::ShapeKind<clsMatrixComplex> : matrix::ShapeDefaults {
+    static const std::string& Tag() { return tag::MatrixComplex; }
+    static constexpr Conjugation kConjugation = Conjugation::Cells;
+    static constexpr bool kInPlace = false;
+    static constexpr bool kRearrange = false;
+    static constexpr bool kByVector = true;
+    static constexpr bool kMissingDimensionPicksColumns = true;
+
+    static void Conjugate(CellStore<ComplexRef>& cells) {
+        for (ComplexRef& z : cells.Cells()) {
+            if (!z) vb::Raise(vb::ObjectVariableNotSet);
+            z = MakeComplex(z->Real, -z->Image);
+        }
+    }
+};
+
+class clsMatrixComplex : public MatrixBase,
+                         public matrix::Operators<clsMatrixComplex>,
+                         public matrix::ShapeOps<clsMatrixComplex> {
   public:
     // m x N empty cells (one row: a one-dimensional store), tag "mc", Name = s.
     void Initial_matrix(int32_t m, int32_t N, const std::string& s = {});
@@ -72,6 +96,9 @@ class clsMatrixComplex : public MatrixBase, public matrix::Operators<clsMatrixCo
     // Minus and Rdivide come from matrix::Operators<clsMatrixComplex> (matrix/core/Operators.h).
     // An empty cell of the receiver raises run-time error 91.
 
+    // Transpose, Conj, CTranspose, OutMatrix, NewSizeOfMatrix and OutMatrixByVector come from
+    // matrix::ShapeOps<clsMatrixComplex> (matrix/core/ShapeOps.h).
+
     // Do nothing and give the empty value.
     Variant fftm(const Variant& n_fft = Variant::MissingArg()) const;
     Variant ifftm(const Variant& n_fft = Variant::MissingArg()) const;
@@ -79,6 +106,10 @@ class clsMatrixComplex : public MatrixBase, public matrix::Operators<clsMatrixCo
     const std::vector<ComplexRef>& Cells() const { return Elements.Cells(); }
 
   private:
+    friend class matrix::ShapeOps<clsMatrixComplex>;
+    auto Stores() { return std::tie(Elements); }
+    auto Stores() const { return std::tie(Elements); }
+
     Array<double> PartArray(double clsComplex::*part) const;
 
     CellStore<ComplexRef> Elements;

@@ -232,10 +232,6 @@ void clsComplexMatrix::CopyObject_mcArray(const Array<ObjRef>& a, const std::str
     CopyObject_mcArray(AsComplexArray(a), s);
 }
 
-std::shared_ptr<clsComplexMatrix> clsComplexMatrix::Transpose() const {
-    return MakeComplexMatrix(RealPart.Transposed().ToArray(), ImagePart.Transposed().ToArray());
-}
-
 std::shared_ptr<clsMatrix> clsComplexMatrix::AbsM() const {
     Array<double> re = GetRealAll();
     const Array<double> im = GetImageAll();

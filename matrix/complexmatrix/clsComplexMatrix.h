@@ -9,17 +9,20 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "matrix/core/Array.h"
 #include "matrix/core/CellStore.h"
 #include "matrix/core/MatrixObject.h"
 #include "matrix/core/Operators.h"
+#include "matrix/core/ShapeOps.h"
 #include "matrix/core/Variant.h"
 #include "matrix/scalar/clsComplex.h"
 
 class clsMatrix;
 class clsLong;
 class clsMatrixComplex;
+class clsString;
 
 // The complex kind's operators: every result is a complex matrix. A result cell beyond the
 // floating-point range raises run-time error 6 (no substitute); a zero divisor, or one whose
@@ -34,7 +37,34 @@ struct matrix::OperatorKind<clsComplexMatrix> {
     static constexpr bool kUnfilledAfterProductRefusal = true;
 };
 
-class clsComplexMatrix : public MatrixBase, public matrix::Operators<clsComplexMatrix> {
+// The complex kind's shape: both parts move alike; Conj and CTranspose negate the imaginary
+// parts; Rearrange and CatRefresh move cells through Real and Image, never changing a sign.
+template <>
+struct matrix::ShapeKind<clsComplexMatrix> : matrix::ShapeDefaults {
+    static const std::string& Tag() { return tag::Complex; }
+    static constexpr Conjugation kConjugation = Conjugation::Cells;
+    static constexpr bool kByVector = true;
+
+    struct Cell {
+        double re, im;
+    };
+    template <class K>
+    static Cell GetCell(const K& k, int32_t i, int32_t j) {
+        return {k.Real(i, j), k.Image(i, j)};
+    }
+    template <class K>
+    static void SetCell(K& k, int32_t i, int32_t j, Cell c) {
+        k.Real(i, j, c.re);
+        k.Image(i, j, c.im);
+    }
+    static void Conjugate(CellStore<double>&, CellStore<double>& im) {
+        for (double& y : im.Cells()) y = -y;
+    }
+};
+
+class clsComplexMatrix : public MatrixBase,
+                         public matrix::Operators<clsComplexMatrix>,
+                         public matrix::ShapeOps<clsComplexMatrix> {
   public:
     // --- Object and storage ----------------------------------------------------------------
 
@@ -95,8 +125,31 @@ class clsComplexMatrix : public MatrixBase, public matrix::Operators<clsComplexM
     void CopyObject_mcArray(const Array<ComplexRef>& a, const std::string& s = {});
     void CopyObject_mcArray(const Array<ObjRef>& a, const std::string& s = {});
 
-    // The transpose as a new complex matrix with an empty name (both parts moved alike).
-    std::shared_ptr<clsComplexMatrix> Transpose() const;
+    // --- Shape, display and Fourier transform ---------------------------------------------------
+
+    // Transpose, CTranspose, Conj, OutMatrix, NewSizeOfMatrix, OutMatrixByVector, RedimPreserve,
+    // CatRefresh and Rearrange (no change of sign) come from matrix::ShapeOps<clsComplexMatrix>
+    // (matrix/core/ShapeOps.h); both parts move alike.
+
+    // The display text: a new text matrix of the receiver's shape named s, every cell
+    // "re + |im|i" (or "re - |im|i") against one common power of ten (in its PowerOfExp) that
+    // gives the largest part value Field integer digits (missing: 1 when both parts are shown and
+    // every value is below 10, else 2; below 1 counts as 1), Tolerance decimals (missing: 4), the
+    // parts' decimal points lined up for a proportional font (NotePad 0, the default) or a
+    // fixed-width one. A part that is 0 in every cell is left out of every text. Null for a matrix
+    // without cells.
+    std::shared_ptr<clsString> MatrixToString(const Variant& Field = Variant::MissingArg(),
+                                              const Variant& Tolerance = Variant::MissingArg(),
+                                              const std::string& s = {},
+                                              const Variant& NotePad = Variant::MissingArg()) const;
+
+    // Radix-2 transform of the receiver (a row or a column; a matrix of several rows and columns
+    // is read by its first row) padded with zeros or cut to n_fft cells: a tagged value holding a
+    // new 1 x n_fft clsComplexMatrix, or a 1 x n_fft clsMatrix of zeros when every input cell is
+    // 0. ifftm is the inverse, scaled by 1/n_fft. An n_fft below 1 or not a power of two shows
+    // "The length of the transform must be a power of two." and gives the empty value.
+    Variant fftm(int32_t n_fft) const;
+    Variant ifftm(int32_t n_fft) const;
     // The modulus of every cell as a new real matrix of the receiver's shape, empty name. The sum
     // of squares is not rescaled: one beyond the floating-point range raises run-time error 6.
     std::shared_ptr<clsMatrix> AbsM() const;
@@ -111,6 +164,10 @@ class clsComplexMatrix : public MatrixBase, public matrix::Operators<clsComplexM
     const std::vector<double>& ImageCells() const { return ImagePart.Cells(); }
 
   private:
+    friend class matrix::ShapeOps<clsComplexMatrix>;
+    auto Stores() { return std::tie(RealPart, ImagePart); }
+    auto Stores() const { return std::tie(RealPart, ImagePart); }
+
     void TakeShape(const CellStore<double>& part, const std::string& s);
     void ZeroOtherPart(CellStore<double>& other);
 

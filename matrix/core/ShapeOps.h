@@ -1,17 +1,46 @@
-// The shape operations that the matrix kinds share: the range rules and messages of OutMatrix,
-// the size test of NewSizeOfMatrix, the limits and box of Rearrange, and the exchange of two rows
-// or columns through a kind's own cell accessors. Each kind wraps these in a few lines, so every
-// kind shows the same texts and takes the same defaults.
+// The shape operations of every matrix kind that keeps its cells in stores of one shape: the
+// transposes and the conjugate, the sub-matrices by ranges and by an index vector, the reshape,
+// and the three operations in place (more or fewer columns, appending the columns of another
+// matrix, exchanging two rows or columns). One template, ShapeOps<K>, is a base of each kind
+// (class clsLong : ..., public matrix::ShapeOps<clsLong>) and gives it these members with the same
+// defaults, write-backs and messages for every kind.
+//
+// What differs between kinds is said once per kind by a specialisation of ShapeKind beside the
+// kind's class, deriving from ShapeDefaults and stating only where the kind differs:
+//   static const std::string& Tag()        the tag of the new matrices;
+//   kConjugation                            what Conj and CTranspose do (below; default None);
+//   kInPlace                                RedimPreserve and CatRefresh exist (default yes);
+//   kRearrange                              Rearrange exchanges two lines in place (default yes);
+//   kNegateOddDistance                      Rearrange negates the line moved to m when N and m
+//                                           are an odd distance apart (default no);
+//   kByVector                               OutMatrixByVector exists (default no);
+//   kMissingDimensionPicksColumns           OutMatrixByVector without dimention picks columns
+//                                           (default no: rows);
+// and, where the kind needs them, Conjugate(stores...) (negates the imaginary parts of a new
+// result's stores, making new cell objects where cells are objects) and GetCell / SetCell (the
+// cell accessors that Rearrange and CatRefresh go through; by default the kind's Real, so each
+// kind's position test and cell copying apply).
+//
+// Sharing: the results hold copies of the receiver's stores, so cells that are references (the
+// complex scalars of the complex-element matrix, the objects in a variant matrix) are shared with
+// the receiver, except where Conjugate makes new ones. Each kind reaches its stores through a
+// private Stores() (a tuple of references) that it opens to ShapeOps<K>.
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "matrix/core/CellStore.h"
 #include "matrix/core/Conventions.h"
 #include "matrix/core/Variant.h"
 #include "platform/runtime/MsgBox.h"
+
+class clsLong;
 
 namespace matrix {
 
@@ -22,112 +51,151 @@ inline const std::string kOutRangeColumn = "Index exceeds matrix dimensions Or T
 inline const std::string kOutRangeBoth = "Index exceeds matrix dimensions Or Top > Buttom  Or  Left > Right.";
 inline const std::string kRearrangeRows = "Number of rows must be <=Size1 .";
 inline const std::string kRearrangeColumns = "Number of Columns must be <=Size2 .";
+inline const std::string kSubscriptsInteger = "Subscript indices must be integer values.";
 
-// Resolves the range of OutMatrix for a size1 x size2 receiver. When Buttom and Right are both 0
-// the two numbers given are one range: the columns of a one-row matrix, the rows of a one-column
-// matrix; any other shape then shows "Missing two parametrs". The range is then checked by the
-// receiver's shape (a one-row matrix checks only the columns, a one-column matrix only the rows).
-// Writes the resolved range back and returns false after a message.
-inline bool ResolveOutMatrix(int32_t size1, int32_t size2, int32_t& Top, int32_t& Left, int32_t& Buttom,
-                             int32_t& Right) {
-    if (Buttom == 0 && Right == 0) {
-        if (size1 == 1) {
-            Right = Left;
-            Left = Top;
-            Top = Buttom = 1;
-        } else if (size2 == 1) {
-            Buttom = Left;
-            Left = Right = 1;
-        } else {
-            ShowMessage(kMissingTwoParameters);
-            return false;
-        }
-    }
-    const bool columnsOk = Left >= 1 && Left <= Right && Right <= size2;
-    const bool rowsOk = Top >= 1 && Top <= Buttom && Buttom <= size1;
-    if (size1 == 1) {
-        if (!columnsOk) ShowMessage(kOutRangeRow);
-        return columnsOk;
-    }
-    if (size2 == 1) {
-        if (!rowsOk) ShowMessage(kOutRangeColumn);
-        return rowsOk;
-    }
-    if (!(rowsOk && columnsOk)) ShowMessage(kOutRangeBoth);
-    return rowsOk && columnsOk;
-}
+// Conj and CTranspose of a kind:
+//   None      no Conj; CTranspose is Transpose (text, variant);
+//   Receiver  Conj is the receiver itself; CTranspose is Transpose (real, integer);
+//   Cells     Conj and CTranspose are new matrices with every imaginary part negated.
+enum class Conjugation { None, Receiver, Cells };
 
-// The cells of a resolved OutMatrix range as a new store (a one-row receiver gives its columns
-// Left..Right whatever the rows, a one-column receiver its rows Top..Buttom).
-template <class T>
-CellStore<T> OutBlock(const CellStore<T>& s, int32_t size1, int32_t size2, int32_t Top, int32_t Left,
-                      int32_t Buttom, int32_t Right) {
-    if (size1 == 1) return s.Block(1, Left, 1, Right);
-    if (size2 == 1) return s.Block(Top, 1, Buttom, 1);
-    return s.Block(Top, Left, Buttom, Right);
-}
+template <class K>
+struct ShapeKind;
+
+// The defaults of ShapeKind; the cell accessors of Rearrange and CatRefresh are the kind's Real.
+struct ShapeDefaults {
+    static constexpr Conjugation kConjugation = Conjugation::None;
+    static constexpr bool kInPlace = true;
+    static constexpr bool kRearrange = true;
+    static constexpr bool kNegateOddDistance = false;
+    static constexpr bool kByVector = false;
+    static constexpr bool kMissingDimensionPicksColumns = false;
+
+    template <class K>
+    static auto GetCell(const K& k, int32_t i, int32_t j) {
+        return k.Real(i, j);
+    }
+    template <class K, class V>
+    static void SetCell(K& k, int32_t i, int32_t j, const V& v) {
+        k.Real(i, j, v);
+    }
+};
+
+template <class K>
+class ShapeOps {
+    using Kind = ShapeKind<K>;
+
+  public:
+    // The transpose: cell (j, i) is the receiver's cell (i, j); a 1 x 1 matrix gives a copy.
+    // A matrix without cells raises run-time error 9.
+    std::shared_ptr<K> Transpose() const;
+    // The conjugate transpose (the transpose where the cells are not complex).
+    std::shared_ptr<K> CTranspose() const;
+    // The conjugate: a new matrix with every imaginary part negated, or the receiver itself where
+    // the cells are real.
+    std::shared_ptr<K> Conj()
+        requires(Kind::kConjugation != Conjugation::None);
+
+    // Rows Top..Buttom and columns Left..Right as a new matrix, or null after a message. With
+    // Buttom and Right both 0 the two numbers given are the range of a vector (the columns of a
+    // one-row matrix, the rows of a one-column matrix), and the resolved Buttom and Right are
+    // written back; on any other shape "Missing two parametrs". A one-row receiver checks only the
+    // columns, a one-column receiver only the rows.
+    std::shared_ptr<K> OutMatrix(int32_t Top, int32_t Left, int32_t& Buttom, int32_t& Right) const;
+    std::shared_ptr<K> OutMatrix(int32_t Top, int32_t Left, const int32_t& Buttom = 0,
+                                 const int32_t& Right = 0) const;
+
+    // The cells in column-major order as X x Y; X = 1 on a one-row receiver gives the receiver
+    // itself. Another cell count shows "Parameters Must be as NewSize1*NewSize2=size1*size2" and
+    // gives a copy; a count below 1 raises run-time error 9, a product beyond 32 bits error 6.
+    std::shared_ptr<K> NewSizeOfMatrix(int32_t X, int32_t Y);
+
+    // The rows (dimention not 1) or columns (dimention 1) listed in b, a clsLong read in
+    // column-major order, within the range nsize1..nsize2 of the other dimension (below 1: 1 and
+    // the size, written back). Null after "Subscript indices must be integer values." (b not
+    // tagged "L") or "Index exceeds matrix dimensions." (a range or an index value outside the
+    // matrix). A one-row receiver is read as its one row.
+    std::shared_ptr<K> OutMatrixByVector(const clsLong& b, int32_t& nsize1, int32_t& nsize2,
+                                         const Variant& dimention = Variant::MissingArg()) const
+        requires Kind::kByVector;
+    std::shared_ptr<K> OutMatrixByVector(const clsLong& b, const int32_t& nsize1 = 0, const int32_t& nsize2 = 0,
+                                         const Variant& dimention = Variant::MissingArg()) const
+        requires Kind::kByVector;
+
+    // Sets the number of columns in place: fewer than two rows become one row; cells that remain
+    // keep their values, new cells are zero (empty); Name stays. A j below 1 raises error 9.
+    void RedimPreserve(int32_t j)
+        requires Kind::kInPlace;
+    // Appends the columns of b to the receiver in place, cell by cell through the kinds' accessors
+    // (rows of b beyond the receiver's are not read), and clears the caller's reference b. A b of
+    // fewer rows than the receiver shows "Index exceeds matrix dimensions." and changes nothing;
+    // no object raises run-time error 91.
+    void CatRefresh(std::shared_ptr<K>& b)
+        requires Kind::kInPlace;
+    // Exchanges rows (dimention 1; missing: 2 for one row, else 1) or columns (any other number)
+    // N and m in place. A number beyond the size shows the error box "Error using Rearrange"
+    // (OK and Cancel) and changes nothing; a number below 1 shows "Index exceeds matrix
+    // dimensions." and raises run-time error 9, changing nothing.
+    void Rearrange(int32_t N, int32_t m, const Variant& dimention = Variant::MissingArg())
+        requires Kind::kRearrange;
+
+  private:
+    const K& Self() const { return static_cast<const K&>(*this); }
+    K& Self() { return static_cast<K&>(*this); }
+    // A new matrix whose stores are f of the receiver's, with the kind's tag and an empty name.
+    template <class F>
+    std::shared_ptr<K> Map(F f) const;
+    // Raises run-time error 9 unless every store holds the receiver's cells.
+    void RequireCells() const;
+    // m with its cells conjugated by the kind's Conjugate.
+    std::shared_ptr<K> Conjugated(std::shared_ptr<K> m) const
+        requires(Kind::kConjugation == Conjugation::Cells);
+};
+
+// --- Pieces shared with the operations that kinds keep of their own -------------------------
+
+// Resolves and checks the range of OutMatrix for a size1 x size2 receiver (see ShapeOps::OutMatrix);
+// false after a message.
+bool ResolveOutMatrix(int32_t size1, int32_t size2, int32_t& Top, int32_t& Left, int32_t& Buttom,
+                      int32_t& Right);
 
 // True when X x Y holds as many cells as size1 x size2; otherwise shows the NewSizeOfMatrix
 // message. A product beyond the 32-bit range raises run-time error 6.
-inline bool NewSizeAgrees(int32_t X, int32_t Y, int32_t size1, int32_t size2) {
-    const int64_t want = int64_t{X} * Y, have = int64_t{size1} * size2;
-    if (want > INT32_MAX || want < INT32_MIN || have > INT32_MAX || have < INT32_MIN) vb::Raise(vb::Overflow);
-    if (want == have) return true;
-    ShowMessage(kNewSizeMismatch);
-    return false;
-}
+bool NewSizeAgrees(int32_t X, int32_t Y, int32_t size1, int32_t size2);
 
-// The dimension Rearrange works along: 1 exchanges rows, any other number columns. When it is
-// missing it counts as the library's default dimension (2 for one row, else 1).
-inline int RearrangeDimension(const Variant& dimention, int32_t size1) {
-    if (dimention.IsMissing()) return size1 == 1 ? 2 : 1;
-    return dimention.ToDouble() == 1 ? 1 : 2;
-}
+// The lines that OutMatrixByVector takes: the index list (b's cells in column-major order) picks
+// columns or rows, within first..last of the other dimension.
+struct VectorPick {
+    bool columns;
+    std::vector<int32_t> index;
+    int32_t first, last;
+};
+// Checks b and the range against a size1 x size2 receiver (see ShapeOps::OutMatrixByVector),
+// writing the defaulted range back; nothing after a message.
+std::optional<VectorPick> ResolveByVector(const clsLong& b, int32_t size1, int32_t size2, int32_t& nsize1,
+                                          int32_t& nsize2, bool pickColumns);
 
-// Checks the two line numbers of Rearrange against the receiver's sizes (no lower bound: lines
-// below 1 reach the cell accessors and their position test). On failure shows the error box
-// "Error using Rearrange" with the detail; either answer leaves the matrix as it was.
-inline bool RearrangeAllowed(int32_t N, int32_t m, int dim, int32_t size1, int32_t size2) {
-    const int32_t limit = dim == 1 ? size1 : size2;
-    if (N <= limit && m <= limit) return true;
-    const std::string text = "Error using Rearrange\r\n" + std::string(27, '-') + "\r\n" +
-                             (dim == 1 ? kRearrangeRows : kRearrangeColumns);
-    vb::MsgBox(text, vb::vbOKCancel | vb::vbExclamation);
-    return false;
-}
+// A negated cell: -x, and for 32-bit integers with wrap-around (-(-2^31) stays -2^31).
+inline double NegatedCell(double x) { return -x; }
+inline int32_t NegatedCell(int32_t x) { return static_cast<int32_t>(0u - static_cast<uint32_t>(x)); }
 
-// Exchanges lines N and m of a matrix through its Real get and set accessors (so each kind's
-// position test and cell copying apply to every cell touched).
+// Exchanges lines N and m (rows when dim is 1, else columns, all within the matrix) through the
+// kind's cell accessors; with `negate` the line moved to m changes its sign.
 template <class K>
-void ExchangeLines(K& k, int32_t N, int32_t m, int dim) {
-    if (dim == 1) {
-        for (int32_t j = 1; j <= k.size2; ++j) {
-            auto a = k.Real(N, j);
-            k.Real(N, j, k.Real(m, j));
-            k.Real(m, j, a);
-        }
-    } else {
-        for (int32_t i = 1; i <= k.size1; ++i) {
-            auto a = k.Real(i, N);
-            k.Real(i, N, k.Real(i, m));
-            k.Real(i, m, a);
-        }
+void ExchangeLines(K& k, int32_t N, int32_t m, int dim, bool negate) {
+    const auto moved = [negate](auto v) {
+        if constexpr (std::is_arithmetic_v<decltype(v)>)
+            if (negate) return NegatedCell(v);
+        return v;
+    };
+    const int32_t count = dim == 1 ? k.size2 : k.size1;
+    for (int32_t t = 1; t <= count; ++t) {
+        const int32_t iN = dim == 1 ? N : t, jN = dim == 1 ? t : N;
+        const int32_t im = dim == 1 ? m : t, jm = dim == 1 ? t : m;
+        auto a = ShapeKind<K>::GetCell(k, iN, jN);
+        ShapeKind<K>::SetCell(k, iN, jN, ShapeKind<K>::GetCell(k, im, jm));
+        ShapeKind<K>::SetCell(k, im, jm, moved(a));
     }
-}
-
-// Appends the columns of b to k in place (CatRefresh): k widens by b's columns through its own
-// RedimPreserve, every row of k takes b's cells through the kinds' Real accessors (rows of b
-// beyond k's are not read), and the caller's reference b is cleared.
-template <class K>
-void AppendColumns(K& k, std::shared_ptr<K>& b) {
-    const int32_t n = b->size2;
-    const int64_t wide = int64_t{k.size2} + n;
-    if (wide > INT32_MAX) vb::Raise(vb::Overflow);
-    const int32_t old = k.size2;
-    k.RedimPreserve(static_cast<int32_t>(wide));
-    for (int32_t i = 1; i <= k.size1; ++i)
-        for (int32_t j = 1; j <= n; ++j) k.Real(i, old + j, b->Real(i, j));
-    b.reset();
 }
 
 }  // namespace matrix

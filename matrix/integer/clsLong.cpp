@@ -2,7 +2,6 @@
 #include "matrix/integer/clsLong.h"
 
 #include "matrix/complexmatrix/clsComplexMatrix.h"
-#include "matrix/core/ShapeOps.h"
 #include "matrix/real/clsMatrix.h"
 
 namespace {
@@ -135,15 +134,6 @@ void clsLong::CopyObjectComplexRealToLong(const clsComplexMatrix& a, const std::
 
 void clsLong::CopyObjectComplexImageToLong(const clsComplexMatrix& a, const std::string& s) {
     SetRealAll_D(a.GetImageAll(), s);
-}
-
-std::shared_ptr<clsLong> clsLong::NewSizeOfMatrix(int32_t X, int32_t Y) {
-    if (!matrix::NewSizeAgrees(X, Y, size1, size2)) return CopyObject();
-    if (X == 1 && size1 == 1) return SelfAs<clsLong>();
-    auto r = std::make_shared<clsLong>();
-    r->BeginFill({});
-    r->Take(Elements.Reshaped(X, Y));
-    return r;
 }
 
 std::shared_ptr<clsLong> MakeLong(const Array<int32_t>& cells, const std::string& name) {

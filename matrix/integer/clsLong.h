@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <type_traits>
 
 #include "matrix/core/Array.h"
 #include "matrix/core/CellStore.h"
 #include "matrix/core/MatrixObject.h"
 #include "matrix/core/Operators.h"
+#include "matrix/core/ShapeOps.h"
 #include "matrix/core/Variant.h"
 
 class clsMatrix;
@@ -37,7 +39,19 @@ struct matrix::OperatorKind<clsLong> {
     static constexpr bool kUnfilledAfterProductRefusal = true;
 };
 
-class clsLong : public MatrixBase, public matrix::Operators<clsLong> {
+// The integer kind's shape: Conj is the receiver itself, and Rearrange negates the line moved
+// an odd distance (-2^31 stays -2^31).
+template <>
+struct matrix::ShapeKind<clsLong> : matrix::ShapeDefaults {
+    static const std::string& Tag() { return tag::Long; }
+    static constexpr Conjugation kConjugation = Conjugation::Receiver;
+    static constexpr bool kNegateOddDistance = true;
+    static constexpr bool kByVector = true;
+};
+
+class clsLong : public MatrixBase,
+                public matrix::Operators<clsLong>,
+                public matrix::ShapeOps<clsLong> {
   public:
     // m x N zeros (one row: a one-dimensional store), tag "L", Name = s. A count below 1 raises
     // run-time error 9 and leaves the object as it was.
@@ -84,9 +98,10 @@ class clsLong : public MatrixBase, public matrix::Operators<clsLong> {
                                               const std::string& s = {},
                                               const Variant& NotePad = Variant::MissingArg()) const;
 
-    // The cells in column-major order as a new X x Y matrix; X = 1 on a one-row receiver gives
-    // the receiver itself; X x Y other than size1 x size2 shows the message and gives a copy.
-    std::shared_ptr<clsLong> NewSizeOfMatrix(int32_t X, int32_t Y);
+    // --- Shape --------------------------------------------------------------------------------
+    // Transpose, CTranspose (the transpose), Conj (the receiver itself), RedimPreserve,
+    // CatRefresh, Rearrange, OutMatrix, NewSizeOfMatrix and OutMatrixByVector come from
+    // matrix::ShapeOps<clsLong> (matrix/core/ShapeOps.h).
 
     const std::vector<int32_t>& Cells() const { return Elements.Cells(); }
 
@@ -96,6 +111,10 @@ class clsLong : public MatrixBase, public matrix::Operators<clsLong> {
     std::shared_ptr<clsLong> MtimesLongNum(int32_t a) const;
 
   private:
+    friend class matrix::ShapeOps<clsLong>;
+    auto Stores() { return std::tie(Elements); }
+    auto Stores() const { return std::tie(Elements); }
+
     void BeginFill(const std::string& s);
     void Take(CellStore<int32_t>&& store);
 

@@ -2,7 +2,6 @@
 #include "matrix/real/clsMatrix.h"
 
 #include "matrix/complexmatrix/clsComplexMatrix.h"
-#include "matrix/core/ShapeOps.h"
 #include "matrix/integer/clsLong.h"
 
 void clsMatrix::Initial_matrix(int32_t m, int32_t N, const std::string& s) {
@@ -77,23 +76,6 @@ Variant clsMatrix::GetArr(const Variant& i, const Variant& j) const {
     const double* cell = const_cast<CellStore<double>&>(Elements).Reach(matrix::ToLongHalfEven(di),
                                                                         matrix::ToLongHalfEven(dj));
     return cell ? Variant(*cell) : Variant(0.0);
-}
-
-void clsMatrix::RedimPreserve(int32_t j) {
-    if (size1 < 2) size1 = 1;
-    Elements.RedimPreserve(j, 0.0);
-    TypeOfMatrix = tag::Real;
-    size2 = j;
-}
-
-void clsMatrix::CatRefresh(std::shared_ptr<clsMatrix>& b) { matrix::AppendColumns(*this, b); }
-
-std::shared_ptr<clsMatrix> clsMatrix::Transpose() const {
-    if (!Elements.Allocated()) vb::Raise(vb::SubscriptOutOfRange);
-    const CellStore<double> t = Elements.Transposed();
-    Array<double> a = t.Rows() == 1 ? Array<double>::Vector(1, t.Cols()) : Array<double>::Matrix(1, t.Rows(), 1, t.Cols());
-    a.Cells() = t.Cells();
-    return std::make_shared<clsMatrix>()->SetRealAll(std::move(a));
 }
 
 std::shared_ptr<clsMatrix> MakeMatrix(const Array<double>& cells, const std::string& name) {

@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <type_traits>
 
 #include "matrix/core/Array.h"
 #include "matrix/core/CellStore.h"
 #include "matrix/core/MatrixObject.h"
 #include "matrix/core/Operators.h"
+#include "matrix/core/ShapeOps.h"
 #include "matrix/core/Variant.h"
 
 class clsLong;
@@ -30,7 +32,18 @@ struct matrix::OperatorKind<clsMatrix> {
     static constexpr bool kUnfilledAfterProductRefusal = false;
 };
 
-class clsMatrix : public MatrixBase, public matrix::Operators<clsMatrix> {
+// The real kind's shape: Conj is the receiver itself; Rearrange is its own (it returns a copy).
+template <>
+struct matrix::ShapeKind<clsMatrix> : matrix::ShapeDefaults {
+    static const std::string& Tag() { return tag::Real; }
+    static constexpr Conjugation kConjugation = Conjugation::Receiver;
+    static constexpr bool kRearrange = false;
+    static constexpr bool kByVector = true;
+};
+
+class clsMatrix : public MatrixBase,
+                  public matrix::Operators<clsMatrix>,
+                  public matrix::ShapeOps<clsMatrix> {
 public:
     // --- Storage, filling, access and conversions -------------------------------------------
 
@@ -60,15 +73,9 @@ public:
     // The cell as a tagged value; the indices are tagged numbers rounded half to even.
     Variant GetArr(const Variant& i, const Variant& j) const;
 
-    // Sets the number of columns in place, keeping the cells that remain.
-    void RedimPreserve(int32_t j);
-    // Appends the columns of b to the receiver and clears the caller's reference b.
-    void CatRefresh(std::shared_ptr<clsMatrix>& b);
-
-    std::shared_ptr<clsMatrix> Transpose() const;
-    std::shared_ptr<clsMatrix> CTranspose() const { return Transpose(); }
-    // The receiver itself: the cells are real.
-    std::shared_ptr<clsMatrix> Conj() { return SelfAs<clsMatrix>(); }
+    // Transpose, CTranspose (the transpose), Conj (the receiver itself), RedimPreserve,
+    // CatRefresh, OutMatrix, NewSizeOfMatrix and OutMatrixByVector come from
+    // matrix::ShapeOps<clsMatrix> (matrix/core/ShapeOps.h).
 
     // --- Operators with an operand of any kind (matrix product, element-wise arithmetic) -------
 
@@ -184,23 +191,6 @@ public:
     // shows the error box "Error using Rearrange" (OK: the failure marker; Cancel: null).
     std::shared_ptr<clsMatrix> Rearrange(int32_t N, int32_t m, int16_t& Index) const;
     std::shared_ptr<clsMatrix> Rearrange(int32_t N, int32_t m, const int16_t& Index = 1) const;
-    // Rows Top..Buttom, columns Left..Right as a new matrix, or null after a message. With Buttom
-    // and Right 0 the two numbers are the range of a vector, written back into Buttom and Right.
-    std::shared_ptr<clsMatrix> OutMatrix(int32_t Top, int32_t Left, int32_t& Buttom, int32_t& Right) const;
-    std::shared_ptr<clsMatrix> OutMatrix(int32_t Top, int32_t Left, const int32_t& Buttom = 0,
-                                         const int32_t& Right = 0) const;
-    // The cells in column-major order as X x Y; X = 1 on a one-row receiver gives the receiver
-    // itself; another cell count shows the message and gives a copy.
-    std::shared_ptr<clsMatrix> NewSizeOfMatrix(int32_t X, int32_t Y);
-    // The rows (dimention missing or not 1) or columns (dimention 1) listed in b (a clsLong read
-    // in column-major order), within the range nsize1..nsize2 of the other dimension (defaults 1
-    // and the size, written back). Null after "Subscript indices must be integer values." or
-    // "Index exceeds matrix dimensions." (a range or an index value outside the sizes).
-    std::shared_ptr<clsMatrix> OutMatrixByVector(const clsLong& b, int32_t& nsize1, int32_t& nsize2,
-                                                 const Variant& dimention = Variant::MissingArg()) const;
-    std::shared_ptr<clsMatrix> OutMatrixByVector(const clsLong& b, const int32_t& nsize1 = 0,
-                                                 const int32_t& nsize2 = 0,
-                                                 const Variant& dimention = Variant::MissingArg()) const;
 
     // Along dimention 1 (down the columns) or 2 (along the rows); a missing dimention takes the
     // default (2 for one row, else 1), written back. A vector is summed, reversed or accumulated
@@ -325,6 +315,10 @@ public:
     std::vector<double>& Cells() { return Elements.Cells(); }
 
 private:
+    friend class matrix::ShapeOps<clsMatrix>;
+    auto Stores() { return std::tie(Elements); }
+    auto Stores() const { return std::tie(Elements); }
+
     CellStore<double> Elements;
 };
 

@@ -7,13 +7,23 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "matrix/core/Array.h"
 #include "matrix/core/CellStore.h"
 #include "matrix/core/MatrixObject.h"
+#include "matrix/core/ShapeOps.h"
 #include "matrix/core/Variant.h"
 
-class clsString : public MatrixBase {
+// The text kind's shape: no conjugate (CTranspose is the transpose), no index-vector selection.
+class clsString;
+
+template <>
+struct matrix::ShapeKind<clsString> : matrix::ShapeDefaults {
+    static const std::string& Tag() { return tag::String; }
+};
+
+class clsString : public MatrixBase, public matrix::ShapeOps<clsString> {
   public:
     // The common power of ten of a displayed numeric matrix; the empty value on a new object.
     Variant PowerOfExp;
@@ -39,24 +49,14 @@ class clsString : public MatrixBase {
 
     // --- Shape ------------------------------------------------------------------------------
 
-    // Sets the number of columns in place (fewer than two rows: one row), new cells empty.
-    void RedimPreserve(int32_t j);
-    std::shared_ptr<clsString> Transpose() const;
-    std::shared_ptr<clsString> CTranspose() const { return Transpose(); }
-    // Appends the columns of b through Real and clears the caller's reference b.
-    void CatRefresh(std::shared_ptr<clsString>& b);
-    // Exchanges rows (dimention 1) or columns (any other number) N and m in place.
-    void Rearrange(int32_t N, int32_t m, const Variant& dimention = Variant::MissingArg());
-    // Rows Top..Buttom and columns Left..Right as a new matrix, or nullptr after a message; the
-    // resolved Buttom and Right are written back.
-    std::shared_ptr<clsString> OutMatrix(int32_t Top, int32_t Left, int32_t& Buttom, int32_t& Right) const;
-    std::shared_ptr<clsString> OutMatrix(int32_t Top, int32_t Left) const;
-    // The cells in column-major order as X x Y; X = 1 on a one-row receiver gives the receiver
-    // itself; a different cell count shows the message and gives a copy.
-    std::shared_ptr<clsString> NewSizeOfMatrix(int32_t X, int32_t Y);
+    // RedimPreserve (new cells empty), Transpose, CTranspose (the transpose), CatRefresh,
+    // Rearrange, OutMatrix and NewSizeOfMatrix come from matrix::ShapeOps<clsString>
+    // (matrix/core/ShapeOps.h); new matrices have an empty PowerOfExp.
 
   private:
-    static std::shared_ptr<clsString> FromStore(CellStore<std::string>&& store);
+    friend class matrix::ShapeOps<clsString>;
+    auto Stores() { return std::tie(Elements); }
+    auto Stores() const { return std::tie(Elements); }
 
     CellStore<std::string> Elements;
 };

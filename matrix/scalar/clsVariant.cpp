@@ -1,8 +1,7 @@
-// Storage, access, copying of objects, shape and cell tests of the variant matrix.
+// Storage, access, copying of objects and cell tests of the variant matrix.
 #include "matrix/scalar/clsVariant.h"
 
 #include "matrix/core/OperandTests.h"
-#include "matrix/core/ShapeOps.h"
 
 namespace {
 
@@ -69,55 +68,6 @@ Variant clsVariant::GetArr(const Variant& i, const Variant& j) const {
 
 std::shared_ptr<clsVariant> clsVariant::CopyObjectVariant(const std::string&) {
     return SelfAs<clsVariant>();
-}
-
-void clsVariant::RedimPreserve(int32_t j) {
-    if (j < 1) vb::Raise(vb::SubscriptOutOfRange);
-    if (size1 < 2) size1 = 1;
-    Elements.RedimPreserve(j);
-    TypeOfMatrix = tag::Variant;
-    size2 = j;
-}
-
-std::shared_ptr<clsVariant> clsVariant::FromStore(CellStore<Variant>&& store) {
-    auto r = std::make_shared<clsVariant>();
-    r->Elements = std::move(store);
-    r->size1 = r->Elements.Rows();
-    r->size2 = r->Elements.Cols();
-    r->TypeOfMatrix = tag::Variant;
-    return r;
-}
-
-std::shared_ptr<clsVariant> clsVariant::Transpose() const {
-    if (!Elements.Allocated()) vb::Raise(vb::SubscriptOutOfRange);
-    return FromStore(Elements.Transposed());
-}
-
-void clsVariant::CatRefreshVariant(std::shared_ptr<clsVariant>& b) { matrix::AppendColumns(*this, b); }
-
-void clsVariant::Rearrange(int32_t N, int32_t m, const Variant& dimention) {
-    const int dim = matrix::RearrangeDimension(dimention, size1);
-    if (matrix::RearrangeAllowed(N, m, dim, size1, size2)) matrix::ExchangeLines(*this, N, m, dim);
-}
-
-std::shared_ptr<clsVariant> clsVariant::OutMatrix(int32_t Top, int32_t Left, int32_t& Buttom,
-                                                  int32_t& Right) const {
-    if (!matrix::ResolveOutMatrix(size1, size2, Top, Left, Buttom, Right)) return nullptr;
-    return FromStore(matrix::OutBlock(Elements, size1, size2, Top, Left, Buttom, Right));
-}
-
-std::shared_ptr<clsVariant> clsVariant::OutMatrix(int32_t Top, int32_t Left) const {
-    int32_t Buttom = 0, Right = 0;
-    return OutMatrix(Top, Left, Buttom, Right);
-}
-
-std::shared_ptr<clsVariant> clsVariant::NewSizeOfMatrix(int32_t X, int32_t Y) {
-    if (!matrix::NewSizeAgrees(X, Y, size1, size2)) {
-        auto copy = FromStore(CellStore<Variant>(Elements));
-        return copy;
-    }
-    if (X == 1 && size1 == 1) return SelfAs<clsVariant>();
-    return FromStore(Elements.Reshaped(X, Y));
 }
 
 void clsVariant::Destructor() {

@@ -9,13 +9,24 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "matrix/core/Array.h"
 #include "matrix/core/CellStore.h"
 #include "matrix/core/MatrixObject.h"
+#include "matrix/core/ShapeOps.h"
 #include "matrix/core/Variant.h"
 
-class clsVariant : public MatrixBase {
+// The variant kind's shape: as the text kind's; Rearrange and CatRefreshVariant go through Real,
+// so matrix objects in the cells they move arrive as copies.
+class clsVariant;
+
+template <>
+struct matrix::ShapeKind<clsVariant> : matrix::ShapeDefaults {
+    static const std::string& Tag() { return tag::Variant; }
+};
+
+class clsVariant : public MatrixBase, public matrix::ShapeOps<clsVariant> {
   public:
     // m x N empty values (one row: a one-dimensional store), tag "v", Name = s. A count below 1
     // raises run-time error 9.
@@ -37,15 +48,10 @@ class clsVariant : public MatrixBase {
 
     // --- Shape (cells shared, except through Real) ---------------------------------------------
 
-    void RedimPreserve(int32_t j);
-    std::shared_ptr<clsVariant> Transpose() const;
-    std::shared_ptr<clsVariant> CTranspose() const { return Transpose(); }
+    // RedimPreserve (new cells empty), Transpose, CTranspose (the transpose), Rearrange, OutMatrix
+    // and NewSizeOfMatrix come from matrix::ShapeOps<clsVariant> (matrix/core/ShapeOps.h).
     // Appends the columns of b through Real (objects arrive as copies); clears the caller's b.
-    void CatRefreshVariant(std::shared_ptr<clsVariant>& b);
-    void Rearrange(int32_t N, int32_t m, const Variant& dimention = Variant::MissingArg());
-    std::shared_ptr<clsVariant> OutMatrix(int32_t Top, int32_t Left, int32_t& Buttom, int32_t& Right) const;
-    std::shared_ptr<clsVariant> OutMatrix(int32_t Top, int32_t Left) const;
-    std::shared_ptr<clsVariant> NewSizeOfMatrix(int32_t X, int32_t Y);
+    void CatRefreshVariant(std::shared_ptr<clsVariant>& b) { CatRefresh(b); }
     // Every cell becomes a null object reference, releasing what the cells held.
     void Destructor();
 
@@ -60,7 +66,12 @@ class clsVariant : public MatrixBase {
     bool FoundUnNumericElements() const;
 
   private:
-    static std::shared_ptr<clsVariant> FromStore(CellStore<Variant>&& store);
+    // The kind's name for it is CatRefreshVariant.
+    using matrix::ShapeOps<clsVariant>::CatRefresh;
+    friend class matrix::ShapeOps<clsVariant>;
+    auto Stores() { return std::tie(Elements); }
+    auto Stores() const { return std::tie(Elements); }
+
     // The cells row by row, the columns of a row in order.
     template <class F>
     bool AllCellsRowByRow(F test) const;

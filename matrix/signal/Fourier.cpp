@@ -1,8 +1,8 @@
-// Radix-2 Fourier transform of a real vector (fftm) and its inverse (ifftm). The transform runs in
-// place on separate real and imaginary arrays, which then become the parts of the complex result
-// without a copy. The input is real, so the first butterfly of every group touches the real parts
-// only; the twiddle factors of a stage come from one cosine and one sine and a complex-product
-// recurrence.
+// Radix-2 Fourier transform (fftm) and its inverse (ifftm) of a real or a complex vector. One
+// kernel serves both kinds: the transform runs in place on separate real and imaginary arrays,
+// which then become the parts of the complex result without a copy. For a real input the first
+// butterfly of every group touches the real parts only (its values stay real); the twiddle factors
+// of a stage come from one cosine and one sine and a complex-product recurrence.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "matrix/complexmatrix/clsComplexMatrix.h"
+#include "matrix/core/Conventions.h"
 #include "matrix/real/clsMatrix.h"
 #include "matrix/signal/Signal.h"
 
@@ -25,15 +26,21 @@ inline void Butterfly(double* re, double* im, size_t q, size_t p, double ur, dou
     im[q] = im[q] + ti;
 }
 
-// The transform of x (n cells) into re/im (n cells each, n a power of two); `inverse` turns the
-// angle positive and scales by 1/n.
-void Transform(const double* x, size_t count, size_t n, bool inverse, double* re, double* im) {
+// The transform of the input (count cells: real parts xr, imaginary parts xi, or a real input when
+// kComplex is false) into re/im (n cells each, n a power of two); `inverse` turns the angle
+// positive and scales by 1/n.
+template <bool kComplex>
+void Transform(const double* xr, const double* xi, size_t count, size_t n, bool inverse, double* re,
+               double* im) {
     // Bit-reversed placement, out of place: cell m goes to position reverse(m). Cells beyond n are
     // dropped, missing cells stay 0.
     const size_t used = count < n ? count : n;
     for (size_t m = 0, r = 0; m < n; ++m) {
-        re[r] = m < used ? x[m] : 0.0;
-        im[r] = 0.0;
+        re[r] = m < used ? xr[m] : 0.0;
+        if constexpr (kComplex)
+            im[r] = m < used ? xi[m] : 0.0;
+        else
+            im[r] = 0.0;
         size_t bit = n >> 1;
         while (bit && (r & bit)) {
             r ^= bit;
@@ -52,11 +59,17 @@ void Transform(const double* x, size_t count, size_t n, bool inverse, double* re
         const size_t le = size_t{1} << s, h = le / 2;
         const double theta = inverse ? twoPi / double(le) : -twoPi / double(le);
         const double wr = std::cos(theta), wi = std::sin(theta);
-        // Twiddle 1: both values are sums of real samples, their imaginary parts stay 0.
+        // Twiddle 1. For a real input both values are sums of real samples, their imaginary parts
+        // stay 0.
         for (size_t i = 0; i < n; i += le) {
             const double a = re[i], b = re[i + h];
             re[i] = a + b;
             re[i + h] = a - b;
+            if constexpr (kComplex) {
+                const double c = im[i], d = im[i + h];
+                im[i] = c + d;
+                im[i + h] = c - d;
+            }
         }
         // u(j) for the offsets j = 1 .. h - 1: u starts at w and becomes u * w after each offset.
         double cr = wr, ci = wi;
@@ -83,33 +96,61 @@ void Transform(const double* x, size_t count, size_t n, bool inverse, double* re
     }
 }
 
-Variant FourierOf(const clsMatrix& m, int32_t n_fft, bool inverse) {
-    if (n_fft < 1 || !std::has_single_bit(static_cast<uint32_t>(n_fft))) return Variant();
-    // The input: a one-column receiver in row order, otherwise the (first) row.
-    const std::vector<double>& cells = m.Cells();
-    size_t count = 0;
-    std::vector<double> firstRow;
-    const double* x = cells.data();
-    if (m.size2 == 1 || m.size1 == 1) {
-        count = cells.size();
-    } else if (m.size1 > 1 && m.size2 > 1) {
-        // A matrix is outside the transform's domain: its first row is taken.
-        firstRow.resize(static_cast<size_t>(m.size2));
-        for (size_t j = 0; j < firstRow.size(); ++j) firstRow[j] = cells[j * static_cast<size_t>(m.size1)];
-        x = firstRow.data();
-        count = firstRow.size();
+const std::string kNotPowerOfTwo = "The length of the transform must be a power of two.";
+
+bool PowerOfTwo(int32_t n_fft) {
+    return n_fft >= 1 && std::has_single_bit(static_cast<uint32_t>(n_fft));
+}
+
+// The cells of a vector in order: all cells of a row or a column; a matrix of several rows and
+// columns is outside the transform's domain, and its first row is taken (copied into `row`).
+const double* VectorCells(int32_t size1, int32_t size2, const std::vector<double>& cells,
+                          std::vector<double>& row, size_t& count) {
+    if (size1 > 1 && size2 > 1) {
+        row.resize(static_cast<size_t>(size2));
+        for (size_t j = 0; j < row.size(); ++j) row[j] = cells[j * static_cast<size_t>(size1)];
+        count = row.size();
+        return row.data();
     }
+    count = cells.size();
+    return cells.data();
+}
+
+// The transform of n_fft points (a power of two) of an input of `count` cells: a new complex
+// matrix, or a real matrix of zeros when every input cell is 0.
+Variant FourierOf(const double* xr, const double* xi, size_t count, int32_t n_fft, bool inverse) {
+    const auto zero = [](const double* x, size_t c) { return !x || std::all_of(x, x + c, [](double v) { return v == 0; }); };
+    if (zero(xr, count) && zero(xi, count))
+        return std::make_shared<clsMatrix>()->SetRealAll(Array<double>::Vector(1, n_fft));
 
     const size_t n = static_cast<size_t>(n_fft);
-    bool allZero = true;
-    for (size_t k = 0; k < count && allZero; ++k) allZero = x[k] == 0;
-    if (allZero) return std::make_shared<clsMatrix>()->SetRealAll(Array<double>::Vector(1, n_fft));
-
     Array<double> re = Array<double>::Vector(1, n_fft), im = Array<double>::Vector(1, n_fft);
-    Transform(x, count, n, inverse, re.Cells().data(), im.Cells().data());
-    auto c = std::make_shared<clsComplexMatrix>();
-    c->SetComplexAll(std::move(re), std::move(im));
-    return c;
+    if (xi)
+        Transform<true>(xr, xi, count, n, inverse, re.Cells().data(), im.Cells().data());
+    else
+        Transform<false>(xr, nullptr, count, n, inverse, re.Cells().data(), im.Cells().data());
+    return MakeComplexMatrix(std::move(re), std::move(im));
+}
+
+Variant FourierOf(const clsMatrix& m, int32_t n_fft, bool inverse) {
+    if (!PowerOfTwo(n_fft)) return Variant();
+    std::vector<double> row;
+    size_t count = 0;
+    const double* x = VectorCells(m.size1, m.size2, m.Cells(), row, count);
+    return FourierOf(x, nullptr, count, n_fft, inverse);
+}
+
+Variant FourierOf(const clsComplexMatrix& m, int32_t n_fft, bool inverse) {
+    if (!PowerOfTwo(n_fft)) {
+        matrix::ShowMessage(kNotPowerOfTwo);
+        return Variant();
+    }
+    if (m.RealCells().size() != m.ImageCells().size()) vb::Raise(vb::SubscriptOutOfRange);
+    std::vector<double> rowRe, rowIm;
+    size_t count = 0;
+    const double* xr = VectorCells(m.size1, m.size2, m.RealCells(), rowRe, count);
+    const double* xi = VectorCells(m.size1, m.size2, m.ImageCells(), rowIm, count);
+    return FourierOf(xr, xi, count, n_fft, inverse);
 }
 
 }  // namespace
@@ -121,6 +162,14 @@ Variant fftm(const clsMatrix& m, int32_t n_fft) {
 }
 
 Variant ifftm(const clsMatrix& m, int32_t n_fft) {
+    return FourierOf(m, n_fft, true);
+}
+
+Variant fftm(const clsComplexMatrix& m, int32_t n_fft) {
+    return FourierOf(m, n_fft, false);
+}
+
+Variant ifftm(const clsComplexMatrix& m, int32_t n_fft) {
     return FourierOf(m, n_fft, true);
 }
 

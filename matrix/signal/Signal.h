@@ -1,5 +1,5 @@
 // The signal methods of the real matrix as functions of the sound they work on: the radix-2
-// Fourier transform, Burg analysis and the lattice filters, resampling, the peak limiter and the
+// Fourier transform (also of the complex matrix), Burg analysis and the lattice filters, resampling, the peak limiter and the
 // extremum search. clsMatrix offers each as a member of the same name (see clsMatrix.h for what
 // each does); the work lives here so that the kind itself holds only storage and arithmetic.
 #pragma once
@@ -11,11 +11,14 @@
 
 class clsMatrix;
 class clsLong;
+class clsComplexMatrix;
 
 namespace matrix::signal {
 
 Variant fftm(const clsMatrix& m, int32_t n_fft);
 Variant ifftm(const clsMatrix& m, int32_t n_fft);
+Variant fftm(const clsComplexMatrix& m, int32_t n_fft);
+Variant ifftm(const clsComplexMatrix& m, int32_t n_fft);
 
 std::shared_ptr<clsMatrix> Compression_Expansion(const clsMatrix& m, double koef);
 std::shared_ptr<clsMatrix> Compression_ExpansionPrec(const clsMatrix& m, double koef);
