@@ -1,14 +1,10 @@
 #include "editor/ModPlatform.h"
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
 
 #include "platform/files/FileRuntime.h"
 #include "platform/runtime/MsgBox.h"
 #include "platform/runtime/VbError.h"
-#include "platform/settings/Settings.h"
 #include "platform/shell/Shell.h"
 #include "platform/sound/DirectSound.h"
 #include "platform/windows/WindowRegistry.h"
@@ -64,30 +60,6 @@ std::unique_ptr<frmMusic> Main() {
     return form;
 }
 
-bool BrowserExists() {
-    std::error_code ec;
-    const fs::path probe = fs::temp_directory_path(ec) / ("tonewright-browser-" + std::to_string(getpid()) + ".htm");
-    if (ec) return false;
-    std::ofstream(probe) << "<HTML> <\\HTML>";
-    std::string program;
-    const bool found = vb::FindExecutableA(probe.string(), "", program) > 32;
-    fs::remove(probe, ec);
-    return found;
-}
-
-void OpenUrl(const vb::Form& owner, const std::string& address, std::int32_t showCommand) {
-    try {
-        if (BrowserExists()) {
-            if (vb::ShellExecuteA(owner.hWnd(), "Open", address, "", "", showCommand) <= 32) {
-                vb::MsgBox("Web Page not Opened", vb::vbExclamation, "URL failed");
-            }
-            return;
-        }
-    } catch (...) {
-    }
-    vb::MsgBox("Could not find associated Browser", vb::vbExclamation, "Browser not found");
-}
-
 void PurgeFolder(std::string& path, bool removeFolder) {
     if (!path.empty() && (path.back() == '\\' || path.back() == '/')) path.pop_back();
     for (const std::string& name : vb::files::ListFiles(path, "*")) vb::files::Kill(path + "/" + name);
@@ -98,14 +70,6 @@ std::int16_t InStrRevI(const std::string& text, const std::string& part) {
     if (part.empty() || part.size() > text.size()) return 0;
     const auto at = text.rfind(part);
     return at == std::string::npos ? 0 : static_cast<std::int16_t>(at + 1);
-}
-
-std::string WebAddress() {
-    return vb::GetSetting(protocol::kSettingsApp, "Addresses", "WebSite", "https://www.talmor-tonewright.example");
-}
-
-std::string SupportAddress() {
-    return vb::GetSetting(protocol::kSettingsApp, "Addresses", "Support", "mailto:support@talmor-tonewright.example");
 }
 
 }  // namespace editor

@@ -1,12 +1,13 @@
 // The editor's start-up procedure and its small platform routines: opening an address with its
-// program, testing for a browser, emptying a folder, finding the last occurrence of a text, and the
-// maker's web and support addresses (settings, with defaults).
+// program and testing for a browser (shared with the manager, dialogs/OpenUrl.h), emptying a folder
+// and finding the last occurrence of a text.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "dialogs/OpenUrl.h"
 #include "editor/frmMusic.h"
 
 namespace editor {
@@ -19,20 +20,16 @@ namespace editor {
 // sound device is told once.
 std::unique_ptr<frmMusic> Main();
 
-// Opens an address with the desktop's program for it; reports "Web Page not Opened" or "Could not
-// find associated Browser" through the platform message box.
-void OpenUrl(const vb::Form& owner, const std::string& address, std::int32_t showCommand);
-// True when the desktop has a program for web pages.
-bool BrowserExists();
+// Opening an address, and the maker's addresses (shared with the manager).
+using dialogs::BrowserExists;
+using dialogs::DocumentsAddress;
+using dialogs::OpenUrl;
+using dialogs::SupportAddress;
+using dialogs::WebAddress;
 // Deletes the files of a folder and, when asked, the folder. Strips one trailing separator from
 // the caller's path. Raises what the file statements raise.
 void PurgeFolder(std::string& path, bool removeFolder);
 // Position (from 1) of the last occurrence of part in text, case-sensitive; 0 when there is none.
 std::int16_t InStrRevI(const std::string& text, const std::string& part);
-
-// The maker's web site and support link: application "Talmor", section "Addresses", keys
-// "WebSite" and "Support".
-std::string WebAddress();
-std::string SupportAddress();
 
 }  // namespace editor

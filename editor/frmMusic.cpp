@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/runtime/DoEvents.h"
+#include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/VbError.h"
 #include "platform/settings/Settings.h"
 #include "platform/shell/Shell.h"
@@ -44,12 +45,13 @@ void frmMusic::Design() {
     ImgBack.SetStretch(true);
     ImgBack.SetPicture(vb::skin::Panel(640, 399, 0x505050));
     vb::Label& title = Label2.Add(0);
-    title.Move(240, 120, 3600, 300);
+    title.Move(7140, 1650, 2280, 300);  // the menu bar takes the top edge
     title.SetBackStyle(0);
     title.SetForeColor(vb::vbWhite);
-    title.SetFont("DejaVu Sans", 10, true);
+    title.SetFont("DejaVu Sans", 8, true);
+    title.SetAlignment(2);
     title.SetCaption("Tonewright Music Editor");
-    LblJobName.Move(3960, 120, 3600, 300);
+    LblJobName.Move(7140, 1950, 2280, 300);
     LblJobName.SetBackStyle(0);
     LblJobName.SetForeColor(0x00FFFF);
     LblJobName.SetFont("DejaVu Sans", 10, true);
@@ -61,9 +63,9 @@ void frmMusic::Design() {
     Label3.SetForeColor(vb::vbWhite);
     Label3.SetFont("DejaVu Sans", 12, true);
     Label3.SetToolTipText("Hide");
-    imgE.Move(8940, 90, 510, 330);
+    imgE.Move(4380, 60, 885, 315);  // on the menu bar, beside the menu heads
     imgE.SetStretch(true);
-    imgE.SetPicture(vb::skin::Button(34, 22, "X"));
+    imgE.SetPicture(vb::skin::Button(59, 21, "Exit"));
     imgE.SetToolTipText("Exit");
     LblDoneFile.Move(240, 6480, 5400, 300);
     LblDoneFile.SetBackStyle(0);
@@ -119,6 +121,9 @@ void frmMusic::Form_Load() {
         return FailLoad("The job's status cannot be stored in the settings.");
     }
     vb::SetWindowRgn(hWnd(), nullptr, true);
+    // The table is shipped beside the programs, in the program folder (the job root may be
+    // elsewhere when the program folder cannot be written).
+    LoadShortKeys(vb::ProgramFolder());
     const std::string folder = JobFolderPath();
     DonePath = folder + "/donefiles/";
     TargetPath = folder + "/segments/";
@@ -153,6 +158,9 @@ void frmMusic::Form_Activate() {
         WriteStatus("Show");
     } catch (const vb::VbError&) {
     }
+    // The function bar's pictures and its hover frame stay above what lies around them.
+    for (int i = 3; i <= 15; ++i) ImgFunctionUp(i).ZOrder(0);
+    ShapeD.ZOrder(0);
 }
 
 void frmMusic::Form_Resize() {
@@ -202,6 +210,7 @@ void frmMusic::imgE_MouseUp(int, int, float, float) {
     } catch (const vb::VbError&) {
     }
     vb::DoEvents();
+    if (grafPlay_ && !grafPlay_->FileName().empty()) grafPlay_->ClosePlayWav();
     if (EndProgram) EndProgram();
 }
 

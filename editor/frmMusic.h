@@ -33,6 +33,9 @@
 
 #include "editor/KeypadEntry.h"
 // ---- Edit pages, function bar and keypad entry: includes (end) ----
+// ---- Menus, shortcut keys, viewer and about box: includes (begin) ----
+#include "dialogs/FrmAbout.h"
+// ---- Menus, shortcut keys, viewer and about box: includes (end) ----
 
 namespace editor {
 
@@ -384,6 +387,101 @@ private:
 
 public:
     // ---- Edit pages, function bar and keypad entry (end) ----
+
+    // ---- Menus, shortcut keys, viewer and about box (begin) ----
+    // The window's own menu bar (File, Options, Help, Manage) with its drop-down frame FraM1 and
+    // submenu frame FraM2, the shortcut keys of the table "shortkeysmusic.arr", the hover-frame and
+    // menu closing of the pointer's moves, and the maker's web-site picture.
+
+    // "" no menu open, "F" File, "O" Options, "H" Help, "M" Manage, "E" the exit picture.
+    std::string MenuState;
+    // "F" the File's location submenu, "OO" the Shortcut's keys submenu, "X" past File's row 4.
+    std::string SubMenuState;
+    // 0: table keys work only through Ctrl+F10; -1: every table key works.
+    std::int16_t ShortKeysActive = 0;
+
+    void ImgF_MouseDown(int Button, int Shift, float X, float Y);
+    void ImgT_MouseDown(int Button, int Shift, float X, float Y);
+    void ImgH_MouseDown(int Button, int Shift, float X, float Y);
+    void imgM_MouseDown(int Button, int Shift, float X, float Y);
+    void ImgF_MouseMove(int Button, int Shift, float X, float Y);
+    void ImgT_MouseMove(int Button, int Shift, float X, float Y);
+    void ImgH_MouseMove(int Button, int Shift, float X, float Y);
+    void imgM_MouseMove(int Button, int Shift, float X, float Y);
+    void imgE_MouseDown(int Button, int Shift, float X, float Y);
+    void imgE_MouseMove(int Button, int Shift, float X, float Y);
+    void lblM1_MouseMove(int Button, int Shift, float X, float Y);
+    void lblM2_MouseMove(int Button, int Shift, float X, float Y);
+    void lblM3_MouseMove(int Button, int Shift, float X, float Y);
+    void lblM4_MouseMove(int Button, int Shift, float X, float Y);
+    void lblMM1_MouseMove(int Button, int Shift, float X, float Y);
+    void lblMM2_MouseMove(int Button, int Shift, float X, float Y);
+    void lblM1_Click();
+    void lblM2_Click();
+    void lblM3_Click();
+    void lblM4_Click();
+    void lblMM1_Click();
+    void lblMM2_Click();
+    void LblDirect_Click(int Index);
+    void lblMBack_Click();
+    void ImgMonitor_MouseMove(int Index, int Button, int Shift, float X, float Y);
+    void ImgTalmor_Click();
+    void Form_MouseMove(int Button, int Shift, float X, float Y) override;
+    void LblJobName_MouseMove(int Button, int Shift, float X, float Y);
+    void LblDoneFile_MouseMove(int Button, int Shift, float X, float Y);
+    void LblDoneFileName_MouseMove(int Button, int Shift, float X, float Y);
+    void ResetMenuColors();
+    void HighlightMenuItem(vb::Label& label);
+    void CloseMenus();
+    void ChooseFolder(const std::string& title);
+
+    // Shortcut keys.
+    void LoadShortKeys(const std::string& path);
+    void Form_KeyUp(int& KeyCode, int Shift) override;
+    void RunShortcutAction(int entry);
+    void Command3_Click();
+    bool KeptOnTop() const { return onTop_; }
+
+    // The about box, made on first use (shown without waiting).
+    dialogs::FrmAbout& AboutBox();
+
+    // Controls.
+    vb::Label lblMBack{*this};
+    vb::Image imgM{*this};
+    vb::Image ImgF{*this};
+    vb::Image ImgT{*this};
+    vb::Image ImgH{*this};
+    vb::Image ImgTalmor{*this};
+    vb::Frame FraM1{*this};
+    vb::Image ImgFra{FraM1};
+    vb::Label lblM1{FraM1};
+    vb::Label lblM2{FraM1};
+    vb::Label lblM3{FraM1};
+    vb::Label lblM4{FraM1};
+    vb::ControlArray<vb::Label> LblDirect{FraM1};
+    vb::Frame FraM2{*this};
+    vb::Image ImgFra2{FraM2};
+    vb::Label lblMM1{FraM2};
+    vb::Label lblMM2{FraM2};
+
+private:
+    // Places and connects the menu controls; runs while the window is constructed.
+    bool DesignMenus();
+    // The open step of a head: its letter, rows, frame height and markers.
+    void OpenMenu(char letter);
+    // Manage's "Delete current job".
+    void DeleteCurrentJob();
+    // The pointer left the controls for the window's background: menus closed, hover frame hidden.
+    void PointerOnBackground();
+    // Opens the submenu beside FraM1's row `rowTop`, `left` twips from FraM1's left edge.
+    void ShowSubMenu(double rowTop, double rowHeight, double left);
+
+    std::unique_ptr<dialogs::FrmAbout> aboutBox_;
+    bool onTop_ = false;
+    bool menusDesigned_ = DesignMenus();
+
+public:
+    // ---- Menus, shortcut keys, viewer and about box (end) ----
 
 private:
     void Design();

@@ -104,7 +104,7 @@ bool frmMusic::DesignEditPages() {
             label->Move(p.Left, p.Top, p.Width, p.Height);
             label->SetBackStyle(0);
             label->SetForeColor(kSideColour);
-            label->SetFont("DejaVu Sans", page == 1 ? 6 : 7, page != 1);  // the tone page has little room
+            label->SetFont("DejaVu Sans", page == 1 ? 5 : 7, page != 1);  // the tone page has little room
             label->SetAlignment(2);
             label->SetCaption(sides[side].second);
             sideLabels_[static_cast<std::size_t>(2 * page + side)] = std::move(label);

@@ -69,7 +69,10 @@ void frmMusic::LockCommands(bool lock) {
         lockedControls_.clear();
         std::vector<vb::Control*> controls = {
             &ImageOpen, &ImgExport, &ImgPlaySource, &ImgStopSource, &ImgPlayDone, &ImgStopDone, &Imgstopchang,
-            &cmdOctavM, &cmdOctavP, &cmdTonM,       &cmdTonP,       &cmdSegmentM, &cmdSegmentP};
+            &cmdOctavM, &cmdOctavP, &cmdTonM,       &cmdTonP,       &cmdSegmentM, &cmdSegmentP,
+            &ImgF,      &ImgT,      &ImgH,          &imgM};
+        // The menus refuse too: an open one closes, and the heads take no pointer meanwhile.
+        lblMBack_Click();
         for (int i : ImgFunctionUp.Indexes()) controls.push_back(&ImgFunctionUp(i));
         for (vb::Control* c : controls) {
             lockedControls_.emplace_back(c, c->Enabled());

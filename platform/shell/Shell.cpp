@@ -123,6 +123,25 @@ std::intptr_t FindExecutableA(const std::string& file, const std::string& direct
     return kShellSuccess;
 }
 
+std::intptr_t FindBrowserA(std::string& result) {
+    result.clear();
+    if (const char* browsers = std::getenv("BROWSER"); browsers && *browsers) {
+        for (const QString& entry : QString::fromLocal8Bit(browsers).split(':', Qt::SkipEmptyParts)) {
+            const QStringList words = QProcess::splitCommand(entry);
+            if (words.isEmpty()) continue;
+            const QString program = QStandardPaths::findExecutable(words.first());
+            if (!program.isEmpty()) {
+                result = program.toStdString();
+                return kShellSuccess;
+            }
+        }
+    }
+    const QString opener = QStandardPaths::findExecutable("xdg-open");
+    if (opener.isEmpty()) return SE_ERR_NOASSOC;
+    result = opener.toStdString();
+    return kShellSuccess;
+}
+
 void Sleep(long ms) {
     const SleepRequest request{ms, ms > 0 ? static_cast<double>(ms) * Scale() : 0.0};
     if (Recorder()) Recorder()(request);

@@ -27,6 +27,11 @@ std::intptr_t ShellExecuteA(HWND owner, const std::string& verb, const std::stri
 // The program that opens `file` (looked up in `directory` when relative) into `result`.
 std::intptr_t FindExecutableA(const std::string& file, const std::string& directory, std::string& result);
 
+// The desktop's program for web pages into `result`, asked of the desktop without writing any
+// file: the first program of $BROWSER that is found, else the desktop's opener (xdg-open). 31 when
+// there is none.
+std::intptr_t FindBrowserA(std::string& result);
+
 // Waits `ms` milliseconds, times the scale set for tests.
 void Sleep(long ms);
 // Scales every Sleep (1 = real time); tests set a small scale to run the code around the waits.

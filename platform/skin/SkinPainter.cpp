@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QImage>
 #include <QLinearGradient>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -66,13 +67,22 @@ Picture Button(int width, int height, const std::string& caption, Face face) {
     p.setBrush(g);
     p.drawRoundedRect(r, radius, radius);
     if (!caption.empty()) {
+        // The caption stays on one line: the font shrinks until it fits inside the rounded face.
+        const QString text = QString::fromStdString(caption);
         QFont font("DejaVu Sans");
-        font.setPixelSize(std::max(7, std::min(image.height() * 4 / 10, 14)));
         font.setBold(true);
+        int size = std::max(7, std::min(image.height() * 4 / 10, 14));
+        for (; size > 5; --size) {
+            font.setPixelSize(size);
+            const QFontMetricsF m(font);
+            if (m.horizontalAdvance(text) <= r.width() - 2 * std::max<qreal>(2, radius / 2) && m.height() <= r.height())
+                break;
+        }
+        font.setPixelSize(size);
         p.setFont(font);
-        const QRectF text = face == Face::Pressed ? r.translated(1, 1) : r;
+        const QRectF area = face == Face::Pressed ? r.translated(1, 1) : r;
         p.setPen(face == Face::Disabled ? QColor(150, 150, 150) : QColor(255, 255, 255));
-        p.drawText(text, Qt::AlignCenter | Qt::TextWordWrap, QString::fromStdString(caption));
+        p.drawText(area, Qt::AlignCenter, text);
     }
     if (face == Face::Disabled) {
         p.setCompositionMode(QPainter::CompositionMode_DestinationIn);

@@ -1,0 +1,83 @@
+// The shortcut-key table in memory, its loading, and the reading of its cells.
+#include "dialogs/ShortKeys.h"
+
+#include <cctype>
+#include <charconv>
+#include <filesystem>
+
+#include "audio/ArrayFile.h"
+
+namespace dialogs {
+
+std::shared_ptr<clsString>& ShortKeys() {
+    static std::shared_ptr<clsString> table = std::make_shared<clsString>();
+    return table;
+}
+
+bool LoadShortKeyTable(const std::string& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return false;
+    std::string name = file;
+    const Variant loaded = audio::LoadArr(name);
+    if (!loaded.IsObject() || !loaded.Object()) return false;
+    auto table = std::dynamic_pointer_cast<clsString>(loaded.Object());
+    if (!table || table->size1 != 5) return false;
+    ShortKeys() = std::move(table);
+    return true;
+}
+
+double CellNumber(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    const std::size_t start = i;
+    auto digits = [&] {
+        const std::size_t from = i;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+        return i > from;
+    };
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    bool any = digits();
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        any = digits() || any;
+    }
+    if (!any) return 0;
+    std::size_t end = i;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+        if (digits()) end = i;
+    }
+    const char* first = text.data() + start;
+    if (*first == '+') ++first;
+    double value = 0;
+    std::from_chars(first, text.data() + end, value);
+    return value;
+}
+
+std::string KeyName(int code) {
+    if (code > 90 && code < 106) return std::to_string(code - 96);
+    if (code >= 106) return "F" + std::to_string(code - 111);
+    if (code >= 41) return std::string(1, static_cast<char>(code));
+    switch (code) {
+        case 32: return "Space Bar";
+        case 33: return "Page Up";
+        case 34: return "Page Down";
+        case 37: return "Arrow Left";
+        case 38: return "Arrow Up";
+        case 39: return "Arrow Right";
+        case 40: return "Arrow Down";
+        default: return "";
+    }
+}
+
+std::string ModifierPrefix(const std::string& mask) {
+    if (mask == "1") return "Shift  +  ";
+    if (mask == "2") return "Ctrl  +  ";
+    if (mask == "3") return "Ctrl + Shift  +  ";
+    if (mask == "4") return "Alt  +  ";
+    if (mask == "5") return "Alt + Shift  +  ";
+    return "";
+}
+
+}  // namespace dialogs

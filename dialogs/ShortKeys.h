@@ -1,0 +1,30 @@
+// The program's shortcut-key table in memory (ShortKeys) and how its cells read: a text matrix of
+// five rows (category, function, modifier mask, key code, description), one column per entry, as
+// loaded from the table file in the program folder. The viewer FrmWizard lists it; the programs'
+// key handlers search it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "matrix/scalar/clsString.h"
+
+namespace dialogs {
+
+// The table of this program, empty (no columns) until a table is loaded.
+std::shared_ptr<clsString>& ShortKeys();
+
+// Loads a table file into ShortKeys. A missing file leaves ShortKeys as it was (false); a file that
+// holds no five-row text matrix leaves it as it was too (false), so every key but the keypad does
+// nothing.
+bool LoadShortKeyTable(const std::string& file);
+
+// The number at the start of a cell's text, 0 when it starts with none (blanks, a sign, digits, a
+// decimal point and an exponent are read as far as they go).
+double CellNumber(const std::string& text);
+
+// How the viewer names a key code and a modifier mask (the mask's text exactly).
+std::string KeyName(int keyCode);
+std::string ModifierPrefix(const std::string& mask);
+
+}  // namespace dialogs

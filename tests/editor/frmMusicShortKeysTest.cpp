@@ -1,0 +1,115 @@
+// The editor's keys through the real window, with the table as installed beside the programs:
+// keypad keys and Enter go to the edit page, other keys to the table only while the table keys are
+// on, Ctrl+F10 always; the first matching column wins; entries act as their column says.
+#include <memory>
+
+#include "dialogs/ShortKeys.h"
+#include "platform/forms/Keys.h"
+#include "tests/editor/EditorWindowFixture.h"
+
+namespace {
+
+class ShortKeys : public edtest::SongWindow {
+protected:
+    void SetUp() override {
+        edtest::SongWindow::SetUp();
+        form->LoadShortKeys(SHORTKEYS_FOLDER);
+        ASSERT_EQ(dialogs::ShortKeys()->size2, 23);
+    }
+    void Key(int code, int shift) {
+        int k = code;
+        form->Form_KeyUp(k, shift);
+    }
+    // The column of the installed table that holds a key, 0 when none.
+    static int EntryOf(int code, int shift) {
+        const auto& t = dialogs::ShortKeys();
+        for (int i = 1; i <= t->size2; ++i) {
+            if (dialogs::CellNumber(t->Real(4, i)) == code && dialogs::CellNumber(t->Real(3, i)) == shift) return i;
+        }
+        return 0;
+    }
+};
+
+TEST_F(ShortKeys, InstalledTableGivesCtrlF10TheSwitch) {
+    EXPECT_EQ(EntryOf(121, 2), 22);
+    EXPECT_EQ(dialogs::ShortKeys()->size1, 5);
+}
+
+TEST_F(ShortKeys, TableKeysWorkOnlyWhileSwitchedOnButCtrlF10Always) {
+    form->SelectEditPage(11);  // tone page, the step buttons enabled
+    const int before = form->ToneSteps;
+    Key(38, 0);  // one tone up, keys off
+    EXPECT_EQ(form->ToneSteps, before);
+    Key(121, 2);
+    EXPECT_EQ(form->ShortKeysActive, -1);
+    Key(38, 0);
+    EXPECT_EQ(form->ToneSteps, before + 1);
+    Key(38, 2);  // three tones up
+    EXPECT_EQ(form->ToneSteps, before + 4);
+    Key(121, 2);
+    EXPECT_EQ(form->ShortKeysActive, 0);
+    Key(40, 0);
+    EXPECT_EQ(form->ToneSteps, before + 4);
+}
+
+TEST_F(ShortKeys, KeypadTypesAChangeAndEnterAppliesIt) {
+    form->SelectEditPage(10);  // octave page
+    Key(vb::vbKeySubtract, 0);
+    Key(vb::vbKeyNumpad0 + 1, 0);
+    Key(vb::vbKeyDivide, 0);
+    Key(vb::vbKeyNumpad0 + 2, 0);
+    Key(vb::vbKeyReturn, 0);
+    EXPECT_EQ(form->ToneSteps, -3);
+    // With Ctrl a keypad key goes to the table, not the page.
+    Key(vb::vbKeyAdd, 2);
+    Key(vb::vbKeyNumpad0 + 1, 2);
+    Key(vb::vbKeyReturn, 1);
+    EXPECT_EQ(form->ToneSteps, -3);
+}
+
+TEST_F(ShortKeys, KeypadWithNoPageDoesNothing) {
+    Key(vb::vbKeyAdd, 0);
+    Key(vb::vbKeyNumpad0 + 1, 0);
+    Key(vb::vbKeyReturn, 0);
+    EXPECT_EQ(form->ToneSteps, 0);
+}
+
+TEST_F(ShortKeys, FirstMatchingColumnWinsAndNonNumbersCountAsZero) {
+    auto table = std::make_shared<clsString>();
+    table->Initial_matrix(5, 23);
+    for (int i = 1; i <= 23; ++i) {
+        table->Real(3, i, "x");
+        table->Real(4, i, "0");
+    }
+    table->Real(3, 8, " 0");
+    table->Real(4, 8, "38abc");  // one tone up
+    table->Real(3, 9, "0");
+    table->Real(4, 9, "38");  // one tone down, same key: never reached
+    dialogs::ShortKeys() = table;
+    form->SelectEditPage(11);
+    form->ShortKeysActive = -1;
+    Key(38, 0);
+    EXPECT_EQ(form->ToneSteps, 1);
+    Key(0, 0);  // mask "x" reads 0 and key "0" reads 0: entry 1, no action
+    EXPECT_EQ(form->ToneSteps, 1);
+}
+
+TEST_F(ShortKeys, KeepOnTopTwiceAndPlaybackSeeksGuarded) {
+    form->RunShortcutAction(19);
+    EXPECT_TRUE(form->KeptOnTop());
+    form->RunShortcutAction(19);
+    EXPECT_FALSE(form->KeptOnTop());
+    // No file in the view: back, on and start do nothing.
+    for (int entry : {13, 14, 15}) form->RunShortcutAction(entry);
+    EXPECT_TRUE(form->GrafPlay().FileName().empty());
+}
+
+TEST_F(ShortKeys, NoTableFileLeavesOnlyKeypadAndEnter) {
+    dialogs::ShortKeys() = std::make_shared<clsString>();
+    form->LoadShortKeys(root);  // no table there
+    EXPECT_EQ(dialogs::ShortKeys()->size2, 0);
+    Key(121, 2);
+    EXPECT_EQ(form->ShortKeysActive, 0);
+}
+
+}  // namespace
