@@ -3,6 +3,7 @@
 // Ctrl+F10. The column of the first matching entry selects the action.
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "dialogs/ShortKeys.h"
 #include "editor/frmMusic.h"
@@ -23,11 +24,14 @@ void frmMusic::LoadShortKeys(const std::string& path) { dialogs::LoadShortKeyTab
 void frmMusic::Form_KeyUp(int& KeyCode, int Shift) {
     // While a transform runs the keys refuse, as the function bar does.
     if (Busy()) return;
+    // A key the window acts on is not passed on to the control with the focus (a focused button
+    // would click on Space as well).
     if (KeyCode >= vb::vbKeyNumpad0 && KeyCode <= vb::vbKeyDivide && Shift == 0) {
-        if (ShownPage() >= 0) RunToneKey(KeyCode);
+        if (ShownPage() >= 0) RunToneKey(std::exchange(KeyCode, 0));
         return;
     }
     if (KeyCode == vb::vbKeyReturn && Shift == 0) {
+        KeyCode = 0;
         RunToneKey(vb::vbKeyReturn);
         return;
     }
@@ -36,6 +40,7 @@ void frmMusic::Form_KeyUp(int& KeyCode, int Shift) {
     const int entries = static_cast<std::int16_t>(std::min<std::int32_t>(table->size2, INT16_MAX));
     for (int i = 1; i <= entries; ++i) {
         if (dialogs::CellNumber(table->Real(4, i)) == KeyCode && dialogs::CellNumber(table->Real(3, i)) == Shift) {
+            KeyCode = 0;
             RunShortcutAction(i);
             return;
         }

@@ -411,13 +411,13 @@ void frmMusic::ImageOpen_MouseUp(int, int, float, float) {
     for (int i : {23, 24}) Line1(i).SetBorderColor(kLightEdge);
     if (Busy()) return;
     if (SegmentPath.empty()) {
-        frmMessgBox box(MessageBoxBuild::Editor);
         if (vb::GetSetting(protocol::kSettingsApp, protocol::kMessagesSection, "Msg9", "0") == "0") {
+            frmMessgBox box(MessageBoxBuild::Editor);
             box.MesgBox(*this, "WARNING!", "YOU MUST FIRST SET FILE'S LOCATION BEFORE IMPORTING JOB'S FILE.",
                         4, "", "OK", "", "", true, 9);
             Message = 0;
         }
-        box.ShowDialog(*this, "Segment Files Location");
+        ChooseFolder("Segment Files Location");
         if (SegmentPath.empty()) return;
     }
     CommonDialog1.DialogTitle = "Music File Import";

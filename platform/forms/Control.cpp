@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDropEvent>
+#include <QGraphicsOpacityEffect>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPixmap>
@@ -82,17 +84,25 @@ protected:
 
 private:
     bool Mouse(QMouseEvent* e) {
-        if (!control_.Enabled() || !control_.Visible()) return false;
+        // A control hidden by its own press still gets the release of that press.
+        const bool heldRelease = control_.held_ && e->type() == QEvent::MouseButtonRelease;
+        if (!control_.Enabled() || (!control_.Visible() && !heldRelease)) return false;
         const double unit = control_.Parent().TwipsPerUnit();
         const auto x = static_cast<float>(e->position().x() * kTwipsPerPixel / unit);
         const auto y = static_cast<float>(e->position().y() * kTwipsPerPixel / unit);
         const int shift = ShiftOf(e->modifiers());
         switch (e->type()) {
             case QEvent::MouseButtonPress:
+                control_.held_ = true;
                 if (control_.MouseDown) control_.MouseDown(ButtonOf(e->button()), shift, x, y);
                 break;
             case QEvent::MouseButtonRelease: {
+                control_.held_ = false;
                 if (control_.MouseUp) control_.MouseUp(ButtonOf(e->button()), shift, x, y);
+                if (!control_.Visible()) {
+                    control_.FinishHiding();
+                    break;
+                }
                 const bool inside = control_.Widget() && control_.Widget()->rect().contains(e->position().toPoint());
                 if (!control_.ownClick_ && inside && e->button() == Qt::LeftButton && control_.Click) control_.Click();
                 break;
@@ -149,7 +159,26 @@ void Control::ApplyGeometry() {
 
 void Control::SetVisible(bool v) {
     visible_ = v;
+    // A press whose release went elsewhere (a dialog opened meanwhile) no longer holds it.
+    if (held_ && QGuiApplication::mouseButtons() == Qt::NoButton) held_ = false;
+    if (held_) {
+        // Hidden while the mouse is held on it: it is only made invisible, so that the release
+        // still reaches it; it hides for real after the release.
+        if (v) {
+            widget_->setGraphicsEffect(nullptr);
+        } else {
+            auto* effect = new QGraphicsOpacityEffect(widget_.get());  // owned by the widget
+            effect->setOpacity(0);
+            widget_->setGraphicsEffect(effect);
+        }
+        return;
+    }
     widget_->setVisible(v);
+}
+
+void Control::FinishHiding() {
+    widget_->setGraphicsEffect(nullptr);
+    widget_->setVisible(visible_);
 }
 
 void Control::SetEnabled(bool v) {

@@ -87,6 +87,8 @@ protected:
     double WidthTwips() const { return width_; }
     double HeightTwips() const { return height_; }
     virtual void ApplyGeometry();
+    // Hides the widget of a control that was hidden while the mouse was held on it.
+    void FinishHiding();
     // Whether the widget reports Click itself (buttons); otherwise Click follows a release inside.
     bool ownClick_ = false;
 
@@ -103,6 +105,7 @@ private:
     int mousePointer_ = vbDefault;
     vb::Picture mouseIcon_;
     int index_ = -1;
+    bool held_ = false;  // a mouse button is down on the control
 };
 
 // Sets the array index of a control; used by ControlArray only.
