@@ -16,10 +16,13 @@
 #include "matrix/core/MatrixObject.h"
 #include "matrix/core/Operators.h"
 #include "matrix/core/ShapeOps.h"
+#include "matrix/core/Reductions.h"
 #include "matrix/core/Variant.h"
 #include "matrix/scalar/clsComplex.h"
 
 class clsComplexMatrix;
+class clsMatrix;
+class clsLong;
 
 // The complex-element kind's operators compute on a complex matrix of the receiver's values, as
 // the complex matrix does: its results are complex matrices, except that a complex-element operand
@@ -55,7 +58,8 @@ struct matrix::ShapeKind<clsMatrixComplex> : matrix::ShapeDefaults {
 
 class clsMatrixComplex : public MatrixBase,
                          public matrix::Operators<clsMatrixComplex>,
-                         public matrix::ShapeOps<clsMatrixComplex> {
+                         public matrix::ShapeOps<clsMatrixComplex>,
+                         public matrix::ModulusReductions<clsMatrixComplex> {
   public:
     // m x N empty cells (one row: a one-dimensional store), tag "mc", Name = s.
     void Initial_matrix(int32_t m, int32_t N, const std::string& s = {});
@@ -98,6 +102,26 @@ class clsMatrixComplex : public MatrixBase,
 
     // Transpose, Conj, CTranspose, OutMatrix, NewSizeOfMatrix and OutMatrixByVector come from
     // matrix::ShapeOps<clsMatrixComplex> (matrix/core/ShapeOps.h).
+
+    // --- Reductions ---------------------------------------------------------------------------
+    // Min ... MaxIndex by modulus, All, AnyObj, AllAll, AnyAny and AbsM come from
+    // matrix::ModulusReductions<clsMatrixComplex> (matrix/core/Reductions.h); an empty cell
+    // raises run-time error 91.
+    // Cell by cell against the operand a (its kind named by the suffix): the value of smaller
+    // (Min) or larger (Max) squared modulus, the receiver's when they are level within Tolerance
+    // (missing: 1e-14). A new real matrix when no chosen value has an imaginary part, else a new
+    // complex matrix, as a tagged value. A matrix operand of other sizes shows "Matrix dimensions
+    // must agree." and gives the receiver itself.
+    Variant MinMCMC(const clsMatrixComplex& a, const Variant& Tolerance = Variant::MissingArg());
+    Variant MaxMCMC(const clsMatrixComplex& a, const Variant& Tolerance = Variant::MissingArg());
+    Variant MinMCD(const clsMatrix& a, const Variant& Tolerance = Variant::MissingArg());
+    Variant MaxMCD(const clsMatrix& a, const Variant& Tolerance = Variant::MissingArg());
+    Variant MinMCL(const clsLong& a, const Variant& Tolerance = Variant::MissingArg());
+    Variant MaxMCL(const clsLong& a, const Variant& Tolerance = Variant::MissingArg());
+    Variant MinComplex(const clsComplex& a, const Variant& Tolerance = Variant::MissingArg()) const;
+    Variant MaxComplex(const clsComplex& a, const Variant& Tolerance = Variant::MissingArg()) const;
+    Variant MinNum(double a, const Variant& Tolerance = Variant::MissingArg()) const;
+    Variant MaxNum(double a, const Variant& Tolerance = Variant::MissingArg()) const;
 
     // Do nothing and give the empty value.
     Variant fftm(const Variant& n_fft = Variant::MissingArg()) const;

@@ -232,19 +232,6 @@ void clsComplexMatrix::CopyObject_mcArray(const Array<ObjRef>& a, const std::str
     CopyObject_mcArray(AsComplexArray(a), s);
 }
 
-std::shared_ptr<clsMatrix> clsComplexMatrix::AbsM() const {
-    Array<double> re = GetRealAll();
-    const Array<double> im = GetImageAll();
-    if (re.size() != im.size()) vb::Raise(vb::SubscriptOutOfRange);
-    for (size_t k = 0; k < re.size(); ++k) {
-        const double x = re.Cells()[k], y = im.Cells()[k];
-        const double s = x * x + y * y;
-        if (!std::isfinite(s)) vb::Raise(vb::Overflow);
-        re.Cells()[k] = std::sqrt(s);
-    }
-    return std::make_shared<clsMatrix>()->SetRealAll(std::move(re));
-}
-
 std::shared_ptr<clsComplexMatrix> MakeComplexMatrix(Array<double> re, Array<double> im,
                                                     const std::string& name) {
     auto c = std::make_shared<clsComplexMatrix>();

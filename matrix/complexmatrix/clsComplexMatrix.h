@@ -16,6 +16,7 @@
 #include "matrix/core/MatrixObject.h"
 #include "matrix/core/Operators.h"
 #include "matrix/core/ShapeOps.h"
+#include "matrix/core/Reductions.h"
 #include "matrix/core/Variant.h"
 #include "matrix/scalar/clsComplex.h"
 
@@ -64,7 +65,8 @@ struct matrix::ShapeKind<clsComplexMatrix> : matrix::ShapeDefaults {
 
 class clsComplexMatrix : public MatrixBase,
                          public matrix::Operators<clsComplexMatrix>,
-                         public matrix::ShapeOps<clsComplexMatrix> {
+                         public matrix::ShapeOps<clsComplexMatrix>,
+                         public matrix::ModulusReductions<clsComplexMatrix> {
   public:
     // --- Object and storage ----------------------------------------------------------------
 
@@ -150,14 +152,33 @@ class clsComplexMatrix : public MatrixBase,
     // "The length of the transform must be a power of two." and gives the empty value.
     Variant fftm(int32_t n_fft) const;
     Variant ifftm(int32_t n_fft) const;
-    // The modulus of every cell as a new real matrix of the receiver's shape, empty name. The sum
-    // of squares is not rescaled: one beyond the floating-point range raises run-time error 6.
-    std::shared_ptr<clsMatrix> AbsM() const;
+    // AbsM, the modulus of every cell, comes with the reductions (matrix/core/Reductions.h).
 
     // --- Operators with an operand of any kind -------------------------------------------------
 
     // The 45 workers (MtimesC ... RdivideCArray) and the five dispatchers MTimes, Times, Plus,
     // Minus and Rdivide come from matrix::Operators<clsComplexMatrix> (matrix/core/Operators.h).
+
+    // --- Reductions ---------------------------------------------------------------------------
+    // Min ... MaxIndex by modulus, All, AnyObj, AllAll, AnyAny and AbsM come from
+    // matrix::ModulusReductions<clsComplexMatrix> (matrix/core/Reductions.h).
+    // Cell by cell against the operand a (its kind named by the suffix): the value of smaller
+    // (Min) or larger (Max) squared modulus, the receiver's when they are level within Tolerance
+    // (missing: 1e-14). A real matrix when no chosen value has an imaginary part, else a complex
+    // matrix, as a tagged value. A matrix operand of other sizes shows "Matrix dimensions must
+    // agree." and gives the receiver itself.
+    Variant MinCC(const clsComplexMatrix& a, const Variant& Tolerance = Variant::MissingArg());
+    Variant MaxCC(const clsComplexMatrix& a, const Variant& Tolerance = Variant::MissingArg());
+    Variant MinCD(const clsMatrix& a, const Variant& Tolerance = Variant::MissingArg());
+    Variant MaxCD(const clsMatrix& a, const Variant& Tolerance = Variant::MissingArg());
+    Variant MinCL(const clsLong& a, const Variant& Tolerance = Variant::MissingArg());
+    Variant MaxCL(const clsLong& a, const Variant& Tolerance = Variant::MissingArg());
+    Variant MinNum(double a, const Variant& Tolerance = Variant::MissingArg()) const;
+    Variant MaxNum(double a, const Variant& Tolerance = Variant::MissingArg()) const;
+    Variant MinComplex(const clsComplex& a, const Variant& Tolerance = Variant::MissingArg()) const;
+    Variant MaxComplex(const clsComplex& a, const Variant& Tolerance = Variant::MissingArg()) const;
+    Variant MinMatrixComplex(const clsMatrixComplex& a, const Variant& Tolerance = Variant::MissingArg());
+    Variant MaxMatrixComplex(const clsMatrixComplex& a, const Variant& Tolerance = Variant::MissingArg());
 
     // Read-only views of the parts in column-major order, for the library's own kernels.
     const std::vector<double>& RealCells() const { return RealPart.Cells(); }

@@ -173,12 +173,8 @@ double Atan2(double y, double x) {
 }
 
 int16_t CompareComplexAbs(double re1, double im1, double re2, double im2, const Variant& tolerance) {
-    const double a = im1 * im1 + re1 * re1;
-    const double b = re2 * re2 + im2 * im2;
-    const double tol = tolerance.IsMissing() ? 0.0 : tolerance.ToDouble();
-    if (a > b + tol) return 1;
-    if (a < b - tol) return -1;
-    return 0;
+    if (tolerance.IsMissing()) vb::Raise(vb::TypeMismatch);
+    return CompareSquaredModuli(re1, im1, re2, im2, tolerance.ToDouble());
 }
 
 Array<double> Any(const Array<double>& A, const Variant& dimention) {

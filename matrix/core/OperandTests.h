@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 #include "matrix/core/Array.h"
@@ -32,8 +33,20 @@ bool IsComplexValue(const Variant& a);
 // The angle of the point (x, y), in (-pi, pi].
 double Atan2(double y, double x);
 
-// Orders two complex numbers by their squared moduli: 1, 0 or -1, equal within the tolerance.
+// Orders two complex numbers by their squared moduli: 1 when the first exceeds the second plus the
+// tolerance, else -1 when it is below the second minus the tolerance, else 0. A squared modulus
+// beyond the floating-point range raises run-time error 6, and a missing tolerance, or one that is
+// not a number, run-time error 13.
 int16_t CompareComplexAbs(double re1, double im1, double re2, double im2, const Variant& tolerance);
+inline int16_t CompareSquaredModuli(double re1, double im1, double re2, double im2, double tolerance) {
+    const double a = im1 * im1 + re1 * re1;
+    const double b = re2 * re2 + im2 * im2;
+    if (!(a <= std::numeric_limits<double>::max() && b <= std::numeric_limits<double>::max()))
+        vb::Raise(vb::Overflow);
+    if (a > b + tolerance) return 1;
+    if (a < b - tolerance) return -1;
+    return 0;
+}
 
 // Marks, with 1 and 0, the lines of A that hold a nonzero cell (see the header of each case in the
 // implementation). The result is indexed from 1.

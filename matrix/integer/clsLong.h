@@ -15,11 +15,13 @@
 #include "matrix/core/MatrixObject.h"
 #include "matrix/core/Operators.h"
 #include "matrix/core/ShapeOps.h"
+#include "matrix/core/Reductions.h"
 #include "matrix/core/Variant.h"
 
 class clsMatrix;
 class clsComplexMatrix;
 class clsString;
+class clsComplex;
 
 // --- Operators ------------------------------------------------------------------------------
 // The integer kind's operators: an integer operand (a clsLong, an array of whole numbers) keeps
@@ -51,7 +53,8 @@ struct matrix::ShapeKind<clsLong> : matrix::ShapeDefaults {
 
 class clsLong : public MatrixBase,
                 public matrix::Operators<clsLong>,
-                public matrix::ShapeOps<clsLong> {
+                public matrix::ShapeOps<clsLong>,
+                public matrix::OrderReductions<clsLong, int32_t> {
   public:
     // m x N zeros (one row: a one-dimensional store), tag "L", Name = s. A count below 1 raises
     // run-time error 9 and leaves the object as it was.
@@ -102,6 +105,23 @@ class clsLong : public MatrixBase,
     // Transpose, CTranspose (the transpose), Conj (the receiver itself), RedimPreserve,
     // CatRefresh, Rearrange, OutMatrix, NewSizeOfMatrix and OutMatrixByVector come from
     // matrix::ShapeOps<clsLong> (matrix/core/ShapeOps.h).
+
+    // --- Reductions ---------------------------------------------------------------------------
+    // Min ... MaxIndex, All, AnyObj, AllAll and AnyAny come from
+    // matrix::OrderReductions<clsLong, int32_t> (matrix/core/Reductions.h).
+    // Cell by cell the smaller (MinLL) / larger (MaxLL) of the receiver and a, the receiver's when
+    // equal; a of other sizes shows "Matrix dimensions must agree." and gives the receiver itself.
+    std::shared_ptr<clsLong> MinLL(const clsLong& a);
+    std::shared_ptr<clsLong> MaxLL(const clsLong& a);
+    // Every cell (as 64-bit floating point) against the number a, as a new real matrix.
+    std::shared_ptr<clsMatrix> MinNum(double a) const;
+    std::shared_ptr<clsMatrix> MaxRNum(double a) const;
+    // Every cell against the complex number a by squared modulus within Tolerance (missing: 0), as
+    // the real matrix's members of the same name: a real matrix when no cell took an imaginary part.
+    Variant MinComplexNum(const clsComplex& a, const Variant& Tolerance = Variant::MissingArg()) const;
+    Variant MaxComplexNum(const clsComplex& a, const Variant& Tolerance = Variant::MissingArg()) const;
+    // The absolute value of every cell; the cell -2147483648 raises run-time error 6.
+    std::shared_ptr<clsLong> AbsM() const;
 
     const std::vector<int32_t>& Cells() const { return Elements.Cells(); }
 

@@ -12,18 +12,22 @@
 #include "matrix/core/Array.h"
 #include "matrix/core/CellStore.h"
 #include "matrix/core/MatrixObject.h"
+#include "matrix/core/Reductions.h"
 #include "matrix/core/ShapeOps.h"
 #include "matrix/core/Variant.h"
 
 // The text kind's shape: no conjugate (CTranspose is the transpose), no index-vector selection.
 class clsString;
+class clsComplexMatrix;
 
 template <>
 struct matrix::ShapeKind<clsString> : matrix::ShapeDefaults {
     static const std::string& Tag() { return tag::String; }
 };
 
-class clsString : public MatrixBase, public matrix::ShapeOps<clsString> {
+class clsString : public MatrixBase,
+                  public matrix::ShapeOps<clsString>,
+                  public matrix::OrderReductions<clsString, std::string> {
   public:
     // The common power of ten of a displayed numeric matrix; the empty value on a new object.
     Variant PowerOfExp;
@@ -52,6 +56,32 @@ class clsString : public MatrixBase, public matrix::ShapeOps<clsString> {
     // RedimPreserve (new cells empty), Transpose, CTranspose (the transpose), CatRefresh,
     // Rearrange, OutMatrix and NewSizeOfMatrix come from matrix::ShapeOps<clsString>
     // (matrix/core/ShapeOps.h); new matrices have an empty PowerOfExp.
+
+    // --- Reductions and the text of a complex matrix ---------------------------------------------
+    // Min ... MaxIndex (texts in the order of their 16-bit code units), All, AnyObj, AllAll and
+    // AnyAny (texts read as numbers: run-time error 13 for one that is none) come from
+    // matrix::OrderReductions<clsString, std::string> (matrix/core/Reductions.h). A matrix that
+    // was never filled raises run-time error 9.
+    // Cell by cell the smaller / larger text of the receiver and a (a of other sizes: "Matrix
+    // dimensions must agree." and the receiver itself), or of the receiver and the text a; the
+    // receiver's text when they are equal.
+    std::shared_ptr<clsString> MinSS(const clsString& a);
+    std::shared_ptr<clsString> MaxSS(const clsString& a);
+    std::shared_ptr<clsString> MinString(const std::string& a) const;
+    std::shared_ptr<clsString> MaxString(const std::string& a) const;
+    // True when every cell reads as a number (FoundNumericElements) / as a number or a complex
+    // number such as "3+4i" or "-2.5i" (FoundComplexElements).
+    bool FoundNumericElements() const;
+    bool FoundComplexElements() const;
+    // Fills the receiver with the texts of a's cells in a's shape, "x + yi" or "x - |y|i", each
+    // number in the general format with a blank before a number that is not negative, rounded half
+    // to even to b decimals (b -1 or missing: as it is); Name = s. b not a number raises run-time
+    // error 13, below -1 run-time error 5, and the receiver keeps its cells. Gives the empty value.
+    Variant ComplexMatrixToString(const clsComplexMatrix& a, const Variant& b = Variant::MissingArg(),
+                                  const std::string& s = {});
+
+    bool Allocated() const { return Elements.Allocated(); }
+    const std::vector<std::string>& Cells() const { return Elements.Cells(); }
 
   private:
     friend class matrix::ShapeOps<clsString>;
