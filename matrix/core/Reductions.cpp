@@ -86,6 +86,7 @@ ComplexCells ValuesOf(const clsComplexMatrix& m) {
     return CellsOf(m, nullptr);
 }
 ComplexCells ValuesOf(const clsMatrixComplex& m) {
+    if (m.Cells().empty()) return {Shape{m.size1, m.size2}};
     auto c = std::make_shared<clsComplexMatrix>()->CopyObject_mc(m);
     return CellsOf(*c, c);
 }
@@ -162,6 +163,17 @@ auto FilledValues(const K& k) {
     return v;
 }
 
+// MinDim and MaxDim: the extremes of the lines along dimention, or itself() along a dimension of
+// extent 1.
+template <class K, class O, class Itself>
+auto KindDimExtremes(const K& self, const Variant& dimention, const O& order, Extreme e, Itself itself)
+    -> decltype(itself()) {
+    const auto v = FilledValues(self);
+    const Along along = AlongOf(dimention, v.shape);
+    if (along == Along::Itself) return itself();
+    return DimExtremes(v, along, order, e);
+}
+
 template <class T>
 auto OrderFor() {
     if constexpr (std::is_same_v<T, std::string>)
@@ -191,18 +203,12 @@ std::shared_ptr<K> OrderReductions<K, T>::Minmax() const {
 template <class K, class T>
 std::shared_ptr<K> OrderReductions<K, T>::MinDim(const Variant& dimention) {
     const K& self = static_cast<const K&>(*this);
-    const auto v = FilledValues(self);
-    const Along along = AlongOf(dimention, v.shape);
-    if (along == Along::Itself) return SharedSelf(self);
-    return DimExtremes(v, along, OrderFor<T>(), Extreme::Min);
+    return KindDimExtremes(self, dimention, OrderFor<T>(), Extreme::Min, [&] { return SharedSelf(self); });
 }
 template <class K, class T>
 std::shared_ptr<K> OrderReductions<K, T>::MaxDim(const Variant& dimention) {
     const K& self = static_cast<const K&>(*this);
-    const auto v = FilledValues(self);
-    const Along along = AlongOf(dimention, v.shape);
-    if (along == Along::Itself) return SharedSelf(self);
-    return DimExtremes(v, along, OrderFor<T>(), Extreme::Max);
+    return KindDimExtremes(self, dimention, OrderFor<T>(), Extreme::Max, [&] { return SharedSelf(self); });
 }
 template <class K, class T>
 std::shared_ptr<clsLong> OrderReductions<K, T>::MinIndex(const Variant& dimention) const {
@@ -249,13 +255,12 @@ std::shared_ptr<clsComplex> ScalarOf(const ComplexValue& z) {
 template <class K>
 std::shared_ptr<clsComplexMatrix> ComplexDimExtremes(const K& self, const Variant& Tolerance,
                                                      const Variant& dimention, Extreme e) {
-    const ComplexCells v = FilledValues(self);
-    const Along along = AlongOf(dimention, v.shape);
-    if (along != Along::Itself) return DimExtremes(v, along, ByModulusOrder(Tolerance), e);
-    if constexpr (std::is_same_v<K, clsComplexMatrix>)
-        return SharedSelf(self);
-    else
-        return std::make_shared<clsComplexMatrix>()->CopyObject_mc(self);
+    return KindDimExtremes(self, dimention, ByModulusOrder(Tolerance), e, [&] {
+        if constexpr (std::is_same_v<K, clsComplexMatrix>)
+            return SharedSelf(self);
+        else
+            return std::make_shared<clsComplexMatrix>()->CopyObject_mc(self);
+    });
 }
 
 }  // namespace

@@ -154,7 +154,7 @@ std::optional<size_t> BestAt(const V& v, const O& order, Extreme e) {
     if (!v.HasCells()) return std::nullopt;
     size_t best = 0;
     ForRowByRow(v.shape, [&](size_t k) {
-        if (Replaces(order, e, v[best], v[k])) best = k;
+        if (k != 0 && Replaces(order, e, v[best], v[k])) best = k;
     });
     return best;
 }
