@@ -122,7 +122,9 @@ TEST(LongReductions, AgainstAComplexNumber) {
         const Variant r = c.min ? x->MinComplexNum(*a, c.tolerance) : x->MaxComplexNum(*a, c.tolerance);
         ASSERT_TRUE(r.IsObject());
         EXPECT_EQ(r.Object()->TypeOfMatrix, c.kind);
-        if (auto m = As<clsMatrix>(r)) EXPECT_EQ(RowsOf(*m), c.re_out);
+        if (auto m = As<clsMatrix>(r)) {
+            EXPECT_EQ(RowsOf(*m), c.re_out);
+        }
         if (auto z = As<clsComplexMatrix>(r)) {
             EXPECT_EQ(RealRows(*z), c.re_out);
             EXPECT_EQ(ImageRows(*z), c.im_out);

@@ -112,7 +112,10 @@ TEST(StringReductions, NumbersInTexts) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(RowsOf(*c.x->All(c.dim)), c.all);
-        if (std::string(c.what) != "a decided line reads no further") EXPECT_EQ(RowsOf(*c.x->AnyObj(c.dim)), c.any);
+        // AnyObj of the row "0", "abc" goes on to the text that is no number.
+        if (std::string(c.what) != "a decided line reads no further") {
+            EXPECT_EQ(RowsOf(*c.x->AnyObj(c.dim)), c.any);
+        }
     }
     EXPECT_EQ(S({{"1", "2"}})->AllAll(), 1);
     EXPECT_EQ(S({{"0", "0"}})->AnyAny(), 0);
