@@ -86,7 +86,11 @@ ComplexCells ValuesOf(const clsComplexMatrix& m) {
     return CellsOf(m, nullptr);
 }
 ComplexCells ValuesOf(const clsMatrixComplex& m) {
-    if (m.Cells().empty()) return {Shape{m.size1, m.size2}};
+    if (m.Cells().empty()) {
+        ComplexCells none;
+        none.shape = {m.size1, m.size2};
+        return none;
+    }
     auto c = std::make_shared<clsComplexMatrix>()->CopyObject_mc(m);
     return CellsOf(*c, c);
 }
