@@ -13,6 +13,7 @@
 
 #include "matrix/core/Array.h"
 #include "matrix/core/CellStore.h"
+#include "matrix/core/ComplexFunctionMembers.h"
 #include "matrix/core/MatrixObject.h"
 #include "matrix/core/Operators.h"
 #include "matrix/core/ShapeOps.h"
@@ -56,10 +57,13 @@ struct matrix::ShapeKind<clsMatrixComplex> : matrix::ShapeDefaults {
     }
 };
 
+// The element-wise functions (SinM ... SqrM, Power, LogBaseM) come from
+// matrix::complexfn::ComplexFunctions<clsMatrixComplex> (matrix/core/ComplexFunctionMembers.h).
 class clsMatrixComplex : public MatrixBase,
                          public matrix::Operators<clsMatrixComplex>,
                          public matrix::ShapeOps<clsMatrixComplex>,
-                         public matrix::ModulusReductions<clsMatrixComplex> {
+                         public matrix::ModulusReductions<clsMatrixComplex>,
+                         public matrix::complexfn::ComplexFunctions<clsMatrixComplex> {
   public:
     // m x N empty cells (one row: a one-dimensional store), tag "mc", Name = s.
     void Initial_matrix(int32_t m, int32_t N, const std::string& s = {});

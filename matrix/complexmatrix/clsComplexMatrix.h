@@ -13,6 +13,7 @@
 
 #include "matrix/core/Array.h"
 #include "matrix/core/CellStore.h"
+#include "matrix/core/ComplexFunctionMembers.h"
 #include "matrix/core/MatrixObject.h"
 #include "matrix/core/Operators.h"
 #include "matrix/core/ShapeOps.h"
@@ -63,10 +64,13 @@ struct matrix::ShapeKind<clsComplexMatrix> : matrix::ShapeDefaults {
     }
 };
 
+// The element-wise functions (SinM ... SqrM, Power, LogBaseM) come from
+// matrix::complexfn::ComplexFunctions<clsComplexMatrix> (matrix/core/ComplexFunctionMembers.h).
 class clsComplexMatrix : public MatrixBase,
                          public matrix::Operators<clsComplexMatrix>,
                          public matrix::ShapeOps<clsComplexMatrix>,
-                         public matrix::ModulusReductions<clsComplexMatrix> {
+                         public matrix::ModulusReductions<clsComplexMatrix>,
+                         public matrix::complexfn::ComplexFunctions<clsComplexMatrix> {
   public:
     // --- Object and storage ----------------------------------------------------------------
 
