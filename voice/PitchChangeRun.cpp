@@ -45,19 +45,24 @@ PitchChangeSizes PitchChangeSizesFor(int32_t rate, int32_t frames) {
     return s;
 }
 
-std::string PitchChangeRefusal(const WaveSourceInfo& source, double Q_P) {
-    const std::string cannot = "Cannot change the pitch of this file: ";
-    if (!source.Valid || source.Rate <= 0 || source.Channels <= 0) return cannot + "it has no readable WAV header.";
-    if (source.Rate <= 2205) return cannot + "its sample rate must be above 2205 Hz.";
-    if (static_cast<int64_t>(source.Rate) * 220 / 22050 > kLargestFrame) {
-        return cannot + "its sample rate is too high.";
-    }
-    if (source.Channels > 2) return cannot + "only one or two channels can be processed.";
+std::string UnreadableSourceReason(const WaveSourceInfo& source) {
+    if (!source.Valid || source.Rate <= 0 || source.Channels <= 0) return "it has no readable WAV header.";
+    if (source.Channels > 2) return "only one or two channels can be processed.";
     std::string coding = source.CodingProblem;
     if (coding.empty() && source.Bits != 8 && source.Bits != 16) {
         coding = "it holds " + std::to_string(source.Bits) + "-bit samples";
     }
-    if (!coding.empty()) return cannot + coding + "; only 8- or 16-bit PCM samples can be processed.";
+    if (!coding.empty()) return coding + "; only 8- or 16-bit PCM samples can be processed.";
+    return {};
+}
+
+std::string PitchChangeRefusal(const WaveSourceInfo& source, double Q_P) {
+    const std::string cannot = "Cannot change the pitch of this file: ";
+    if (const std::string reason = UnreadableSourceReason(source); !reason.empty()) return cannot + reason;
+    if (source.Rate <= 2205) return cannot + "its sample rate must be above 2205 Hz.";
+    if (static_cast<int64_t>(source.Rate) * 220 / 22050 > kLargestFrame) {
+        return cannot + "its sample rate is too high.";
+    }
     const PitchChangeSizes sizes = PitchChangeSizesFor(source.Rate, 0);
     if (source.Frames < sizes.N) {
         return cannot + "it is shorter than one frame (" + std::to_string(sizes.N) + " samples).";

@@ -54,6 +54,10 @@ inline constexpr int16_t kFramesPerBlock = 145;
 // Raises Overflow when a size leaves its integer range.
 PitchChangeSizes PitchChangeSizesFor(int32_t rate, int32_t frames);
 
+// Why the sample readers cannot give this source as one or two channels of 8- or 16-bit PCM
+// samples (a phrase for a message: "it has no readable WAV header."), or the empty text.
+std::string UnreadableSourceReason(const WaveSourceInfo& source);
+
 // Why the run cannot handle this source and period ratio (a message for the user), or the empty
 // text when it can: a header is needed, a rate above 2205 Hz (and small enough for the engine's
 // 16-bit sizes), one or two channels of 8- or 16-bit PCM samples, at least one frame of N

@@ -36,6 +36,14 @@ struct Case {
     Case& Frames(int32_t frames) { return resultFrames = frames, *this; }
     Case& SameResultAs(std::string row) { return sameResultAs = std::move(row), *this; }
     Case& NotImported() { return importAccepts = false, *this; }
+    // Refused because the sample readers cannot read it for what it is: `why` is the reason's
+    // phrase, which the pitch change and the clipping repair both give.
+    Case& Unreadable(std::string why) {
+        outcome = Outcome::Refused;
+        readProblem = std::move(why);
+        messages.push_back("Cannot change the pitch of this file: " + readProblem);
+        return *this;
+    }
 
     std::string name;
     Bytes file;
@@ -46,6 +54,7 @@ struct Case {
     int32_t resultFrames = 0;           // frames of the result when done
     std::string sameResultAs;           // a row whose result must be the same, byte for byte
     bool importAccepts = true;          // the editor's import takes the file
+    std::string readProblem;            // why the sample readers refuse it, or empty
 };
 
 inline constexpr int32_t kRate = 22050;  // frames of 220 samples, blocks of 31900 frames
@@ -84,9 +93,6 @@ inline std::vector<Case> Cases() {
     using wavbytes::Riff;
     const std::string cannot = "Cannot change the pitch of this file: ";
     const std::string onlyPcm = "; only 8- or 16-bit PCM samples can be processed.";
-    const auto refused = [&](const std::string& why) {
-        return std::vector<std::string>{cannot + why + onlyPcm};
-    };
     const Bytes second = Sine16(kRate);  // one second: 100 frames of 220 samples and a tail of 50
     const Bytes pcm16 = Riff({FmtChunk(1, kRate, 16), Chunk("data", second)});
     const std::vector<std::string> sameFile = {cannot + "the output file is the input file."};
@@ -111,37 +117,43 @@ inline std::vector<Case> Cases() {
         // What the sample readers cannot read for what it is.
         Case("extensible PCM 24-bit",
              Riff({ExtensibleFmtChunk(1, kRate, 24, 1), Chunk("data", Bytes(15000, 1))}))
-            .Refused(refused("it holds 24-bit samples"))
+            .Unreadable("it holds 24-bit samples" + onlyPcm)
             .NotImported(),
         Case("extensible float 32-bit",
              Riff({ExtensibleFmtChunk(1, kRate, 32, 3), Chunk("data", Bytes(20000, 1))}))
-            .Refused(refused("it holds 32-bit floating-point samples"))
+            .Unreadable("it holds 32-bit floating-point samples" + onlyPcm)
             .NotImported(),
         Case("extensible without a sub-format",
              Riff({ExtensibleFmtChunk(1, kRate, 16, 1, false, false), Chunk("data", second)}))
-            .Refused(refused("its extensible format names no known sample coding"))
+            .Unreadable("its extensible format names no known sample coding" + onlyPcm)
             .NotImported(),
         Case("extensible of a foreign sub-format",
              Riff({ExtensibleFmtChunk(1, kRate, 16, 1, true), Chunk("data", second)}))
-            .Refused(refused("its extensible format names no known sample coding"))
+            .Unreadable("its extensible format names no known sample coding" + onlyPcm)
             .NotImported(),
         Case("PCM 24-bit", Riff({FmtChunk(1, kRate, 24), Chunk("data", Bytes(15000, 1))}))
-            .Refused(refused("it holds 24-bit samples"))
+            .Unreadable("it holds 24-bit samples" + onlyPcm)
             .NotImported(),
         Case("PCM 32-bit", Riff({FmtChunk(1, kRate, 32), Chunk("data", Bytes(20000, 1))}))
-            .Refused(refused("it holds 32-bit samples"))
+            .Unreadable("it holds 32-bit samples" + onlyPcm)
             .NotImported(),
         Case("PCM 12-bit", Riff({FmtChunk(1, kRate, 12), Chunk("data", second)}))
-            .Refused(refused("it holds 12-bit samples"))
+            .Unreadable("it holds 12-bit samples" + onlyPcm)
             .NotImported(),
         Case("float, tag 3", Riff({FmtChunk(1, kRate, 32, 16, 3), Chunk("data", Bytes(20000, 1))}))
-            .Refused(refused("it holds floating-point samples"))
+            .Unreadable("it holds floating-point samples" + onlyPcm)
             .NotImported(),
         Case("A-law, tag 6", Riff({FmtChunk(1, 8000, 8, 16, 6), Chunk("data", Ramp8(5000))}))
-            .Refused(refused("its samples are coded or compressed (format tag 6)"))
+            .Unreadable("its samples are coded or compressed (format tag 6)" + onlyPcm)
             .NotImported(),
         Case("IMA ADPCM, tag 0x11", Riff({FmtChunk(1, kRate, 4, 20, 0x11), Chunk("data", Ramp8(5000))}))
-            .Refused(refused("its samples are coded or compressed (format tag 17)"))
+            .Unreadable("its samples are coded or compressed (format tag 17)" + onlyPcm)
+            .NotImported(),
+        // Headers that give no samples to read, and more channels than the engines take.
+        Case("three channels", Riff({FmtChunk(3, kRate, 16), Chunk("data", Sine16(kRate, 3))}))
+            .Unreadable("only one or two channels can be processed."),
+        Case("sample rate 0", Riff({FmtChunk(1, 0, 16), Chunk("data", second)}))
+            .Unreadable("it has no readable WAV header.")
             .NotImported(),
         // An output that is the input, however it is named.
         Case("output is the input", pcm16).WritingTo(Output::SamePath).Refused(sameFile),
