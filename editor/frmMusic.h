@@ -36,6 +36,9 @@
 // ---- Menus, shortcut keys, viewer and about box: includes (begin) ----
 #include "dialogs/FrmAbout.h"
 // ---- Menus, shortcut keys, viewer and about box: includes (end) ----
+// ---- Amplitude fix: includes (begin) ----
+#include "editor/FrmRemoveOverFilter.h"
+// ---- Amplitude fix: includes (end) ----
 
 namespace editor {
 
@@ -482,6 +485,20 @@ private:
 
 public:
     // ---- Menus, shortcut keys, viewer and about box (end) ----
+    // ---- Amplitude fix (begin) ----
+    // Opens the amplitude-fix dialog on the job's segment (the Options menu's "Fix amplitude"
+    // runs it): the editor is disabled and the dialog repairs the segment in its load. Does
+    // nothing without a segment, while a transform runs, or while an earlier dialog's repair is
+    // still on its way out (its load is on the stack and the dialog must not be unloaded).
+    void OpenAmplitudeFix();
+    // The dialog of the last OpenAmplitudeFix, or null.
+    FrmRemoveOverFilter* AmplitudeFix() const { return amplitudeFix_.get(); }
+
+private:
+    std::unique_ptr<FrmRemoveOverFilter> amplitudeFix_;
+
+public:
+    // ---- Amplitude fix (end) ----
 
 private:
     void Design();

@@ -410,7 +410,7 @@ void frmMusic::lblM3_Click() {
         LblDirect(2).SetLeft(kMarkerRest);
         SubMenuState = "F";
     } else if (MenuState == "O") {
-        // The amplitude-fix dialog comes with the clipping repair.
+        OpenAmplitudeFix();  // the menu stays open
     } else if (MenuState == "H") {
         OpenUrl(*this, SupportAddress(), 1);
     }

@@ -1,0 +1,178 @@
+#include "editor/FrmRemoveOverFilter.h"
+
+#include <algorithm>
+
+#include "editor/frmMusic.h"
+#include "platform/runtime/DoEvents.h"
+#include "platform/skin/SkinPainter.h"
+#include "voice/ModOverPolynom.h"
+
+namespace editor {
+
+namespace {
+
+constexpr double kClientWidth = 7635;
+constexpr double kClientHeight = 2085;
+
+int Px(double twips) { return std::max(1, vb::TwipsToPixels(twips)); }
+
+}  // namespace
+
+FrmRemoveOverFilter::FrmRemoveOverFilter() : vb::Form(vb::vbTwips) {
+    Design();
+    CmdPlaySR.Click = [this] { CmdPlaySR_Click(); };
+    CmdPlayDone.Click = [this] { CmdPlayDone_Click(); };
+    CmdStop.Click = [this] { CmdStop_Click(); };
+    CmdReplace.Click = [this] { CmdReplace_Click(); };
+    CmdCancel.Click = [this] { CmdCancel_Click(); };
+    Timer4.OnTimer = [this] { Timer4_Timer(); };
+}
+
+FrmRemoveOverFilter::~FrmRemoveOverFilter() {
+    Timer4.SetEnabled(false);
+    FilterView.reset();
+    FilterPlayer.reset();
+}
+
+void FrmRemoveOverFilter::Design() {
+    SetBorderStyle(0);
+    SetCaption("Fix amplitude");
+    SetClientSize(kClientWidth, kClientHeight);
+    Image1.Move(0, 0, kClientWidth, kClientHeight);
+    Image1.SetStretch(true);
+    Image1.SetPicture(vb::skin::Panel(Px(kClientWidth), Px(kClientHeight), 0x505050));
+    Image1.ZOrder(1);
+
+    // The waveform view and, over it while the repair runs, the progress bar.
+    PicGraph.Move(960, 270, 5745, 765);
+    PicGraph.SetScaleMode(vb::vbPixels);
+    PicGraph.SetBackColor(0);
+    FillBarPicH1.Move(960, 270, 5745, 765);
+    FillBarPicH1.InitDesign(nullptr);
+    FillBarPicH1.ZOrder(0);
+
+    struct ButtonPlace {
+        vb::CommandButton& button;
+        double left, width;
+        const char* caption;
+        const char* tip;
+    };
+    const ButtonPlace buttons[] = {
+        {CmdPlaySR, 930, 1365, "PLAY SOURCE", "Play the source segment."},
+        {CmdPlayDone, 2310, 1365, "PLAY NEW", "Play the new filtered file"},
+        {CmdStop, 3690, 1005, "STOP", "Stop file"},
+        {CmdReplace, 4710, 1005, "USE NEW", "Replace the source segment with the new filtered segment"},
+        {CmdCancel, 5730, 1005, "CANCEL", "Cancel process and return to main screen"},
+    };
+    for (const ButtonPlace& b : buttons) {
+        b.button.Move(b.left, 1170, b.width, 525);
+        const int w = Px(b.width), h = Px(525);
+        b.button.SetStyle(1);
+        b.button.SetPicture(vb::skin::Button(w, h, b.caption));
+        b.button.SetDownPicture(vb::skin::Button(w, h, b.caption, vb::skin::Face::Pressed));
+        b.button.SetDisabledPicture(vb::skin::Button(w, h, b.caption, vb::skin::Face::Disabled));
+        b.button.SetToolTipText(b.tip);
+    }
+}
+
+void FrmRemoveOverFilter::GiveEditorBack() {
+    if (fr) fr->SetEnabled(true);
+}
+
+void FrmRemoveOverFilter::Form_Load() {
+    const BusyScope busy(busy_);
+    if (fr) Move(fr->Left(), fr->Top() + 1720);
+    FillBarPicH1.Value(0);
+    FillBarPicH1.BorderStyle(2);
+    FillBarPicH1.FillColor(2);
+    FillBarPicH1.BackColor(vb::RGB(128, 128, 128));
+    FillBarPicH1.SetVisible(true);
+    for (vb::CommandButton* b : {&CmdPlayDone, &CmdPlaySR, &CmdReplace, &CmdStop}) b->SetVisible(false);
+    Show(vb::vbModeless);
+    SetTopMost(true);
+    vb::DoEvents();
+
+    // The repair lets events run after every second of sound, so Cancel works meanwhile.
+    RemoveOverStop = 0;
+    int16_t quality = 1;
+    FilteredFile_ = RemoveOverFromWave(FileN, quality, &FillBarPicH1);
+    // A repair that was refused or could not write its result has said why; it has no quality.
+    const bool failed = FilteredFile_.empty() && RemoveOverStop != -1;
+
+    if (quality == 0 && !failed) {
+        SetTopMost(false);
+        frmMessgBox box(dialogs::MessageBoxBuild::Editor);
+        box.MesgBox(*this, "ATTENTION!",
+                    "The quality of the new filtered file may be low due to bad quality of the segment file.", 4, "",
+                    "OK", "", "", false, 10);
+        Message = 0;
+    }
+    if (!FilteredFile_.empty()) {
+        FillBarPicH1.SetVisible(false);
+        for (vb::CommandButton* b : {&CmdPlayDone, &CmdPlaySR, &CmdReplace, &CmdStop}) b->SetVisible(true);
+    } else {
+        CloseDialog();
+    }
+}
+
+void FrmRemoveOverFilter::CloseDialog() {
+    if (FilterView && !FilterView->FileName().empty()) FilterView->ClosePlayWav();
+    SetTopMost(false);
+    GiveEditorBack();
+    Hide();
+}
+
+void FrmRemoveOverFilter::CmdCancel_Click() {
+    RemoveOverStop = -1;  // a running repair stops after its current block
+    if (FilterView && !FilterView->FileName().empty()) FilterView->ClosePlayWav();
+    SetTopMost(false);
+    if (FilterView) FilterView->Destroy();
+    GiveEditorBack();
+    Hide();
+}
+
+void FrmRemoveOverFilter::PlayFile(const std::string& path) {
+    if (!FilterPlayer) FilterPlayer = std::make_unique<view::CWavePlayback>();
+    if (!FilterView) FilterView = std::make_unique<view::ClsGrafPlay>();
+    FilterView->SetUp(Timer4, *FilterPlayer, *this, PicGraph, path, 0.05, 0);
+    FilterView->PlayWave();
+}
+
+void FrmRemoveOverFilter::CmdPlaySR_Click() { PlayFile(FileN); }
+
+void FrmRemoveOverFilter::CmdPlayDone_Click() {
+    if (!FilteredFile_.empty()) PlayFile(FilteredFile_);
+}
+
+void FrmRemoveOverFilter::CmdStop_Click() {
+    if (FilterView && !FilterView->FileName().empty()) FilterView->ClosePlayWav();
+}
+
+void FrmRemoveOverFilter::CmdReplace_Click() {
+    const BusyScope busy(busy_);
+    SetTopMost(false);
+    frmMessgBox box(dialogs::MessageBoxBuild::Editor);
+    box.MesgBox(*this, "ATTENTION!",
+                "You are about to replace the source segment with the new filtered segment, this will clear the "
+                "current job's files and settings, this action will not effect the file folder's origin.",
+                3, "", "Undo", "Ok", "", false, 2);
+    if (Message == 0) return;  // "Undo": the dialog stays open
+    Message = 0;
+    if (FilteredFile_.empty() || !fr) return;
+    // The segment's copy goes with the replace: no play of it may go on.
+    if (FilterView && !FilterView->FileName().empty()) FilterView->ClosePlayWav();
+    fr->ClearAndReplaceFile(FilteredFile_);
+    CloseDialog();
+}
+
+void FrmRemoveOverFilter::Timer4_Timer() {
+    if (FilterView) FilterView->ShowWave();
+}
+
+void FrmRemoveOverFilter::DXCallback(std::int32_t eventID) {
+    if (!FilterPlayer || eventID != FilterPlayer->WaveEvent()) return;
+    CmdPlayDone.SetEnabled(true);
+    CmdPlaySR.SetEnabled(true);
+}
+
+}  // namespace editor
