@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "audio/FileLayer.h"
+#include "audio/HeaderBytes.h"
 #include "platform/files/FileRuntime.h"
 #include "platform/runtime/VbError.h"
 
@@ -125,16 +126,6 @@ BlockShape ShapeOf(const Array<int16_t>& samples) {
     if (!samples.HasStorage()) return {};
     if (samples.Rank() == 2) return {samples.Count(1), samples.Count(2)};
     return {1, samples.Count(1)};
-}
-
-void PutLong(std::array<std::byte, kWave16HeaderSize>& h, size_t at, int32_t v) {
-    for (int k = 0; k < 4; ++k) h[at + k] = std::byte(static_cast<uint32_t>(v) >> (8 * k) & 0xFF);
-}
-void PutShort(std::array<std::byte, kWave16HeaderSize>& h, size_t at, int16_t v) {
-    for (int k = 0; k < 2; ++k) h[at + k] = std::byte(static_cast<uint16_t>(v) >> (8 * k) & 0xFF);
-}
-void PutId(std::array<std::byte, kWave16HeaderSize>& h, size_t at, const char* id) {
-    std::memcpy(&h[at], id, 4);
 }
 
 std::array<std::byte, kWave16HeaderSize> Header16(int32_t channels, int32_t rate, int32_t dataBytes) {

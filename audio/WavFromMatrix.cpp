@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "audio/FileLayer.h"
+#include "audio/HeaderBytes.h"
 #include "matrix/core/MatrixObject.h"
 #include "matrix/functions/MatrixFunctions.h"
 #include "matrix/real/clsMatrix.h"
@@ -120,14 +121,6 @@ Peak PeakOf(const Samples& s) {
     return {pair->AbsM()->Max(), pair->Real(1, 2)};
 }
 
-void PutLong(std::array<std::byte, kHeaderBytes>& h, size_t at, int32_t v) {
-    for (int k = 0; k < 4; ++k) h[at + k] = std::byte(static_cast<uint32_t>(v) >> (8 * k) & 0xFF);
-}
-void PutShort(std::array<std::byte, kHeaderBytes>& h, size_t at, int16_t v) {
-    for (int k = 0; k < 2; ++k) h[at + k] = std::byte(static_cast<uint16_t>(v) >> (8 * k) & 0xFF);
-}
-void PutId(std::array<std::byte, kHeaderBytes>& h, size_t at, const char* id) { std::memcpy(&h[at], id, 4); }
-
 // The chunk records and the format chunk's body of the plain PCM header.
 std::array<std::byte, kHeaderBytes> Header(int32_t channels, int32_t rate, int32_t bits, int32_t B, int32_t D) {
     std::array<std::byte, kHeaderBytes> h{};
@@ -191,32 +184,11 @@ int32_t PcmCode(double x, int bytes) {
 }
 
 std::shared_ptr<clsMatrix> minmax_array(const Array<double>& arr) {
-    const std::vector<double>& x = arr.Cells();
-    const size_t n = x.size();
-    if (n == 0) return nullptr;
-    double lo, hi;
-    size_t k;
-    if (n % 2 == 0) {
-        lo = std::min(x[0], x[1]);
-        hi = std::max(x[0], x[1]);
-        k = 2;
-    } else {
-        lo = hi = x[0];
-        k = 1;
-    }
-    for (; k + 1 < n; k += 2) {
-        const double a = x[k], b = x[k + 1];
-        if (a < b) {
-            if (a < lo) lo = a;
-            if (b > hi) hi = b;
-        } else {
-            if (b < lo) lo = b;
-            if (a > hi) hi = a;
-        }
-    }
-    auto m = std::make_shared<clsMatrix>();
-    m->SetRealAll(Array<double>::Vector(1, {lo, hi}));
-    return m;
+    // The real matrix's own search in pairs, on a row of the elements.
+    auto row = std::make_shared<clsMatrix>();
+    row->SetRealAll(Array<double>::Vector(1, static_cast<int32_t>(arr.size())));
+    row->Cells() = arr.Cells();
+    return row->Minmax();
 }
 
 bool wavwrite_matrix(const Variant& data, const Variant& a2, const Variant& a3, const Variant& a4,
