@@ -1,5 +1,8 @@
 #include "manager/frmHL.h"
 
+#include "manager/ManagerSettings.h"
+
+#include <initializer_list>
 #include <string>
 
 #include "platform/dialogs/Dialogs.h"
@@ -26,18 +29,6 @@ using protocol::kSettingsApp;
 constexpr long kWindowWaitMs = 30000;
 constexpr long kStatusWaitMs = 10000;
 
-std::string Setting(const std::string& key, const std::string& defaultValue) {
-    return vb::GetSetting(kSettingsApp, kSection, key, defaultValue);
-}
-
-std::int32_t ToCount(const std::string& text) {
-    try {
-        return static_cast<std::int32_t>(std::stol(text));
-    } catch (...) {
-        return 0;
-    }
-}
-
 // Puts the pointer back and starts the job watch again, whichever way the opening ends.
 class OpeningGuard {
 public:
@@ -57,51 +48,210 @@ private:
 frmHL::frmHL() : vb::Form(vb::vbPixels) {
     Design();
     Timer1.OnTimer = [this] { Timer1_Timer(); };
-    ImgExit.MouseDown = [this](int b, int s, float x, float y) { ImgExit_MouseDown(b, s, x, y); };
-    ImgTras.MouseDown = [this](int b, int s, float x, float y) { ImgTras_MouseDown(b, s, x, y); };
+    Timer2.OnTimer = [this] { Timer2_Timer(); };
+    Timer3.OnTimer = [this] { Timer3_Timer(); };
+    const auto handler = [this](void (frmHL::*f)(int, int, float, float)) {
+        return [this, f](int b, int s, float x, float y) { (this->*f)(b, s, x, y); };
+    };
+    ImgExit.MouseDown = handler(&frmHL::ImgExit_MouseDown);
+    ImgTras.MouseDown = handler(&frmHL::ImgTras_MouseDown);
+    ImgHide.MouseDown = handler(&frmHL::ImgHide_MouseDown);
+    ImgMusic.MouseDown = handler(&frmHL::ImgMusic_MouseDown);
+    ImgTavrin.MouseDown = handler(&frmHL::ImgTavrin_MouseDown);
+    ImgMarelo.MouseDown = handler(&frmHL::ImgMarelo_MouseDown);
+    ImgShImtJob.MouseDown = handler(&frmHL::ImgShImtJob_MouseDown);
+    ImgTop.MouseDown = handler(&frmHL::ImgTop_MouseDown);
+    Image13.MouseDown = handler(&frmHL::Image13_MouseDown);
+    ImgMidle.MouseDown = handler(&frmHL::ImgMidle_MouseDown);
+    ImgBotm.MouseDown = handler(&frmHL::ImgBotm_MouseDown);
+    ImgTop.MouseMove = handler(&frmHL::ImgTop_MouseMove);
+    ImgMidle.MouseMove = handler(&frmHL::ImgMidle_MouseMove);
+    ImgBotm.MouseMove = handler(&frmHL::ImgBotm_MouseMove);
+    Image1.MouseMove = handler(&frmHL::Image1_MouseMove);
+    LblJob.MouseDown = [this](int i, int b, int s, float x, float y) { LblJob_MouseDown(i, b, s, x, y); };
+    ImgJob.Click = [this](int i) { ImgJob_Click(i); };
+    ImgCgr.MouseDown = [this](int i, int b, int s, float x, float y) { ImgCgr_MouseDown(i, b, s, x, y); };
+    VScrJob.Change = [this] { VScrJob_Change(); };
+    VScrJob.Scroll = [this] { VScrJob_Change(); };
+    HScrJob.Change = [this] { HScrJob_Change(); };
 }
 
 void frmHL::Design() {
+    using vb::skin::Button;
+    using vb::skin::Panel;
     SetCaption(protocol::kManagerTitle);
+    SetBorderStyle(0);
     SetClientSize(vb::PixelsToTwips(517), vb::PixelsToTwips(517));
     SetBackColor(0x303030);
-    ImgBack.Move(0, 0, 517, 517);
-    ImgBack.SetStretch(true);
-    ImgBack.SetPicture(vb::skin::Panel(517, 517, 0x505050));
-    LblTitle.Move(16, 12, 400, 24);
+    constexpr vb::OLE_COLOR kStrip = 0x5A4636;  // the strip's blue-grey (BGR)
+    constexpr vb::OLE_COLOR kList = 0x3C2E24;
+
+    // Top panel: title, exit picture, music-kind picture.
+    framTop.Move(1, 0, 175, 171);
+    ImgTop.Move(0, 0, 2625, 2565);
+    ImgTop.SetStretch(true);
+    ImgTop.SetPicture(Panel(175, 171, kStrip));
+    LblTitle.Move(150, 240, 2325, 900);
     LblTitle.SetBackStyle(0);
     LblTitle.SetForeColor(vb::vbWhite);
-    LblTitle.SetFont("DejaVu Sans", 12, true);
-    LblTitle.SetCaption(protocol::kManagerTitle);
-    ImgExit.Move(453, 10, 54, 24);
+    LblTitle.SetAlignment(2);
+    LblTitle.SetFont("DejaVu Sans", 11, true);
+    LblTitle.SetCaption("Talmor Tonewright");
+    ImgExit.Move(1860, 1200, 600, 390);
     ImgExit.SetStretch(true);
-    ImgExit.SetPicture(vb::skin::Button(54, 24, "Exit"));
+    ImgExit.SetPicture(Button(40, 26, "Exit"));
     ImgExit.SetToolTipText("Exit");
-    FramMidle.Move(16, 60, 485, 360);
-    FramMidle.SetBackColor(0x404040);
-    LblWelcome.Move(300, 300, 6675, 1200);
+    ImgMusic.Move(230, 1900, 2115, 495);
+    ImgMusic.SetStretch(true);
+    ImgMusic.SetPicture(Button(141, 33, "Music Jobs"));
+    ImgMusic.SetToolTipText("Click to show all Tonewright jobs");
+    ImgMusic.SetMousePointer(vb::vbCustom);
+    LblMusic.Move(270, 2010, 2115, 270);
+    LblMusic.SetBackStyle(0);
+    LblMusic.SetForeColor(0xFFFF);
+    LblMusic.SetAlignment(2);
+    LblMusic.SetFont("DejaVu Sans", 9, true);
+    LblMusic.SetCaption("Music Jobs");
+    LblMusic.SetVisible(false);
+
+    // Middle panel with the welcome texts.
+    FramMidle.Move(-3, 170, 179, 183);
+    Image13.Move(0, 0, 2685, 2745);
+    Image13.SetStretch(true);
+    Image13.SetPicture(Panel(179, 183, kList));
+    LblWelcome.Move(300, 300, 2100, 2100);
     LblWelcome.SetBackStyle(0);
     LblWelcome.SetForeColor(vb::vbWhite);
     LblWelcome.SetCaption("Welcome to Tonewright. Open a new job to start the music editor.");
-    FramJobsContainer.Move(16, 60, 485, 360);
-    FramJobsContainer.SetBackColor(0x404040);
+
+    // Middle panel with the job list: six rows in the viewport, a marker beside each row.
+    FramJobsContainer.Move(5, 170, 171, 183);
+    FramJobsContainer.SetBackColor(kList);
+    ImgMidle.Move(-90, 0, 2700, 2775);
+    ImgMidle.SetStretch(true);
+    ImgMidle.SetPicture(Panel(180, 185, kList));
+    FramJobs.Move(330, 60, 1755, 1890);
+    FramJobs.SetBackColor(kList);
+    constexpr int kMarkerTops[6] = {90, 405, 726, 1040, 1345, 1670};
+    for (int i = 0; i < 6; ++i) {
+        auto& row = ImgJob.Add(i);
+        row.Move(0, 315 * i, 1800, 315);
+        row.SetStretch(true);
+        row.SetPicture(Panel(120, 21, i % 2 ? 0x5C4A3C : 0x6A5646));
+        auto& marker = ImgCgr.Add(i);
+        marker.Move(2070, kMarkerTops[i], 180, 270);
+        marker.SetStretch(true);
+        marker.SetPicture(Button(12, 18, ">"));
+        marker.SetMousePointer(vb::vbCustom);
+    }
+    Image1.Move(0, 0, 525, 1875);
+    auto& label = LblJob.Add(0);
+    label.Move(30, 0, 1700, 320);
+    label.SetBackStyle(0);
+    label.SetForeColor(0xFF);
+    label.SetFont("Arial", 10, true);
+    label.SetAutoSize(true);
+    label.SetMousePointer(vb::vbCustom);
+    label.SetVisible(false);
+    VScrJob.Move(210, 60, 135, 2055);
+    VScrJob.SetMax(0);
+    HScrJob.Move(345, 1980, 1935, 135);
+    HScrJob.SetMax(0);
     FramJobsContainer.SetVisible(false);
-    FramJobs.Move(0, 0, 7275, 5400);
-    FramJobs.SetBackColor(0x404040);
-    ImgTras.Move(54, 440, 107, 35);
+
+    // Bottom panel: HIDE and the new-job picture.
+    FramBottom.Move(-2, 352, 179, 161);
+    ImgBotm.Move(0, 0, 2685, 2415);
+    ImgBotm.SetStretch(true);
+    ImgBotm.SetPicture(Panel(179, 161, kStrip));
+    ImgTras.Move(810, 180, 1605, 525);
     ImgTras.SetStretch(true);
-    ImgTras.SetPicture(vb::skin::Button(107, 35, "New Job"));
+    ImgTras.SetPicture(Button(107, 35, "New Job"));
     ImgTras.SetToolTipText("Open a new Tonewright job");
     ImgTras.SetMousePointer(vb::vbCustom);
+    ImgHide.Move(810, 900, 1605, 420);
+    ImgHide.SetStretch(true);
+    ImgHide.SetPicture(Button(107, 28, "HIDE"));
+
+    // Job status panel, behind the middle panel while closed, and the board that joins it to the
+    // strip.
+    FramMntr1.Move(52, 146, 122, 79);
+    Image30.Move(0, 0, 1830, 1200);
+    Image30.SetStretch(true);
+    Image30.SetPicture(Panel(122, 80, 0x4A5A3A));
+    LblJobStatus.Move(645, 240, 555, 240);
+    LblJobStatus.SetAutoSize(true);
+    LblJobStatus.SetBackColor(0x9AC7B9);
+    LblJobFiles.Move(210, 510, 855, 225);
+    LblJobFiles.SetBackStyle(0);
+    LblJobFiles.SetForeColor(vb::vbWhite);
+    LblJobFilesPrnt.Move(1185, 510, 495, 225);
+    LblJobFilesPrnt.SetBackStyle(0);
+    LblJobFilesPrnt.SetForeColor(vb::vbWhite);
+    LineJobFilesFill.SetPoints(220, 870, 1600, 870);
+    LineJobFilesFill.SetBorderColor(0xFF00);
+    LineJobFilesFill.SetBorderWidth(5);
+    FramBrd2.Move(150, 176, 25, 19);
+    ImgRct.Move(0, 0, 375, 285);
+    ImgRct.SetStretch(true);
+    ImgRct.SetPicture(Panel(25, 19, 0x4A5A3A));
+    FramBrd2.SetVisible(false);
+
+    // The kinds that cannot be chosen here lie right of every panel.
+    int left = 496;
+    for (auto* picture : {&ImgTavrin, &ImgMarelo, &ImgShImtJob, &ImgOlvane}) {
+        picture->Move(left, 0, 10, 10);
+        left += 2;
+    }
+    ImgTavrin.SetToolTipText("Click to show all Tavrin Transformation jobs");
+    ImgMarelo.SetToolTipText("Click to show all Marelo Transformation jobs");
+    ImgShImtJob.SetToolTipText("Click to show all Imitation jobs ");
+    LblTavrin.SetCaption(" Tavrin");
+    LblMarelo.SetCaption("Marelo");
+    LblShwImtJob.SetCaption("        Show Imate Jobs");
+    for (auto* lbl : {&LblTavrin, &LblMarelo, &LblShwImtJob}) {
+        lbl->Move(500, 20, 10, 10);
+        lbl->SetVisible(false);
+    }
+
+    // From back to front: status panel, job list, board, top, bottom, welcome panel.
+    for (vb::Control* frame : std::initializer_list<vb::Control*>{&FramMntr1, &FramJobsContainer, &FramBrd2, &framTop,
+                                                                  &FramBottom, &FramMidle}) {
+        frame->ZOrder(0);
+    }
 }
 
 void frmHL::Form_Load() {
+    BoardBaseTop = static_cast<std::int32_t>(FramBrd2.Top());
+    StatusPanelBaseTop = static_cast<std::int32_t>(FramMntr1.Top());
+    SelectedJob = -1;
+    RowOpensPanel.fill(true);
+    PanelOpenedByClick = true;
+    StatusPanelOut = false;
     ClearManagerSettings();
+    const std::string root = protocol::JobRoot();
+    if (!root.empty()) {
+        FindFilesAndRestore(root, CDialog);
+        ClearAllFilesAndDirectoriesFromProjectPath(root);
+    }
     JobTable_ = JobTable();
-    vb::SaveSetting(kSettingsApp, kSection, kJobsCountKey, "0");
-    vb::SaveSetting(kSettingsApp, kSection, protocol::kManagerKey, std::to_string(hWnd()));
+    SaveManagerSetting(kJobsCountKey, "0");
+    SaveManagerSetting(protocol::kManagerKey, std::to_string(hWnd()));
+    ApplyBaseRegion();
     CurrentKind = 0;
     RefreshKindButtons();
+    Timer3.SetEnabled(true);
+}
+
+void frmHL::Form_QueryUnload(int& Cancel, int UnloadMode) {
+    // Closed from outside (the window's close button, the desktop, the end of the session): the
+    // same question and the same close of every job window as the exit picture.
+    if (UnloadMode == vb::vbFormCode || exiting_) return;
+    if (!CloseAllJobs()) {
+        Cancel = 1;
+        return;
+    }
+    exiting_ = true;
 }
 
 void frmHL::Form_Unload(int& /*Cancel*/) {
@@ -109,34 +259,13 @@ void frmHL::Form_Unload(int& /*Cancel*/) {
     if (EndProgram) EndProgram();
 }
 
-void frmHL::ClearManagerSettings() {
-    vb::SaveSetting(kSettingsApp, kSection, " ", "0");
-    vb::DeleteSection(kSettingsApp, kSection);
-}
-
-void frmHL::RefreshKindButtons() {
-    JobsCountCache_ = ToCount(Setting(kJobsCountKey, "0"));
-    if (JobsCountCache_ == 0) {
-        Timer1.SetEnabled(false);
-        ImgExit.SetEnabled(true);
-        if (CurrentKind == 0) {
-            FramJobsContainer.SetVisible(true);
-            FramJobsContainer.ZOrder(1);
-            FramMidle.ZOrder(0);
-            Timer1.SetEnabled(true);  // the watch runs until a kind has been chosen
-        }
-        return;
-    }
-    ImgExit.SetEnabled(false);
-    Timer1.SetEnabled(true);
-    if (CurrentKind == 0) {
-        FramJobsContainer.SetVisible(true);
-        FramJobsContainer.ZOrder(1);
-        FramMidle.ZOrder(0);
-    } else {
-        FramJobsContainer.SetVisible(true);
-        FramJobsContainer.ZOrder(0);
-        FramMidle.ZOrder(1);
+bool frmHL::ClearManagerSettings() {
+    try {
+        vb::SaveSetting(kSettingsApp, kSection, " ", "0");
+        vb::DeleteSection(kSettingsApp, kSection);
+        return true;
+    } catch (const vb::VbError&) {
+        return false;
     }
 }
 
@@ -211,6 +340,11 @@ JobTable frmHL::OpenNewJob(JobTable table, std::int16_t kind, const std::string&
             FramJobs.SetVisible(false);
         }
         table.Add(name, *status);
+        if (kind == CurrentKind) {
+            JobTable_ = table;  // the list reads the window's table
+            ShowJobList();
+            VScrJob.SetValue(VScrJob.Max());
+        }
     } catch (const vb::VbError&) {
         return table;  // a settings write failed: the table keeps what it held
     }
@@ -226,6 +360,7 @@ void frmHL::Timer1_Timer() {
     if (JobsCountCache_ == 0) {
         Timer1.SetEnabled(false);
         ImgExit.SetEnabled(true);
+        if (FramMntr1.Left() > 100) SlidePanelsOut(1);
         return;
     }
     const int last = JobTable_.LastColumn();
@@ -234,11 +369,11 @@ void frmHL::Timer1_Timer() {
         if (!column || column->Name.empty()) break;
         const std::string name = column->Name;
         const vb::HWND h = column->Status.Handle;
-        if (vb::GetPropA(h, name) != 0) {
-            // A missing or unreadable status is taken as a job that has gone.
-            const auto status = ParseWindowStatus(Setting(std::to_string(h), "-1"));
-            if (status && status->State != "Close") continue;
-        }
+        // A missing or unreadable status is taken as a job that has gone.
+        const auto status = ReadJobStatus(h);
+        const bool closed = status && status->State == "Close";
+        if (vb::GetPropA(h, name) != 0 && status && !closed) continue;
+        const std::string jobFolder = column->Status.JobFolder;
         try {
             vb::DeleteSetting(kSettingsApp, kSection, std::to_string(h));
             vb::RemovePropA(h, name);
@@ -252,28 +387,33 @@ void frmHL::Timer1_Timer() {
             FramJobsContainer.SetVisible(false);
             FramMidle.ZOrder(0);
         }
+        // An editor that went without closing left its results: offered now, before a new job
+        // can take its folder.
+        if (!closed) RestoreGoneJob(jobFolder);
+        ShowJobList();
         RefreshKindButtons();
         return;
     }
     RefreshKindButtons();
 }
 
+bool frmHL::CloseAllJobs() {
+    JobsCountCache_ = ToCount(Setting(kJobsCountKey, "0"));
+    if (JobsCountCache_ == 0 && JobTable_.JobCount() == 0) return true;
+    dialogs::frmMessgBox box(dialogs::MessageBoxBuild::Manager);
+    box.MesgBox(*this, "WARNING!",
+                "    EXITS SYSTEM NOW SHALL DELETES ALL CURRENT JOB'S FILE FROM Tonewright WINDOWS, WOULD YOU LIKE "
+                "TO CONTINUE?",
+                3, "", "Undo", "Continue", "More", true, 2);
+    if (Message == 0) return false;
+    Message = 0;
+    for (const auto& job : JobTable_.Jobs()) vb::SendMessageA(job.Status.Handle, vb::WM_CLOSE, 0, 0);
+    return true;
+}
+
 void frmHL::ImgExit_MouseDown(int /*Button*/, int /*Shift*/, float /*X*/, float /*Y*/) {
-    if (JobsCountCache_ != 0) {
-        dialogs::frmMessgBox box(dialogs::MessageBoxBuild::Manager);
-        box.MesgBox(*this, "WARNING!",
-                    "    EXITS SYSTEM NOW SHALL DELETES ALL CURRENT JOB'S FILE FROM Tonewright WINDOWS, WOULD YOU LIKE "
-                    "TO CONTINUE?",
-                    3, "", "Undo", "Continue", "More", true, 2);
-        if (Message == 0) return;
-        Message = 0;
-        for (int i = 0; i <= JobTable_.LastColumn(); ++i) {
-            const auto& first = JobTable_.Column(0);
-            const auto& column = JobTable_.Column(i);
-            if (!first || !column) break;
-            vb::SendMessageA(column->Status.Handle, vb::WM_CLOSE, 0, 0);
-        }
-    }
+    if (!CloseAllJobs()) return;
+    exiting_ = true;
     Timer1.SetEnabled(false);
     Hide();
     vb::DoEvents();
@@ -281,6 +421,9 @@ void frmHL::ImgExit_MouseDown(int /*Button*/, int /*Shift*/, float /*X*/, float 
 }
 
 void frmHL::ImgTras_MouseDown(int /*Button*/, int /*Shift*/, float /*X*/, float /*Y*/) {
+    StatusPanelOut = false;
+    FramBrd2.ZOrder(1);
+    FramBrd2.SetVisible(false);
     JobTable_ = OpenNewJob(JobTable_, protocol::kMusicKind, "Music");
 }
 

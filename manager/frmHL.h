@@ -1,15 +1,21 @@
 // The job manager's main window. It owns the title "Talmor Tonewright Demo" for the manager's
 // whole life (the editors look for it), clears the hand-over section at its load, opens music jobs
 // by starting one editor per job and handing the job over through the settings store, keeps the
-// job table, watches every job with Timer1 (10 ms) and closes every job window at its exit.
+// job table, watches every job with Timer1 (10 ms) and closes every job window at its exit, by
+// its exit picture or by any close from outside. At its load it offers the done files that jobs
+// of an earlier run left behind and removes their folders (frmHL_Folders.cpp).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "dialogs/frmMessgBox.h"
 #include "manager/JobTable.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/forms/ControlArray.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Timer.h"
@@ -25,43 +31,163 @@ public:
 
     // Opens a job of a kind; returns the table with the new job's column, or the table unchanged.
     JobTable OpenNewJob(JobTable table, std::int16_t kind, const std::string& kindWord);
-    // Writes the key " " and then deletes the whole hand-over section.
-    static void ClearManagerSettings();
+    // Writes the key " " and then deletes the whole hand-over section. False when the store
+    // could not be written (it has told the user so); the manager goes on without it.
+    static bool ClearManagerSettings();
+    // Offers to save each done file left in the job folders under Path (the job root), except in
+    // the folders of editors that still run; a chosen file that exists is replaced only when
+    // confirmed, and a failed copy is reported.
+    void FindFilesAndRestore(std::string Path, vb::CommonDialog& cmdlg);
+    // Removes every job folder under Path except those of editors that still run.
+    void ClearAllFilesAndDirectoriesFromProjectPath(const std::string& Path);
+    // Deletes every file of a folder (not its sub-folders) and, when WithDir, the folder itself,
+    // which fails while it holds a sub-folder. Links are removed, never followed.
+    static void DelDir(std::string Dirname, bool WithDir);
     // Brings the exit picture and Timer1 in line with the number of open jobs.
     void RefreshKindButtons();
 
     // Event handlers.
     void Form_Load() override;
-    // The window closed from outside (its close button, a close message): the manager ends.
+    void Form_QueryUnload(int& Cancel, int UnloadMode) override;
     void Form_Unload(int& Cancel) override;
+    void Form_Resize() override;
     void Timer1_Timer();
     void ImgExit_MouseDown(int Button, int Shift, float X, float Y);
     void ImgTras_MouseDown(int Button, int Shift, float X, float Y);
+
+    // Job lists (frmHL_Lists.cpp).
+    void ShowJobList();
+    void SetJobListScrollRanges();
+    void VScrJob_Change();
+    void HScrJob_Change();
+    void ResetKindButtons(vb::Label& lbl);
+    std::vector<JobEntry> GetMusicJobs() const;
+    void ImgMusic_MouseDown(int Button, int Shift, float X, float Y);
+    void ImgTavrin_MouseDown(int Button, int Shift, float X, float Y);
+    void ImgMarelo_MouseDown(int Button, int Shift, float X, float Y);
+    void ImgShImtJob_MouseDown(int Button, int Shift, float X, float Y);
+    void LblJob_MouseDown(int Index, int Button, int Shift, float X, float Y);
+    void ImgJob_Click(int Index);
+
+    // Job status panel (frmHL_Lists.cpp). A marker's row shows the job the list shows in that
+    // row, also while the list is scrolled.
+    void ImgCgr_MouseDown(int Index, int Button, int Shift, float X, float Y);
+    void Timer2_Timer();
+    void Timer3_Timer();
+
+    // Window shapes and panels (frmHL_Shapes.cpp).
+    void ApplyBaseRegion();
+    void ApplyRegionWithMonitor(std::int16_t row);
+    void ApplyRegionWithBoard(std::int16_t row);
+    void SlidePanelsIn(std::int16_t row);
+    void SlidePanelsOut(std::int16_t row);
+    void ImgTop_MouseDown(int Button, int Shift, float X, float Y);
+    void Image13_MouseDown(int Button, int Shift, float X, float Y);
+    void ImgMidle_MouseDown(int Button, int Shift, float X, float Y);
+    void ImgBotm_MouseDown(int Button, int Shift, float X, float Y);
+    void ImgTop_MouseMove(int Button, int Shift, float X, float Y);
+    void ImgMidle_MouseMove(int Button, int Shift, float X, float Y);
+    void ImgBotm_MouseMove(int Button, int Shift, float X, float Y);
+    void Image1_MouseMove(int Button, int Shift, float X, float Y);
+    void ImgHide_MouseDown(int Button, int Shift, float X, float Y);
+    // Whether the status panel stands out of the strip.
+    bool StatusPanelIsOut() const;
+    // The region last given to the window.
+    const vb::Region& WindowRegion() const { return region_; }
 
     // State read by the lists and tests.
     JobTable& Jobs() { return JobTable_; }
     const JobTable& Jobs() const { return JobTable_; }
     std::int32_t JobsCountCache() const { return JobsCountCache_; }
     std::int16_t CurrentKind = 0;
+    std::int16_t SelectedJob = -1;
+    std::array<bool, 6> RowOpensPanel{true, true, true, true, true, true};
+    bool PanelOpenedByClick = true;
+    bool StatusPanelOut = false;
+    std::int32_t BoardBaseTop = 0;
+    std::int32_t StatusPanelBaseTop = 0;
 
-    // Controls.
-    vb::Image ImgBack{*this};
-    vb::Label LblTitle{*this};
+    // Controls. Panels on the window are placed in pixels, controls inside them in twips.
+    vb::Frame framTop{*this};
+    vb::Image ImgTop{framTop};
+    vb::Label LblTitle{framTop};
+    vb::Image ImgExit{framTop};
+    vb::Image ImgMusic{framTop};
+    vb::Label LblMusic{framTop};
     vb::Frame FramMidle{*this};
+    vb::Image Image13{FramMidle};
     vb::Label LblWelcome{FramMidle};
     vb::Frame FramJobsContainer{*this};
+    vb::Image ImgMidle{FramJobsContainer};
     vb::Frame FramJobs{static_cast<vb::Container&>(FramJobsContainer)};
-    vb::Image ImgTras{*this};
-    vb::Image ImgExit{*this};
+    vb::ControlArray<vb::Image> ImgJob{FramJobs};
+    vb::Image Image1{FramJobs};
+    vb::ControlArray<vb::Label> LblJob{FramJobs};
+    vb::ControlArray<vb::Image> ImgCgr{FramJobsContainer};
+    vb::VScrollBar VScrJob{FramJobsContainer};
+    vb::HScrollBar HScrJob{FramJobsContainer};
+    vb::Frame FramBottom{*this};
+    vb::Image ImgBotm{FramBottom};
+    vb::Image ImgTras{FramBottom};
+    vb::Image ImgHide{FramBottom};
+    vb::Frame FramMntr1{*this};
+    vb::Image Image30{FramMntr1};
+    vb::Label LblJobStatus{FramMntr1};
+    vb::Label LblJobFiles{FramMntr1};
+    vb::Label LblJobFilesPrnt{FramMntr1};
+    vb::Line LineJobFilesFill{FramMntr1};
+    vb::Frame FramBrd2{*this};
+    vb::Image ImgRct{FramBrd2};
+    // The kinds that cannot be chosen in this window: they lie outside every panel.
+    vb::Image ImgTavrin{*this};
+    vb::Label LblTavrin{*this};
+    vb::Image ImgMarelo{*this};
+    vb::Label LblMarelo{*this};
+    vb::Image ImgShImtJob{*this};
+    vb::Label LblShwImtJob{*this};
+    vb::Image ImgOlvane{*this};
     vb::Timer Timer1{10, false};
+    vb::Timer Timer2{10, false};
+    vb::Timer Timer3{3000, false};
+    vb::CommonDialog CDialog;
 
 private:
     void Design();
     // Reports an editor that could not be started or did not take its job over.
     static void ReportFailedStart(const std::string& text);
+    // The exit's question when jobs are open (message 2), then the close message to every job
+    // window. False when the user chose "Undo".
+    bool CloseAllJobs();
+    // Offers each done file of a "donefiles" folder for saving.
+    void OfferDoneFiles(const std::string& doneFolder, const std::string& kind, vb::CommonDialog& cmdlg);
+    // A job whose editor went without closing (killed, or its window destroyed): its done files
+    // are offered and its folder removed, before a new job can take the folder.
+    void RestoreGoneJob(const std::string& jobFolder);
+    // Empties and removes one job folder; a failing step ends it.
+    static void RemoveJobFolder(std::string path);
+    // Copies a done file to the file the user chose, after confirming a replacement; reports a
+    // failed copy.
+    void SaveRestoredFile(const std::string& doneFile, const std::string& target);
 
     JobTable JobTable_;
     std::int32_t JobsCountCache_ = 0;
+    bool exiting_ = false;
+    vb::Region region_;
+    // The job column the list shows in a row (the scrolled position plus the row); -1 beyond the
+    // jobs.
+    int ColumnOfRow(int row) const;
+    // Shows the status of the job of a column in the panel; false when its status cannot be read.
+    bool FillStatusPanel(int column);
+    // Brings the panel back from a mouse handler.
+    void BringPanelBack();
+    void DragOrPopup(int Button);
+    void SetRegion(const std::vector<vb::POINTAPI>& points);
+    // Shows the board and moves it and the status panel to the height of a row.
+    void PlaceBesideRow(std::int16_t row);
+    // Moves the status panel (and the board) dx pixels a step, reshaping the window each step.
+    void SlideSteps(int steps, int dx, bool withBoard, std::int16_t row);
+    // Shows the list of a kind in place of the kind's picture.
+    void ChooseKind(std::int16_t kind, vb::Label& lbl, vb::Image& picture);  // the jobs have been closed: the window goes without asking again
 };
 
 }  // namespace manager

@@ -83,6 +83,7 @@ double MeasuredFrequency(const Wave& w) {
 class MusicJobEndToEnd : public jobtest::ProgramTest {
   protected:
     void SetUp() override {
+        jobtest::ClearJobRoot();
         vb::SetSleepScale(std::stod(jobtest::kProgramSleepScale));
         work = TestFolder() / "end-to-end";
         fs::remove_all(work);

@@ -29,6 +29,7 @@ constexpr const char* kSection = "HLManagerKx";
 class TwoPrograms : public jobtest::ProgramTest {
 protected:
     void SetUp() override {
+        jobtest::ClearJobRoot();
         vb::SetSleepScale(std::stod(jobtest::kProgramSleepScale));
         press = (TestFolder() / "press").string();
         // The shell starts the real editor (built beside the manager) instead of the program
@@ -163,6 +164,32 @@ TEST_F(TwoPrograms, TheManagerProgramStartsOnceAndOwnsItsTitle) {
     vb::SendMessageA(h, vb::WM_CLOSE, 0, 0);
     program->kill();
     program->waitForFinished(5000);
+}
+
+// A settings store that cannot be written: the store says so once, and the manager goes on
+// without saving (no run-time error ends it) until it is closed.
+TEST_F(TwoPrograms, AnUnwritableStoreIsToldOnceAndTheManagerGoesOn) {
+    std::filesystem::remove(jobtest::MessageLog());
+    const auto store = TestFolder() / "read-only-store";
+    std::filesystem::create_directories(store);
+    std::filesystem::permissions(store, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    auto program = jobtest::StartProgram(MANAGER_PROGRAM, {}, {{"TONEWRIGHT_SETTINGS_DB", (store / "settings.db").string()}});
+    ASSERT_TRUE(program->waitForStarted(5000));
+    ASSERT_TRUE(jobtest::WaitUntil([] { return vb::FindWindowA(nullptr, "Talmor Tonewright Demo") != 0; }));
+    const vb::HWND h = vb::FindWindowA(nullptr, "Talmor Tonewright Demo");
+    // Its load has run (the window is registered after it); let its timers tick a while.
+    EXPECT_FALSE(program->waitForFinished(1500));
+    int told = 0;
+    for (const auto& line : jobtest::LoggedMessages()) {
+        if (line.find("|Settings cannot be saved: ") != std::string::npos) ++told;
+    }
+    EXPECT_EQ(told, 1) << "the store tells once";
+    EXPECT_EQ(jobtest::LoggedMessages().size(), 1u);
+    vb::SendMessageA(h, vb::WM_CLOSE, 0, 0);
+    ASSERT_TRUE(program->waitForFinished(10000));
+    EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program->exitCode(), 0);
+    std::filesystem::permissions(store, std::filesystem::perms::owner_all);
 }
 
 }  // namespace

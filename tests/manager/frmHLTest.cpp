@@ -28,31 +28,12 @@ namespace {
 constexpr const char* kApp = "Talmor";
 constexpr const char* kSection = "HLManagerKx";
 
-// An editor window of this process: registered under a title, stores a status, records messages.
-struct StandInEditor : jobtest::IgnoringWindowTarget {
-    vb::HWND h = 0;
-    std::vector<std::string> log;
-    StandInEditor(const std::string& title, const std::string& state) {
-        h = vb::RegisterWindow(this, title, true);
-        if (!state.empty()) {
-            vb::SaveSetting(kApp, kSection, std::to_string(h),
-                            std::to_string(h) + "\\0\\0\\" + state + "\\0\\0\\0\\MusicJob0");
-        }
-    }
-    ~StandInEditor() override {
-        if (h) vb::UnregisterWindow(h);
-    }
-    void Gone() {
-        vb::UnregisterWindow(h);
-    }
-    void OnCloseRequest() override { log.push_back("close"); }
-    void OnShowRequest(bool show) override { log.push_back(show ? "show" : "hide"); }
-    void OnPositionRequest(vb::HWND, std::uint32_t) override { log.push_back("front"); }
-};
+using jobtest::StandInEditor;
 
 class Manager : public jobtest::ProgramTest {
 protected:
     void SetUp() override {
+        jobtest::ClearJobRoot();
         vb::SetSleepScale(0.001);
         vb::DeleteSection(kApp, kSection);
     }
@@ -362,6 +343,37 @@ TEST(BusyWait, CountsAndReturnsForNegativeCounts) {
     for (const std::int32_t n : {-1, -93000, 0, 1, 3}) manager::BusyWait(n);
     vb::SetSpinRecorder(previous);
     EXPECT_EQ(asked, (std::vector<std::int64_t>{1, 23001, 69001}));  // n x 23000 + 1; none below 0
+}
+
+}  // namespace
+
+namespace {
+
+// A close from outside the manager (its window's close button, the desktop, the end of the
+// session) takes the exit picture's path: the question when jobs are open, then the close message
+// to every job window; "Undo" keeps the manager and its jobs.
+TEST_F(Watch, AClosedWindowAsksAndClosesEveryJobWindowLikeTheExit) {
+    for (int answer : {0, 1}) {
+        editors.clear();
+        frmHL form;
+        form.Show();
+        Open(form, 2);
+        bool ended = false;
+        form.EndProgram = [&] { ended = true; };
+        std::vector<std::string> shown;
+        vb::SetModalFormHook([&](vb::Form& f) {
+            auto& box = static_cast<dialogs::frmMessgBox&>(f);
+            shown.push_back(box.LabelHeader.Caption());
+            box.Button_Click(answer);
+        });
+        vb::SendMessageA(form.hWnd(), vb::WM_CLOSE, 0, 0);
+        EXPECT_EQ(shown, std::vector<std::string>{"WARNING!"});
+        const std::vector<std::string> closed{"close"};
+        for (const auto& e : editors) EXPECT_EQ(e->log, answer == 1 ? closed : std::vector<std::string>{});
+        EXPECT_EQ(ended, answer == 1);
+        EXPECT_EQ(form.hWnd() != 0, answer == 0) << "Undo keeps the window";
+        vb::SetModalFormHook({});
+    }
 }
 
 }  // namespace

@@ -39,6 +39,11 @@ inline const std::filesystem::path& JobRootFolder() {
     return root;
 }
 
+// Empties the job root, so that a manager's load finds no job folder of an earlier test.
+inline void ClearJobRoot() {
+    for (const auto& e : std::filesystem::directory_iterator(JobRootFolder())) std::filesystem::remove_all(e.path());
+}
+
 // A test of the programs' windows or processes: the folders, the environment and the application
 // are made before the suite's first test.
 class ProgramTest : public ::testing::Test {

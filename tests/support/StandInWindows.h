@@ -1,9 +1,13 @@
 // Stand-in windows of this process for the program tests: a window target that ignores every
-// request (tests override the ones they watch), and the manager's window as the editor looks for it.
+// request (tests override the ones they watch), the manager's window as the editor looks for it, and
+// an editor window as the manager sees it.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
+#include "platform/settings/Settings.h"
 #include "platform/windows/WindowRegistry.h"
 
 namespace jobtest {
@@ -24,6 +28,29 @@ struct ManagerWindow : IgnoringWindowTarget {
     ManagerWindow(const ManagerWindow&) = delete;
     ManagerWindow& operator=(const ManagerWindow&) = delete;
     ~ManagerWindow() override { vb::UnregisterWindow(h); }
+};
+
+// An editor window of this process: registered under a title, stores a status (none when `state`
+// is empty), records the messages it gets.
+struct StandInEditor : IgnoringWindowTarget {
+    vb::HWND h = 0;
+    std::vector<std::string> log;
+    StandInEditor(const std::string& title, const std::string& state) {
+        h = vb::RegisterWindow(this, title, true);
+        if (!state.empty()) {
+            vb::SaveSetting("Talmor", "HLManagerKx", std::to_string(h),
+                            std::to_string(h) + "\\0\\0\\" + state + "\\0\\0\\0\\MusicJob0");
+        }
+    }
+    ~StandInEditor() override {
+        if (h) vb::UnregisterWindow(h);
+    }
+    StandInEditor(const StandInEditor&) = delete;
+    StandInEditor& operator=(const StandInEditor&) = delete;
+    void Gone() { vb::UnregisterWindow(h); }
+    void OnCloseRequest() override { log.push_back("close"); }
+    void OnShowRequest(bool show) override { log.push_back(show ? "show" : "hide"); }
+    void OnPositionRequest(vb::HWND, std::uint32_t) override { log.push_back("front"); }
 };
 
 }  // namespace jobtest

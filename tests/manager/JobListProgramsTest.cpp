@@ -1,0 +1,211 @@
+// The manager's job list and status panel with real editor processes: two editors open, one hidden
+// by its own "-" and brought back by a click on its name in the list; the status panel follows a
+// running pitch change to 100 % and Done 1; an editor killed in the middle of a run leaves its
+// done file, which the next manager start offers and then removes with its folder, while the
+// folder of an editor that still runs is left alone.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "manager/frmHL.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/settings/Settings.h"
+#include "platform/shell/Shell.h"
+#include "tests/support/JobPrograms.h"
+#include "tests/support/WavBytes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using manager::frmHL;
+
+class JobListPrograms : public jobtest::ProgramTest {
+protected:
+    void SetUp() override {
+        vb::SetSleepScale(std::stod(jobtest::kProgramSleepScale));
+        jobtest::ClearJobRoot();
+        work = TestFolder() / "job-list";
+        fs::remove_all(work);
+        fs::create_directories(work);
+        // Each editor reads a command file of its own.
+        vb::SetShellHandler([this](const vb::ShellRequest&) {
+            const size_t n = editors.size();
+            scripts.push_back(std::make_unique<jobtest::CommandFile>(work / ("script" + std::to_string(n))));
+            editors.push_back(jobtest::StartProgram(SCRIPTED_EDITOR, {},
+                                                    {{"TONEWRIGHT_TEST_SCRIPT", scripts.back()->Path().string()}}));
+            return editors.back()->waitForStarted(5000) ? vb::kShellSuccess : vb::SE_ERR_FNF;
+        });
+        vb::SetDialogHandler([this](const vb::DialogRequest& r) {
+            if (r.Kind == vb::DialogKind::Input) return vb::DialogAnswer{false, jobName};
+            return vb::DialogAnswer{false, saveAs};
+        });
+    }
+    void TearDown() override {
+        jobtest::KillAll(editors);
+        vb::SetShellHandler({});
+        vb::SetDialogHandler({});
+        vb::SetModalFormHook({});
+        vb::SetSleepScale(1);
+    }
+    void Open(frmHL& form, const std::string& name) {
+        jobName = name;
+        form.ImgTras_MouseDown(1, 0, 1, 1);
+    }
+    std::optional<WindowStatusRecord> Status(vb::HWND h) {
+        return ParseWindowStatus(vb::GetSetting("Talmor", "HLManagerKx", std::to_string(h), "-1"));
+    }
+    // Hands an editor a command without waiting for it to be done.
+    void Start(size_t editor, const std::string& command) {
+        const fs::path file = scripts[editor]->Path();
+        const fs::path temporary = file.string() + ".tmp";
+        std::ofstream(temporary) << command;
+        fs::rename(temporary, file);
+    }
+    // A segment of `seconds`, imported and set two whole tones up (applied by "click 5").
+    void Prepare(size_t editor, double seconds) {
+        const fs::path source = work / ("tune" + std::to_string(editor) + ".wav");
+        wavbytes::WriteSine16(source, seconds);
+        ASSERT_TRUE(scripts[editor]->Run("drop " + source.string()));
+        for (const char* c : {"click 11", "key 107", "key 98", "key 13"}) ASSERT_TRUE(scripts[editor]->Run(c)) << c;
+    }
+
+    fs::path work;
+    std::string jobName, saveAs;
+    std::vector<std::unique_ptr<jobtest::CommandFile>> scripts;
+    std::vector<std::unique_ptr<QProcess>> editors;
+};
+
+TEST_F(JobListPrograms, AHiddenEditorComesBackFromTheList) {
+    frmHL form;
+    form.Show();
+    Open(form, "First");
+    Open(form, "Second");
+    ASSERT_EQ(form.Jobs().JobCount(), 2);
+    form.Timer1_Timer();
+    form.ImgMusic_MouseDown(1, 0, 1, 1);
+    ASSERT_EQ(form.LblJob.Count(), 2);
+    EXPECT_EQ(form.LblJob(0).Caption(), "First");
+    EXPECT_EQ(form.LblJob(1).Caption(), "Second");
+    EXPECT_TRUE(form.LblMusic.Visible());
+    EXPECT_FALSE(form.ImgMusic.Visible());
+
+    const vb::HWND second = form.Jobs().Column(1)->Status.Handle;
+    ASSERT_TRUE(scripts[1]->Run("hide"));
+    EXPECT_TRUE(jobtest::WaitUntil([&] { return !vb::IsWindowVisible(second); }));
+    EXPECT_EQ(Status(second)->State, "Hide");
+    form.LblJob_MouseDown(1, 1, 0, 1, 1);
+    EXPECT_TRUE(jobtest::WaitUntil([&] { return vb::IsWindowVisible(second); }));
+    // The list's row picture does the same.
+    ASSERT_TRUE(scripts[1]->Run("hide"));
+    EXPECT_TRUE(jobtest::WaitUntil([&] { return !vb::IsWindowVisible(second); }));
+    form.ImgJob_Click(1);
+    EXPECT_TRUE(jobtest::WaitUntil([&] { return vb::IsWindowVisible(second); }));
+
+    // HIDE hides both; restoring the manager brings both back.
+    form.ImgHide_MouseDown(1, 0, 1, 1);
+    for (int i = 0; i < 2; ++i) {
+        const vb::HWND h = form.Jobs().Column(i)->Status.Handle;
+        EXPECT_TRUE(jobtest::WaitUntil([&] { return !vb::IsWindowVisible(h); })) << i;
+    }
+    form.SetWindowState(vb::vbNormal);
+    form.Form_Resize();
+    for (int i = 0; i < 2; ++i) {
+        const vb::HWND h = form.Jobs().Column(i)->Status.Handle;
+        EXPECT_TRUE(jobtest::WaitUntil([&] { return vb::IsWindowVisible(h); })) << i;
+    }
+}
+
+TEST_F(JobListPrograms, TheStatusPanelFollowsARunningPitchChange) {
+    frmHL form;
+    form.Show();
+    Open(form, "Tune");
+    ASSERT_EQ(form.Jobs().JobCount(), 1);
+    form.Timer1_Timer();
+    form.ImgMusic_MouseDown(1, 0, 1, 1);
+    Prepare(0, 12);
+    form.ImgCgr_MouseDown(0, 1, 0, 1, 1);
+    EXPECT_EQ(form.SelectedJob, 0);
+    EXPECT_TRUE(form.StatusPanelIsOut());
+    EXPECT_EQ(form.LblJobStatus.Caption(), "Waiting");
+    EXPECT_EQ(form.LblJobFilesPrnt.Caption(), "0%");
+
+    // While the editor processes, the manager's timers fill the panel; note what it shows.
+    std::vector<std::string> shown;
+    Start(0, "click 5");
+    const vb::HWND h = form.Jobs().Column(0)->Status.Handle;
+    ASSERT_TRUE(jobtest::WaitUntil([&] {
+        form.Timer3_Timer();  // the slow refresh, which also starts the fast one
+        if (shown.empty() || shown.back() != form.LblJobFilesPrnt.Caption()) {
+            shown.push_back(form.LblJobFilesPrnt.Caption());
+        }
+        const auto s = Status(h);
+        return s && s->Done == 1;
+    }));
+    form.Timer3_Timer();
+    EXPECT_EQ(form.LblJobStatus.Caption(), "Music");
+    EXPECT_EQ(form.LblJobFilesPrnt.Caption(), "100%");
+    EXPECT_EQ(form.LblJobFiles.Caption(), "1 of 1");
+    EXPECT_DOUBLE_EQ(form.LineJobFilesFill.X2() - form.LineJobFilesFill.X1(), 1380);
+    // Between the start's "100%" and the end's, the percentage rose through figures below 100.
+    int below = 0, last = -1;
+    bool rising = true;
+    for (const auto& text : shown) {
+        const int p = std::stoi(text);
+        if (p > 0 && p < 100) {
+            ++below;
+            if (p < last) rising = false;
+            last = p;
+        }
+    }
+    EXPECT_GE(below, 2) << testing::PrintToString(shown);
+    EXPECT_TRUE(rising) << testing::PrintToString(shown);
+}
+
+TEST_F(JobListPrograms, AKilledEditorsResultIsOfferedAtTheNextStartAndALiveFolderStays) {
+    saveAs = (work / "restored.wav").string();
+    {
+        frmHL form;
+        form.Show();
+        Open(form, "Killed");
+        Open(form, "Alive");
+        ASSERT_EQ(form.Jobs().JobCount(), 2);
+        const vb::HWND h = form.Jobs().Column(0)->Status.Handle;
+        Prepare(0, 12);
+        Start(0, "click 5");
+        ASSERT_TRUE(jobtest::WaitUntil([&] {
+            const auto s = Status(h);
+            return s && s->Kind == "Music" && s->Progress > 1;
+        }));
+        editors[0]->kill();
+        ASSERT_TRUE(editors[0]->waitForFinished(5000));
+        // The manager itself is killed too: its window goes without closing anything.
+    }
+    const fs::path killed = jobtest::JobRootFolder() / "MusicJob0";
+    const fs::path alive = jobtest::JobRootFolder() / "MusicJob1";
+    ASSERT_TRUE(fs::exists(killed / "donefiles" / "tune0.wav"));
+    ASSERT_TRUE(fs::is_directory(alive));
+
+    std::vector<std::string> offers;
+    vb::SetModalFormHook([&](vb::Form& f) {
+        auto& box = static_cast<dialogs::frmMessgBox&>(f);
+        offers.push_back(box.Label1.Caption());
+        box.Button_Click(1);
+    });
+    frmHL next;
+    next.Load();
+    EXPECT_EQ(offers, std::vector<std::string>{"A Previous Music job was not closed properly, do you want to restore and "
+                                               "save its Done file  tune0.wav?"});
+    EXPECT_TRUE(fs::exists(saveAs));
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_TRUE(fs::is_directory(alive / "donefiles"));
+    EXPECT_EQ(editors[1]->state(), QProcess::Running);
+}
+
+}  // namespace
