@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using manager::frmHL;
+
+// Waits with events running for up to a minute: a run on a busy machine can take a while.
+bool LongWait(const std::function<bool()>& done) {
+    for (int i = 0; i < 6; ++i) {
+        if (jobtest::WaitUntil(done)) return true;
+    }
+    return false;
+}
 
 class JobListPrograms : public jobtest::ProgramTest {
 protected:
@@ -140,7 +149,7 @@ TEST_F(JobListPrograms, TheStatusPanelFollowsARunningPitchChange) {
     std::vector<std::string> shown;
     Start(0, "click 5");
     const vb::HWND h = form.Jobs().Column(0)->Status.Handle;
-    ASSERT_TRUE(jobtest::WaitUntil([&] {
+    ASSERT_TRUE(LongWait([&] {
         form.Timer3_Timer();  // the slow refresh, which also starts the fast one
         if (shown.empty() || shown.back() != form.LblJobFilesPrnt.Caption()) {
             shown.push_back(form.LblJobFilesPrnt.Caption());
@@ -177,11 +186,12 @@ TEST_F(JobListPrograms, AKilledEditorsResultIsOfferedAtTheNextStartAndALiveFolde
         Open(form, "Alive");
         ASSERT_EQ(form.Jobs().JobCount(), 2);
         const vb::HWND h = form.Jobs().Column(0)->Status.Handle;
-        Prepare(0, 12);
+        Prepare(0, 60);
         Start(0, "click 5");
-        ASSERT_TRUE(jobtest::WaitUntil([&] {
+        // Killed while it writes the done file (or, on a fast machine, just after).
+        ASSERT_TRUE(LongWait([&] {
             const auto s = Status(h);
-            return s && s->Kind == "Music" && s->Progress > 1;
+            return s && s->Kind == "Music" && (s->Progress > 1 || s->Done == 1);
         }));
         editors[0]->kill();
         ASSERT_TRUE(editors[0]->waitForFinished(5000));

@@ -30,6 +30,7 @@ namespace {
 class ManagerSafety : public jobtest::ProgramTest {
 protected:
     void SetUp() override {
+        jobtest::ClearJobRoot();
         vb::SetSleepScale(std::stod(jobtest::kProgramSleepScale));
         fs::remove(jobtest::MessageLog());
         registry = std::getenv("TONEWRIGHT_WINDOW_REGISTRY");
