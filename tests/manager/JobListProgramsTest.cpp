@@ -138,7 +138,7 @@ TEST_F(JobListPrograms, TheStatusPanelFollowsARunningPitchChange) {
     ASSERT_EQ(form.Jobs().JobCount(), 1);
     form.Timer1_Timer();
     form.ImgMusic_MouseDown(1, 0, 1, 1);
-    Prepare(0, 12);
+    Prepare(0, 60);  // a run of some forty blocks
     form.ImgCgr_MouseDown(0, 1, 0, 1, 1);
     EXPECT_EQ(form.SelectedJob, 0);
     EXPECT_TRUE(form.StatusPanelIsOut());
