@@ -125,6 +125,23 @@ class clsLong : public MatrixBase,
 
     const std::vector<int32_t>& Cells() const { return Elements.Cells(); }
 
+    // --- Logarithms, power and square root (clsLong_Power.cpp) ---------------------------------
+    // Cells are read as 64-bit floats. The logarithms give a clsMatrix, or a clsMatrixComplex when
+    // a cell is negative; a zero cell gives +1e306 (not divided by the base's logarithm) with
+    // "Log of zero." once per call. LogBaseM: a base of 0 or below raises run-time error 5 and a
+    // base of 1 error 11 (6 for a cell of 1) at the first nonzero cell.
+    Variant LogM() const;
+    Variant Log2M() const;
+    Variant Log10M() const;
+    Variant LogBaseM(const Variant& base) const;
+    // Every cell to an exponent of any kind (as the real kind reads it): a clsMatrix, or a
+    // clsComplexMatrix for a complex exponent or a negative cell. 0 to a positive exponent is 0,
+    // to 0 is 1, to any other raises run-time error 5; a power beyond range raises error 6.
+    Variant Power(const Variant& Arr) const;
+    // The square roots: a clsMatrix, or a clsComplexMatrix of principal roots when a cell is
+    // negative.
+    Variant SqrM() const;
+
     // --- Operators (the 45 workers and five dispatchers come from matrix::Operators) ----------
     // Every cell times the integer a in 32-bit arithmetic (error 6 outside its range); reached by
     // no dispatcher, which gives a number operand to MtimesNum.
