@@ -1,11 +1,13 @@
 // Speed of the free matrix functions: the roots of random degree-24 polynomials (the order of the
-// vocal-tract estimation), with real and with complex coefficients.
+// vocal-tract estimation), with real and with complex coefficients, and Cat of two 1000 x 1000
+// real matrices.
 #include <benchmark/benchmark.h>
 
 #include <random>
 #include <vector>
 
 #include "matrix/complexmatrix/clsComplexMatrix.h"
+#include "matrix/functions/Cat.h"
 #include "matrix/functions/Roots.h"
 #include "matrix/real/clsMatrix.h"
 
@@ -35,5 +37,23 @@ void BM_RootsDegree24(benchmark::State& state) {
     state.SetLabel(complex ? "complex coefficients" : "real coefficients");
 }
 BENCHMARK(BM_RootsDegree24)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// Cat of two 1000 x 1000 real matrices, along rows and along columns.
+void BM_Cat1000(benchmark::State& state) {
+    const int16_t dim = static_cast<int16_t>(state.range(0));
+    std::mt19937 gen(1000);
+    std::uniform_real_distribution<double> d(-1, 1);
+    Array<double> a = Array<double>::Matrix(1, 1000, 1, 1000), b = a;
+    for (double& c : a.Cells()) c = d(gen);
+    for (double& c : b.Cells()) c = d(gen);
+    const Variant x = MakeMatrix(a), y = MakeMatrix(b);
+    for (auto _ : state) benchmark::DoNotOptimize(Cat(dim, x, y));
+    state.SetItemsProcessed(state.iterations() * 2000000);
+}
+BENCHMARK(BM_Cat1000)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
