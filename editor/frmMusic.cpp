@@ -1,7 +1,6 @@
 #include "editor/frmMusic.h"
 
 #include <cmath>
-#include <filesystem>
 
 #include "platform/runtime/DoEvents.h"
 #include "platform/runtime/ProgramFolder.h"
@@ -14,8 +13,6 @@
 #include "protocol/WindowStatus.h"
 
 namespace editor {
-
-namespace fs = std::filesystem;
 
 namespace {
 

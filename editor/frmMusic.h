@@ -1,7 +1,8 @@
 // The music editor's main window: one music job. At its load it publishes its status
 // (WindowStatus) for the job manager, takes the lowest free job number and makes or empties its job
-// folder "MusicJob<n>" in the job root; activation, resizing, hiding and the exit keep the status
-// current. Any close request from outside ends the editor at once without a status.
+// folder "MusicJob<n>" in the job root, through folders opened without following any link;
+// activation, resizing, hiding and the exit keep the status current. Any close request from outside
+// ends the editor at once without a status.
 #pragma once
 
 #include <cstdint>
