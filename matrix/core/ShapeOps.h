@@ -27,12 +27,15 @@
 // private Stores() (a tuple of references) that it opens to ShapeOps<K>.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "matrix/core/CellStore.h"
@@ -94,7 +97,7 @@ class ShapeOps {
     // The conjugate: a new matrix with every imaginary part negated, or the receiver itself where
     // the cells are real.
     std::shared_ptr<K> Conj()
-        requires(Kind::kConjugation != Conjugation::None);
+        requires(ShapeKind<K>::kConjugation != Conjugation::None);
 
     // Rows Top..Buttom and columns Left..Right as a new matrix, or null after a message. With
     // Buttom and Right both 0 the two numbers given are the range of a vector (the columns of a
@@ -117,27 +120,27 @@ class ShapeOps {
     // matrix). A one-row receiver is read as its one row.
     std::shared_ptr<K> OutMatrixByVector(const clsLong& b, int32_t& nsize1, int32_t& nsize2,
                                          const Variant& dimention = Variant::MissingArg()) const
-        requires Kind::kByVector;
+        requires ShapeKind<K>::kByVector;
     std::shared_ptr<K> OutMatrixByVector(const clsLong& b, const int32_t& nsize1 = 0, const int32_t& nsize2 = 0,
                                          const Variant& dimention = Variant::MissingArg()) const
-        requires Kind::kByVector;
+        requires ShapeKind<K>::kByVector;
 
     // Sets the number of columns in place: fewer than two rows become one row; cells that remain
     // keep their values, new cells are zero (empty); Name stays. A j below 1 raises error 9.
     void RedimPreserve(int32_t j)
-        requires Kind::kInPlace;
+        requires ShapeKind<K>::kInPlace;
     // Appends the columns of b to the receiver in place, cell by cell through the kinds' accessors
     // (rows of b beyond the receiver's are not read), and clears the caller's reference b. A b of
     // fewer rows than the receiver shows "Index exceeds matrix dimensions." and changes nothing;
     // no object raises run-time error 91.
     void CatRefresh(std::shared_ptr<K>& b)
-        requires Kind::kInPlace;
+        requires ShapeKind<K>::kInPlace;
     // Exchanges rows (dimention 1; missing: 2 for one row, else 1) or columns (any other number)
     // N and m in place. A number beyond the size shows the error box "Error using Rearrange"
     // (OK and Cancel) and changes nothing; a number below 1 shows "Index exceeds matrix
     // dimensions." and raises run-time error 9, changing nothing.
     void Rearrange(int32_t N, int32_t m, const Variant& dimention = Variant::MissingArg())
-        requires Kind::kRearrange;
+        requires ShapeKind<K>::kRearrange;
 
   private:
     const K& Self() const { return static_cast<const K&>(*this); }
@@ -149,7 +152,7 @@ class ShapeOps {
     void RequireCells() const;
     // m with its cells conjugated by the kind's Conjugate.
     std::shared_ptr<K> Conjugated(std::shared_ptr<K> m) const
-        requires(Kind::kConjugation == Conjugation::Cells);
+        requires(ShapeKind<K>::kConjugation == Conjugation::Cells);
 };
 
 // --- Pieces shared with the operations that kinds keep of their own -------------------------
@@ -196,6 +199,196 @@ void ExchangeLines(K& k, int32_t N, int32_t m, int dim, bool negate) {
         ShapeKind<K>::SetCell(k, iN, jN, ShapeKind<K>::GetCell(k, im, jm));
         ShapeKind<K>::SetCell(k, im, jm, moved(a));
     }
+}
+
+namespace detail {
+
+// Calls f(dst, src) for each pair of stores of the two tuples.
+template <class D, class S, class F>
+void ForStorePairs(D&& dst, S&& src, F f) {
+    [&]<size_t... I>(std::index_sequence<I...>) {
+        (f(std::get<I>(dst), std::get<I>(src)), ...);
+    }(std::make_index_sequence<std::tuple_size_v<std::remove_reference_t<S>>>{});
+}
+
+// The lines picked by an index vector, as a new store.
+template <class T>
+CellStore<T> Picked(const CellStore<T>& s, const VectorPick& p) {
+    const int32_t n = static_cast<int32_t>(p.index.size()), span = p.last - p.first + 1;
+    std::vector<T> cells;
+    cells.reserve(static_cast<size_t>(n) * static_cast<size_t>(span));
+    if (p.columns) {
+        for (int32_t k : p.index)
+            for (int32_t r = p.first; r <= p.last; ++r) cells.push_back(s(r, k));
+        return CellStore<T>::FromCells(span, n, std::move(cells));
+    }
+    for (int32_t c = p.first; c <= p.last; ++c)
+        for (int32_t k : p.index) cells.push_back(s(k, c));
+    return CellStore<T>::FromCells(n, span, std::move(cells));
+}
+
+}  // namespace detail
+
+// --- The template's bodies -------------------------------------------------------------------------
+
+template <class K>
+template <class F>
+std::shared_ptr<K> ShapeOps<K>::Map(F f) const {
+    RequireCells();
+    auto r = std::make_shared<K>();
+    detail::ForStorePairs(r->Stores(), Self().Stores(), [&](auto& to, const auto& from) { to = f(from); });
+    const auto& first = std::get<0>(r->Stores());
+    r->size1 = first.Rows();
+    r->size2 = first.Cols();
+    r->TypeOfMatrix = Kind::Tag();
+    return r;
+}
+
+template <class K>
+void ShapeOps<K>::RequireCells() const {
+    const K& k = Self();
+    std::apply(
+        [&](const auto&... s) {
+            const bool agree = ((s.Allocated() && s.Rows() == k.size1 && s.Cols() == k.size2) && ...);
+            if (!agree) vb::Raise(vb::SubscriptOutOfRange);
+        },
+        k.Stores());
+}
+
+template <class K>
+std::shared_ptr<K> ShapeOps<K>::Conjugated(std::shared_ptr<K> m) const
+    requires(ShapeKind<K>::kConjugation == Conjugation::Cells)
+{
+    std::apply([](auto&... s) { Kind::Conjugate(s...); }, m->Stores());
+    return m;
+}
+
+template <class K>
+std::shared_ptr<K> ShapeOps<K>::Transpose() const {
+    return Map([](const auto& s) { return s.Transposed(); });
+}
+
+template <class K>
+std::shared_ptr<K> ShapeOps<K>::CTranspose() const {
+    if constexpr (Kind::kConjugation == Conjugation::Cells)
+        return Conjugated(Transpose());
+    else
+        return Transpose();
+}
+
+template <class K>
+std::shared_ptr<K> ShapeOps<K>::Conj()
+    requires(ShapeKind<K>::kConjugation != Conjugation::None)
+{
+    if constexpr (Kind::kConjugation == Conjugation::Receiver)
+        return std::static_pointer_cast<K>(Self().shared_from_this());
+    else
+        return Conjugated(Map([](const auto& s) { return s; }));
+}
+
+template <class K>
+std::shared_ptr<K> ShapeOps<K>::OutMatrix(int32_t Top, int32_t Left, int32_t& Buttom, int32_t& Right) const {
+    const K& k = Self();
+    if (!ResolveOutMatrix(k.size1, k.size2, Top, Left, Buttom, Right)) return nullptr;
+    // A one-row receiver gives its columns Left..Right whatever the rows, a one-column receiver
+    // its rows Top..Buttom whatever the columns.
+    const int32_t top = k.size1 == 1 ? 1 : Top, bottom = k.size1 == 1 ? 1 : Buttom;
+    const int32_t left = k.size2 == 1 ? 1 : Left, right = k.size2 == 1 ? 1 : Right;
+    return Map([&](const auto& s) { return s.Block(top, left, bottom, right); });
+}
+
+template <class K>
+std::shared_ptr<K> ShapeOps<K>::OutMatrix(int32_t Top, int32_t Left, const int32_t& Buttom,
+                                       const int32_t& Right) const {
+    int32_t b = Buttom, r = Right;
+    return OutMatrix(Top, Left, b, r);
+}
+
+template <class K>
+std::shared_ptr<K> ShapeOps<K>::NewSizeOfMatrix(int32_t X, int32_t Y) {
+    K& k = Self();
+    if (!NewSizeAgrees(X, Y, k.size1, k.size2)) return Map([](const auto& s) { return s; });
+    if (X < 1 || Y < 1) vb::Raise(vb::SubscriptOutOfRange);
+    if (X == 1 && k.size1 == 1) return std::static_pointer_cast<K>(k.shared_from_this());
+    // Both storage shapes count their cells in column-major order, which is the order of a store.
+    return Map([&](const auto& s) { return s.Reshaped(X, Y); });
+}
+
+template <class K>
+std::shared_ptr<K> ShapeOps<K>::OutMatrixByVector(const clsLong& b, int32_t& nsize1, int32_t& nsize2,
+                                               const Variant& dimention) const
+    requires ShapeKind<K>::kByVector
+{
+    const K& k = Self();
+    const bool pickColumns = dimention.IsMissing() ? Kind::kMissingDimensionPicksColumns
+                                                   : dimention.IsNumeric() && dimention.ToDouble() == 1;
+    const std::optional<VectorPick> pick = ResolveByVector(b, k.size1, k.size2, nsize1, nsize2, pickColumns);
+    if (!pick) return nullptr;
+    return Map([&](const auto& s) { return detail::Picked(s, *pick); });
+}
+
+template <class K>
+std::shared_ptr<K> ShapeOps<K>::OutMatrixByVector(const clsLong& b, const int32_t& nsize1, const int32_t& nsize2,
+                                               const Variant& dimention) const
+    requires ShapeKind<K>::kByVector
+{
+    int32_t first = nsize1, last = nsize2;
+    return OutMatrixByVector(b, first, last, dimention);
+}
+
+template <class K>
+void ShapeOps<K>::RedimPreserve(int32_t j)
+    requires ShapeKind<K>::kInPlace
+{
+    if (j < 1) vb::Raise(vb::SubscriptOutOfRange);
+    K& k = Self();
+    if (k.size1 < 2) k.size1 = 1;
+    std::apply([&](auto&... s) { (s.RedimPreserve(j), ...); }, k.Stores());
+    k.TypeOfMatrix = Kind::Tag();
+    k.size2 = j;
+}
+
+template <class K>
+void ShapeOps<K>::CatRefresh(std::shared_ptr<K>& b)
+    requires ShapeKind<K>::kInPlace
+{
+    if (!b) vb::Raise(vb::ObjectVariableNotSet);
+    K& k = Self();
+    const int32_t n = b->size2;
+    // Every row of the widened receiver takes a row of b: check before anything changes.
+    const int32_t rows = std::max(k.size1, int32_t{1});
+    if (n > 0 && b->size1 < rows) {
+        ShowMessage(kIndexExceeds);
+        return;
+    }
+    const int64_t wide = int64_t{k.size2} + n;
+    if (wide > INT32_MAX) vb::Raise(vb::Overflow);
+    const int32_t old = k.size2;
+    RedimPreserve(static_cast<int32_t>(wide));
+    for (int32_t i = 1; i <= k.size1; ++i)
+        for (int32_t j = 1; j <= n; ++j) Kind::SetCell(k, i, old + j, Kind::GetCell(*b, i, j));
+    b.reset();
+}
+
+template <class K>
+void ShapeOps<K>::Rearrange(int32_t N, int32_t m, const Variant& dimention)
+    requires ShapeKind<K>::kRearrange
+{
+    K& k = Self();
+    // Missing: the library's default dimension (2 for one row, else 1).
+    const int dim = dimention.IsMissing() ? (k.size1 == 1 ? 2 : 1) : dimention.ToDouble() == 1 ? 1 : 2;
+    const int32_t limit = dim == 1 ? k.size1 : k.size2;
+    if (N > limit || m > limit) {
+        vb::MsgBox("Error using Rearrange\r\n" + std::string(27, '-') + "\r\n" +
+                       (dim == 1 ? kRearrangeRows : kRearrangeColumns),
+                   vb::vbOKCancel | vb::vbExclamation);
+        return;
+    }
+    if (N < 1 || m < 1) {
+        ShowMessage(kIndexExceeds);
+        vb::Raise(vb::SubscriptOutOfRange);
+    }
+    ExchangeLines(k, N, m, dim, Kind::kNegateOddDistance && std::llabs(int64_t{N} - m) % 2 == 1);
 }
 
 }  // namespace matrix
