@@ -1,9 +1,9 @@
 #include "audio/WavMatrix.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "audio/FileLayer.h"
 #include "audio/WavHeader.h"
@@ -18,27 +18,98 @@ namespace files = vb::files;
 
 namespace {
 
+// What the data reader is asked for: every frame, the counts only, or frames First..Last.
+struct FrameRange {
+    enum Kind { Whole, Size, Frames } kind = Whole;
+    int32_t First = 0;
+    int32_t Last = 0;
+};
+
 WavReadResult Failed(WavReadResult r) {
     r.bits = -1;
     return r;
 }
 
-// The PCM reader in "size" mode: the frame count, with the data chunk skipped. Empty message on
-// success.
-std::string PcmFrameCount(int16_t fid, const ChunkInfo& data, const WaveFormat& wf, int32_t& frames) {
+// Reads count interleaved values of type T from the file's position and converts each with scale
+// and offset; false when the file holds fewer.
+template <class T>
+bool ReadScaled(files::BinaryFile& f, size_t count, double offset, double scale, std::vector<double>& out) {
+    std::vector<T> raw(count);
+    if (f.ReadValues(std::span<T>(raw)) != count) return false;
+    out.resize(count);
+    for (size_t k = 0; k < count; ++k) out[k] = (double(raw[k]) - offset) * scale;
+    return true;
+}
+
+// The PCM data reader; the file stands at the first byte of the sample data. Fills frames (the
+// frame count F) always, and samples in the whole and range modes. Empty message on success.
+std::string read_pcmdata(int16_t fid, const ChunkInfo& data, const WaveFormat& wf, const FrameRange& range,
+                         int32_t& frames, std::shared_ptr<clsMatrix>& samples) {
     const int w = (wf.BitsPerSample + 7) / 8;
     if (wf.BitsPerSample < 1 || (w != 1 && w != 2 && w != 4))
         return "Cannot read PCM file formats with more than 32 bits per samle";
     if (wf.Channels < 1) return "Cannot read PCM file formats without channels";
     const double values = std::nearbyint(double(data.Size) / w);
     frames = static_cast<int32_t>(std::nearbyint(values / wf.Channels));
-    if (data.Size < 0 || fseek(fid, data.Size, "SEEK_CUR").status != 0) return "Error reading PCM file format.";
+    files::BinaryFile& f = files::File(fid);
+    const int64_t dataStart = f.Position();
+    if (range.kind == FrameRange::Size) {
+        if (data.Size < 0 || fseek(fid, data.Size, "SEEK_CUR").status != 0) return "Error reading PCM file format.";
+        return {};
+    }
+    int64_t first = 1, count = frames;
+    if (range.kind == FrameRange::Frames) {
+        if (range.First < 1 || range.First > frames || range.Last < 1 || range.Last > frames)
+            return "Sample limits out of range.";
+        first = range.First;
+        count = int64_t{range.Last} - range.First + 1;
+    }
+    if (count < 1) return "Error reading PCM file format.";
+    const int64_t channels = wf.Channels;
+    const int64_t at = dataStart + (first - 1) * channels * w;
+    // A data chunk that declares more than the file holds cannot give the frames asked for.
+    if (at + count * channels * w - 1 > f.Length()) return "Error reading PCM file format.";
+    f.Seek(at);
+    std::vector<double> v;
+    const auto n = static_cast<size_t>(count * channels);
+    const bool read = w == 1   ? ReadScaled<uint8_t>(f, n, 128.0, 1.0 / 128.0, v)
+                      : w == 2 ? ReadScaled<int16_t>(f, n, 0.0, 1.0 / 32768.0, v)
+                               : ReadScaled<int32_t>(f, n, 0.0, 1.0 / 2147483648.0, v);
+    if (!read) return "Error reading PCM file format.";
+    // One channel: 1 x count; several: count x channels with the channels in columns.
+    const auto rows = static_cast<int32_t>(count);
+    Array<double> a = channels == 1 ? Array<double>::Vector(1, rows)
+                                    : Array<double>::Matrix(1, rows, 1, static_cast<int32_t>(channels));
+    std::vector<double>& cells = a.Cells();
+    if (channels == 1) {
+        cells = std::move(v);
+    } else {
+        for (int64_t k = 0; k < count; ++k)
+            for (int64_t c = 0; c < channels; ++c) cells[k + c * count] = v[k * channels + c];
+    }
+    samples = std::make_shared<clsMatrix>();
+    samples->SetRealAll(std::move(a));
     return {};
 }
 
-}  // namespace
+// Every coding but PCM is refused; the message only makes the reader fail.
+std::string read_wavedata(int16_t fid, const ChunkInfo& data, const WaveFormat& wf, const FrameRange& range,
+                          int32_t& frames, std::shared_ptr<clsMatrix>& samples) {
+    if (!IsPcmCoding(wf.FormatTag, wf.SubFormat)) return "Data compression format is not supported.";
+    return read_pcmdata(fid, data, wf, range, frames, samples);
+}
 
-WavReadResult wavread_matrix(const std::string& FileName, const std::string& mode) {
+// The bytes from position `from` to the end of the file as text, blanks trimmed at both ends.
+std::string TrailingTextFrom(int16_t fid, int64_t from) {
+    files::BinaryFile& f = files::File(fid);
+    const int64_t rest = f.Length() - from + 1;
+    if (rest <= 0) return {};
+    f.Seek(from);
+    const auto n = static_cast<int32_t>(std::min<int64_t>(rest, std::numeric_limits<int32_t>::max()));
+    return deblank1(fread(fid, n, "uchar").data, "b");
+}
+
+WavReadResult ReadMatrix(const std::string& FileName, const FrameRange* range) {
     WavReadResult r;
     const int16_t fid = open_wav(FileName);
     if (fid == -1) return Failed(r);
@@ -47,7 +118,7 @@ WavReadResult wavread_matrix(const std::string& FileName, const std::string& mod
     const SeekResult end = fseek(fid, 0, "SEEK_END");
     r.FileLength = end.position - 1;
     fseek(fid, 0, "SEEK_SET");
-    if (vb::LCase(mode) != "size") return Failed(r);
+    if (!range) return Failed(r);  // a mode text other than "size"
 
     ChunkInfo ck = vb::Silently([&] { return read_cktype(fid, "RIFF"); });
     if (!ck.Message.empty()) return Failed(r);
@@ -82,19 +153,18 @@ WavReadResult wavread_matrix(const std::string& FileName, const std::string& mod
             r.DataId = ck.Id;
             r.DataSize = ck.Size;
             if (!formatSeen) return Failed(r);
-            // Only PCM is read; every other coding is refused here.
-            if (!IsPcmCoding(wf.FormatTag, wf.SubFormat)) return Failed(r);
+            const int64_t dataStart = files::File(fid).Position();
             int32_t frames = 0;
-            if (!PcmFrameCount(fid, ck, wf, frames).empty()) return Failed(r);
-            files::BinaryFile& f = files::File(fid);
-            const int64_t rest = f.Length() - f.Position() + 1;
-            if (rest > 0) {
-                const auto n = static_cast<int32_t>(std::min<int64_t>(rest, std::numeric_limits<int32_t>::max()));
-                r.TrailingText = deblank1(fread(fid, n, "uchar").data, "b");
+            std::shared_ptr<clsMatrix> samples;
+            if (!read_wavedata(fid, ck, wf, *range, frames, samples).empty()) return Failed(r);
+            r.TrailingText = TrailingTextFrom(fid, dataStart + std::max(ck.Size, 0));
+            if (range->kind == FrameRange::Size) {
+                r.samples = std::make_shared<clsMatrix>();
+                r.samples->SetRealAll(Array<double>::Vector(1, {double(frames), double(wf.Channels)}));
+                r.SizeFlag = 1;
+            } else {
+                r.samples = std::move(samples);
             }
-            r.samples = std::make_shared<clsMatrix>();
-            r.samples->SetRealAll(Array<double>::Vector(1, {double(frames), double(wf.Channels)}));
-            r.SizeFlag = 1;
             break;
         } else if (!SkipChunk(fid, ck) && !sizeShown) {
             sizeShown = true;
@@ -104,6 +174,24 @@ WavReadResult wavread_matrix(const std::string& FileName, const std::string& mod
     r.rate = r.SampleRate;
     r.bits = r.BitsPerSample;
     return r;
+}
+
+}  // namespace
+
+WavReadResult wavread_matrix(const std::string& FileName) {
+    const FrameRange whole;
+    return ReadMatrix(FileName, &whole);
+}
+
+WavReadResult wavread_matrix(const std::string& FileName, const std::string& mode) {
+    const FrameRange size{FrameRange::Size};
+    return ReadMatrix(FileName, vb::LCase(mode) == "size" ? &size : nullptr);
+}
+
+WavReadResult wavread_matrix(const std::string& FileName, int32_t& first, int32_t& last) {
+    if (last < first) std::swap(first, last);
+    const FrameRange frames{FrameRange::Frames, first, last};
+    return ReadMatrix(FileName, &frames);
 }
 
 }  // namespace audio

@@ -1,5 +1,6 @@
-// The matrix reader of WAV files, in its "size" mode: walks the chunks up to the data chunk with
-// the chunk readers, their boxes captured, and reports the frame and channel counts with the header's fields.
+// The matrix reader of WAV files: walks the chunks up to the data chunk with the chunk readers,
+// their boxes captured, and reads the PCM samples (whole file or a range of frames) into a
+// clsMatrix of floating-point samples, or in its "size" mode only the frame and channel counts.
 // Failure shows in the result's bits field (-1), not in a box of its own.
 #pragma once
 
@@ -31,8 +32,9 @@ struct WavReadResult {
     int16_t cbSize = 0;
     int32_t rate = 0;  // the sample rate again, on success
     int32_t bits = 0;  // bits per sample on success, -1 on any failure
-    std::shared_ptr<clsMatrix> samples;  // "size" mode: the 1 x 2 matrix [frames channels]
-    int32_t SizeFlag = 0;                // 1 in "size" mode
+    // frames x channels for several channels, 1 x frames for one; "size" mode: [frames channels]
+    std::shared_ptr<clsMatrix> samples;
+    int32_t SizeFlag = 0;  // 1 in "size" mode
     int32_t FileLength = 0;
     std::string TrailingText;
     int16_t ValidBits = 0;    // extensible format only
@@ -40,9 +42,15 @@ struct WavReadResult {
     int16_t SubFormat = 0;    // extensible format only: the sample coding its sub-format names
 };
 
-// With mode "size" (any letter case): the frame and channel counts of a PCM WAV file (format tag 1,
-// or the extensible format with the PCM sub-format) (".wav" is
-// added to a name without "."); any other mode text fails with bits -1.
+// The whole file of a PCM WAV file (format tag 1, or the extensible format with the PCM
+// sub-format; 8-, 16- or 32-bit samples) as x / 128 - 1, x / 32768 or x / 2147483648.
+// ".wav" is added to a name without ".".
+WavReadResult wavread_matrix(const std::string& FileName);
+// With mode "size" (any letter case): the frame and channel counts; any other mode text fails
+// with bits -1.
 WavReadResult wavread_matrix(const std::string& FileName, const std::string& mode);
+// Frames first..last (1-based, both within the file's frames, else bits -1). Reversed numbers are
+// exchanged in the caller's variables. A range of one frame gives a 1 x channels matrix.
+WavReadResult wavread_matrix(const std::string& FileName, int32_t& first, int32_t& last);
 
 }  // namespace audio
