@@ -8,6 +8,7 @@
 // not part of this build.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -58,6 +59,22 @@ public:
     void WsolaClsTest(vb::ProgressBar& Fb);
     // The run for a file of two channels, likewise.
     void WsolaClsTest_Stereo(vb::ProgressBar& Fb);
+
+    // --- Analysis files and reset ------------------------------------------------------------
+
+    // Empties the facade for a new source and target: releases the analysis matrices and resets
+    // every number, switch and file name, except the four progress values.
+    void RefreshObj();
+    // Keep and restore the analyses as array files in an existing folder (no trailing separator):
+    // "PitchStory.arr", "key.arr", "Parcor.arr" (source only), "Source.arr" and, for the target,
+    // "TargetParams.arr" = [TargetGender TargetVT TargetDP]. A member without rows is not
+    // written; a missing file leaves its member (or the three target values) as they were; a file
+    // that holds no real matrix is not read, with a message. A missing folder gets the message
+    // "This directory not exist,please try again " and nothing is written or read.
+    void WriteSurceData(const std::string& Dirname);
+    void WriteTargetData(const std::string& Dirname);
+    void ReadSurceData(const std::string& Dirname);
+    void ReadTargetData(const std::string& Dirname);
 
     // --- Property procedures ---------------------------------------------------------------
 
@@ -111,6 +128,11 @@ private:
     // a refusal or failure, or the note on a source cut short.
     RunOutcome RunVariant(vb::ProgressBar& Fb, std::string& message);
     void RunAsVariant(vb::ProgressBar& Fb);
+
+    // The analysis files of the source and of the target and the members they keep.
+    struct AnalysisFile;
+    static const std::array<AnalysisFile, 4> kSourceFiles;
+    static const std::array<AnalysisFile, 3> kTargetFiles;
 
     // The facade's fields, in their order. Every one starts at 0, the empty text, False or no
     // object.

@@ -10,6 +10,7 @@
 #include "matrix/core/OperandTests.h"
 #include "matrix/functions/Roots.h"
 #include "matrix/real/clsMatrix.h"
+#include "matrix/signal/SignalKernels.h"
 #include "voice/analysis/AnalysisCells.h"
 
 using analysis::CellOrZero;
@@ -121,17 +122,10 @@ std::shared_ptr<clsMatrix> DpBestPath(const DpTables& tables) {
 }
 
 void ParcorToLpc(const std::vector<double>& k, std::vector<double>& a) {
-    const size_t p = k.size();
-    a.assign(p, 0.0);
-    if (p == 0) return;
-    std::vector<double> b(p, 0.0);
-    a[0] = b[0] = k[0];
-    for (size_t i = 2; i <= p; ++i) {
-        const double ki = k[i - 1];
-        for (size_t j = 1; j < i; ++j) a[j - 1] = b[j - 1] - ki * b[i - j - 1];
-        a[i - 1] = ki;
-        std::copy_n(a.begin(), i, b.begin());
-    }
+    // The library's lattice filters use the same recursion.
+    a.assign(k.size(), 0.0);
+    std::vector<double> scratch(k.size());
+    matrix::signal::StepUp(k.data(), static_cast<int32_t>(k.size()), a.data(), scratch.data());
 }
 
 std::shared_ptr<clsMatrix> ParcorToLpc(const clsMatrix& k) {
