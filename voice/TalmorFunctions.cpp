@@ -22,13 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kNoInput = "For Analysing need Filename or Sound as clsmatrix";
-
-bool InputFileExists(const std::string& name) {
-    std::error_code ignored;
-    return !name.empty() && fs::is_regular_file(fs::path(name), ignored);
-}
-
 // prefix + one or more digits + ".wav": the names the operations generate.
 bool IsGeneratedName(std::string_view name, std::string_view prefix) {
     constexpr std::string_view kExtension = ".wav";
@@ -70,6 +63,11 @@ ProgressAnswer NoteProgress::Progress(int64_t done, int64_t total) {
         vb::DoEvents();
     }
     return ProgressAnswer::Continue;
+}
+
+bool InputFileExists(const std::string& name) {
+    std::error_code ignored;
+    return !name.empty() && fs::is_regular_file(fs::path(name), ignored);
 }
 
 int DeleteGeneratedResults(const std::string& folder) {

@@ -5,7 +5,7 @@
 //
 // Built here: the fields and properties, the pitch change of a WAV file (On_Note and its mono
 // and stereo runs) and the clean-up at release. The analysis and transformation operations are
-// not part of this build.
+// defined in TalmorFunctions_*.cpp beside it (the pitch analyses in TalmorFunctions_Pitch.cpp).
 #pragma once
 
 #include <array>
@@ -13,10 +13,13 @@
 #include <memory>
 #include <string>
 
+#include "matrix/core/Variant.h"
 #include "platform/runtime/ProgressBar.h"
 #include "voice/Progress.h"
 
 class clsMatrix;
+class clsVariant;
+class FacadeWindow;
 class WaveBlockIO;
 
 // The pitch change's progress as On_Note shows it: the caller's bar runs 0..total, one step per
@@ -59,6 +62,24 @@ public:
     void WsolaClsTest(vb::ProgressBar& Fb);
     // The run for a file of two channels, likewise.
     void WsolaClsTest_Stereo(vb::ProgressBar& Fb);
+
+    // --- Pitch analysis --------------------------------------------------------------------
+
+    // Pitch analysis of InFileName (first channel, at 22050 samples per second): SoundPitchStory,
+    // SoundKey and SoundDP (0 when no frame is voiced). Shows the hourglass on Frm while it works;
+    // when done, lets pending events run, sets AnalPersent and Frm's bar to 12 and AnalysisFailed
+    // to 0. AnalysisFailed -1 with one message when the file name is empty or names no file, the
+    // file cannot be read as PCM WAV, it holds fewer than 6 frames of 220 samples, or a run-time
+    // error occurred; the pointer is put back and the members keep their values. The result is
+    // always empty.
+    Variant PitchAnalysis(FacadeWindow& Frm);
+    // The same for TargetFileName cut to its voiced part (at most 500 frames): TargetPitchStory,
+    // TargetKey, TargetDP. A cut shorter than 300 frames sets AnalysisFailed -1 without a message.
+    // The hourglass is shown on Frm when one is given.
+    Variant TargetPitchAnal(FacadeWindow* Frm = nullptr);
+    // Nothing to show: both do nothing.
+    void ShowPitchAnalRezalt() {}
+    void ShowTargetPitchAnalRezalt() {}
 
     // --- Analysis files and reset ------------------------------------------------------------
 
@@ -123,11 +144,21 @@ public:
     void StopProcess(bool v) { f.StopProcess = v; }
 
 private:
+    // Tests read the analysis members through it.
+    friend struct TalmorFunctionsInspector;
+
     enum class RunOutcome { Done, Skipped, WriteFailed, Failed };
     // The shared body of the runs; catches every run-time error. `message` receives the reason of
     // a refusal or failure, or the note on a source cut short.
     RunOutcome RunVariant(vb::ProgressBar& Fb, std::string& message);
     void RunAsVariant(vb::ProgressBar& Fb);
+
+    // AnalysePitchFile with its results kept in the source's or the target's members; false with
+    // `message` set (empty for a target cut too short) when it failed.
+    bool AnalysePitch(const std::string& FileName, bool target, std::string& message);
+    // The shared body of PitchAnalysis and TargetPitchAnal: the input check and its box, the busy
+    // pointer, the analysis, its message and AnalysisFailed. True when the analysis was done.
+    bool RunPitchAnalysis(const std::string& FileName, bool target, FacadeWindow* Frm);
 
     // The analysis files of the source and of the target and the members they keep.
     struct AnalysisFile;
@@ -170,6 +201,21 @@ private:
         bool StopProcess = false;
     } f;
 };
+
+// The message of an operation whose input file name is empty or names no file.
+inline const std::string kNoInput = "For Analysing need Filename or Sound as clsmatrix";
+// True when name is not empty and names an existing file.
+bool InputFileExists(const std::string& name);
+
+// The analysis form of a recording read from a WAV file at fs samples per second: resampled to
+// 22050 samples per second, its first channel as one row, cut to a whole number of 220-sample
+// frames. A step that cannot be done (a rate of 0, say) is skipped. x is replaced by the result.
+std::shared_ptr<clsMatrix> ResampleTo22050(std::shared_ptr<clsMatrix>& x, int32_t fs);
+// The pitch analysis of a WAV file as the facade runs it: read, brought to the analysis form (a
+// target also cut to its voiced part of 300 to 500 frames) and analysed at 22050 samples per
+// second (the 4 x 1 result of ModDynAnalise::PitchAnalysisCore). nullptr when refused, with
+// `message` saying why (empty for a target whose voiced part is too short).
+std::shared_ptr<clsVariant> AnalysePitchFile(const std::string& FileName, bool target, std::string& message);
 
 // Deletes, in `folder`, every file named `prefix` + one or more digits + ".wav" for the facade's
 // four result prefixes; errors are ignored. Returns the number of files deleted.

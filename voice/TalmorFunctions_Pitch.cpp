@@ -1,0 +1,165 @@
+// The facade's pitch analysis operations: the source and the target voice are read from their
+// WAV files, brought to the analysis form (22050 samples per second, first channel, whole
+// 220-sample frames) and analysed; the results stay in the facade's members.
+#include <exception>
+
+#include "audio/WavMatrix.h"
+#include "matrix/core/Conventions.h"
+#include "matrix/real/clsMatrix.h"
+#include "matrix/scalar/clsVariant.h"
+#include "platform/runtime/DoEvents.h"
+#include "platform/runtime/MsgBox.h"
+#include "voice/FacadeWindow.h"
+#include "voice/TalmorFunctions.h"
+#include "voice/analysis/PitchTracking.h"
+#include "voice/analysis/TargetSelection.h"
+
+namespace {
+
+constexpr int32_t kAnalysisRate = 22050;
+constexpr int32_t kDecimationRate = 4410;
+constexpr int32_t kFrame = 220;
+constexpr int32_t kShortestTarget = 66000;  // 300 frames
+constexpr int16_t kPitchProgress = 12;
+constexpr int kHourglass = 11;
+
+void ShowAnalysisFailure(const std::string& text) { vb::MsgBox(text, vb::vbCritical | vb::vbOKOnly, "Analysing"); }
+
+// Shows the hourglass on a window while it lives and puts the window's pointer back after.
+class BusyPointer {
+public:
+    explicit BusyPointer(FacadeWindow* Frm) : Frm_(Frm), saved_(Frm ? Frm->MousePointer() : 0) {
+        if (Frm_) Frm_->MousePointer(kHourglass);
+    }
+    ~BusyPointer() {
+        if (Frm_) Frm_->MousePointer(saved_);
+    }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+
+private:
+    FacadeWindow* Frm_;
+    int saved_;
+};
+
+std::shared_ptr<clsMatrix> RowOf(std::vector<double> cells) {
+    auto m = std::make_shared<clsMatrix>();
+    if (cells.empty()) return m;
+    Array<double> a = Array<double>::Vector(1, static_cast<int32_t>(cells.size()));
+    a.Cells() = std::move(cells);
+    m->SetRealAll(std::move(a));
+    return m;
+}
+
+// The first n samples of a row.
+std::shared_ptr<clsMatrix> FirstSamples(const clsMatrix& row, int32_t n) {
+    const std::vector<double>& c = row.Cells();
+    return RowOf(std::vector<double>(c.begin(), c.begin() + n));
+}
+
+std::shared_ptr<clsMatrix> Cell(const clsVariant& res, int32_t i) {
+    return std::dynamic_pointer_cast<clsMatrix>(res.GetArr(i, 1).Object());
+}
+
+}  // namespace
+
+std::shared_ptr<clsMatrix> ResampleTo22050(std::shared_ptr<clsMatrix>& x, int32_t fs) {
+    if (!x) x = std::make_shared<clsMatrix>();
+    if (fs > 0 && !x->Cells().empty()) {
+        const std::shared_ptr<clsMatrix> y = x->Compression_ExpansionPrec(double(kAnalysisRate) / fs);
+        if (y && !y->Cells().empty() && !matrix::IsFailureMarker(y.get())) x = y;
+    }
+    // The first channel: the first column of frames x channels (its transpose's first row), or the
+    // first row of a matrix of two rows.
+    if (x->size1 > 1 && x->size2 >= 1) {
+        const std::vector<double>& c = x->Cells();
+        const auto rows = static_cast<size_t>(x->size1);
+        std::vector<double> first;
+        if (x->size1 > 2) {
+            first.assign(c.begin(), c.begin() + x->size1);
+        } else {
+            first.reserve(size_t(x->size2));
+            for (size_t j = 0; j < size_t(x->size2); ++j) first.push_back(c[j * rows]);
+        }
+        x = RowOf(std::move(first));
+    }
+    const int32_t keep = x->size2 - x->size2 % kFrame;
+    if (keep < x->size2) x = FirstSamples(*x, keep);
+    return x;
+}
+
+std::shared_ptr<clsVariant> AnalysePitchFile(const std::string& FileName, bool target, std::string& message) {
+    message.clear();
+    try {
+        audio::WavReadResult rec = audio::wavread_matrix(FileName);
+        if (rec.bits == -1 || !rec.samples) {
+            message = "Cannot analyse \"" + FileName + "\": it is not a PCM WAV file of 8, 16 or 32 bits that can be read.";
+            return nullptr;
+        }
+        std::shared_ptr<clsMatrix> x = std::move(rec.samples);  // the recording as read goes with the resampling
+        ResampleTo22050(x, rec.SampleRate);
+        if (target) {
+            x = ModDynAnalise::ClassifyTargetFrames(*x, kFrame);
+            const int32_t keep = x->size2 - x->size2 % kFrame;
+            if (keep < kShortestTarget) return nullptr;  // too short a voiced part: no message
+            x = FirstSamples(*x, keep);
+        }
+        std::shared_ptr<clsVariant> res = ModDynAnalise::PitchAnalysisCore(*x, kAnalysisRate, kDecimationRate);
+        if (!res) message = "\"" + FileName + "\" is too short for the pitch analysis: it needs at least 60 ms of sound.";
+        return res;
+    } catch (const std::exception& e) {
+        message = "The pitch analysis of \"" + FileName + "\" has stopped: " + e.what();
+        return nullptr;
+    }
+}
+
+bool TalmorFunctions::AnalysePitch(const std::string& FileName, bool target, std::string& message) {
+    const std::shared_ptr<clsVariant> res = AnalysePitchFile(FileName, target, message);
+    if (!res) return false;
+    const double mean = res->GetArr(3, 1).ToDouble();
+    if (target) {
+        f.TargetPitchStory = Cell(*res, 1);
+        f.TargetKey = Cell(*res, 2);
+        f.TargetDP = mean;
+    } else {
+        f.SoundPitchStory = Cell(*res, 1);
+        f.SoundKey = Cell(*res, 2);
+        f.SoundDP = res->GetArr(4, 1).ToDouble() != 2 ? mean : 0.0;
+    }
+    return true;
+}
+
+bool TalmorFunctions::RunPitchAnalysis(const std::string& FileName, bool target, FacadeWindow* Frm) {
+    if (!InputFileExists(FileName)) {
+        ShowAnalysisFailure(kNoInput);
+        f.AnalysisFailed = -1;
+        return false;
+    }
+    std::string message;
+    bool done;
+    {
+        const BusyPointer busy(Frm);
+        done = AnalysePitch(FileName, target, message);
+    }
+    if (!done) {
+        f.AnalysisFailed = -1;
+        if (!message.empty()) ShowAnalysisFailure(message);
+        return false;
+    }
+    vb::DoEvents();
+    f.AnalysisFailed = 0;
+    return true;
+}
+
+Variant TalmorFunctions::PitchAnalysis(FacadeWindow& Frm) {
+    if (RunPitchAnalysis(f.InFileName, false, &Frm)) {
+        f.AnalPersent = kPitchProgress;
+        Frm.FillBarPicH1().Value(kPitchProgress);
+    }
+    return {};
+}
+
+Variant TalmorFunctions::TargetPitchAnal(FacadeWindow* Frm) {
+    RunPitchAnalysis(f.TargetFileName, true, Frm);
+    return {};
+}
