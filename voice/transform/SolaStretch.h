@@ -1,0 +1,46 @@
+// Time stretch of a whole signal by overlap-add, keeping its pitch: Hann-windowed segments of 2N+1
+// input samples are added at a fixed output spacing of N, the input normally advancing by N too.
+// When the input position drifts more than S samples from where the factor puts it, the next
+// segment comes from the nearby input position whose waveform best continues the output (a coarse
+// search on every step-th sample, then a full-rate search around the coarse winner), so stretches
+// of signal are skipped (shortening) or repeated (lengthening) at similar-looking places.
+//
+// The similarity score of a window a against a reference b of n samples each is
+//   (Sab - ma*mb) / sqrt((Sbb - mb^2) * (Saa - ma^2)),   0 when the product is <= 1e-16,
+// with S the plain sums, ma and mb the means. Only one squared mean (not n of them) comes off each
+// sum of squares: the score is a correlation-like measure, not Pearson's coefficient, and the
+// searches' choices depend on exactly this form.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+
+class clsMatrix;
+
+// The 1-based lag k in 1 .. Lx-Ly+1 whose window x(k .. k+Ly-1) scores best against y (Ly <= Lx);
+// the window's sum of squares and mean are carried from lag to lag, the cross sum is formed anew.
+// Equal scores keep the earlier lag. Returns 1 when y is longer than x or empty.
+int32_t BestLagByCorrelation(std::span<const double> x, std::span<const double> y);
+int32_t BestLagByCorrelation(const clsMatrix& x, const clsMatrix& y);
+
+// Where ref (Lr samples) best fits within region (Lx >= Lr samples), as a 1-based lag in
+// 1 .. Lx-Lr+1: BestLagByCorrelation on both signals decimated by step, then the full-rate lags
+// within one step of the coarse winner. Equal scores keep the earliest lag in both stages.
+// Requires step >= 1 (run-time error 5 otherwise).
+int32_t BestOverlapLag(std::span<const double> region, std::span<const double> ref, int32_t step);
+int32_t BestOverlapLag(const clsMatrix& region, const clsMatrix& ref, int32_t step);
+
+// Called after every pass of the stretch's loop that goes on (a plain step, a skip ahead or a
+// repeat back) with the input position (1-based) the next pass starts from.
+using StretchPassObserver = std::function<void(int32_t pos)>;
+
+// x (a row or a column of Len samples) stretched in time by factor (output length / input length,
+// above 1 longer) with half window N, search range and drift tolerance S and coarse decimation
+// step; a new 1 x outEnd row, about factor * Len samples, whose last N samples fade out. Needs
+// factor > 0, N >= 1, 0 <= S < N and step >= 1 (run-time error 5 otherwise). The output buffer
+// grows as segments need it, so no segment is ever written outside it. An input shorter than N+1
+// samples gives its faded first Len samples x(i) * w(N+i) (an empty input an empty row).
+std::shared_ptr<clsMatrix> SolaStretch(const clsMatrix& x, double factor, int32_t N, int32_t S, int32_t step,
+                                       const StretchPassObserver& afterPass = {});
