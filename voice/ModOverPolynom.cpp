@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <memory>
-#include <random>
 #include <vector>
 
 #include "audio/WavFromMatrix.h"
@@ -10,6 +9,7 @@
 #include "platform/files/FileRuntime.h"
 #include "platform/runtime/DoEvents.h"
 #include "platform/runtime/MsgBox.h"
+#include "platform/runtime/Rnd.h"
 #include "platform/runtime/VbError.h"
 #include "voice/ClsRemoveOverPolynom.h"
 #include "voice/WaveFileBlockIO.h"
@@ -24,15 +24,11 @@ int32_t HalfEven(double x) { return static_cast<int32_t>(std::nearbyint(x)); }
 constexpr int32_t kLargestDelayLine = 32766;
 
 // Digital silence never reaches an engine as exact zeros (a fit on all-zero samples has no
-// solution): each zero becomes a random value of magnitude at most 5e-10. The generator starts
-// the same for every run, so a file is always repaired the same way.
+// solution): each zero becomes a random value of magnitude at most 5e-10, drawn from the process's
+// one generator (tests that need a repeatable repair install a source of their own).
 class Dither {
 public:
-    double operator()(double x) { return std::abs(x) <= 1e-10 ? (uniform_(gen_) - 0.5) / 1e9 : x; }
-
-private:
-    std::minstd_rand gen_{20231};
-    std::uniform_real_distribution<double> uniform_{0.0, 1.0};
+    double operator()(double x) { return std::abs(x) <= 1e-10 ? (vb::Rnd() - 0.5) / 1e9 : x; }
 };
 
 // One engine per channel; the engine's delay of L - 1 samples is taken out by dropping its first

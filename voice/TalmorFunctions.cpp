@@ -86,6 +86,15 @@ int DeleteGeneratedResults(const std::string& folder) {
     return deleted;
 }
 
+std::string GeneratedResultName(const std::string& prefix, const std::string& folder) {
+    const fs::path base = folder.empty() ? fs::path(vb::ProgramFolder()) : fs::path(folder);
+    for (int k = 1;; ++k) {
+        const fs::path name = base / (prefix + std::to_string(k) + ".wav");
+        std::error_code ignored;
+        if (!fs::exists(name, ignored)) return name.string();
+    }
+}
+
 TalmorFunctions::~TalmorFunctions() {
     try {
         DeleteGeneratedResults(vb::ProgramFolder());

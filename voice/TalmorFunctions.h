@@ -220,3 +220,8 @@ std::shared_ptr<clsVariant> AnalysePitchFile(const std::string& FileName, bool t
 // Deletes, in `folder`, every file named `prefix` + one or more digits + ".wav" for the facade's
 // four result prefixes; errors are ignored. Returns the number of files deleted.
 int DeleteGeneratedResults(const std::string& folder);
+
+// The name an operation writes its result under when OutFileName is empty: `folder` (the program
+// folder when not given), `prefix` (one of the four above), the first whole number k >= 1 for
+// which no such file exists, and ".wav".
+std::string GeneratedResultName(const std::string& prefix, const std::string& folder = {});
