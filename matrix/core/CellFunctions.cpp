@@ -102,7 +102,8 @@ const Leaving Log10{.outside = Negative,
                     .guard = kLogOfZeroGuard,
                     .divisor = std::log(10.0)};
 
-Variant Map(const RealView& x, const Leaving& f) {
+template <class T>
+Variant MapLeaving(const SideView<T, Zero>& x, const Leaving& f) {
     if (!x.HasCells()) return Variant();
     const auto fallback = [&](double v) {
         const ComplexRef z = (MakeComplex(v, 0).get()->*f.fallback)();
@@ -111,6 +112,13 @@ Variant Map(const RealView& x, const Leaving& f) {
     DomainCells cells =
         MapCellsLeavingDomain(x.re, x.shape, f.outside, f.value, f.guarded, f.guard, fallback);
     return RealOrComplexResult(x.shape, std::move(cells.re), std::move(cells.im));
+}
+
+Variant Map(const RealView& x, const Leaving& f) {
+    return MapLeaving(x, f);
+}
+Variant Map(const LongView& x, const Leaving& f) {
+    return MapLeaving(x, f);
 }
 
 }  // namespace matrix::cells

@@ -2,7 +2,8 @@
 // guard that gives some cells a substitute instead (with the substitute and the message), and for
 // the functions whose value is real on part of the line only, the domain and the complex scalar's
 // function that serves the cells outside it. A kind's member is one line that runs a row through
-// one of the two frames below; the integer kind's functions are the same rows.
+// one of the two frames below (RealFunctionMembers.h); the integer kind runs the same rows, with
+// the few of its own below that guard both sides of the line.
 //
 // Numbers that differ between kinds stand in the rows: the substitutes (kOverflow, kDivideByZero
 // or 0), the messages, and the reduction that keeps TanhM and CothM within range (divide by 10
@@ -117,13 +118,30 @@ inline const auto Acsch = Within{[](double x) {
                                  },
                                  [](double x) { return x == 0; }, kDivideGuard};
 
+// The integer kind's own rows. Its hyperbolic functions guard both sides of the line, as the
+// complex kinds do: beyond |x| > 709 SinhM and CoshM take 1e305 with "Overflow.", SechM and CschM
+// 0 silently (their values there are below 1e-307). AsinhM is taken odd-symmetrically, so that a
+// negative cell is computed from its magnitude and x + sqrt(x^2 + 1) never cancels.
+inline bool BeyondExp(double x) {
+    return std::fabs(x) > 709;
+}
+inline const auto SinhBothSides = Within{Sinh.value, BeyondExp, kOverflowGuard};
+inline const auto CoshBothSides = Within{Cosh.value, BeyondExp, kOverflowGuard};
+inline const auto SechBothSides = Within{Sech.value, BeyondExp, kSilentZero};
+inline const auto CschBothSides =
+    Within{[](double x) { return BeyondExp(x) ? 0.0 : Csch.value(x); }, Csch.guarded, Csch.guard};
+inline const auto AsinhOdd =
+    Within{[](double x) { return x < 0 ? -Asinh.value(-x) : Asinh.value(x); }, kNoGuard};
+
 // The frame of these functions: a new real matrix of x's shape (empty name) whose cells are the
-// row's formula or its guard's substitute, one message per call; null for x without cells.
-template <class Value, class Guarded>
-std::shared_ptr<clsMatrix> Map(const RealView& x, const Within<Value, Guarded>& f) {
+// row's formula or its guard's substitute, one message per call; a value beyond range is
+// substituted or raises run-time error 6 (rule). Null for x without cells.
+template <class T, class Value, class Guarded>
+std::shared_ptr<clsMatrix> Map(const SideView<T, Zero>& x, const Within<Value, Guarded>& f,
+                               OnOverflow rule = OnOverflow::Substitute) {
     if (!x.HasCells()) return nullptr;
     ResultCells<false> r(x.shape);
-    MapCells(x.re, x.shape, r.re.Cells().data(), f.value, f.guarded, f.guard);
+    MapCells(x.re, x.shape, r.re.Cells().data(), f.value, f.guarded, f.guard, rule);
     return ResultMatrix(std::move(r));
 }
 
@@ -145,5 +163,6 @@ extern const Leaving Asin, Acos, Acosh, Atanh, Acoth, Asec, Asech, Acsc, Log, Lo
 // The frame of these functions: a tagged value holding a new real matrix of x's shape when every
 // cell lies in the domain, else a new complex matrix; the empty value for x without cells.
 Variant Map(const RealView& x, const Leaving& f);
+Variant Map(const LongView& x, const Leaving& f);
 
 }  // namespace matrix::cells

@@ -17,6 +17,7 @@
 
 #include "matrix/core/Array.h"
 #include "matrix/core/Conventions.h"
+#include "platform/runtime/VbError.h"
 
 namespace matrix {
 
@@ -95,6 +96,29 @@ inline void ReplaceNonFinite(double* cells, size_t n, OnceWarning& overflow) {
     }
 }
 
+// What a kind does with a result cell beyond the floating-point range: store a signed 1e305 and
+// show "Overflow." once per call, or raise run-time error 6.
+enum class OnOverflow { Substitute, Raise };
+
+// Substitutes or raises (rule) for the n cells that came out infinite or NaN.
+inline void FinishNonFinite(double* cells, size_t n, OnOverflow rule, OnceWarning& overflow) {
+    if (AllFinite(cells, n)) return;
+    if (rule == OnOverflow::Raise) vb::Raise(vb::Overflow);
+    ReplaceNonFinite(cells, n, overflow);
+}
+
+// Calls f(k) for every cell k (column-major index) of a matrix of shape s, row by row: the order
+// in which the library's matrices visit their cells, which decides where a warning appears.
+template <class F>
+inline void ForCellsRowByRow(Shape s, F&& f) {
+    if (s.rows == 1) {
+        for (size_t k = 0; k < s.Count(); ++k) f(k);
+    } else {
+        for (int32_t i = 0; i < s.rows; ++i)
+            for (int32_t j = 0; j < s.cols; ++j) f(static_cast<size_t>(i) + static_cast<size_t>(j) * s.rows);
+    }
+}
+
 // The guard of an element-wise function: the substitute that a guarded cell takes and the message
 // that the first guarded cell of a call shows (none: the cell takes the substitute silently).
 struct CellGuard {
@@ -106,16 +130,17 @@ struct CellGuard {
 inline constexpr auto kNoGuard = [](double) { return false; };
 
 // The frame of the real element-wise functions. Maps the n cells `in` (a rows x cols matrix in
-// column-major order) into `out`: a cell for which guarded(x) holds takes guard.substitute (with
-// the guard's message once per call), every other cell takes value(x); a value that comes out
-// infinite or NaN then gets the overflow substitute. Cells are visited row by row, the order in
-// which a matrix of the library walks its cells.
-template <class Value, class Guarded>
-void MapCells(const double* in, Shape s, double* out, Value value, Guarded guarded,
-              const CellGuard& guard = {}) {
+// column-major order, real or integer cells, read as 64-bit floats) into `out`: a cell for which
+// guarded(x) holds takes guard.substitute (with the guard's message once per call), every other
+// cell takes value(x); a value that comes out infinite or NaN then gets the overflow substitute,
+// or raises run-time error 6 (rule). Cells are visited row by row, the order in which a matrix of
+// the library walks its cells.
+template <class T, class Value, class Guarded>
+void MapCells(const T* in, Shape s, double* out, Value value, Guarded guarded, const CellGuard& guard = {},
+              OnOverflow rule = OnOverflow::Substitute) {
     OnceWarning warn(guard.message ? *guard.message : std::string());
     auto one = [&](size_t k) {
-        const double x = in[k];
+        const double x = static_cast<double>(in[k]);
         if (guarded(x)) {
             out[k] = guard.substitute;
             if (guard.message) warn();
@@ -123,15 +148,9 @@ void MapCells(const double* in, Shape s, double* out, Value value, Guarded guard
             out[k] = value(x);
         }
     };
-    if (s.rows == 1) {
-        for (size_t k = 0; k < s.Count(); ++k) one(k);
-    } else {
-        for (int32_t i = 0; i < s.rows; ++i)
-            for (int32_t j = 0; j < s.cols; ++j)
-                one(static_cast<size_t>(i) + static_cast<size_t>(j) * s.rows);
-    }
+    ForCellsRowByRow(s, one);
     OnceWarning overflow(kOverflowMessage);
-    ReplaceNonFinite(out, s.Count(), overflow);
+    FinishNonFinite(out, s.Count(), rule, overflow);
 }
 
 // An array of the given shape by the storage rule: one dimension 1..cols for one row, else

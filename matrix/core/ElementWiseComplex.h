@@ -28,18 +28,6 @@ std::shared_ptr<clsMatrix> RealResult(Shape s, std::vector<double> cells, const 
 // from both parts; shape s, empty name.
 Variant RealOrComplexResult(Shape s, std::vector<double> re, std::vector<double> im);
 
-// Calls f(k) for every cell k (column-major index) of a matrix of shape s, row by row: the order
-// in which the library's matrices visit their cells, which decides where a warning appears.
-template <class F>
-inline void ForCellsRowByRow(Shape s, F&& f) {
-    if (s.rows == 1) {
-        for (size_t k = 0; k < s.Count(); ++k) f(k);
-    } else {
-        for (int32_t i = 0; i < s.rows; ++i)
-            for (int32_t j = 0; j < s.cols; ++j) f(static_cast<size_t>(i) + static_cast<size_t>(j) * s.rows);
-    }
-}
-
 // The cells of an element-wise result: the real parts, and the imaginary parts when the result
 // turned complex (empty otherwise), in column-major order.
 struct DomainCells {
@@ -48,18 +36,19 @@ struct DomainCells {
     bool Complex() const { return !im.empty(); }
 };
 
-// Maps the n cells `in` of shape s. outside(x) tells a cell outside the real domain; such a cell
-// takes fallback(x), a pair (real part, imaginary part), whose own messages are its own. Every
-// other cell is mapped as MapCells maps it (value, or the guard's substitute with its message once
-// per call). A fallback that overflows the floating-point range (the runtime's overflow error)
-// gives the cell the overflow substitute, and no part ever holds an infinity or a NaN.
-template <class Outside, class Value, class Guarded, class Fallback>
-DomainCells MapCellsLeavingDomain(const double* in, Shape s, Outside outside, Value value, Guarded guarded,
+// Maps the n cells `in` of shape s (real or integer cells, read as 64-bit floats). outside(x)
+// tells a cell outside the real domain; such a cell takes fallback(x), a pair (real part,
+// imaginary part), whose own messages are its own. Every other cell is mapped as MapCells maps
+// it (value, or the guard's substitute with its message once per call). A fallback that overflows
+// the floating-point range (the runtime's overflow error) gives the cell the overflow substitute,
+// and no part ever holds an infinity or a NaN.
+template <class T, class Outside, class Value, class Guarded, class Fallback>
+DomainCells MapCellsLeavingDomain(const T* in, Shape s, Outside outside, Value value, Guarded guarded,
                                   const CellGuard& guard, Fallback fallback) {
     DomainCells out;
     const size_t n = s.Count();
     out.re.assign(n, 0.0);
-    if (std::none_of(in, in + n, [&](double x) { return outside(x); })) {
+    if (std::none_of(in, in + n, [&](T x) { return outside(static_cast<double>(x)); })) {
         MapCells(in, s, out.re.data(), value, guarded, guard);
         return out;
     }
@@ -67,7 +56,7 @@ DomainCells MapCellsLeavingDomain(const double* in, Shape s, Outside outside, Va
     OnceWarning warn(guard.message ? *guard.message : std::string());
     OnceWarning overflow(kOverflowMessage);
     ForCellsRowByRow(s, [&](size_t k) {
-        const double x = in[k];
+        const double x = static_cast<double>(in[k]);
         if (outside(x)) {
             try {
                 std::tie(out.re[k], out.im[k]) = fallback(x);

@@ -27,11 +27,9 @@ const std::string& SizeMessage(Family f) {
 }
 
 void FinishCells(Array<double>& re, Array<double>& im, OnOverflow rule) {
-    if (AllFinite(re.Cells().data(), re.size()) && AllFinite(im.Cells().data(), im.size())) return;
-    if (rule == OnOverflow::Raise) vb::Raise(vb::Overflow);
     OnceWarning overflow(kOverflowMessage);
-    ReplaceNonFinite(re.Cells().data(), re.size(), overflow);
-    ReplaceNonFinite(im.Cells().data(), im.size(), overflow);
+    FinishNonFinite(re.Cells().data(), re.size(), rule, overflow);
+    FinishNonFinite(im.Cells().data(), im.size(), rule, overflow);
 }
 
 // --- Views of the sides -------------------------------------------------------------------------

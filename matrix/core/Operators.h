@@ -26,6 +26,7 @@
 #include <memory>
 
 #include "matrix/core/Array.h"
+#include "matrix/core/ElementWise.h"
 #include "matrix/core/Operand.h"
 #include "matrix/core/Variant.h"
 
@@ -40,10 +41,6 @@ enum class Suffix { C, R, L, Num, ComplexNum, MC, RArray, LArray, CArray };
 constexpr bool IsComplexSuffix(Suffix s) {
     return s == Suffix::C || s == Suffix::ComplexNum || s == Suffix::MC || s == Suffix::CArray;
 }
-
-// What a kind does with a result cell beyond the floating-point range: store a signed 1e305 and
-// show "Overflow." once per call, or raise run-time error 6.
-enum class OnOverflow { Substitute, Raise };
 
 template <class K>
 struct OperatorKind;

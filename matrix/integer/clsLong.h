@@ -14,8 +14,9 @@
 #include "matrix/core/CellStore.h"
 #include "matrix/core/MatrixObject.h"
 #include "matrix/core/Operators.h"
-#include "matrix/core/ShapeOps.h"
+#include "matrix/core/RealFunctionMembers.h"
 #include "matrix/core/Reductions.h"
+#include "matrix/core/ShapeOps.h"
 #include "matrix/core/Variant.h"
 
 class clsMatrix;
@@ -54,7 +55,8 @@ struct matrix::ShapeKind<clsLong> : matrix::ShapeDefaults {
 class clsLong : public MatrixBase,
                 public matrix::Operators<clsLong>,
                 public matrix::ShapeOps<clsLong>,
-                public matrix::OrderReductions<clsLong, int32_t> {
+                public matrix::OrderReductions<clsLong, int32_t>,
+                public matrix::cells::RealFunctions<clsLong> {
   public:
     // m x N zeros (one row: a one-dimensional store), tag "L", Name = s. A count below 1 raises
     // run-time error 9 and leaves the object as it was.
@@ -124,6 +126,13 @@ class clsLong : public MatrixBase,
     std::shared_ptr<clsLong> AbsM() const;
 
     const std::vector<int32_t>& Cells() const { return Elements.Cells(); }
+
+    // --- Element-wise functions ----------------------------------------------------------------
+    // SinM ... ExpM (a clsMatrix) and AsinM ... AcscM (a clsMatrix, or a clsComplexMatrix when a
+    // cell lies outside the real domain) come from matrix::cells::RealFunctions<clsLong>
+    // (matrix/core/RealFunctionMembers.h): the real kind's rows, with SinhM, CoshM, SechM and
+    // CschM guarded below -709 as above 709 and AsinhM odd-symmetric; ExpM above 709 raises
+    // run-time error 6.
 
     // --- Logarithms, power and square root (clsLong_Power.cpp) ---------------------------------
     // Cells are read as 64-bit floats. The logarithms give a clsMatrix, or a clsMatrixComplex when

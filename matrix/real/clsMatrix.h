@@ -13,6 +13,7 @@
 #include "matrix/core/CellStore.h"
 #include "matrix/core/MatrixObject.h"
 #include "matrix/core/Operators.h"
+#include "matrix/core/RealFunctionMembers.h"
 #include "matrix/core/ShapeOps.h"
 #include "matrix/core/Variant.h"
 
@@ -43,8 +44,9 @@ struct matrix::ShapeKind<clsMatrix> : matrix::ShapeDefaults {
 
 class clsMatrix : public MatrixBase,
                   public matrix::Operators<clsMatrix>,
-                  public matrix::ShapeOps<clsMatrix> {
-public:
+                  public matrix::ShapeOps<clsMatrix>,
+                  public matrix::cells::RealFunctions<clsMatrix> {
+  public:
     // --- Storage, filling, access and conversions -------------------------------------------
 
     // Allocates an m x N store of zeros (one row: a one-dimensional store), tag "r", Name = s.
@@ -129,42 +131,13 @@ public:
 
     // --- Element-wise functions ------------------------------------------------------------
 
-    // Within the real domain: a new clsMatrix of the receiver's shape, each cell mapped through
-    // the function. Guarded cells take a substitute with one message per call: SinhM, CoshM above
-    // 709 give 1e305 ("Overflow."); CotM, CothM, SecM, CscM, CschM, AcschM at a zero denominator
-    // give 1e306 ("Divide by zero."); SechM above 709 gives 0 silently. Any other value that would
-    // be infinite gets a signed 1e305 with "Overflow.". A receiver without cells gives nullptr.
-    std::shared_ptr<clsMatrix> SinM() const;
-    std::shared_ptr<clsMatrix> SinhM() const;
-    std::shared_ptr<clsMatrix> AsinhM() const;
-    std::shared_ptr<clsMatrix> CosM() const;
-    std::shared_ptr<clsMatrix> CoshM() const;
-    std::shared_ptr<clsMatrix> TanM() const;
-    std::shared_ptr<clsMatrix> AtanM() const;
-    std::shared_ptr<clsMatrix> TanhM() const;
-    std::shared_ptr<clsMatrix> CotM() const;
-    std::shared_ptr<clsMatrix> AcotM() const;
-    std::shared_ptr<clsMatrix> CothM() const;
-    std::shared_ptr<clsMatrix> SecM() const;
-    std::shared_ptr<clsMatrix> SechM() const;
-    std::shared_ptr<clsMatrix> CscM() const;
-    std::shared_ptr<clsMatrix> CschM() const;
-    std::shared_ptr<clsMatrix> AcschM() const;
-    std::shared_ptr<clsMatrix> ExpM() const;
+    // SinM ... ExpM and AsinM ... AcscM come from matrix::cells::RealFunctions<clsMatrix>
+    // (matrix/core/RealFunctionMembers.h).
+    // The absolute value of every cell: a new clsMatrix; null for a receiver without cells.
     std::shared_ptr<clsMatrix> AbsM() const;
-
-    // Leaving the real domain: a tagged value holding a clsMatrix when every cell lies in the
-    // function's real domain, else a clsComplexMatrix whose cells outside it take the complex
-    // scalar's function of the same name (the logarithms: its LogM, over ln 2 or ln 10). Guarded
-    // boundary cells get 1e306 with "Divide by zero." or "Log of zero.", once per call.
-    Variant AsinM() const;
-    Variant AcosM() const;
-    Variant AcoshM() const;
-    Variant AtanhM() const;
-    Variant AcothM() const;
-    Variant AsecM() const;
-    Variant AsechM() const;
-    Variant AcscM() const;
+    // The logarithms: a tagged value holding a clsMatrix when no cell is negative, else a
+    // clsComplexMatrix whose negative cells take the complex scalar's LogM (over ln 2 or ln 10).
+    // A zero cell gets 1e306 with "Log of zero.", once per call.
     Variant LogM() const;
     Variant Log2M() const;
     Variant Log10M() const;

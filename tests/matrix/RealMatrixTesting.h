@@ -2,14 +2,20 @@
 // matrices from rows as they read on the page, and reading any kind's cells back as rows.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "matrix/complexmatrix/clsComplexMatrix.h"
-#include "matrix/real/clsMatrix.h"
 #include "matrix/integer/clsLong.h"
+#include "matrix/real/clsMatrix.h"
+#include "tests/support/RecordingMsgBox.h"
 
 namespace testing_real {
 
@@ -62,6 +68,56 @@ inline Rows ImageRows(const clsComplexMatrix& m) {
 template <class K>
 std::shared_ptr<K> As(const Variant& v) {
     return v.IsObject() ? std::dynamic_pointer_cast<K>(v.Object()) : nullptr;
+}
+
+// One case of an element-wise function of the kind K whose result is a real matrix (R: the
+// matrix itself, or a tagged value holding it): the cells it gives and the messages it shows.
+template <class K, class R = std::shared_ptr<clsMatrix>>
+struct FunctionCase {
+    const char* what;
+    R (K::*fn)() const;
+    std::shared_ptr<K> x;
+    Rows expected;
+    std::vector<std::string> boxes;
+};
+
+inline std::shared_ptr<clsMatrix> AsRealMatrix(const std::shared_ptr<clsMatrix>& r) {
+    return r;
+}
+inline std::shared_ptr<clsMatrix> AsRealMatrix(const Variant& r) {
+    return As<clsMatrix>(r);
+}
+
+void ExpectCellsNear(const Rows& got, const Rows& want, double tolerance = 1e-15);
+
+// Runs each case and checks its cells (exactly, or within a relative tolerance), its messages,
+// and that the receiver is as before.
+template <class K, class R = std::shared_ptr<clsMatrix>>
+void ExpectFunctionCases(std::initializer_list<FunctionCase<K, R>> cases, double tolerance = 0) {
+    for (const FunctionCase<K, R>& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = RowsOf(*c.x);
+        RecordingMsgBox box;
+        auto r = AsRealMatrix(((*c.x).*c.fn)());
+        ASSERT_TRUE(r) << "not a clsMatrix";
+        if (tolerance == 0)
+            EXPECT_EQ(RowsOf(*r), c.expected);
+        else
+            ExpectCellsNear(RowsOf(*r), c.expected, tolerance);
+        EXPECT_EQ(box.Prompts(), c.boxes);
+        EXPECT_EQ(RowsOf(*c.x), before);
+    }
+}
+
+// Cells within a relative tolerance (at least the tolerance itself near 0).
+inline void ExpectCellsNear(const Rows& got, const Rows& want, double tolerance) {
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        ASSERT_EQ(got[i].size(), want[i].size());
+        for (size_t j = 0; j < got[i].size(); ++j)
+            EXPECT_NEAR(got[i][j], want[i][j], tolerance * std::max(1.0, std::fabs(want[i][j])))
+                << i << "," << j;
+    }
 }
 
 }  // namespace testing_real

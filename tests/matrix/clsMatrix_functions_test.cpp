@@ -39,13 +39,7 @@ double SinhOf(double x) {
 
 TEST(RealFunctions, ValuesGuardsAndMessages) {
     const double pi4 = std::atan(1.0);
-    struct C {
-        const char* what;
-        Fn fn;
-        std::shared_ptr<clsMatrix> x;
-        Rows expected;
-        std::vector<std::string> boxes;
-    } cases[] = {
+    ExpectFunctionCases<clsMatrix>({
         {"SinhM over 709",
          &clsMatrix::SinhM,
          Row({709, 709.5, 800}),
@@ -102,17 +96,7 @@ TEST(RealFunctions, ValuesGuardsAndMessages) {
         {"SinhM far below", &clsMatrix::SinhM, Row({-800}), {{-1e305}}, {kOverflow}},
         {"CoshM far below", &clsMatrix::CoshM, Row({-800}), {{1e305}}, {kOverflow}},
         {"CothM of a tiny cell", &clsMatrix::CothM, Row({1e-20}), {{1e306}}, {kDivide}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const Rows before = RowsOf(*c.x);
-        RecordingMsgBox box;
-        auto r = ((*c.x).*c.fn)();
-        ASSERT_TRUE(r);
-        EXPECT_EQ(RowsOf(*r), c.expected);
-        EXPECT_EQ(box.Prompts(), c.boxes);
-        EXPECT_EQ(RowsOf(*c.x), before);
-    }
+    });
 }
 
 TEST(RealFunctions, LogarithmicFormulasKeepTheirValueWhereTheyCancel) {
