@@ -140,20 +140,12 @@ auto Picked(const V& v, const std::vector<size_t>& at, Shape s) {
 
 // --- Whole-matrix extremes ---------------------------------------------------------------------------
 
-// Calls f(k) for every cell, row by row (a matrix of one row from cell 1 on).
-template <class F>
-void ForRowByRow(Shape s, F&& f) {
-    const size_t rows = static_cast<size_t>(s.rows), cols = static_cast<size_t>(s.cols);
-    for (size_t i = 0; i < rows; ++i)
-        for (size_t j = 0; j < cols; ++j) f(i + j * rows);
-}
-
 // Min and Max: the position of the extreme cell, searched row by row from the first cell.
 template <class V, class O>
 std::optional<size_t> BestAt(const V& v, const O& order, Extreme e) {
     if (!v.HasCells()) return std::nullopt;
     size_t best = 0;
-    ForRowByRow(v.shape, [&](size_t k) {
+    ForCellsRowByRow(v.shape, [&](size_t k) {
         if (k != 0 && Replaces(order, e, v[best], v[k])) best = k;
     });
     return best;
@@ -182,7 +174,7 @@ std::optional<std::pair<size_t, size_t>> MinmaxAt(const V& v, const O& order) {
             if (Replaces(order, Extreme::Max, v[hi], v[high])) hi = high;
         }
     } else {
-        ForRowByRow(v.shape, [&](size_t k) {
+        ForCellsRowByRow(v.shape, [&](size_t k) {
             if (Replaces(order, Extreme::Min, v[lo], v[k])) lo = k;
             if (Replaces(order, Extreme::Max, v[hi], v[k])) hi = k;
         });

@@ -7,12 +7,14 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 #include "matrix/complexmatrix/clsComplexMatrix.h"
 #include "matrix/core/Conventions.h"
 #include "matrix/core/LateBound.h"
 #include "matrix/core/MatrixObject.h"
 #include "matrix/core/Operand.h"
+#include "matrix/core/Reductions.h"
 #include "matrix/integer/clsLong.h"
 #include "matrix/real/clsMatrix.h"
 #include "matrix/scalar/clsComplex.h"
@@ -100,35 +102,44 @@ Variant ArrayForm(const Variant& a, OnReal onReal, OnComplex onComplex) {
     return Refuse(kBadArray);
 }
 
-// Min and Max: keep(x, y) is true when x is kept against y.
-Variant Pairwise(const Variant& a, const Variant& b, const char* operation, bool (*keep)(double, double)) {
-    const bool objA = a.IsObject(), objB = b.IsObject();
-    if (!objA && !objB) {
+// The cells of a matrix object of any kind as numbers, in column-major order, read by GetArr.
+std::vector<double> NumbersOf(const ObjRef& o, matrix::Shape s) {
+    std::vector<double> cells(s.Count());
+    matrix::ForCellsRowByRow(s, [&](size_t k) {
+        const auto i = static_cast<int32_t>(k % static_cast<size_t>(s.rows)) + 1;
+        const auto j = static_cast<int32_t>(k / static_cast<size_t>(s.rows)) + 1;
+        cells[k] = late::GetArr(o, i, j).ToDouble();
+    });
+    return cells;
+}
+
+// Min and Max of two operands, on the reduction engine: the operand's value where it is strictly
+// smaller (larger) than the object's cell, else the object's cell, so the object wins a tie; with
+// two objects the first is the one that wins.
+Variant Pairwise(const Variant& a, const Variant& b, const char* operation, matrix::Extreme e) {
+    const matrix::NumberOrder order;
+    if (!a.IsObject() && !b.IsObject()) {
         const double x = a.ToDouble(), y = b.ToDouble();
-        return keep(x, y) ? x : y;
+        return matrix::Replaces(order, e, x, y) ? y : x;
     }
-    const ObjRef& shape = objA ? a.Object() : b.Object();
-    const int32_t rows = late::size1(shape), cols = late::size2(shape);
-    if (objA && objB && (late::size1(b.Object()) != rows || late::size2(b.Object()) != cols)) {
+    const Variant& first = a.IsObject() ? a : b;
+    const Variant& other = a.IsObject() ? b : a;
+    const matrix::Shape s{late::size1(first.Object()), late::size2(first.Object())};
+    if (other.IsObject() &&
+        (late::size1(other.Object()) != s.rows || late::size2(other.Object()) != s.cols)) {
         auto marker = matrix::ErrorBox(std::string(operation) + ".", " " + matrix::kDimensionsMustAgree);
         return marker ? Variant(marker) : Variant();
     }
-    const double xa = objA ? 0.0 : a.ToDouble(), xb = objB ? 0.0 : b.ToDouble();
-    auto out = std::make_shared<clsMatrix>();
-    out->Initial_matrix(rows, cols);
-    for (int32_t i = 1; i <= rows; ++i)
-        for (int32_t j = 1; j <= cols; ++j) {
-            const double u = objA ? late::GetArr(a.Object(), i, j).ToDouble() : xa;
-            const double v = objB ? late::GetArr(b.Object(), i, j).ToDouble() : xb;
-            // The object's cell wins a tie, as the cell is tested first.
-            const bool keepU = objA ? keep(u, v) : !keep(v, u);
-            out->Set_elements_matrix(i, j, keepU ? u : v);
-        }
-    return out;
+    const std::vector<double> x = NumbersOf(first.Object(), s);
+    const auto view = matrix::CellsView<double>::Of(s.rows, s.cols, x);
+    const auto none = [] { return std::shared_ptr<clsMatrix>(); };
+    if (!other.IsObject())
+        return matrix::PairwiseExtremes<double>(none, view, matrix::ValuesOf(other.ToDouble()), order, e,
+                                                matrix::AsCells{});
+    const std::vector<double> y = NumbersOf(other.Object(), s);
+    return matrix::PairwiseExtremes<double>(none, view, matrix::CellsView<double>::Of(s.rows, s.cols, y),
+                                            order, e, matrix::AsCells{});
 }
-
-bool Smaller(double x, double y) { return x <= y; }
-bool Larger(double x, double y) { return x >= y; }
 
 }  // namespace
 
@@ -203,22 +214,20 @@ Variant TimesOf(const Variant& a, const Variant& b, const std::string&) {
     return Refuse(kBadType);
 }
 
-Variant Min(const Variant& a, const Variant& b) { return Pairwise(a, b, "Min", Smaller); }
+Variant Min(const Variant& a, const Variant& b) {
+    return Pairwise(a, b, "Min", matrix::Extreme::Min);
+}
 
 Variant Max(const Variant& a, const Variant& b) {
     if (b.IsMissing() && a.IsObject()) {
         const ObjRef& o = a.Object();
-        const int32_t rows = late::size1(o), cols = late::size2(o);
-        if (rows < 1 || cols < 1) return Variant();  // no cell to be the largest
-        double best = late::GetArr(o, 1, 1).ToDouble();
-        for (int32_t i = 1; i <= rows; ++i)
-            for (int32_t j = 1; j <= cols; ++j) {
-                const double x = late::GetArr(o, i, j).ToDouble();
-                if (x > best) best = x;
-            }
-        return best;
+        const matrix::Shape s{late::size1(o), late::size2(o)};
+        if (s.rows < 1 || s.cols < 1) return Variant();  // no cell to be the largest
+        const std::vector<double> cells = NumbersOf(o, s);
+        return cells[*matrix::BestAt(matrix::CellsView<double>::Of(s.rows, s.cols, cells),
+                                     matrix::NumberOrder{}, matrix::Extreme::Max)];
     }
-    return Pairwise(a, b, "Max", Larger);
+    return Pairwise(a, b, "Max", matrix::Extreme::Max);
 }
 
 Variant NextPow2(double x) {
