@@ -19,26 +19,7 @@ namespace {
 
 constexpr double kSeconds = 60;
 
-// Phrases of 1.2 to 2.5 s with pauses of 0.3 s, alternating voices and contours.
-std::vector<double> SpeechLike(int32_t rate) {
-    using namespace synthvoice;
-    std::vector<double> x;
-    const auto total = static_cast<size_t>(kSeconds * rate);
-    for (int k = 0; x.size() < total; ++k) {
-        const double len = 1.2 + 0.1 * (k % 14);
-        const double f0 = k % 2 ? 210.0 + 7 * (k % 5) : 105.0 + 4 * (k % 7);
-        const Contour c = k % 3 == 0   ? Glide(f0 * 1.25, f0 * 0.8, len)
-                          : k % 3 == 1 ? Vibrato(f0, 0.04, 5.5)
-                                       : Glide(f0 * 0.9, f0 * 1.1, len);
-        Voice v = k % 2 ? HighVoice(Between(c, 0, len), len + 0.3, rate) : LowVoice(Between(c, 0, len), len + 0.3, rate);
-        v.NoiseWhereSilent = 0.003;
-        v.Seed = uint32_t(k + 1);
-        const std::vector<double> phrase = Synthesize(v);
-        x.insert(x.end(), phrase.begin(), phrase.end());
-    }
-    x.resize(total);
-    return x;
-}
+std::vector<double> SpeechLike(int32_t rate) { return synthvoice::SpeechLike(kSeconds, rate); }
 
 // The sound as a 16-bit file, written once and deleted when the program ends.
 const std::string& SpeechFile() {

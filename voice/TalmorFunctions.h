@@ -81,8 +81,26 @@ public:
     void ShowPitchAnalRezalt() {}
     void ShowTargetPitchAnalRezalt() {}
 
-    // --- Analysis files and reset ------------------------------------------------------------
+    // --- Linear-prediction analysis, analysis files and reset ---------------------------------
 
+    // Linear-prediction analysis of InFileName at 22050 samples per second (first channel):
+    // SoundParcor (24 reflection coefficients per 220-sample frame of the signal pre-emphasised
+    // by 0.95), SoundSource (the residual of the signal itself) and SoundVT (the vocal-tract value
+    // of the voiced runs, referenced by SoundGender). Runs PitchAnalysis first while SoundKey is
+    // empty. Shows the progress 13, 73, 80, 95 in AnalPersent and Frm's bar, the hourglass while
+    // it works, and lets pending events run after showing it and before a successful return.
+    // Returns False when done (AnalysisFailed 0); True with one message when it failed
+    // (AnalysisFailed -1, the pointer put back): no such file, a file it cannot read, a failed
+    // pitch analysis or one that found no voiced frame, no voiced run longer than 3 frames, or a
+    // run-time error. No run-time error leaves it.
+    bool LPCAnalysis(FacadeWindow& Frm);
+    // The same for TargetFileName cut to its voiced part (at least 300 frames, at most 500), with
+    // a plain first difference as pre-emphasis: TargetSource and TargetVT (referenced by
+    // TargetGender); the coefficients are not kept. Runs TargetPitchAnal first while TargetKey is
+    // empty. Progress 13, 30, 73, 80, 95. False when done (AnalysisFailed 0); True with one message
+    // when it failed (AnalysisFailed -1, the default pointer set), also when no voiced run gave a
+    // vocal-tract value.
+    bool TargetLPCAnal(FacadeWindow& Frm);
     // Empties the facade for a new source and target: releases the analysis matrices and resets
     // every number, switch and file name, except the four progress values.
     void RefreshObj();
@@ -160,6 +178,8 @@ private:
     // pointer, the analysis, its message and AnalysisFailed. True when the analysis was done.
     bool RunPitchAnalysis(const std::string& FileName, bool target, FacadeWindow* Frm);
 
+    // The analysis progress: AnalPersent, then the value of Frm's bar.
+    void ShowAnalysisProgress(FacadeWindow& Frm, int16_t value);
     // The analysis files of the source and of the target and the members they keep.
     struct AnalysisFile;
     static const std::array<AnalysisFile, 4> kSourceFiles;

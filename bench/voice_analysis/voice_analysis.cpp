@@ -3,15 +3,21 @@
 // the frame's period when voiced, else 0), then "mean_period=<samples at 22050 Hz> flag=<0|1|2>"
 // (the mean period as the facade keeps it: 0 without a voiced frame). A refused source exits
 // with 1 and its message on standard error.
+// With --lpc also the facade's linear-prediction analysis: "vocal_tract_cm=<estimate>", then
+// "pitch_marks=<count>", the marks of the analysed signal as the pitch-synchronous steps place
+// them (10 candidates 5 samples apart).
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "audio/WavMatrix.h"
 #include "matrix/real/clsMatrix.h"
 #include "matrix/scalar/clsVariant.h"
 #include "platform/runtime/MsgBox.h"
+#include "voice/FacadeWindow.h"
 #include "voice/TalmorFunctions.h"
+#include "voice/analysis/PitchMarks.h"
 
 namespace {
 
@@ -20,11 +26,21 @@ int Refuse(const std::string& message) {
     return 1;
 }
 
+// The number of pitch marks of a file's analysis form with its key table and pitch track.
+int32_t PitchMarkCount(const std::string& in, const clsMatrix& key, const clsMatrix& track) {
+    audio::WavReadResult rec = audio::wavread_matrix(in);
+    std::shared_ptr<clsMatrix> x = std::move(rec.samples);
+    ResampleTo22050(x, rec.SampleRate);
+    const auto initial = InitialPitchMarks(*x, key, track, 220);
+    return PitchMarks(*initial, 10, x->size2, 5)->size1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s IN.wav\n", argv[0]);
+    const bool lpc = argc == 3 && std::string(argv[2]) == "--lpc";
+    if (argc != 2 && !lpc) {
+        std::fprintf(stderr, "usage: %s IN.wav [--lpc]\n", argv[0]);
         return 2;
     }
     const std::string in = argv[1];
@@ -51,5 +67,16 @@ int main(int argc, char** argv) {
         std::printf("%.6f %d %.3f\n", start, voiced ? 1 : 0, voiced ? 22050.0 / track->Real(f, 1) : 0.0);
     }
     std::printf("mean_period=%.4f flag=%d\n", mean, flag);
+    if (!lpc) return 0;
+
+    TalmorFunctions t;
+    t.InFileName(in);
+    PlainFacadeWindow window;
+    boxes.clear();
+    const bool failed = t.LPCAnalysis(window);
+    for (const std::string& b : boxes) std::fprintf(stderr, "%s\n", b.c_str());
+    if (failed) return 1;
+    std::printf("vocal_tract_cm=%.4f\n", t.SoundVT());
+    std::printf("pitch_marks=%d\n", PitchMarkCount(in, *key, *track));
     return 0;
 }

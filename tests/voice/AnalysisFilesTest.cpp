@@ -3,8 +3,6 @@
 // else, and RefreshObj keeping only the progress values.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "AnalysisTables.h"
+#include "ScratchFolder.h"
 #include "audio/ArrayFile.h"
 #include "matrix/real/clsMatrix.h"
 #include "matrix/scalar/clsString.h"
@@ -27,21 +26,8 @@ const std::vector<std::string> kSourceFiles = {"PitchStory.arr", "key.arr", "Par
 
 class AnalysisFilesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root_ = fs::temp_directory_path() / ("tonewright-analysis-files-" + std::to_string(getpid()) + "-" +
-                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
-        fs::create_directories(root_);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
     // A new, empty folder; its path without a trailing separator.
-    std::string Folder(const std::string& name) const {
-        fs::create_directories(root_ / name);
-        return (root_ / name).string();
-    }
+    std::string Folder(const std::string& name) const { return scratch_.Folder(name); }
     static std::vector<std::string> FilesIn(const std::string& folder) {
         std::vector<std::string> names;
         for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
@@ -76,7 +62,8 @@ protected:
         return folder;
     }
 
-    fs::path root_;
+    ScratchFolder scratch_{"tonewright-analysis-files"};
+    const std::filesystem::path& root_ = scratch_.Root();
 };
 
 TEST_F(AnalysisFilesTest, SourceAnalysisReadAndWrittenBackIsTheSame) {

@@ -141,6 +141,27 @@ inline std::vector<double> Synthesize(const Voice& v) {
     return x;
 }
 
+// Speech-like sound of the given length: phrases of 1.2 to 2.5 s of a low and a high voice in
+// turn, with gliding and trembling pitch, between pauses of 0.3 s of faint noise.
+inline std::vector<double> SpeechLike(double seconds, int32_t rate) {
+    std::vector<double> x;
+    const auto total = static_cast<size_t>(seconds * rate);
+    for (int k = 0; x.size() < total; ++k) {
+        const double len = 1.2 + 0.1 * (k % 14);
+        const double f0 = k % 2 ? 210.0 + 7 * (k % 5) : 105.0 + 4 * (k % 7);
+        const Contour c = k % 3 == 0   ? Glide(f0 * 1.25, f0 * 0.8, len)
+                          : k % 3 == 1 ? Vibrato(f0, 0.04, 5.5)
+                                       : Glide(f0 * 0.9, f0 * 1.1, len);
+        Voice v = k % 2 ? HighVoice(Between(c, 0, len), len + 0.3, rate) : LowVoice(Between(c, 0, len), len + 0.3, rate);
+        v.NoiseWhereSilent = 0.003;
+        v.Seed = uint32_t(k + 1);
+        const std::vector<double> phrase = Synthesize(v);
+        x.insert(x.end(), phrase.begin(), phrase.end());
+    }
+    x.resize(total);
+    return x;
+}
+
 // White noise of a level (the largest magnitude), reproducible by its seed.
 inline std::vector<double> Noise(double seconds, int32_t rate, double level, uint32_t seed = 7) {
     std::mt19937 gen(seed);

@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "matrix/real/clsMatrix.h"
+#include "tests/voice/FacadeInspector.h"
+#include "tests/voice/ScratchFolder.h"
 #include "tests/support/RecordingMsgBox.h"
 #include "tests/support/WavBytes.h"
 #include "tests/voice/SyntheticVoice.h"
@@ -15,39 +17,21 @@
 namespace fs = std::filesystem;
 using namespace synthvoice;
 
-struct TalmorFunctionsInspector {
-    static std::shared_ptr<clsMatrix> SoundPitchStory(const TalmorFunctions& t) { return t.f.SoundPitchStory; }
-    static std::shared_ptr<clsMatrix> SoundKey(const TalmorFunctions& t) { return t.f.SoundKey; }
-    static std::shared_ptr<clsMatrix> TargetPitchStory(const TalmorFunctions& t) { return t.f.TargetPitchStory; }
-    static std::shared_ptr<clsMatrix> TargetKey(const TalmorFunctions& t) { return t.f.TargetKey; }
-    static int16_t AnalysisFailed(const TalmorFunctions& t) { return t.f.AnalysisFailed; }
-};
-
 namespace {
 
 using In = TalmorFunctionsInspector;
 
 class PitchAnalysisTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("tonewright-pitch-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-        window_.MousePointer(1);
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
-    }
-    std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+    void SetUp() override { window_.MousePointer(1); }
+    std::string Path(const std::string& name) const { return dir_.Path(name); }
     std::string VoiceFile(const std::string& name, const Voice& v, int channels = 1,
                           const std::vector<double>& second = {}) {
         EXPECT_TRUE(WriteWav(Path(name), Synthesize(v), v.Rate, channels, second));
         return Path(name);
     }
 
-    fs::path dir_;
+    ScratchFolder dir_{"tonewright-pitch"};
     RecordingMsgBox box_;
     PlainFacadeWindow window_;
     TalmorFunctions t_;
