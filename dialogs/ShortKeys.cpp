@@ -1,7 +1,9 @@
 // The shortcut-key table in memory, its loading, and the reading of its cells.
 #include "dialogs/ShortKeys.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <charconv>
 #include <filesystem>
 
@@ -24,6 +26,16 @@ bool LoadShortKeyTable(const std::string& file) {
     if (!table || table->size1 != 5) return false;
     ShortKeys() = std::move(table);
     return true;
+}
+
+int FindShortKey(int keyCode, int shift) {
+    const auto& table = ShortKeys();
+    if (!table || table->size1 < 4) return 0;
+    const int entries = std::min<std::int32_t>(table->size2, INT16_MAX);
+    for (int i = 1; i <= entries; ++i) {
+        if (CellNumber(table->Real(4, i)) == keyCode && CellNumber(table->Real(3, i)) == shift) return i;
+    }
+    return 0;
 }
 
 double CellNumber(const std::string& text) {

@@ -19,6 +19,10 @@ std::shared_ptr<clsString>& ShortKeys();
 // nothing.
 bool LoadShortKeyTable(const std::string& file);
 
+// The first entry (column) of ShortKeys whose key code (row 4) and modifier mask (row 3) are the
+// ones given, 0 when none is; the search runs over at most 32767 columns.
+int FindShortKey(int keyCode, int shift);
+
 // The number at the start of a cell's text, 0 when it starts with none (blanks, a sign, digits, a
 // decimal point and an exponent are read as far as they go).
 double CellNumber(const std::string& text);

@@ -1,7 +1,6 @@
 // The editor window's keys: the numeric keypad and Enter go to the edit page shown; every other key
 // is looked up in the shortcut-key table, while the table keys are switched on, or always for
 // Ctrl+F10. The column of the first matching entry selects the action.
-#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -36,14 +35,9 @@ void frmMusic::Form_KeyUp(int& KeyCode, int Shift) {
         return;
     }
     if (ShortKeysActive == 0 && !(KeyCode == kF10 && Shift == kCtrl)) return;
-    const auto& table = dialogs::ShortKeys();
-    const int entries = static_cast<std::int16_t>(std::min<std::int32_t>(table->size2, INT16_MAX));
-    for (int i = 1; i <= entries; ++i) {
-        if (dialogs::CellNumber(table->Real(4, i)) == KeyCode && dialogs::CellNumber(table->Real(3, i)) == Shift) {
-            KeyCode = 0;
-            RunShortcutAction(i);
-            return;
-        }
+    if (const int entry = dialogs::FindShortKey(KeyCode, Shift); entry != 0) {
+        KeyCode = 0;
+        RunShortcutAction(entry);
     }
 }
 

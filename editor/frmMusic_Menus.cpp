@@ -5,6 +5,7 @@
 #include <array>
 
 #include "dialogs/FrmWizard.h"
+#include "dialogs/MenuLook.h"
 #include "editor/ModPlatform.h"
 #include "editor/frmMusic.h"
 #include "platform/files/FileRuntime.h"
@@ -25,7 +26,6 @@ constexpr double kMarkerRest = 2040, kMarkerOpen = 2100;
 // The bar runs along the top edge, where a caption bar would be.
 constexpr double kHeadTop = 60, kHeadWidth = 885, kHeadHeight = 315;
 constexpr double kFrameWidth = 2460, kSubFrameWidth = 2010, kSubFrameHeight = 604;
-constexpr const char* kFont = "DejaVu Sans";
 // The do-not-show keys that Show all messages sets back.
 constexpr std::array<const char*, 5> kMessageKeys = {"Msg4", "Msg6", "Msg7", "Msg9", "Msg66"};
 
@@ -69,22 +69,11 @@ bool frmMusic::DesignMenus() {
     ImgFra.SetPicture(vb::skin::Panel(Px(kFrameWidth), Px(1218), 0xF0F0F0));
     const std::array<vb::Label*, 4> rows = {&lblM1, &lblM2, &lblM3, &lblM4};
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        vb::Label& row = *rows[i];
-        row.Move(i == 2 ? 75 : 60, 45 + 285.0 * static_cast<double>(i), 2340, 270);
-        row.SetBackStyle(0);
-        row.SetForeColor(kRowText);
-        row.SetFont(kFont, 8);
-        row.SetMousePointer(vb::vbCustom);
+        dialogs::StyleMenuRow(*rows[i], i == 2 ? 75 : 60, 45 + 285.0 * static_cast<double>(i), 2340, 270);
     }
     const std::array<double, 4> markerTops = {630, 930, 1200, 60};
     for (int i = 0; i < 4; ++i) {
-        vb::Label& m = LblDirect.Add(i);
-        m.Move(kMarkerRest, markerTops[static_cast<std::size_t>(i)], 255, 255);
-        m.SetBackStyle(0);
-        m.SetForeColor(kRowLit);
-        m.SetFont(kFont, 8);
-        m.SetCaption("\u25BA");
-        m.SetVisible(false);
+        dialogs::StyleSubmenuMarker(LblDirect.Add(i), kMarkerRest, markerTops[static_cast<std::size_t>(i)], 255, 255);
     }
     FraM2.SetBackColor(0xF0F0F0);
     FraM2.Move(0, 0, kSubFrameWidth, kSubFrameHeight);
@@ -92,13 +81,7 @@ bool frmMusic::DesignMenus() {
     ImgFra2.Move(0, 0, kSubFrameWidth, kSubFrameHeight);
     ImgFra2.SetStretch(true);
     ImgFra2.SetPicture(vb::skin::Panel(Px(kSubFrameWidth), Px(kSubFrameHeight), 0xF0F0F0));
-    for (vb::Label* row : {&lblMM1, &lblMM2}) {
-        row->Move(45, row == &lblMM1 ? 60 : 315, 1920, 270);
-        row->SetBackStyle(0);
-        row->SetForeColor(kRowText);
-        row->SetFont(kFont, 8);
-        row->SetMousePointer(vb::vbCustom);
-    }
+    for (vb::Label* row : {&lblMM1, &lblMM2}) dialogs::StyleMenuRow(*row, 45, row == &lblMM1 ? 60 : 315, 1920, 270);
 
     // Events.
     using Handler = void (frmMusic::*)(int, int, float, float);

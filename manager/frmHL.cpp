@@ -86,18 +86,18 @@ void frmHL::Design() {
     constexpr vb::OLE_COLOR kStrip = 0x5A4636;  // the strip's blue-grey (BGR)
     constexpr vb::OLE_COLOR kList = 0x3C2E24;
 
-    // Top panel: title, exit picture, music-kind picture.
+    // Top panel: SET and SEARCH (frmHL_Menus.cpp), title, exit picture, music-kind picture.
     framTop.Move(1, 0, 175, 171);
     ImgTop.Move(0, 0, 2625, 2565);
     ImgTop.SetStretch(true);
     ImgTop.SetPicture(Panel(175, 171, kStrip));
-    LblTitle.Move(150, 240, 2325, 900);
+    LblTitle.Move(150, 560, 2325, 560);
     LblTitle.SetBackStyle(0);
     LblTitle.SetForeColor(vb::vbWhite);
     LblTitle.SetAlignment(2);
     LblTitle.SetFont("DejaVu Sans", 11, true);
     LblTitle.SetCaption("Talmor Tonewright");
-    ImgExit.Move(1860, 1200, 600, 390);
+    ImgExit.Move(1860, 1425, 600, 390);
     ImgExit.SetStretch(true);
     ImgExit.SetPicture(Button(40, 26, "Exit"));
     ImgExit.SetToolTipText("Exit");
@@ -159,19 +159,19 @@ void frmHL::Design() {
     HScrJob.SetMax(0);
     FramJobsContainer.SetVisible(false);
 
-    // Bottom panel: HIDE and the new-job picture.
+    // Bottom panel: the new-job picture, OPTIONS and HELP (frmHL_Menus.cpp), HIDE.
     FramBottom.Move(-2, 352, 179, 161);
     ImgBotm.Move(0, 0, 2685, 2415);
     ImgBotm.SetStretch(true);
     ImgBotm.SetPicture(Panel(179, 161, kStrip));
-    ImgTras.Move(810, 180, 1605, 525);
+    ImgTras.Move(180, 150, 2280, 600);
     ImgTras.SetStretch(true);
-    ImgTras.SetPicture(Button(107, 35, "New Job"));
+    ImgTras.SetPicture(Button(152, 40, "New Job"));
     ImgTras.SetToolTipText("Open a new Tonewright job");
     ImgTras.SetMousePointer(vb::vbCustom);
-    ImgHide.Move(810, 900, 1605, 420);
+    ImgHide.Move(180, 1410, 2280, 540);
     ImgHide.SetStretch(true);
-    ImgHide.SetPicture(Button(107, 28, "HIDE"));
+    ImgHide.SetPicture(Button(152, 36, "HIDE"));
 
     // Job status panel, behind the middle panel while closed, and the board that joins it to the
     // strip.
@@ -214,9 +214,10 @@ void frmHL::Design() {
         lbl->SetVisible(false);
     }
 
-    // From back to front: status panel, job list, board, top, bottom, welcome panel.
+    DesignMenus();
+    // From back to front: status panel, job list, board, top, submenu, menu, bottom, welcome panel.
     for (vb::Control* frame : std::initializer_list<vb::Control*>{&FramMntr1, &FramJobsContainer, &FramBrd2, &framTop,
-                                                                  &FramBottom, &FramMidle}) {
+                                                                  &FraM2, &FraM1, &FramBottom, &FramMidle}) {
         frame->ZOrder(0);
     }
 }
@@ -228,6 +229,9 @@ void frmHL::Form_Load() {
     RowOpensPanel.fill(true);
     PanelOpenedByClick = true;
     StatusPanelOut = false;
+    MenuState.clear();
+    SubMenuState.clear();
+    ShortKeysActive = 0;
     ClearManagerSettings();
     const std::string root = protocol::JobRoot();
     if (!root.empty()) {
@@ -237,6 +241,7 @@ void frmHL::Form_Load() {
     JobTable_ = JobTable();
     SaveManagerSetting(kJobsCountKey, "0");
     SaveManagerSetting(protocol::kManagerKey, std::to_string(hWnd()));
+    LoadManagerShortKeys();
     ApplyBaseRegion();
     CurrentKind = 0;
     RefreshKindButtons();
@@ -424,6 +429,7 @@ void frmHL::ImgTras_MouseDown(int /*Button*/, int /*Shift*/, float /*X*/, float 
     StatusPanelOut = false;
     FramBrd2.ZOrder(1);
     FramBrd2.SetVisible(false);
+    for (vb::Frame* menu : {&FraM1, &FraM2}) menu->Move(9000, 0);
     JobTable_ = OpenNewJob(JobTable_, protocol::kMusicKind, "Music");
 }
 

@@ -9,15 +9,19 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "dialogs/FrmAbout.h"
+#include "dialogs/FrmWizard.h"
 #include "dialogs/frmMessgBox.h"
 #include "manager/JobTable.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/Menu.h"
 #include "platform/forms/Timer.h"
 
 namespace manager {
@@ -90,6 +94,49 @@ public:
     void ImgBotm_MouseMove(int Button, int Shift, float X, float Y);
     void Image1_MouseMove(int Button, int Shift, float X, float Y);
     void ImgHide_MouseDown(int Button, int Shift, float X, float Y);
+    void ApplyRegionWithMenu();
+    void ApplyRegionWithOptionsSubmenu();
+
+    // Menus and launchers (frmHL_Menus.cpp): SET opens the Settings menu, OPTIONS the Options
+    // menu with its submenu; HELP, SEARCH and the popup's About start their programs or windows.
+    void ImgSet_MouseDown(int Button, int Shift, float X, float Y);
+    void ImgSet_MouseMove(int Button, int Shift, float X, float Y);
+    void ImgOptions_MouseDown(int Button, int Shift, float X, float Y);
+    void ImgOptions_MouseMove(int Button, int Shift, float X, float Y);
+    void lblM1_Click();
+    void lblM2_Click();
+    void lblM3_Click();
+    void lblM1_MouseMove(int Button, int Shift, float X, float Y);
+    void lblM2_MouseMove(int Button, int Shift, float X, float Y);
+    void lblM3_MouseMove(int Button, int Shift, float X, float Y);
+    void LblDirect_Click(int Index);
+    void LblDirect_MouseMove(int Index, int Button, int Shift, float X, float Y);
+    void lblMM1_Click();
+    void lblMM2_Click();
+    void lblMM1_MouseMove(int Button, int Shift, float X, float Y);
+    void lblMM2_MouseMove(int Button, int Shift, float X, float Y);
+    void lblMM3_MouseMove(int Button, int Shift, float X, float Y);
+    void LblSet_Click();
+    void LblSearch_Click();
+    void LblOption_Click(int Index);
+    void lblHelp_Click();
+    void ImgHelp_MouseDown(int Button, int Shift, float X, float Y);
+    void ImgHelp_MouseUp(int Button, int Shift, float X, float Y);
+    void ImgSearch_MouseDown(int Button, int Shift, float X, float Y);
+    void MnuAbout_Click();
+    void HighlightManagerMenuItem(vb::Label& item);
+    void ResetManagerMenuColors();
+    void CloseManagerMenus();
+    // The windows the menus show (made on first use).
+    dialogs::FrmAbout& AboutBox();
+    dialogs::FrmWizard& Wizard();
+
+    // Shortcut keys (frmHL_Keys.cpp): the table "shortkeysmanager.arr" of a folder (the program
+    // folder when none is given), the key test and the actions by entry number.
+    void LoadManagerShortKeys(const std::string& folder = {});
+    void Form_KeyUp(int& KeyCode, int Shift) override;
+    void RunManagerShortcut(int entry);
+
     // Whether the status panel stands out of the strip.
     bool StatusPanelIsOut() const;
     // The region last given to the window.
@@ -104,6 +151,13 @@ public:
     std::array<bool, 6> RowOpensPanel{true, true, true, true, true, true};
     bool PanelOpenedByClick = true;
     bool StatusPanelOut = false;
+    // The menu opened last ("S" Settings, "O" Options), the submenu state ("OO" once the Options
+    // submenu opened, "SS" once the sound settings ran), the table keys' switch (0 or -1) and
+    // whether the window is kept on top.
+    std::string MenuState;
+    std::string SubMenuState;
+    std::int16_t ShortKeysActive = 0;
+    bool OnTop = false;
     std::int32_t BoardBaseTop = 0;
     std::int32_t StatusPanelBaseTop = 0;
 
@@ -130,6 +184,33 @@ public:
     vb::Image ImgBotm{FramBottom};
     vb::Image ImgTras{FramBottom};
     vb::Image ImgHide{FramBottom};
+    // Menu pictures and the labels behind them: SET and SEARCH in the top panel, OPTIONS and HELP
+    // in the bottom panel.
+    vb::Label LblSet{framTop};
+    vb::Image ImgSet{framTop};
+    vb::Label LblSearch{framTop};
+    vb::Image ImgSearch{framTop};
+    vb::ControlArray<vb::Label> LblOption{FramBottom};
+    vb::Image ImgOptions{FramBottom};
+    vb::Label lblHelp{FramBottom};
+    vb::Image ImgHelp{FramBottom};
+    // The drop-down frame (three reachable rows, submenu marker) and the submenu frame.
+    vb::Frame FraM1{*this};
+    vb::Label lblM1{FraM1};
+    vb::Label lblM2{FraM1};
+    vb::Label lblM3{FraM1};
+    vb::Label lblM4{FraM1};
+    vb::Label lblM5{FraM1};
+    vb::Label lblM6{FraM1};
+    vb::ControlArray<vb::Label> LblDirect{FraM1};
+    vb::Image ImgFra{FraM1};
+    vb::Frame FraM2{*this};
+    vb::Label lblMM1{FraM2};
+    vb::Label lblMM2{FraM2};
+    vb::Label lblMM3{FraM2};
+    vb::Image ImgFra2{FraM2};
+    // The popup of the panel backgrounds' right button: "About".
+    vb::Menu MnuEdit;
     vb::Frame FramMntr1{*this};
     vb::Image Image30{FramMntr1};
     vb::Label LblJobStatus{FramMntr1};
@@ -146,6 +227,8 @@ public:
     vb::Image ImgShImtJob{*this};
     vb::Label LblShwImtJob{*this};
     vb::Image ImgOlvane{*this};
+    vb::Image ImgView{*this};
+    vb::Image ImgImt{*this};
     vb::Timer Timer1{10, false};
     vb::Timer Timer2{10, false};
     vb::Timer Timer3{3000, false};
@@ -153,6 +236,14 @@ public:
 
 private:
     void Design();
+    void DesignMenus();
+    // Outline of the strip with a frame standing beside it (a menu frame or the status panel).
+    void SetRegionBeside(const vb::Control& frame);
+    // Starts one of the desktop's programs named by a setting (sound settings, diagnostics, file
+    // search) with no arguments.
+    void StartSystemProgram(const char* key, const char* fallback, const std::string& folder, int showCmd);
+    std::unique_ptr<dialogs::FrmAbout> aboutBox_;
+    std::unique_ptr<dialogs::FrmWizard> wizard_;
     // Reports an editor that could not be started or did not take its job over.
     static void ReportFailedStart(const std::string& text);
     // The exit's question when jobs are open (message 2), then the close message to every job

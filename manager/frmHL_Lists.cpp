@@ -57,6 +57,7 @@ void frmHL::ImgMarelo_MouseDown(int, int, float, float) { ChooseKind(2, LblMarel
 
 void frmHL::ImgShImtJob_MouseDown(int, int, float, float) {
     ChooseKind(5, LblShwImtJob, ImgShImtJob);
+    CloseManagerMenus();
     ApplyBaseRegion();
 }
 

@@ -47,19 +47,35 @@ void frmHL::PlaceBesideRow(std::int16_t row) {
     FramMntr1.SetTop(StatusPanelBaseTop + kRowPixels * row);
 }
 
-void frmHL::ApplyRegionWithMonitor(std::int16_t row) {
-    PlaceBesideRow(row);
+void frmHL::SetRegionBeside(const vb::Control& f) {
     const double l = framTop.Left(), t = framTop.Top(), b = Bottom(FramBottom);
     const double x = l + FramBottom.Width() - 4;
-    const auto& m = FramMntr1;
     SetRegion({{Px(l), Px(t)},
                {Px(l), Px(b)},
                {Px(x), Px(b)},
-               {Px(x), Px(Bottom(m))},
-               {Px(Right(m)), Px(Bottom(m))},
-               {Px(Right(m)), Px(m.Top())},
-               {Px(x), Px(m.Top())},
+               {Px(x), Px(Bottom(f))},
+               {Px(Right(f)), Px(Bottom(f))},
+               {Px(Right(f)), Px(f.Top())},
+               {Px(x), Px(f.Top())},
                {Px(x), Px(t)}});
+}
+
+void frmHL::ApplyRegionWithMonitor(std::int16_t row) {
+    PlaceBesideRow(row);
+    SetRegionBeside(FramMntr1);
+}
+
+// A menu frame that lies inside the strip makes a notch of its right edge.
+void frmHL::ApplyRegionWithMenu() {
+    Refresh();
+    FramBrd2.SetVisible(false);
+    SetRegionBeside(FraM1);
+}
+
+void frmHL::ApplyRegionWithOptionsSubmenu() {
+    Refresh();
+    FramBrd2.SetVisible(false);
+    SetRegionBeside(FraM2);
 }
 
 void frmHL::ApplyRegionWithBoard(std::int16_t row) {
@@ -110,6 +126,7 @@ void frmHL::SlidePanelsOut(std::int16_t row) {
     SlideSteps(23, -1, true, row);
     SlideSteps(119, -1, false, row);
     RowOpensPanel.fill(true);
+    ResetManagerMenuColors();
     FramMntr1.SetLeft(kPanelHomeLeft);
     FramBrd2.SetLeft(kBoardHomeLeft);
     FramBrd2.ZOrder(1);
@@ -131,11 +148,13 @@ void frmHL::ImgTop_MouseMove(int, int, float, float) {
     if (StatusPanelIsOut()) {
         BringPanelBack();
     } else {
+        CloseManagerMenus();
         ApplyBaseRegion();
     }
 }
 
 void frmHL::ImgBotm_MouseMove(int, int, float, float) {
+    CloseManagerMenus();
     if (StatusPanelIsOut()) {
         BringPanelBack();
     } else {
@@ -154,7 +173,10 @@ void frmHL::Image1_MouseMove(int, int, float, float) {
 }
 
 void frmHL::DragOrPopup(int Button) {
-    if (Button == 2) return;  // the right button's popup belongs to the menus
+    if (Button == 2) {
+        PopupMenu(MnuEdit);
+        return;
+    }
     vb::ReleaseCapture();
     vb::SendMessageA(hWnd(), vb::WM_NCLBUTTONDOWN, vb::HTCAPTION, 0);
 }

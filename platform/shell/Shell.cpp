@@ -45,13 +45,18 @@ bool IsAddress(const QString& file) {
     return file.contains("://") || file.startsWith("mailto:", Qt::CaseInsensitive);
 }
 
-// The file as a path: relative names are taken in `directory`; "name.exe" also finds "name".
+// The file as a path: relative names are taken in `directory`; "name.exe" also finds "name"; a
+// bare name found in neither is looked up as a program on the search path.
 QString Resolve(const std::string& file, const std::string& directory) {
     QString path = Q(file);
     if (QFileInfo(path).isRelative() && !directory.empty()) path = QDir(Q(directory)).filePath(path);
-    if (!QFileInfo::exists(path) && path.endsWith(".exe", Qt::CaseInsensitive)) {
+    if (QFileInfo::exists(path)) return path;
+    if (path.endsWith(".exe", Qt::CaseInsensitive)) {
         const QString bare = path.left(path.size() - 4);
         if (QFileInfo::exists(bare)) return bare;
+    }
+    if (!file.empty() && file.find('/') == std::string::npos) {
+        if (const QString program = QStandardPaths::findExecutable(Q(file)); !program.isEmpty()) return program;
     }
     return path;
 }

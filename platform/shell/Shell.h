@@ -18,7 +18,8 @@ inline constexpr std::intptr_t SE_ERR_NOASSOC = 31;
 inline constexpr std::intptr_t kShellSuccess = 42;
 
 // Opens `file` with `verb` ("open" in any case): a program is started detached with `parameters`
-// in `directory` (a name ending in ".exe" also finds the program without it); an address
+// in `directory` (a name ending in ".exe" also finds the program without it; a bare name found
+// in neither is looked up on the search path); an address
 // (scheme://..., mailto:) goes to the desktop's browser or mail program; another existing file
 // opens with its program. Other verbs ("find", ...) have no counterpart here and give 31.
 std::intptr_t ShellExecuteA(HWND owner, const std::string& verb, const std::string& file,

@@ -21,13 +21,7 @@ protected:
         form->Form_KeyUp(k, shift);
     }
     // The column of the installed table that holds a key, 0 when none.
-    static int EntryOf(int code, int shift) {
-        const auto& t = dialogs::ShortKeys();
-        for (int i = 1; i <= t->size2; ++i) {
-            if (dialogs::CellNumber(t->Real(4, i)) == code && dialogs::CellNumber(t->Real(3, i)) == shift) return i;
-        }
-        return 0;
-    }
+    static int EntryOf(int code, int shift) { return dialogs::FindShortKey(code, shift); }
 };
 
 TEST_F(ShortKeys, InstalledTableGivesCtrlF10TheSwitch) {

@@ -1,18 +1,24 @@
-// The manager window as a user sees it: the welcome panel, the job list with jobs open, and the
-// status panel out beside a row; pictures saved to $TONEWRIGHT_SNAPSHOT_DIR when set, for looking
-// at under a real display (only the part inside the window's outline is the window).
+// The manager window as a user sees it: the welcome panel, the job list with jobs open, the
+// status panel out beside a row, and each menu open with the windows its rows show; pictures saved
+// to $TONEWRIGHT_SNAPSHOT_DIR when set, for looking at under a real display (only the part inside
+// the window's outline is the window). Every caption of a menu fits its row on one line, and the
+// pictures of a panel do not lie over each other.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygon>
 #include <QWidget>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "dialogs/ShortKeys.h"
 #include "manager/frmHL.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/settings/Settings.h"
@@ -81,6 +87,80 @@ TEST_F(Looks, WelcomeJobListAndStatusPanel) {
     shot = Shot(form);
     EXPECT_EQ(qAlpha(shot.pixel(250, 146 + 21 + 40)), 255) << "the status panel stands out beside row 1";
     Save(shot, "manager-status-panel");
+}
+
+// A caption that fits its label on one line, within its frame.
+void ExpectFits(const vb::Label& label) {
+    const auto* w = static_cast<const QLabel*>(label.Widget());
+    const QFontMetrics metrics(w->font());
+    EXPECT_LE(metrics.horizontalAdvance(w->text()), w->width()) << label.Caption();
+    EXPECT_LE(metrics.height(), w->height()) << label.Caption();
+    const QWidget* frame = w->parentWidget();
+    EXPECT_LE(w->x() + w->width(), frame->width()) << label.Caption();
+    EXPECT_LE(w->y() + w->height(), frame->height()) << label.Caption();
+}
+
+TEST_F(Looks, PictureOfEachMenu) {
+    dialogs::ShortKeys() = std::make_shared<clsString>();
+    dialogs::LoadShortKeyTable(std::string(SHORTKEYS_FOLDER) + "/shortkeysmanager.arr");
+    vb::SetShellHandler([](const vb::ShellRequest&) { return vb::kShellSuccess; });
+    manager::frmHL form;
+    form.Show();
+    // The pictures of each panel lie apart, inside the panel.
+    const auto apart = [](std::initializer_list<const vb::Control*> controls, const vb::Control& panel) {
+        std::vector<QRect> rects;
+        for (const vb::Control* c : controls) {
+            const QRect r = c->Widget()->geometry();
+            EXPECT_TRUE(QRect(QPoint(0, 0), panel.Widget()->size()).contains(r)) << c->ToolTipText();
+            for (const QRect& other : rects) EXPECT_FALSE(r.intersects(other)) << c->ToolTipText();
+            rects.push_back(r);
+        }
+    };
+    apart({&form.ImgSet, &form.ImgSearch, &form.LblTitle, &form.ImgExit, &form.ImgMusic}, form.framTop);
+    apart({&form.ImgTras, &form.ImgOptions, &form.ImgHelp, &form.ImgHide}, form.FramBottom);
+
+    struct MenuShot {
+        const char* name;
+        std::function<void()> open;
+        std::vector<const vb::Label*> rows;
+    };
+    const MenuShot shots[] = {
+        {"settings", [&] { form.ImgSet_MouseDown(1, 0, 1, 1); form.lblM2_MouseMove(0, 0, 1, 1); },
+         {&form.lblM1, &form.lblM2, &form.lblM3}},
+        {"options", [&] { form.ImgOptions_MouseDown(1, 0, 1, 1); form.lblM3_MouseMove(0, 0, 1, 1); },
+         {&form.lblM1, &form.lblM2, &form.lblM3, &form.LblDirect(3)}},
+        {"options-shortcuts", [&] { form.ImgOptions_MouseDown(1, 0, 1, 1); form.lblM1_MouseMove(0, 0, 1, 1); form.lblMM1_MouseMove(0, 0, 1, 1); },
+         {&form.lblM1, &form.lblM2, &form.lblM3, &form.lblMM1, &form.lblMM2}},
+    };
+    for (const MenuShot& s : shots) {
+        form.ImgTop_MouseMove(0, 0, 1, 1);
+        s.open();
+        ASSERT_TRUE(form.FraM1.Visible()) << s.name;
+        for (const vb::Label* row : s.rows) {
+            EXPECT_TRUE(row->Visible());
+            ExpectFits(*row);
+        }
+        // The open frames lie inside the window's outline.
+        QPolygon outline;
+        for (const auto& p : form.WindowRegion().Points) outline << QPoint(p.x, p.y);
+        for (const vb::Frame* frame : {&form.FraM1, &form.FraM2}) {
+            if (!frame->Visible()) continue;
+            const QRect r = frame->Widget()->geometry().adjusted(0, 0, -2, -2);
+            EXPECT_TRUE(outline.containsPoint(r.topLeft(), Qt::OddEvenFill)) << s.name;
+            EXPECT_TRUE(outline.containsPoint(r.bottomRight(), Qt::OddEvenFill)) << s.name;
+        }
+        Save(Shot(form), (std::string("manager-menu-") + s.name).c_str());
+    }
+
+    // The windows the rows show: the viewer (its first category chosen) and the about box.
+    form.lblMM2_Click();
+    dialogs::FrmWizard& wizard = form.Wizard();
+    ASSERT_TRUE(wizard.Visible());
+    EXPECT_EQ(wizard.LstCategories.ListIndex(), 0);
+    Save(wizard.Window()->grab().toImage(), "manager-shortcut-viewer");
+    form.MnuAbout_Click();
+    ASSERT_TRUE(form.AboutBox().Visible());
+    Save(form.AboutBox().Window()->grab().toImage(), "manager-about");
 }
 
 }  // namespace

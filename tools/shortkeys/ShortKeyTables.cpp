@@ -1,5 +1,6 @@
-// The editor's shortcut keys. Entries without a command have no key; the categories start at the
-// columns the shortcut-key viewer takes as their ranges (1, 4, 12, 16, 21 and 22).
+// The shortcut keys of both programs. Entries without a command have no key. The editor's
+// categories start at the columns the shortcut-key viewer takes as their ranges (1, 4, 12, 16, 21
+// and 22).
 #include "tools/shortkeys/ShortKeyTables.h"
 
 #include <array>
@@ -38,10 +39,32 @@ constexpr std::array<Entry, 23> kMusic{{
     {"", kFree, 0, 0, kFreeText},
 }};
 
+// The manager's viewer takes its four category names from columns 1 to 4 and lists the columns
+// 1 to 10, 11, 12 to 13 and 14 to 15 under them.
+constexpr std::array<Entry, 15> kManager{{
+    {"Window", "Restore the manager", 2, 82, "Shows the manager and brings the job windows back to the front."},
+    {"Help", "Hide the manager", 2, 72, "Hides the job windows and minimises the manager."},
+    {"Free entries", kFree, 0, 0, kFreeText},
+    {"Other", kFree, 0, 0, kFreeText},
+    {"", kFree, 0, 0, kFreeText},
+    {"", kFree, 0, 0, kFreeText},
+    {"", "Show the music jobs", 2, 77, "Shows the list of the open music jobs."},
+    {"", kFree, 0, 0, kFreeText},
+    {"", kFree, 0, 0, kFreeText},
+    {"", kFree, 0, 0, kFreeText},
+    {"", "Help pages", 0, 112, "Starts the help program."},
+    {"", kFree, 0, 0, kFreeText},
+    {"", kFree, 0, 0, kFreeText},
+    {"", "Shortcut keys on or off", 2, 121,
+     "Switches the shortcut keys on or off. This key works also while they are off."},
+    {"", "Search for files", 2, 70, "Opens the desktop's file search."},
+}};
+
 }  // namespace
 
 std::span<const Entry> Table(std::string_view fileName) {
     if (fileName == "shortkeysmusic.arr") return kMusic;
+    if (fileName == "shortkeysmanager.arr") return kManager;
     return {};
 }
 

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -60,6 +61,33 @@ TEST_F(Shell, ClassifiesWhatItWouldStart) {
         EXPECT_EQ(seen.back().Verb, c.verb);
     }
     SetShellHandler(previous);
+}
+
+TEST_F(Shell, ABareProgramNameIsFoundOnTheSearchPath) {
+    const fs::path bin = TestFolder() / "search-path";
+    fs::create_directories(bin);
+    std::ofstream(bin / "tw-stand-in-tool") << "#!/bin/sh\n";
+    ::chmod((bin / "tw-stand-in-tool").c_str(), 0755);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+    std::vector<ShellRequest> seen;
+    const auto previous = SetShellHandler([&](const ShellRequest& r) {
+        seen.push_back(r);
+        return kShellSuccess;
+    });
+    for (const std::string& folder : {std::string(), dir_.string(), std::string("/")}) {
+        ShellExecuteA(0, "Open", "tw-stand-in-tool", "", folder, 1);
+        EXPECT_EQ(seen.back().Target, ShellTarget::Program) << folder;
+        EXPECT_EQ(seen.back().Resolved, (bin / "tw-stand-in-tool").string()) << folder;
+    }
+    // A name with a folder part is never looked up; a name on no path stays missing.
+    ShellExecuteA(0, "Open", "sub/tw-stand-in-tool", "", dir_.string(), 1);
+    EXPECT_EQ(seen.back().Target, ShellTarget::Missing);
+    ShellExecuteA(0, "Open", "tw-no-such-tool", "", dir_.string(), 1);
+    EXPECT_EQ(seen.back().Target, ShellTarget::Missing);
+    EXPECT_EQ(seen.back().Resolved, (dir_ / "tw-no-such-tool").string());
+    SetShellHandler(previous);
+    setenv("PATH", path.c_str(), 1);
 }
 
 TEST_F(Shell, StartsAProgramOfTheProgramFolder) {

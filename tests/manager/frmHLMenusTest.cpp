@@ -1,0 +1,381 @@
+// The manager's menus and launchers through the real window: SET and OPTIONS open their menus on
+// hover below their pictures and the panels close them; the Options submenu opens on hover and
+// sticks out of the strip; rows light up under the pointer; the shortcut switch, the viewer, the
+// keep-on-top switch, the printer dialog, About (from the menu and the popup), help, search and the
+// desktop's programs named by settings; the new-job and imitation pictures move or close the
+// menus. Launched programs are started as one path, never through a command interpreter.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QWidget>
+#include <algorithm>
+#include <functional>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+
+#include "dialogs/ShortKeys.h"
+#include "manager/frmHL.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/settings/Settings.h"
+#include "platform/shell/Shell.h"
+#include "tests/support/EventWaits.h"
+#include "tests/support/JobPrograms.h"
+#include "tests/support/RecordingMsgBox.h"
+#include "tests/support/StandInWindows.h"
+#include "tests/manager/ManagerWindowFixture.h"
+
+using manager::frmHL;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Menus : public mgrtest::ManagerWindow {
+protected:
+    // The region's points as (x, y) pairs.
+    std::vector<std::pair<int, int>> Outline() const {
+        std::vector<std::pair<int, int>> points;
+        for (const auto& p : form->WindowRegion().Points) points.emplace_back(p.x, p.y);
+        return points;
+    }
+    bool OutlineReaches(int x) const {
+        const auto points = Outline();
+        return std::any_of(points.begin(), points.end(), [x](const auto& p) { return p.first == x; });
+    }
+    std::vector<vb::Label*> Rows() {
+        return {&form->lblM1, &form->lblM2, &form->lblM3, &form->lblM4, &form->lblM5, &form->lblM6,
+                &form->lblMM1, &form->lblMM2, &form->lblMM3};
+    }
+    std::vector<std::string> Lit() {
+        std::vector<std::string> lit;
+        for (vb::Label* row : Rows()) {
+            if (row->ForeColor() == 255) lit.push_back(row->Caption());
+        }
+        return lit;
+    }
+
+};
+
+TEST_F(Menus, SettingsOpensOnHoverBelowSetAndThePanelClosesIt) {
+    EXPECT_FALSE(form->FraM1.Visible());
+    EXPECT_EQ(form->MenuState, "");
+    form->ImgSet_MouseMove(0, 0, 1, 1);
+    EXPECT_EQ(form->MenuState, "S");
+    EXPECT_TRUE(form->FraM1.Visible());
+    EXPECT_EQ(form->FraM1.Left(), 12);
+    EXPECT_EQ(form->FraM1.Top(), 34);
+    EXPECT_EQ(form->FraM1.Height(), 60);
+    EXPECT_EQ(form->ImgFra.Height(), 1170);
+    EXPECT_EQ(form->lblM1.Caption(), " Sound system settings ");
+    EXPECT_EQ(form->lblM2.Caption(), " Printer options ");
+    EXPECT_EQ(form->lblM3.Caption(), " Directx settings");
+    EXPECT_FALSE(form->LblDirect(3).Visible());
+    EXPECT_FALSE(form->ImgSet.Visible());  // "    SET" shows in its place
+    EXPECT_TRUE(form->ImgOptions.Visible());
+    EXPECT_TRUE(form->ImgExit.Visible());
+    // The frame lies inside the strip: its right edge notches the outline.
+    EXPECT_EQ(Outline(), (std::vector<std::pair<int, int>>{
+                             {1, 0}, {1, 513}, {176, 513}, {176, 94}, {175, 94}, {175, 34}, {176, 34}, {176, 0}}));
+    // Only the first three rows lie inside the frame.
+    EXPECT_LE(form->lblM3.Top() + form->lblM3.Height(), form->FraM1.Height() * 15);
+    EXPECT_GE(form->lblM4.Top(), form->FraM1.Height() * 15);
+
+    form->ImgTop_MouseMove(0, 0, 1, 1);
+    EXPECT_FALSE(form->FraM1.Visible());
+    EXPECT_TRUE(form->ImgSet.Visible());
+    EXPECT_TRUE(form->ImgView.Visible());
+    EXPECT_EQ(form->MenuState, "S");
+    EXPECT_EQ(Outline().size(), 4u);
+    form->ImgSet_MouseMove(0, 0, 1, 1);  // the menu opened last: hovering does not open it again
+    EXPECT_FALSE(form->FraM1.Visible());
+    form->ImgSet_MouseDown(1, 0, 1, 1);  // a click does
+    EXPECT_TRUE(form->FraM1.Visible());
+    form->ImgBotm_MouseMove(0, 0, 1, 1);
+    EXPECT_FALSE(form->FraM1.Visible());
+    form->ImgOptions_MouseMove(0, 0, 1, 1);  // the other menu first ...
+    form->ImgSet_MouseMove(0, 0, 1, 1);      // ... and hovering opens it again
+    EXPECT_EQ(form->MenuState, "S");
+    EXPECT_EQ(form->FraM1.Top(), 34);
+}
+
+TEST_F(Menus, OptionsOpensBelowItsPictureWithTheSubmenuMark) {
+    form->ImgOptions_MouseMove(0, 0, 1, 1);
+    EXPECT_EQ(form->MenuState, "O");
+    EXPECT_TRUE(form->FraM1.Visible());
+    EXPECT_EQ(form->FraM1.Left(), 12);
+    EXPECT_EQ(form->FraM1.Top(), 425);
+    EXPECT_EQ(form->FraM1.Height(), 60);
+    EXPECT_EQ(form->ImgFra.Height(), 900);
+    EXPECT_EQ(form->lblM1.Caption(), " Shortcut's keys");
+    EXPECT_EQ(form->lblM2.Caption(), " Show manager on top");
+    EXPECT_EQ(form->lblM3.Caption(), " About");
+    EXPECT_TRUE(form->LblDirect(3).Visible());
+    EXPECT_FALSE(form->ImgOptions.Visible());
+    EXPECT_TRUE(form->LblOption(0).Visible());
+    EXPECT_TRUE(form->LblOption(1).Visible());
+    EXPECT_TRUE(form->ImgSet.Visible());
+    EXPECT_EQ(Outline().size(), 4u);  // the base outline
+    // A click on "OPTIONS" closes the menu; the labels stay behind the picture.
+    form->LblOption_Click(1);
+    EXPECT_FALSE(form->FraM1.Visible());
+    EXPECT_TRUE(form->ImgOptions.Visible());
+    EXPECT_TRUE(form->LblOption(0).Visible());
+    form->ImgSet_MouseDown(1, 0, 1, 1);
+    form->LblSet_Click();
+    EXPECT_FALSE(form->FraM1.Visible());
+}
+
+TEST_F(Menus, SubmenuOpensOnHoverAndSticksOutOfTheStrip) {
+    form->ImgOptions_MouseDown(1, 0, 1, 1);
+    form->lblM1_MouseMove(0, 0, 1, 1);
+    EXPECT_TRUE(form->FraM2.Visible());
+    EXPECT_EQ(form->SubMenuState, "OO");
+    EXPECT_EQ(form->FraM2.Left(), 175);
+    EXPECT_EQ(form->FraM2.Top(), 440);
+    EXPECT_EQ(form->FraM2.Height(), 40);
+    EXPECT_EQ(form->LblDirect(3).Left(), 2100);
+    EXPECT_EQ(form->lblMM1.Caption(), "   Activate");
+    EXPECT_EQ(form->lblMM2.Caption(), "   Activate wizard");
+    EXPECT_TRUE(OutlineReaches(175 + 162));
+    EXPECT_EQ(Lit(), std::vector<std::string>{" Shortcut's keys"});
+    // Only two rows fit the submenu.
+    EXPECT_LE(form->lblMM2.Top() + form->lblMM2.Height(), 40 * 15);
+    EXPECT_GT(form->lblMM3.Top() + form->lblMM3.Height(), 40 * 15);
+
+    form->lblM2_MouseMove(0, 0, 1, 1);  // the second row closes it and restores the base outline
+    EXPECT_FALSE(form->FraM2.Visible());
+    EXPECT_EQ(form->LblDirect(3).Left(), 2040);
+    EXPECT_EQ(Outline().size(), 4u);
+    EXPECT_EQ(Lit(), std::vector<std::string>{" Show manager on top"});
+
+    form->LblDirect_MouseMove(3, 0, 0, 1, 1);  // the marker stands for the first row
+    EXPECT_TRUE(form->FraM2.Visible());
+    form->lblM3_MouseMove(0, 0, 1, 1);  // "About": the submenu stays but lies outside the outline
+    EXPECT_TRUE(form->FraM2.Visible());
+    EXPECT_FALSE(OutlineReaches(175 + 162));
+    EXPECT_EQ(Lit(), std::vector<std::string>{" About"});
+}
+
+TEST_F(Menus, RowsLightUpOneAtATimeAndTheClosingSlideResetsThem) {
+    form->ImgSet_MouseDown(1, 0, 1, 1);
+    form->lblM1_MouseMove(0, 0, 1, 1);
+    EXPECT_EQ(Lit(), std::vector<std::string>{" Sound system settings "});
+    EXPECT_EQ(form->LblDirect(3).ForeColor(), 255u);
+    form->lblM3_MouseMove(0, 0, 1, 1);
+    EXPECT_EQ(Lit(), std::vector<std::string>{" Directx settings"});
+    form->ImgOptions_MouseDown(1, 0, 1, 1);
+    form->lblM1_Click();
+    form->lblMM2_MouseMove(0, 0, 1, 1);
+    EXPECT_EQ(Lit(), std::vector<std::string>{"   Activate wizard"});
+    form->lblMM1_MouseMove(0, 0, 1, 1);
+    EXPECT_EQ(Lit(), std::vector<std::string>{"   Activate"});
+    form->SlidePanelsOut(0);
+    EXPECT_TRUE(Lit().empty());
+}
+
+TEST_F(Menus, ShortcutSwitchAndItsCaptionFollowTheKeysSwitch) {
+    form->ImgOptions_MouseDown(1, 0, 1, 1);
+    form->lblM1_Click();
+    form->lblMM1_Click();
+    EXPECT_EQ(form->ShortKeysActive, -1);
+    EXPECT_EQ(form->lblMM1.Caption(), "   Inactivate");
+    EXPECT_TRUE(form->FraM2.Visible());
+    form->RunManagerShortcut(14);  // the table's switch
+    EXPECT_EQ(form->ShortKeysActive, 0);
+    EXPECT_EQ(form->lblMM1.Caption(), "   Inactivate");  // until the next opening
+    form->lblM2_MouseMove(0, 0, 1, 1);
+    form->lblM1_MouseMove(0, 0, 1, 1);
+    EXPECT_EQ(form->lblMM1.Caption(), "   Activate");
+}
+
+TEST_F(Menus, TheViewerShowsTheManagersTableWithoutWaiting) {
+    ASSERT_TRUE(dialogs::LoadShortKeyTable(std::string(SHORTKEYS_FOLDER) + "/shortkeysmanager.arr"));
+    form->ImgOptions_MouseDown(1, 0, 1, 1);
+    form->lblM1_Click();
+    form->lblMM2_Click();
+    dialogs::FrmWizard& wizard = form->Wizard();
+    EXPECT_TRUE(wizard.Visible());
+    EXPECT_FALSE(wizard.IsModal());
+    EXPECT_EQ(wizard.LstCategories.ListCount(), 4);
+    EXPECT_EQ(wizard.LstFunctions.ListCount(), 10);  // columns 1 to 10
+    wizard.ImgClose_Click();
+    EXPECT_FALSE(wizard.Visible());
+    form->lblMM2_Click();  // opens again
+    EXPECT_TRUE(wizard.Visible());
+}
+
+TEST_F(Menus, ShowOnTopTwiceLeavesTheNormalOrder) {
+    const auto onTop = [this] { return form->Window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint); };
+    form->ImgOptions_MouseDown(1, 0, 1, 1);
+    form->lblM2_Click();
+    EXPECT_TRUE(form->OnTop);
+    EXPECT_TRUE(onTop());
+    form->lblM2_Click();
+    EXPECT_FALSE(form->OnTop);
+    EXPECT_FALSE(onTop());
+}
+
+TEST_F(Menus, PrinterDialogCancelChangesNothingAndSaysNothing) {
+    RecordingMsgBox boxes;
+    std::vector<vb::DialogRequest> asked;
+    vb::SetDialogHandler([&](const vb::DialogRequest& r) {
+        asked.push_back(r);
+        return vb::DialogAnswer{true, ""};
+    });
+    form->ImgSet_MouseDown(1, 0, 1, 1);
+    form->lblM2_Click();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].Kind, vb::DialogKind::Printer);
+    EXPECT_EQ(boxes.Count(), 0u);
+    EXPECT_TRUE(form->FraM1.Visible());
+    EXPECT_EQ(form->MenuState, "S");
+}
+
+TEST_F(Menus, LaunchersStartTheirProgramsAndTheDesktopsByTheirSettings) {
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        std::string file, directory;
+        int show;
+    };
+    const Case cases[] = {
+        {"sound settings", [&] { form->ImgSet_MouseDown(1, 0, 1, 1); form->lblM1_Click(); }, "pavucontrol", "/", 1},
+        {"diagnostics", [&] { form->ImgSet_MouseDown(1, 0, 1, 1); form->lblM3_Click(); }, "hardinfo", "", 8},
+        {"file search", [&] { form->ImgSearch_MouseDown(1, 0, 1, 1); }, "catfish", "", 0},
+        {"help", [&] { form->ImgHelp_MouseDown(1, 0, 1, 1); form->ImgHelp_MouseUp(1, 0, 1, 1); },
+         "Tonewright_Help.exe", vb::App::Path(), 8},
+        {"help by its shortcut", [&] { form->RunManagerShortcut(11); }, "Tonewright_Help.exe", vb::App::Path(), 8},
+        {"search by its shortcut", [&] { form->RunManagerShortcut(15); }, "catfish", "", 0},
+    };
+    for (const Case& c : cases) {
+        launches.clear();
+        c.run();
+        ASSERT_EQ(launches.size(), 1u) << c.name;
+        EXPECT_EQ(launches[0].File, c.file) << c.name;
+        EXPECT_EQ(launches[0].Directory, c.directory) << c.name;
+        EXPECT_EQ(launches[0].ShowCmd, c.show) << c.name;
+        EXPECT_EQ(launches[0].Parameters, "") << c.name;
+        EXPECT_NE(launches[0].Target, vb::ShellTarget::Unsupported) << c.name;
+    }
+    EXPECT_EQ(form->SubMenuState, "SS");  // the sound settings ran
+    EXPECT_TRUE(form->ImgHelp.Visible());
+
+    // The programs are settings of their own.
+    vb::SaveSetting("Talmor", "Programs", "FileSearch", "/opt/tools/find-files");
+    vb::SaveSetting("Talmor", "Programs", "SoundSettings", "gnome-control-center");
+    launches.clear();
+    form->ImgSearch_MouseDown(1, 0, 1, 1);
+    form->ImgSet_MouseDown(1, 0, 1, 1);
+    form->lblM1_Click();
+    ASSERT_EQ(launches.size(), 2u);
+    EXPECT_EQ(launches[0].File, "/opt/tools/find-files");
+    EXPECT_EQ(launches[1].File, "gnome-control-center");
+    // An empty setting starts nothing.
+    vb::SaveSetting("Talmor", "Programs", "Diagnostics", "");
+    launches.clear();
+    form->lblM3_Click();
+    EXPECT_TRUE(launches.empty());
+}
+
+TEST_F(Menus, AProgramNamedBySettingsStartsAsOnePathWithoutAShell) {
+    vb::SetShellHandler({});  // really start it
+    const fs::path folder = TestFolder() / "tools; touch injected";
+    fs::create_directories(folder);
+    const fs::path marker = TestFolder() / "search-started.txt";
+    fs::remove(marker);
+    fs::remove(fs::current_path() / "injected");
+    const fs::path program = folder / "file search $(id)";
+    std::ofstream(program) << "#!/bin/sh\necho \"$#\" > '" << marker.string() << "'\n";
+    ::chmod(program.c_str(), 0755);
+    vb::SaveSetting("Talmor", "Programs", "FileSearch", program.string());
+    form->ImgSearch_MouseDown(1, 0, 1, 1);
+    ASSERT_TRUE(eventwait::WaitFor([&] { return fs::exists(marker) && fs::file_size(marker) > 0; }, 5000));
+    std::ifstream in(marker);
+    std::string arguments;
+    std::getline(in, arguments);
+    EXPECT_EQ(arguments, "0");
+    EXPECT_FALSE(fs::exists(fs::current_path() / "injected"));
+}
+
+TEST_F(Menus, AboutFromTheMenuAndFromThePanelsPopup) {
+    form->Move(1500, 900);
+    form->ImgOptions_MouseDown(1, 0, 1, 1);
+    form->lblM3_Click();
+    dialogs::FrmAbout& about = form->AboutBox();
+    EXPECT_TRUE(about.Visible());
+    EXPECT_FALSE(about.IsModal());
+    EXPECT_DOUBLE_EQ(about.Left(), form->Left());
+    EXPECT_NEAR(about.Top(), form->Height() / 3, 15);
+    about.Command1_Click();
+    EXPECT_FALSE(about.Visible());
+
+    std::vector<std::string> offered;
+    vb::SetPopupMenuHook([&](const vb::Menu& menu) {
+        for (const auto& item : menu.Items) offered.push_back(item.Caption);
+        return 0;
+    });
+    for (auto press : {&frmHL::ImgTop_MouseDown, &frmHL::Image13_MouseDown, &frmHL::ImgMidle_MouseDown,
+                       &frmHL::ImgBotm_MouseDown}) {
+        offered.clear();
+        about.Command1_Click();
+        ((*form).*press)(2, 0, 1, 1);
+        EXPECT_EQ(offered, std::vector<std::string>{"About"});
+        EXPECT_TRUE(about.Visible());
+        EXPECT_FALSE(form->MoveRequested());  // the right button does not drag
+    }
+}
+
+TEST_F(Menus, NewJobPictureMovesTheMenusOutAndImitationListClosesThem) {
+    form->ImgOptions_MouseDown(1, 0, 1, 1);
+    form->lblM1_Click();
+    vb::SetDialogHandler([](const vb::DialogRequest&) { return vb::DialogAnswer{true, ""}; });  // Cancel the name
+    form->ImgTras_MouseDown(1, 0, 1, 1);
+    for (vb::Frame* frame : {&form->FraM1, &form->FraM2}) {
+        EXPECT_EQ(frame->Left(), 9000);
+        EXPECT_EQ(frame->Top(), 0);
+    }
+    form->ImgSet_MouseDown(1, 0, 1, 1);  // opening puts it back below its picture
+    EXPECT_EQ(form->FraM1.Left(), 12);
+    EXPECT_EQ(form->FraM1.Top(), 34);
+    form->ImgShImtJob_MouseDown(1, 0, 1, 1);
+    EXPECT_FALSE(form->FraM1.Visible());
+    EXPECT_FALSE(form->FraM2.Visible());
+    EXPECT_EQ(Outline().size(), 4u);
+}
+
+TEST_F(Menus, OpeningAMenuUnpinsTheStatusPanel) {
+    form->StatusPanelOut = true;
+    form->ImgSet_MouseDown(1, 0, 1, 1);
+    EXPECT_FALSE(form->StatusPanelOut);
+    form->StatusPanelOut = true;
+    form->ImgOptions_MouseDown(1, 0, 1, 1);
+    EXPECT_FALSE(form->StatusPanelOut);
+}
+
+// Through the window's own mouse events: the pointer over SET opens the menu, a press on a row
+// runs it.
+TEST_F(Menus, ThePointerOpensAndChoosesThroughTheWindow) {
+    QCoreApplication::processEvents();
+    QWidget* window = form->Window();
+    const auto at = [window](const vb::Control& c) { return c.Widget()->mapTo(window, QPoint(5, 5)); };
+    QTest::mouseMove(window, at(form->ImgSet));
+    QCoreApplication::processEvents();
+    if (!form->FraM1.Visible()) {
+        // Some platforms deliver no move without a button: the press opens it as well.
+        QTest::mouseClick(form->ImgSet.Widget(), Qt::LeftButton, {}, QPoint(5, 5));
+    }
+    ASSERT_TRUE(form->FraM1.Visible());
+    launches.clear();
+    QTest::mouseClick(form->lblM1.Widget(), Qt::LeftButton, {}, QPoint(5, 5));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_EQ(launches[0].File, "pavucontrol");
+}
+
+}  // namespace
