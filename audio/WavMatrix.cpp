@@ -30,14 +30,16 @@ WavReadResult Failed(WavReadResult r) {
     return r;
 }
 
-// Reads count interleaved values of type T from the file's position and converts each with scale
-// and offset; false when the file holds fewer.
+// Reads `frames` frames of interleaved values of type T from the file's position into the cells
+// of a frames x channels store (column-major, channel c of frame k at k + c x frames), each as
+// (x - offset) x scale; false when the file holds fewer.
 template <class T>
-bool ReadScaled(files::BinaryFile& f, size_t count, double offset, double scale, std::vector<double>& out) {
-    std::vector<T> raw(count);
-    if (f.ReadValues(std::span<T>(raw)) != count) return false;
-    out.resize(count);
-    for (size_t k = 0; k < count; ++k) out[k] = (double(raw[k]) - offset) * scale;
+bool ReadScaled(files::BinaryFile& f, size_t frames, size_t channels, double offset, double scale,
+                std::vector<double>& cells) {
+    std::vector<T> raw(frames * channels);
+    if (f.ReadValues(std::span<T>(raw)) != raw.size()) return false;
+    for (size_t k = 0; k < frames; ++k)
+        for (size_t c = 0; c < channels; ++c) cells[k + c * frames] = (double(raw[k * channels + c]) - offset) * scale;
     return true;
 }
 
@@ -70,23 +72,15 @@ std::string read_pcmdata(int16_t fid, const ChunkInfo& data, const WaveFormat& w
     // A data chunk that declares more than the file holds cannot give the frames asked for.
     if (at + count * channels * w - 1 > f.Length()) return "Error reading PCM file format.";
     f.Seek(at);
-    std::vector<double> v;
-    const auto n = static_cast<size_t>(count * channels);
-    const bool read = w == 1   ? ReadScaled<uint8_t>(f, n, 128.0, 1.0 / 128.0, v)
-                      : w == 2 ? ReadScaled<int16_t>(f, n, 0.0, 1.0 / 32768.0, v)
-                               : ReadScaled<int32_t>(f, n, 0.0, 1.0 / 2147483648.0, v);
-    if (!read) return "Error reading PCM file format.";
     // One channel: 1 x count; several: count x channels with the channels in columns.
     const auto rows = static_cast<int32_t>(count);
     Array<double> a = channels == 1 ? Array<double>::Vector(1, rows)
                                     : Array<double>::Matrix(1, rows, 1, static_cast<int32_t>(channels));
-    std::vector<double>& cells = a.Cells();
-    if (channels == 1) {
-        cells = std::move(v);
-    } else {
-        for (int64_t k = 0; k < count; ++k)
-            for (int64_t c = 0; c < channels; ++c) cells[k + c * count] = v[k * channels + c];
-    }
+    const auto k = static_cast<size_t>(count), ch = static_cast<size_t>(channels);
+    const bool read = w == 1   ? ReadScaled<uint8_t>(f, k, ch, 128.0, 1.0 / 128.0, a.Cells())
+                      : w == 2 ? ReadScaled<int16_t>(f, k, ch, 0.0, 1.0 / 32768.0, a.Cells())
+                               : ReadScaled<int32_t>(f, k, ch, 0.0, 1.0 / 2147483648.0, a.Cells());
+    if (!read) return "Error reading PCM file format.";
     samples = std::make_shared<clsMatrix>();
     samples->SetRealAll(std::move(a));
     return {};

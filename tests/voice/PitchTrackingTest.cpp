@@ -112,6 +112,19 @@ TEST(PitchTrackingTest, AtOtherRatesTheFramesScale) {
     EXPECT_NEAR(res->GetArr(3, 1).ToDouble(), 294.0, 3.0);
 }
 
+TEST(PitchTrackingTest, TransitionTableKeepsThePairsThatExist) {
+    TransitionCosts trans({2, 3, 1});
+    trans(1, 2, 3) = 0.5;
+    trans(2, 3, 1) = 0.25;
+    const TransitionCosts& read = trans;
+    EXPECT_EQ(read(1, 2, 3), 0.5);
+    EXPECT_EQ(read(2, 3, 1), 0.25);
+    EXPECT_EQ(read(1, 1, 1), 0.0);
+    EXPECT_EQ(read(1, 3, 1), 0.0);  // row 1 has two candidates
+    EXPECT_EQ(read(2, 1, 2), 0.0);  // row 3 has one
+    EXPECT_EQ(read(3, 1, 1), 0.0);  // no row behind the last
+}
+
 TEST(PitchTrackingTest, PathSearchAddsCostsAndKeepsTheLowerCandidateOnTies) {
     const struct {
         const char* name;
@@ -127,9 +140,9 @@ TEST(PitchTrackingTest, PathSearchAddsCostsAndKeepsTheLowerCandidateOnTies) {
         {"one candidate row", {0.7, 0.1, 0.1, 0.0}, 2, 2, {1, 2}, {0.5, 0, 0, 0}, {1, 2}},
     };
     for (const auto& c : cases) {
-        TransitionCosts trans(c.R - 1, c.C);
-        for (int32_t k = 1; k <= c.C; ++k)
-            for (int32_t j = 1; j <= c.C; ++j) trans(1, k, j) = c.trans[size_t((k - 1) * c.C + (j - 1))];
+        TransitionCosts trans(c.count);
+        for (int32_t k = 1; k <= c.count[0]; ++k)
+            for (int32_t j = 1; j <= c.count[1]; ++j) trans(1, k, j) = c.trans[size_t((k - 1) * c.C + (j - 1))];
         Array<double> a = Array<double>::Matrix(1, c.R, 1, c.C);
         a.Cells() = c.cost;
         const auto cost = std::make_shared<clsMatrix>()->SetRealAll(std::move(a));

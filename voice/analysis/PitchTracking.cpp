@@ -148,7 +148,7 @@ std::shared_ptr<clsMatrix> PitchFrameEstimate(const clsMatrix& d, int32_t rate, 
     }
 
     // Transitions between rows t and t + 1.
-    TransitionCosts trans(R - 1, C);
+    TransitionCosts trans(count);
     for (int32_t i = 3; i <= nF - 3; ++i) {
         const int32_t t = i - 2;
         double ar = 1;
@@ -178,9 +178,12 @@ std::shared_ptr<clsMatrix> PitchFrameLoop(const clsMatrix& x, int32_t fs, int32_
                                           double tc, double ts, double ta, int32_t nc) {
     const std::span<const double> v = VectorCells(x);
     const int32_t k = std::max(Rnd(double(fs) / rate), int32_t{1});
-    std::vector<double> low(v.size());
-    ThreePoleLowpass(v, 900, fs, low);
-    std::vector<double> dec = DecimateBy(low, k);
+    std::vector<double> dec;
+    {
+        std::vector<double> low(v.size());  // only while it is decimated
+        ThreePoleLowpass(v, 900, fs, low);
+        dec = DecimateBy(low, k);
+    }
     const auto decimated = static_cast<int32_t>(dec.size());
     const std::shared_ptr<clsMatrix> d = NewMatrix(1, decimated, std::move(dec));
     const int32_t Wd = Rnd(fs * wsec / k), Ld = Rnd(fs * psec / k), rd = Rnd(double(fs) / k);

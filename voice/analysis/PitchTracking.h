@@ -16,20 +16,31 @@ class clsVariant;
 
 namespace ModDynAnalise {
 
-// The cost of going from candidate k of row t to candidate j of row t + 1 (all 1-based):
-// rows 1..R - 1, candidates 1..C on both sides; 0 where nothing was set.
+// The cost of going from candidate k of row t to candidate j of row t + 1 (all 1-based), for
+// rows t = 1..R - 1 with count(t) candidates (count[t - 1]); only the pairs of candidates that
+// exist are kept, and every other pair reads as 0.
 class TransitionCosts {
 public:
-    TransitionCosts(int32_t rows, int32_t candidates)
-        : c_(candidates), v_(size_t(std::max(rows, 0)) * size_t(candidates) * size_t(candidates), 0.0) {}
+    explicit TransitionCosts(const std::vector<int32_t>& count) : count_(count), start_(count.size() + 1, 0) {
+        for (size_t t = 1; t < count.size(); ++t)
+            start_[t] = start_[t - 1] + size_t(std::max(count[t - 1], 0)) * size_t(std::max(count[t], 0));
+        if (!count.empty()) start_[count.size()] = start_[count.size() - 1];
+        v_.assign(start_.empty() ? 0 : start_.back(), 0.0);
+    }
+    // A pair within the counts.
     double& operator()(int32_t t, int32_t k, int32_t j) { return v_[Index(t, k, j)]; }
-    double operator()(int32_t t, int32_t k, int32_t j) const { return v_[Index(t, k, j)]; }
+    double operator()(int32_t t, int32_t k, int32_t j) const {
+        const bool exists = t >= 1 && size_t(t) < count_.size() && k >= 1 && k <= count_[size_t(t - 1)] &&
+                            j >= 1 && j <= count_[size_t(t)];
+        return exists ? v_[Index(t, k, j)] : 0.0;
+    }
 
 private:
     size_t Index(int32_t t, int32_t k, int32_t j) const {
-        return (size_t(t - 1) * size_t(c_) + size_t(k - 1)) * size_t(c_) + size_t(j - 1);
+        return start_[size_t(t - 1)] + size_t(k - 1) * size_t(count_[size_t(t)]) + size_t(j - 1);
     }
-    int32_t c_;
+    std::vector<int32_t> count_;
+    std::vector<size_t> start_;  // first pair of row t at start_[t - 1]
     std::vector<double> v_;
 };
 
