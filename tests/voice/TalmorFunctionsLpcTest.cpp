@@ -223,7 +223,9 @@ TEST_F(LpcAnalysisFacadeTest, SourceFailuresReturnTrueWithOneMessage) {
         window_.Reset(1);
         EXPECT_TRUE(t.LPCAnalysis(window_)) << c.file;
         ASSERT_EQ(box_.Count(), 1u) << c.file;
-        if (!c.message.empty()) EXPECT_EQ(box_.Shown()[0].Prompt, c.message);
+        if (!c.message.empty()) {
+            EXPECT_EQ(box_.Shown()[0].Prompt, c.message);
+        }
         EXPECT_EQ(box_.Shown()[0].Title, "Analysing");
         EXPECT_EQ(In::AnalysisFailed(t), -1) << c.file;
         EXPECT_EQ(t.AnalPersent(), c.progress) << c.file;
@@ -288,7 +290,9 @@ TEST_F(LpcAnalysisFacadeTest, ATargetNeedsThreeHundredFramesFromItsVoicedStart) 
         window_.Reset(1);
         EXPECT_EQ(t.TargetLPCAnal(window_), fails) << samples;
         EXPECT_EQ(box_.Count(), fails ? 1u : 0u) << samples;
-        if (fails) EXPECT_EQ(window_.MousePointer(), 0) << samples;  // the default pointer
+        if (fails) {
+            EXPECT_EQ(window_.MousePointer(), 0) << samples;  // the default pointer
+        }
     }
 }
 
