@@ -1,4 +1,5 @@
-// Fuzz target: the WAV header reader and the matrix reader's "size" mode over any bytes.
+// Fuzz target: the WAV header reader and the matrix reader (its "size", whole-file and range
+// modes) over any bytes.
 #include "audio/WavFile.h"
 #include "audio/WavHeader.h"
 #include "audio/WavMatrix.h"
@@ -9,6 +10,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = fuzzinput::WriteInput(data, size, ".wav");
     const audio::WaveInfo w = audio::wavread(path);
     audio::wavread_matrix(path, "size");
+    if (size < (1 << 20)) {
+        audio::wavread_matrix(path);
+        int32_t last = 40, first = 2;
+        audio::wavread_matrix(path, last, first);
+    }
     if (w.Valid() && w.FileLength < (1 << 20)) {
         // A short range and a display window, as the editor and the view read them.
         Array<double> s;
