@@ -115,6 +115,30 @@ public:
     void ReadSurceData(const std::string& Dirname);
     void ReadTargetData(const std::string& Dirname);
 
+    // --- Voice transformation ---------------------------------------------------------------
+    // Both read InFileName, write a mono WAV file at the source's rate and width under OutFileName
+    // (set to a generated name in the program folder when empty), default Q_P and Q_VT from the
+    // analyses when 0 (else 1), keep the values they settle on, and set TransformPersent and the
+    // window's bar. Neither lets pending events run. A missing source shows "For Analysing need
+    // Filename or Sound as clsmatrix"; anything else they cannot do (an unreadable source, one
+    // too short for the analyses, a ratio of 0 or below or beyond 1/8 .. 8, a run-time error)
+    // shows one message, and nothing is left half written. No run-time error leaves them.
+
+    // Pitch-synchronous overlap-add: every pitch period Q_P times as long and the spectral
+    // envelope divided by Q_VT (Q_VT limited so that Q_P / Q_VT lies in 0.6 .. 1.6), at the
+    // source's duration. Runs PitchAnalysis when SoundKey is empty. Progress 8, 14, 19, 60, 100.
+    // Returns 0 when the file was written, -1 otherwise; the mouse pointer shows the hourglass
+    // while it runs and comes back as it was.
+    int16_t PsolaTransform(FacadeWindow& Frm);
+    // Linear prediction: the residual SoundSource through SoundParcor with every frame's vocal
+    // tract scaled by round(25 Q_VT / Q_P) / 25 (Q_VT limited so that Q_P / Q_VT lies in
+    // 0.6 .. 1.8), stretched and resampled so that every period is Q_P times as long at the same
+    // duration; Nasality above 1 stretches the tract of voiced frames, Hoarse above 0 jitters the
+    // pitch periods; the result 1.6 times louder (the writer scales down what would clip). Runs
+    // LPCAnalysis when SoundParcor is empty. Progress 50, 80, 90, 100. Returns False when the file
+    // was written, True otherwise (an analysis that failed has shown its own message).
+    bool LPCTransform(FacadeWindow& Frm);
+
     // --- Property procedures ---------------------------------------------------------------
 
     double TargetVT() const { return f.TargetVT; }
@@ -180,6 +204,10 @@ private:
 
     // The analysis progress: AnalPersent, then the value of Frm's bar.
     void ShowAnalysisProgress(FacadeWindow& Frm, int16_t value);
+    // The voice transformations' progress: TransformPersent, then the window's bar.
+    void TransformProgress(FacadeWindow& Frm, int16_t percent);
+    // Q_P and Q_VT defaulted from the analyses when 0 (else 1).
+    void DefaultTransformRatios();
     // The analysis files of the source and of the target and the members they keep.
     struct AnalysisFile;
     static const std::array<AnalysisFile, 4> kSourceFiles;

@@ -175,7 +175,7 @@ TEST(PsolaScaleMarks, WithoutAChangeOfSpacingOnlyStretchesAndResamples) {
     const auto marks = MarksEvery(50, 100, 7950);
     // r = round(220 * 1.0011) / 220 = 1: no table; Q_P = Q_VT: r = 1 too.
     for (const auto& [qp, qvt] : {std::pair{1.0011, 1.0}, std::pair{1.2, 1.2}}) {
-        const auto stretched = SolaStretch(*x, 1 / qp, 220, 147, 5);
+        const auto stretched = SolaStretchWhole(*x, 1 / qp, 220, 147, 5);
         const Vec want = stretched->Compression_Expansion(8000.0 / stretched->size2)->Cells();
         EXPECT_EQ(PsolaScaleMarks(*x, *x, *marks, 1.0, qp, qvt, 220)->Cells(), want) << qp;
     }
@@ -192,7 +192,7 @@ TEST(PsolaScaleMarks, SpreadsTheMarksByTheRoundedRatioAndKeepsTheFirst) {
     }
     auto copy = x->CopyObject();
     const auto rendered = ApplyMarkTable(copy, *Table(table));
-    const auto stretched = SolaStretch(*rendered, 1 / 1.3, 220, 147, 5);
+    const auto stretched = SolaStretchWhole(*rendered, 1 / 1.3, 220, 147, 5);
     const Vec want = stretched->Compression_Expansion(8000.0 / stretched->size2)->Cells();
     const auto y = PsolaScaleMarks(*x, *x, *marks, 1.0, 1.3, 1.0, 220);
     EXPECT_EQ(y->Cells(), want);

@@ -303,6 +303,28 @@ TEST(SolaStretch, ReportsThePositionAfterEveryPassAndSearchesOnlyWhenTheDriftLea
     EXPECT_EQ(firstJump(positions(1.4)), 661);
 }
 
+TEST(SolaStretchWhole, EndsWhereTheFactorPutsIt) {
+    for (size_t Len : {size_t(300), size_t(2000), size_t(33000)}) {
+        for (double factor : {0.6, 0.8, 1.0, 1.25, 1.6}) {
+            const Vec x = Voice(Len, 150);
+            const Vec whole = Values(*SolaStretchWhole(*RowOf(x), factor, 220, 147, 5));
+            ASSERT_EQ(double(whole.size()), std::nearbyint(factor * double(Len))) << Len << " " << factor;
+            // Up to where the plain stretch has both window halves in place the two agree: the
+            // silence behind x only lets the loop run on.
+            const Vec plain = Values(*SolaStretch(*RowOf(x), factor, 220, 147, 5));
+            for (size_t i = 0; i + 220 < plain.size() && i < whole.size(); ++i)
+                ASSERT_EQ(whole[i], plain[i]) << Len << " " << factor << " at " << i;
+        }
+    }
+}
+
+TEST(SolaStretchWhole, FactorOneGivesTheWholeInputBack) {
+    const Vec x = Noise(5000, 9);
+    const Vec y = Values(*SolaStretchWhole(*RowOf(x), 1.0, 220, 147, 5));
+    ASSERT_EQ(y.size(), x.size());
+    for (size_t i = 0; i < x.size(); ++i) ASSERT_NEAR(y[i], x[i], 1e-12) << i;
+}
+
 TEST(SolaStretch, RefusesParametersOutsideItsRange) {
     const auto x = RowOf(Noise(2000, 5));
     struct Case {

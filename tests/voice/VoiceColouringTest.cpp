@@ -11,6 +11,7 @@
 #include "matrix/real/clsMatrix.h"
 #include "platform/runtime/Rnd.h"
 #include "tests/voice/AnalysisTables.h"
+#include "tests/voice/SyntheticVoice.h"
 #include "voice/transform/LpcTransform.h"
 
 namespace {
@@ -136,6 +137,79 @@ TEST(StretchVoicedTract, RefusesRatiosBelowOneAndShortKeys) {
     const auto parcor = Column(2, 2, {0.2, -0.5, 0.2, -0.5});
     EXPECT_ANY_THROW(StretchVoicedTract(*parcor, *Column(2, 3, {1, 1, 1, 1, 1, 1}), 0.9));
     EXPECT_ANY_THROW(StretchVoicedTract(*parcor, *Column(1, 3, {1, 1, 1}), 1.2));
+}
+
+// --- AddHoarseNoise --------------------------------------------------------------------------
+
+std::shared_ptr<clsMatrix> VoiceRow(double seconds) {
+    Vec x = synthvoice::Synthesize(synthvoice::LowVoice(synthvoice::Steady(125), seconds, 22050));
+    x.resize(x.size() - x.size() % 220);
+    return RowOf(x);
+}
+
+// The distances between the deepest sample of each period (at most 40 samples either way of the
+// expected place), which the jitter spreads.
+Vec PeriodLengths(const Vec& y, double period) {
+    Vec troughs;
+    size_t at = size_t(period);
+    while (at + size_t(period) + 40 < y.size()) {
+        size_t best = at - 40;
+        for (size_t i = at - 40; i <= at + 40; ++i)
+            if (y[i] < y[best]) best = i;
+        troughs.push_back(double(best));
+        at = best + size_t(period);
+    }
+    Vec d;
+    for (size_t i = 1; i < troughs.size(); ++i) d.push_back(troughs[i] - troughs[i - 1]);
+    return d;
+}
+
+double Spread(const Vec& v) {
+    const double mean = std::accumulate(v.begin(), v.end(), 0.0) / double(v.size());
+    double var = 0;
+    for (double d : v) var += (d - mean) * (d - mean);
+    return std::sqrt(var / double(v.size()));
+}
+
+TEST(AddHoarseNoise, JittersThePeriodsAndReplacesTheCallersSignal) {
+    const double period = 22050.0 / 125;
+    auto calm = VoiceRow(2.0);
+    const Vec source = calm->Cells();
+    const auto calmResult = AddHoarseNoise(calm, 0.0, 220);
+    EXPECT_EQ(calm.get(), calmResult.get());
+    // Without jitter the periods are laid end to end as they were: about the same length.
+    EXPECT_NEAR(double(calm->size2), double(source.size()), 2 * period);
+
+    auto rough = VoiceRow(2.0);
+    AddHoarseNoise(rough, 0.05, 220);
+    const double before = Spread(PeriodLengths(source, period));
+    const double after = Spread(PeriodLengths(rough->Cells(), period));
+    EXPECT_LT(before, 1.0);
+    // A deviation of 5 % of a 176-sample period: several samples.
+    EXPECT_GT(after, 4.0);
+    EXPECT_LT(after, 20.0);
+}
+
+TEST(AddHoarseNoise, DrawsItsFactorsFromTheProcessGenerator) {
+    int draws = 0;
+    const vb::RndSource previous = vb::SetRndSource([&draws] {
+        ++draws;
+        return draws % 2 ? 0.75 : 0.5;  // pairs u = 0.5, v = 0: every factor 1 + 1.665 amount
+    });
+    auto x = VoiceRow(1.0);
+    AddHoarseNoise(x, 0.0, 220);
+    vb::SetRndSource(previous);
+    // One pair per analysis frame.
+    EXPECT_EQ(draws, 2 * 100);
+}
+
+TEST(AddHoarseNoise, ASignalTooShortForTheAnalysisComesBackUnchanged) {
+    auto x = RowOf(Vec(5 * 220, 0.25));
+    const auto before = x;
+    const auto y = AddHoarseNoise(x, 0.1, 220);
+    EXPECT_EQ(x.get(), before.get());
+    EXPECT_EQ(y.get(), before.get());
+    EXPECT_EQ(x->Cells(), Vec(5 * 220, 0.25));
 }
 
 }  // namespace

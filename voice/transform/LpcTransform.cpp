@@ -1,14 +1,18 @@
 #include "voice/transform/LpcTransform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "matrix/core/Conventions.h"
 #include "matrix/real/clsMatrix.h"
+#include "matrix/scalar/clsVariant.h"
 #include "platform/runtime/Rnd.h"
 #include "platform/runtime/VbError.h"
-#include "voice/transform/Psola.h"
 #include "voice/analysis/AnalysisCells.h"
+#include "voice/analysis/PitchMarks.h"
+#include "voice/analysis/PitchTracking.h"
+#include "voice/transform/Psola.h"
 
 std::shared_ptr<clsMatrix> GaussianNoise(double mean, double deviation, int32_t count) {
     auto noise = std::make_shared<clsMatrix>();
@@ -48,4 +52,22 @@ std::shared_ptr<clsMatrix> StretchVoicedTract(const clsMatrix& parcor, const cls
         }
     }
     return result;
+}
+
+std::shared_ptr<clsMatrix> AddHoarseNoise(std::shared_ptr<clsMatrix>& x, double amount, int32_t frame) {
+    const int32_t fs = static_cast<int32_t>(matrix::RoundHalfEven(frame * 22050.0 / 220));
+    const std::shared_ptr<clsVariant> res = ModDynAnalise::PitchAnalysisCore(*x, fs, 4410);
+    if (!res) return x;
+    const auto cell = [&](int32_t i) { return std::dynamic_pointer_cast<clsMatrix>(res->GetArr(i, 1).Object()); };
+    const std::shared_ptr<clsMatrix> track = cell(1), key = cell(2);
+    if (!track || !key) return x;
+    const std::shared_ptr<clsMatrix> initial = InitialPitchMarks(*x, *key, *track, frame);
+    if (initial->size1 < 2) return x;
+    const std::shared_ptr<clsMatrix> marks = PitchMarks(*initial, 10, std::max(x->size1, x->size2), 5);
+    // One factor per analysis frame around 1; each period takes the factor of the frame that
+    // holds the output position before it.
+    std::shared_ptr<clsMatrix> gains = GaussianNoise(1.0, amount, static_cast<int32_t>(track->Cells().size()));
+    const std::shared_ptr<clsMatrix> table = MarkTableFromMarks(*marks, gains, frame);
+    x = ApplyMarkTable(x, *table);
+    return x;
 }

@@ -20,3 +20,10 @@ std::shared_ptr<clsMatrix> GaussianNoise(double mean, double deviation, int32_t 
 // coefficients (0 where an area is not above 1e-9). Other frames are copied. Needs ratio >= 1 and a
 // key of at least F rows (run-time error 5 otherwise); a new p x F matrix, the arguments unchanged.
 std::shared_ptr<clsMatrix> StretchVoicedTract(const clsMatrix& parcor, const clsMatrix& key, double ratio);
+
+// Rough voice: x (1 x n, sampled at frame * 22050 / 220 Hz, n a whole number of frames) rebuilt
+// period by period with every pitch period multiplied by its own normally distributed factor
+// (mean 1, deviation amount, one per analysis frame), the periods laid end to end; the length
+// changes a little. The result also replaces the caller's x. A signal too short for the pitch
+// analysis (6 frames) or for two pitch marks comes back unchanged.
+std::shared_ptr<clsMatrix> AddHoarseNoise(std::shared_ptr<clsMatrix>& x, double amount, int32_t frame);

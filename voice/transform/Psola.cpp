@@ -163,7 +163,7 @@ std::shared_ptr<clsMatrix> PsolaScaleMarks(const clsMatrix& x, const clsMatrix& 
     }
     const int32_t S = static_cast<int32_t>(RoundHalfEven(2.0 * N / 3));
     const int32_t step = static_cast<int32_t>(RoundHalfEven(5.0 * N / 220));
-    y = SolaStretch(*y, factor / Q_P, N, S, step);
+    y = SolaStretchWhole(*y, factor / Q_P, N, S, step);
     const int32_t Lx = std::max(x.size1, x.size2);
     const int32_t Ly = std::max(y->size1, y->size2);
     if (Ly < 1 || Lx < 1) return y;

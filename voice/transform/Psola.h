@@ -29,8 +29,9 @@ std::shared_ptr<clsMatrix> MarkTableFromMarks(const clsMatrix& marks, std::share
 
 // The pitch-synchronous transformation of a one-row signal x with its pitch-mark list: the marks
 // are spread by r = round(N * Q_P / Q_VT) / N (no table is rendered when r is 1), the result is
-// time-scaled by factor / Q_P keeping its pitch (SolaStretch with half window N, range
-// round(2N / 3), step round(5N / 220)) and resampled to about x's length. With factor 1 every
+// time-scaled by factor / Q_P keeping its pitch (SolaStretchWhole with half window N, range
+// round(2N / 3), step round(5N / 220), so that the stretch ends where the factor puts it and the
+// final resampling does not move the pitch) and resampled to about x's length. With factor 1 every
 // pitch period becomes about Q_P times as long and the spectral envelope's frequencies are divided
 // by about Q_VT, at x's duration. `track` (x's pitch track) does not enter the result. Needs
 // Q_VT != 0 and at least one mark, and N >= 23 for the stretch (run-time error 5 otherwise);

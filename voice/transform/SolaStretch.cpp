@@ -168,3 +168,16 @@ std::shared_ptr<clsMatrix> SolaStretch(const clsMatrix& xm, double factor, int32
     }
     return y.Row(outEnd);
 }
+
+std::shared_ptr<clsMatrix> SolaStretchWhole(const clsMatrix& x, double factor, int32_t N, int32_t S, int32_t step) {
+    const std::span<const double> xs = ModDynAnalise::VectorCells(x);
+    std::vector<double> padded(xs.begin(), xs.end());
+    padded.resize(xs.size() + static_cast<size_t>(std::max(5 * N + 2 * S, 0)), 0.0);
+    const std::shared_ptr<clsMatrix> y =
+        SolaStretch(*analysis::MatrixOf(1, static_cast<int32_t>(padded.size()), padded), factor, N, S, step);
+    const double target = matrix::RoundHalfEven(factor * double(xs.size()));
+    if (!(target < 2147483647.0)) vb::Raise(vb::Overflow);
+    std::vector<double> cells = y->Cells();
+    cells.resize(static_cast<size_t>(target), 0.0);
+    return analysis::MatrixOf(1, static_cast<int32_t>(cells.size()), cells);
+}

@@ -44,3 +44,10 @@ using StretchPassObserver = std::function<void(int32_t pos)>;
 // samples gives its faded first Len samples x(i) * w(N+i) (an empty input an empty row).
 std::shared_ptr<clsMatrix> SolaStretch(const clsMatrix& x, double factor, int32_t N, int32_t S, int32_t step,
                                        const StretchPassObserver& afterPass = {});
+
+// The whole of x stretched to round(factor * Len) samples: SolaStretch of x followed by enough
+// silence (5N + 2S samples) that the loop takes in every sample of x, cut to that length. Where
+// SolaStretch alone stops up to about 2.5 N short of factor * Len (its loop ends when the next
+// segment or search would pass the end of x), this keeps the duration that the factor asks for;
+// the output's last N samples fade out as SolaStretch's do. Needs what SolaStretch needs.
+std::shared_ptr<clsMatrix> SolaStretchWhole(const clsMatrix& x, double factor, int32_t N, int32_t S, int32_t step);

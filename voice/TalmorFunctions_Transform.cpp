@@ -1,0 +1,206 @@
+// The facade's voice transformations: pitch-synchronous overlap-add (PsolaTransform) and linear
+// prediction (LPCTransform) of the source recording into a mono WAV file.
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "audio/WavFromMatrix.h"
+#include "audio/WavMatrix.h"
+#include "matrix/core/Conventions.h"
+#include "matrix/real/clsMatrix.h"
+#include "platform/runtime/MsgBox.h"
+#include "voice/FacadeWindow.h"
+#include "voice/TalmorFunctions.h"
+#include "voice/analysis/AnalysisCells.h"
+#include "voice/analysis/PitchMarks.h"
+#include "voice/transform/LpcTransform.h"
+#include "voice/transform/Psola.h"
+#include "voice/transform/SolaStretch.h"
+
+namespace {
+
+using matrix::RoundHalfEven;
+
+const std::string kTitle = "Analysing";
+constexpr int kHourglass = 11;
+
+// What the transformations cannot do with their input: the message says why.
+class Refusal : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The ratios a run can work with: above 0 and within three octaves either way.
+void CheckRatio(const char* name, double ratio) {
+    if (!(ratio >= 0.125 && ratio <= 8))
+        throw Refusal(std::string("Cannot transform the voice: ") + name + " must lie between 0.125 and 8.");
+}
+
+int32_t Rounded(double v) { return static_cast<int32_t>(RoundHalfEven(v)); }
+
+// The source's first channel as one row, with its rate and width.
+struct Source {
+    std::shared_ptr<clsMatrix> x;
+    int32_t rate = 0;
+    int32_t bits = 0;
+};
+
+Source ReadFirstChannel(const std::string& name) {
+    const audio::WavReadResult r = audio::wavread_matrix(name);
+    if (r.bits == -1 || !r.samples || r.rate < 1)
+        throw Refusal("Cannot transform the voice: the source is not a PCM WAV file that can be read.");
+    const clsMatrix& s = *r.samples;
+    // One row for one channel, one column per channel otherwise.
+    const int32_t frames = s.size1 == 1 ? s.size2 : s.size1;
+    return {analysis::MatrixOf(1, frames, s.Cells()), r.rate, r.bits};
+}
+
+// The rows 1 .. rows of a matrix (all its columns).
+std::shared_ptr<clsMatrix> FirstRows(const clsMatrix& m, int32_t rows) {
+    auto cut = std::make_shared<clsMatrix>();
+    cut->Initial_matrix(rows, m.size2);
+    for (int32_t j = 0; j < m.size2; ++j)
+        std::copy_n(m.Cells().begin() + static_cast<ptrdiff_t>(j) * m.size1, rows,
+                    cut->Cells().begin() + static_cast<ptrdiff_t>(j) * rows);
+    return cut;
+}
+
+void Write(const std::shared_ptr<clsMatrix>& y, int32_t rate, int32_t bits, const std::string& name) {
+    if (!audio::wavwrite_matrix(Variant(y), Variant(rate), Variant(bits), Variant(name), Variant(int16_t{0})))
+        throw Refusal({});  // the writer has shown its message
+}
+
+// Runs a transformation's body: a refusal or run-time error shows one message (none when the
+// part that failed has shown its own) and counts as not done.
+template <class Body>
+bool Guarded(Body body) {
+    try {
+        body();
+        return true;
+    } catch (const Refusal& r) {
+        if (*r.what()) vb::MsgBox(r.what(), vb::vbCritical | vb::vbOKOnly, kTitle);
+    } catch (const std::exception& e) {
+        vb::MsgBox(std::string("The voice transformation has stopped: ") + e.what(), vb::vbCritical | vb::vbOKOnly,
+                   kTitle);
+    }
+    return false;
+}
+
+}  // namespace
+
+void TalmorFunctions::TransformProgress(FacadeWindow& Frm, int16_t percent) {
+    f.TransformPersent = percent;
+    Frm.FillBarPicH1().Value(percent);
+}
+
+void TalmorFunctions::DefaultTransformRatios() {
+    if (f.Q_P == 0) f.Q_P = f.TargetDP != 0 && f.SoundDP != 0 ? f.TargetDP / f.SoundDP : 1;
+    if (f.Q_VT == 0) f.Q_VT = f.TargetVT != 0 && f.SoundVT != 0 ? f.TargetVT / f.SoundVT : 1;
+}
+
+int16_t TalmorFunctions::PsolaTransform(FacadeWindow& Frm) {
+    if (!InputFileExists(f.InFileName)) {
+        vb::MsgBox(kNoInput, vb::vbCritical | vb::vbOKOnly, kTitle);
+        return -1;
+    }
+    const int pointer = Frm.MousePointer();
+    Frm.MousePointer(kHourglass);
+    const bool done = Guarded([&] {
+        DefaultTransformRatios();
+        if (f.Q_P / f.Q_VT > 1.6) f.Q_VT = f.Q_P / 1.6;
+        if (f.Q_P / f.Q_VT < 0.6) f.Q_VT = f.Q_P / 0.6;
+        CheckRatio("Q_P", f.Q_P);
+        CheckRatio("Q_VT", f.Q_VT);
+
+        const Source src = ReadFirstChannel(f.InFileName);
+        const int32_t fs = src.rate;
+        const int32_t N = Rounded(fs * 220.0 / 22050);
+        // Below this the stretch's decimation step and the marks' candidates vanish.
+        if (fs < 4000) throw Refusal("Cannot transform the voice: its sample rate is below 4000 samples per second.");
+        const clsMatrix& x = *src.x;
+
+        if (!f.SoundKey || f.SoundKey->size1 == 0) {
+            PitchAnalysis(Frm);
+            if (f.AnalysisFailed != 0) throw Refusal({});  // the analysis has shown why
+        }
+        if (!f.SoundKey || f.SoundKey->size1 == 0 || !f.SoundPitchStory)
+            throw Refusal("Cannot transform the voice: its pitch analysis has no result.");
+        std::shared_ptr<clsMatrix> key = f.SoundKey;
+        std::shared_ptr<clsMatrix> track = f.SoundPitchStory;
+        if (fs != 22050) {
+            track = track->CopyObject();
+            for (double& period : track->Cells()) period *= fs / 22050.0;
+        }
+        const int32_t F = (x.size2 - x.size2 % N) / N;
+        if (key->size1 > F) {
+            key = FirstRows(*key, F);
+            track = FirstRows(*track, std::min(F, track->size1));
+        }
+
+        TransformProgress(Frm, 8);
+        std::shared_ptr<clsMatrix> marks = InitialPitchMarks(x, *key, *track, N);
+        TransformProgress(Frm, 14);
+        if (marks->size1 < 2) throw Refusal("Cannot transform the voice: the source is too short for its pitch marks.");
+        marks = PitchMarks(*marks, Rounded(10.0 * fs / 22050), x.size2, Rounded(5.0 * fs / 22050));
+        TransformProgress(Frm, 19);
+        const std::shared_ptr<clsMatrix> y = PsolaScaleMarks(x, *track, *marks, 1.0, f.Q_P, f.Q_VT, N);
+        TransformProgress(Frm, 60);
+        if (f.OutFileName.empty()) f.OutFileName = GeneratedResultName("PsolaTrans");
+        Write(y, fs, src.bits, f.OutFileName);
+        TransformProgress(Frm, 100);
+    });
+    Frm.MousePointer(pointer);
+    return done ? 0 : -1;
+}
+
+bool TalmorFunctions::LPCTransform(FacadeWindow& Frm) {
+    if (!InputFileExists(f.InFileName)) {
+        vb::MsgBox(kNoInput, vb::vbCritical | vb::vbOKOnly, kTitle);
+        return true;
+    }
+    const bool done = Guarded([&] {
+        DefaultTransformRatios();
+        const audio::WavReadResult header = audio::wavread_matrix(f.InFileName, "size");
+        if (header.bits == -1 || header.rate < 1)
+            throw Refusal("Cannot transform the voice: the source is not a PCM WAV file that can be read.");
+        const int32_t Fs = header.rate;
+        clsMatrix state;
+        state.Initial_matrix(120, 1);
+
+        if (!f.SoundParcor || f.SoundParcor->size1 == 0) {
+            if (LPCAnalysis(Frm)) {
+                throw Refusal({});
+            }
+        }
+        if (!f.SoundParcor || f.SoundParcor->size1 == 0 || !f.SoundSource || !f.SoundKey)
+            throw Refusal("Cannot transform the voice: its linear-prediction analysis has no result.");
+        if (f.Q_P / f.Q_VT > 1.8) f.Q_VT = f.Q_P / 1.8;
+        if (f.Q_P / f.Q_VT < 0.6) f.Q_VT = f.Q_P / 0.6;
+        CheckRatio("Q_P", f.Q_P);
+        CheckRatio("Q_VT", f.Q_VT);
+
+        std::shared_ptr<clsMatrix> P = f.SoundParcor;
+        if (f.Nasality > 1) P = StretchVoicedTract(*f.SoundParcor, *f.SoundKey, f.Nasality);
+        const double Q_T = RoundHalfEven(25 * f.Q_VT / f.Q_P) / 25;
+        std::shared_ptr<clsMatrix> y = f.SoundSource->Parcor_Direct(P, state, Q_T, 220);
+        if (!y || y->size1 == 0)
+            throw Refusal("Cannot transform the voice: its analysis does not fit its residual.");
+        TransformProgress(Frm, 50);
+        y = SolaStretchWhole(*y, 1 / f.Q_P, 220, 147, 5);
+        TransformProgress(Frm, 80);
+        y = y->Compression_ExpansionPrec(f.Q_P);
+        TransformProgress(Frm, 90);
+        if (f.Hoarse > 0) {
+            const int32_t n = y->size2;
+            if (n % 220 != 0) y = analysis::MatrixOf(1, n - n % 220, y->Cells());
+            y = AddHoarseNoise(y, f.Hoarse, 220);
+        }
+        for (double& v : y->Cells()) v *= 1.6;
+        if (f.OutFileName.empty()) f.OutFileName = GeneratedResultName("LPCTrans");
+        y = y->Compression_ExpansionPrec(Fs / 22050.0);
+        Write(y, Fs, header.bits, f.OutFileName);
+        TransformProgress(Frm, 100);
+    });
+    return !done;
+}
