@@ -34,7 +34,8 @@ bool IsGeneratedName(std::string_view name, std::string_view prefix) {
     return true;
 }
 
-// Stores the status record with the pitch change's progress; a store that fails is skipped.
+}  // namespace
+
 void StoreNoteStatus(int32_t progress) {
     WindowStatus.Progress = progress;
     WindowStatus.Kind = "Music";
@@ -44,8 +45,6 @@ void StoreNoteStatus(int32_t progress) {
         // The progress is only shown to the manager; a busy or full settings store skips it.
     }
 }
-
-}  // namespace
 
 ProgressAnswer NoteProgress::Progress(int64_t done, int64_t total) {
     if (done == 0) {

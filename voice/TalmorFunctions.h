@@ -81,6 +81,19 @@ public:
     void ShowPitchAnalRezalt() {}
     void ShowTargetPitchAnalRezalt() {}
 
+    // --- Earlier whole-file pitch change --------------------------------------------------
+    // The pitch change in one piece: the whole source in memory, each channel stretched in time
+    // by 1/Q_P (overlap-add stretch) and resampled by Q_P, written at the source's rate and
+    // sample width under OutFileName, or under a generated "On_Note" name in the program folder
+    // that is not stored back. Q_P 0 stands for 1 and is stored back. Progress goes to the main
+    // window's bar (MainWindowBar), NotePersent (ending at 117) and the status record (Kind
+    // "Music", Progress 25, 75, ..., 100); two channels are cut to the shorter one. Does not let
+    // pending events run and cannot be stopped. Returns False after the file was written; True
+    // with one message when the source is missing, unreadable, of more than two channels, of a
+    // rate of 2205 Hz or below or shorter than one frame, when Q_P lies outside 0.125 .. 8, when
+    // the write fails (the writer's message, no file left), or on a run-time error.
+    bool On_Note_old();
+
     // --- Linear-prediction analysis, analysis files and reset ---------------------------------
 
     // Linear-prediction analysis of InFileName at 22050 samples per second (first channel):
@@ -213,6 +226,16 @@ private:
     static const std::array<AnalysisFile, 4> kSourceFiles;
     static const std::array<AnalysisFile, 3> kTargetFiles;
 
+    // The body of On_Note_old once the source is there; refusals and run-time errors leave it as
+    // exceptions.
+    bool RunNoteOld();
+
+    // SolaStretch that also shows its progress: after every pass that goes on, with p the input
+    // position, v = p * 50 / Len (halfScale) or p * 100 / Len, whole; a v above NotePersent
+    // becomes NotePersent and the main window's bar shows v + 2.
+    std::shared_ptr<clsMatrix> StretchSegment(const clsMatrix& x, double factor, int32_t N, int32_t S, int32_t step,
+                                              bool halfScale);
+
     // The facade's fields, in their order. Every one starts at 0, the empty text, False or no
     // object.
     struct Fields {
@@ -264,6 +287,16 @@ std::shared_ptr<clsMatrix> ResampleTo22050(std::shared_ptr<clsMatrix>& x, int32_
 // second (the 4 x 1 result of ModDynAnalise::PitchAnalysisCore). nullptr when refused, with
 // `message` saying why (empty for a target whose voiced part is too short).
 std::shared_ptr<clsVariant> AnalysePitchFile(const std::string& FileName, bool target, std::string& message);
+
+// Stores the status record with Kind "Music" and the given Progress; a settings store that cannot
+// be written skips it (the progress is only shown to the manager).
+void StoreNoteStatus(int32_t progress);
+
+// The editor's main-window bar, which On_Note_old drives. The program's one editor window installs
+// its bar (SetMainWindowBar returns the one installed before; nullptr takes it away); without one a
+// bar that shows nothing serves.
+vb::ProgressBar& MainWindowBar();
+vb::ProgressBar* SetMainWindowBar(vb::ProgressBar* bar);
 
 // Deletes, in `folder`, every file named `prefix` + one or more digits + ".wav" for the facade's
 // four result prefixes; errors are ignored. Returns the number of files deleted.

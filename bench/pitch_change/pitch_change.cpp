@@ -1,6 +1,8 @@
-// pitch_change IN.wav OUT.wav Q_P: runs the facade's pitch change as the editor does and prints,
-// as its last line, "seconds=<wall> audio_seconds=<duration> realtime=<audio/wall>". Uses a
-// throw-away settings database and a bar that shows nothing.
+// pitch_change [--earlier] IN.wav OUT.wav Q_P: runs the facade's pitch change as the editor does
+// (with --earlier its earlier whole-file form, On_Note_old) and prints, as its last line,
+// "seconds=<wall> audio_seconds=<duration> realtime=<audio/wall>". Uses a throw-away settings
+// database and a bar that shows nothing. A refused or failed run exits with 1, its message on
+// standard error.
 #include <unistd.h>
 
 #include <chrono>
@@ -15,8 +17,13 @@
 #include "voice/WaveFileBlockIO.h"
 
 int main(int argc, char** argv) {
+    const bool earlier = argc > 1 && std::string(argv[1]) == "--earlier";
+    if (earlier) {
+        --argc;
+        ++argv;
+    }
     if (argc != 4) {
-        std::fprintf(stderr, "usage: %s IN.wav OUT.wav Q_P\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--earlier] IN.wav OUT.wav Q_P\n", argv[0]);
         return 2;
     }
     const std::filesystem::path db =
@@ -32,7 +39,7 @@ int main(int argc, char** argv) {
         facade.OutFileName(argv[2]);
         facade.Q_P(std::strtod(argv[3], nullptr));
         const auto start = std::chrono::steady_clock::now();
-        refused = facade.On_Note(bar);
+        refused = earlier ? facade.On_Note_old() : facade.On_Note(bar);
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(db.string() + suffix);

@@ -1,0 +1,46 @@
+// What the facade's whole-file operations share: the refusal that carries its message, the one box
+// of a failure, and the writing of a result file.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+class clsMatrix;
+
+// The title of the operations' boxes.
+inline const std::string kAnalysingTitle = "Analysing";
+
+// What an operation cannot do with its input or its analyses; the message says why.
+class FacadeRefusal : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Runs `work`, which returns the operation's result (False when done, True otherwise). A refusal
+// shows its message, a run-time error "<stopped>: <what>."; both in one critical box titled
+// "Analysing", and the result is then True.
+template <class Work>
+bool ReportingFailures(const std::string& stopped, Work&& work);
+
+// Writes the samples as a PCM WAV file of the given rate and width, scaled down where they would
+// clip. False when the writer failed; it has shown its message and left no file.
+bool WriteResultWav(const std::shared_ptr<clsMatrix>& samples, int32_t rate, int32_t bits, const std::string& name);
+
+// Shows the box of a failure as ReportingFailures does.
+void ShowFailure(const std::string& text);
+
+template <class Work>
+bool ReportingFailures(const std::string& stopped, Work&& work) {
+    try {
+        return work();
+    } catch (const FacadeRefusal& r) {
+        ShowFailure(r.what());
+    } catch (const std::exception& e) {
+        std::string text = stopped + ": " + e.what();
+        if (text.back() != '.') text += '.';
+        ShowFailure(text);
+    }
+    return true;
+}

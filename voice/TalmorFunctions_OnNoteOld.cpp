@@ -1,0 +1,138 @@
+// The earlier form of the whole-file pitch change (On_Note_old): the whole source in memory, each
+// channel time-stretched by 1/Q_P with the overlap-add stretch and resampled by Q_P, written at the
+// source's sample width; progress on the editor's main-window bar, in NotePersent and in the
+// status record, with the fixed values of this form.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "audio/WavMatrix.h"
+#include "matrix/core/Conventions.h"
+#include "matrix/functions/MatrixFunctions.h"
+#include "matrix/real/clsMatrix.h"
+#include "voice/FacadeOperation.h"
+#include "voice/TalmorFunctions.h"
+#include "voice/synthesis/SynthesisVectors.h"
+#include "voice/transform/SolaStretch.h"
+
+namespace {
+
+const std::string kCannot = "Cannot change the pitch of this file: ";
+using Refusal = FacadeRefusal;
+
+int32_t Rounded(double v) { return matrix::ToLongHalfEven(v); }
+
+vb::SilentProgressBar gNoBar;
+vb::ProgressBar* gMainBar = nullptr;
+
+// Column c of a frames x channels matrix as one row.
+std::shared_ptr<clsMatrix> ChannelRow(const clsMatrix& samples, int32_t c) {
+    const auto from = samples.Cells().data() + static_cast<size_t>(c - 1) * static_cast<size_t>(samples.size1);
+    return synthesis::RowOf({from, static_cast<size_t>(samples.size1)});
+}
+
+// Two rows cut to the shorter one's length, as frames x 2 (column 1 from a).
+std::shared_ptr<clsMatrix> Interleaved(const clsMatrix& a, const clsMatrix& b) {
+    const std::span<const double> sa = synthesis::VectorCells(a), sb = synthesis::VectorCells(b);
+    const size_t n = std::min(sa.size(), sb.size());
+    auto x = std::make_shared<clsMatrix>();
+    x->Initial_matrix(static_cast<int32_t>(n), 2);
+    std::copy_n(sa.begin(), n, x->Cells().begin());
+    std::copy_n(sb.begin(), n, x->Cells().begin() + static_cast<ptrdiff_t>(n));
+    return x;
+}
+
+// The stretched channel resampled by Q_P, back to about the source's duration.
+std::shared_ptr<clsMatrix> Resampled(const clsMatrix& y, double Q_P) {
+    if (Length(y) < 1) throw Refusal(kCannot + "it is too short.");
+    return y.Compression_ExpansionPrec(Q_P);
+}
+
+}  // namespace
+
+vb::ProgressBar& MainWindowBar() { return gMainBar ? *gMainBar : gNoBar; }
+
+vb::ProgressBar* SetMainWindowBar(vb::ProgressBar* bar) { return std::exchange(gMainBar, bar); }
+
+std::shared_ptr<clsMatrix> TalmorFunctions::StretchSegment(const clsMatrix& x, double factor, int32_t N, int32_t S,
+                                                           int32_t step, bool halfScale) {
+    vb::ProgressBar& bar = MainWindowBar();
+    const int64_t Len = Length(x);
+    const int64_t scale = halfScale ? 50 : 100;
+    return SolaStretch(x, factor, N, S, step, [&](int32_t pos) {
+        const int64_t v = pos * scale / Len;
+        if (v > f.NotePersent) {
+            f.NotePersent = static_cast<int16_t>(v);
+            bar.Value(static_cast<int32_t>(v + 2));
+        }
+    });
+}
+
+bool TalmorFunctions::On_Note_old() {
+    if (!InputFileExists(f.InFileName)) {
+        ShowFailure(kNoInput);
+        return true;
+    }
+    return ReportingFailures("The pitch change has stopped", [&] { return RunNoteOld(); });
+}
+
+bool TalmorFunctions::RunNoteOld() {
+    vb::ProgressBar& bar = MainWindowBar();
+    const audio::WavReadResult source = audio::wavread_matrix(f.InFileName);
+    if (source.bits == -1 || !source.samples) throw Refusal(kCannot + "it is not a PCM WAV file that can be read.");
+    const int32_t Fs = source.SampleRate;
+    const int32_t channels = source.Channels;
+    if (channels > 2) throw Refusal(kCannot + "only one or two channels can be processed.");
+    const int32_t N = Rounded(Fs * 220.0 / 22050);
+    if (f.Q_P == 0) f.Q_P = 1;
+    if (!(f.Q_P >= 0.125 && f.Q_P <= 8)) {
+        char ratio[32];
+        std::snprintf(ratio, sizeof ratio, "%g", f.Q_P);
+        throw Refusal("Cannot change the pitch by the period ratio " + std::string(ratio) +
+                      ": the ratio must lie between 0.125 and 8.");
+    }
+    const int32_t step = Rounded(Fs * 5.0 / 22050);
+    if (step < 1) throw Refusal(kCannot + "its sample rate must be above 2205 Hz.");
+    const clsMatrix& samples = *source.samples;
+    const int32_t frames = channels == 2 ? samples.size1 : Length(samples);
+    if (frames < N + 1) throw Refusal(kCannot + "it is shorter than one frame (" + std::to_string(N + 1) + " samples).");
+
+    f.NotePersent = 0;
+    StoreNoteStatus(25);
+    const int32_t S = Rounded(2 * N / 3.0);
+    const double factor = 1 / f.Q_P;
+    std::shared_ptr<clsMatrix> x;
+    if (channels != 2) {
+        x = StretchSegment(samples, factor, N, S, step, false);
+        StoreNoteStatus(75);
+        x = Resampled(*x, f.Q_P);
+        f.NotePersent = 113;
+        bar.Value(115);
+    } else {
+        std::shared_ptr<clsMatrix> A = StretchSegment(*ChannelRow(samples, 1), factor, N, S, step, true);
+        StoreNoteStatus(75);
+        A = Resampled(*A, f.Q_P);
+        bar.Value(57);
+        f.NotePersent = 55;
+        StoreNoteStatus(f.NotePersent - 14);
+        // The second channel's progress shows once it passes what the first one left.
+        std::shared_ptr<clsMatrix> B = StretchSegment(*ChannelRow(samples, 2), factor, N, S, step, false);
+        B = Resampled(*B, f.Q_P);
+        bar.Value(112);
+        f.NotePersent = 110;
+        StoreNoteStatus(96);
+        x = Interleaved(*A, *B);
+        f.NotePersent = 114;
+        bar.Value(116);
+    }
+    StoreNoteStatus(f.NotePersent - 16);
+
+    // A generated name is not stored back: OutFileName stays empty.
+    const std::string name = f.OutFileName.empty() ? GeneratedResultName("On_Note") : f.OutFileName;
+    if (!WriteResultWav(x, Fs, source.BitsPerSample, name)) return true;
+    f.NotePersent = 117;
+    if (bar.Value() < 105) bar.Value(f.NotePersent + 2);
+    StoreNoteStatus(100);
+    return false;
+}
