@@ -161,6 +161,7 @@ bool TalmorFunctions::LPCTransform(FacadeWindow& Frm) {
     }
     const bool done = Guarded([&] {
         DefaultTransformRatios();
+        CheckRatio("Q_P", f.Q_P);  // before an analysis that could not serve it
         const audio::WavReadResult header = audio::wavread_matrix(f.InFileName, "size");
         if (header.bits == -1 || header.rate < 1)
             throw Refusal("Cannot transform the voice: the source is not a PCM WAV file that can be read.");
@@ -169,15 +170,12 @@ bool TalmorFunctions::LPCTransform(FacadeWindow& Frm) {
         state.Initial_matrix(120, 1);
 
         if (!f.SoundParcor || f.SoundParcor->size1 == 0) {
-            if (LPCAnalysis(Frm)) {
-                throw Refusal({});
-            }
+            if (LPCAnalysis(Frm)) throw Refusal({});  // the analysis has shown why
         }
         if (!f.SoundParcor || f.SoundParcor->size1 == 0 || !f.SoundSource || !f.SoundKey)
             throw Refusal("Cannot transform the voice: its linear-prediction analysis has no result.");
         if (f.Q_P / f.Q_VT > 1.8) f.Q_VT = f.Q_P / 1.8;
         if (f.Q_P / f.Q_VT < 0.6) f.Q_VT = f.Q_P / 0.6;
-        CheckRatio("Q_P", f.Q_P);
         CheckRatio("Q_VT", f.Q_VT);
 
         std::shared_ptr<clsMatrix> P = f.SoundParcor;
