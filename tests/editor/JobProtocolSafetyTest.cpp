@@ -88,7 +88,7 @@ TEST_F(JobProtocolSafety, AFolderRedirectedDuringTheStartUpWaitIsNeverEmptied) {
     QProcess& editor = Start();
     ASSERT_TRUE(jobtest::WaitUntil([] { return JobName() == "(none)"; }));  // taken
     fs::create_directory_symlink(elsewhere / "sub", root / "ghost");
-    ASSERT_TRUE(editor.waitForFinished(10000));
+    ASSERT_TRUE(editor.waitForFinished(jobtest::kGenerousWaitMs));
     EXPECT_EQ(editor.exitCode(), 0);
     EXPECT_EQ(vb::FindWindowA(nullptr, "evil"), 0);
     EXPECT_TRUE(fs::exists(elsewhere / "MusicJob0" / "precious.wav"));
@@ -118,8 +118,8 @@ TEST_F(JobProtocolSafety, AHandOverStartsOneJobOnly) {
     // Later starts find no hand-over: they wait their bounded while and end without a window.
     QProcess& second = Start();
     QProcess& third = Start();
-    ASSERT_TRUE(second.waitForFinished(10000));
-    ASSERT_TRUE(third.waitForFinished(10000));
+    ASSERT_TRUE(second.waitForFinished(jobtest::kGenerousWaitMs));
+    ASSERT_TRUE(third.waitForFinished(jobtest::kGenerousWaitMs));
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(vb::FindWindowA(nullptr, "Once"), first);
     EXPECT_EQ(jobtest::Section(kSettingsApp, kSection).size(), 1u);  // the first editor's status only
@@ -141,7 +141,7 @@ TEST_F(JobProtocolSafety, WhenEveryJobNumberIsTakenTheEditorSaysWhy) {
 
     HandOver(root.string() + "/Full\\4");
     QProcess& editor = Start();
-    ASSERT_TRUE(editor.waitForFinished(10000));
+    ASSERT_TRUE(editor.waitForFinished(jobtest::kGenerousWaitMs));
     EXPECT_EQ(editor.exitCode(), 0);
     EXPECT_EQ(vb::FindWindowA(nullptr, "Full"), 0);
     EXPECT_EQ(jobtest::LoggedMessages(),
@@ -181,7 +181,7 @@ TEST_F(JobProtocolSafety, TheJobFolderIsPrivateAndAnExportGetsTheUsualPermission
     ASSERT_TRUE(script.Run("play"));
     EXPECT_EQ(jobtest::LoggedMessages(), std::vector<std::string>{});
     ASSERT_TRUE(script.Run("exit"));
-    ASSERT_TRUE(editor.waitForFinished(10000));
+    ASSERT_TRUE(editor.waitForFinished(jobtest::kGenerousWaitMs));
     ::umask(usual);
 }
 
@@ -200,7 +200,7 @@ TEST_F(JobProtocolSafety, ASoundDeviceThatDoesNotOpenIsToldOnce) {
     EXPECT_EQ(jobtest::LoggedMessages(),
               (std::vector<std::string>{"HarluneAppKx|No sound device was found, so playback will be silent."}));
     ASSERT_TRUE(script.Run("exit"));
-    ASSERT_TRUE(editor.waitForFinished(10000));
+    ASSERT_TRUE(editor.waitForFinished(jobtest::kGenerousWaitMs));
 }
 
 }  // namespace

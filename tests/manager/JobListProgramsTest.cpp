@@ -8,8 +8,6 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,14 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 using manager::frmHL;
 
-// Waits with events running for up to a minute: a run on a busy machine can take a while.
-bool LongWait(const std::function<bool()>& done) {
-    for (int i = 0; i < 6; ++i) {
-        if (jobtest::WaitUntil(done)) return true;
-    }
-    return false;
-}
-
 class JobListPrograms : public jobtest::ProgramTest {
 protected:
     void SetUp() override {
@@ -47,9 +37,8 @@ protected:
         vb::SetShellHandler([this](const vb::ShellRequest&) {
             const size_t n = editors.size();
             scripts.push_back(std::make_unique<jobtest::CommandFile>(work / ("script" + std::to_string(n))));
-            editors.push_back(jobtest::StartProgram(SCRIPTED_EDITOR, {},
-                                                    {{"TONEWRIGHT_TEST_SCRIPT", scripts.back()->Path().string()}}));
-            return editors.back()->waitForStarted(5000) ? vb::kShellSuccess : vb::SE_ERR_FNF;
+            return jobtest::StartEditorForJob(editors, SCRIPTED_EDITOR, jobName, {},
+                                              {{"TONEWRIGHT_TEST_SCRIPT", scripts.back()->Path().string()}});
         });
         vb::SetDialogHandler([this](const vb::DialogRequest& r) {
             if (r.Kind == vb::DialogKind::Input) return vb::DialogAnswer{false, jobName};
@@ -72,10 +61,7 @@ protected:
     }
     // Hands an editor a command without waiting for it to be done.
     void Start(size_t editor, const std::string& command) {
-        const fs::path file = scripts[editor]->Path();
-        const fs::path temporary = file.string() + ".tmp";
-        std::ofstream(temporary) << command;
-        fs::rename(temporary, file);
+        jobtest::WriteCommand(scripts[editor]->Path(), command);
     }
     // A segment of `seconds`, imported and set two whole tones up (applied by "click 5").
     void Prepare(size_t editor, double seconds) {
@@ -149,7 +135,7 @@ TEST_F(JobListPrograms, TheStatusPanelFollowsARunningPitchChange) {
     std::vector<std::string> shown;
     Start(0, "click 5");
     const vb::HWND h = form.Jobs().Column(0)->Status.Handle;
-    ASSERT_TRUE(LongWait([&] {
+    ASSERT_TRUE(jobtest::WaitUntil([&] {
         form.Timer3_Timer();  // the slow refresh, which also starts the fast one
         if (shown.empty() || shown.back() != form.LblJobFilesPrnt.Caption()) {
             shown.push_back(form.LblJobFilesPrnt.Caption());
@@ -189,12 +175,12 @@ TEST_F(JobListPrograms, AKilledEditorsResultIsOfferedAtTheNextStartAndALiveFolde
         Prepare(0, 60);
         Start(0, "click 5");
         // Killed while it writes the done file (or, on a fast machine, just after).
-        ASSERT_TRUE(LongWait([&] {
+        ASSERT_TRUE(jobtest::WaitUntil([&] {
             const auto s = Status(h);
             return s && s->Kind == "Music" && (s->Progress > 1 || s->Done == 1);
         }));
         editors[0]->kill();
-        ASSERT_TRUE(editors[0]->waitForFinished(5000));
+        ASSERT_TRUE(editors[0]->waitForFinished(jobtest::kGenerousWaitMs));
         // The manager itself is killed too: its window goes without closing anything.
     }
     const fs::path killed = jobtest::JobRootFolder() / "MusicJob0";

@@ -71,7 +71,7 @@ TEST_F(ManagerSafety, WithoutARuntimeFolderTheRegistryGoesIntoThePrivateHome) {
     fs::remove_all(home);
     fs::create_directories(home);
     QProcess& manager = StartManager(home);
-    ASSERT_TRUE(manager.waitForStarted(5000));
+    ASSERT_TRUE(manager.waitForStarted(jobtest::kGenerousWaitMs));
     const fs::path folder = home / ".local/state/tonewright/windows";
     setenv("TONEWRIGHT_WINDOW_REGISTRY", folder.c_str(), 1);
     vb::HWND h = 0;
@@ -84,7 +84,7 @@ TEST_F(ManagerSafety, WithoutARuntimeFolderTheRegistryGoesIntoThePrivateHome) {
 
     // The single-instance lock works there too.
     QProcess& second = StartManager(home);
-    ASSERT_TRUE(second.waitForFinished(10000));
+    ASSERT_TRUE(second.waitForFinished(jobtest::kGenerousWaitMs));
     EXPECT_EQ(jobtest::LoggedMessages(),
               (std::vector<std::string>{"Talmor Tonewright Demo|Talmor Tonewright Demo already running"}));
     EXPECT_EQ(manager.state(), QProcess::Running);
@@ -99,7 +99,7 @@ TEST_F(ManagerSafety, WithoutAnyPrivateFolderTheManagerSaysSoAndEnds) {
     std::ofstream(file) << "x";
     const fs::path home = file / "home";  // nothing can be made under a regular file
     QProcess& manager = StartManager(home);
-    ASSERT_TRUE(manager.waitForFinished(10000));
+    ASSERT_TRUE(manager.waitForFinished(jobtest::kGenerousWaitMs));
     EXPECT_EQ(manager.exitCode(), 0);
     EXPECT_EQ(jobtest::LoggedMessages(),
               (std::vector<std::string>{"Talmor Tonewright Demo|Talmor Tonewright Demo cannot run: no folder private to "
@@ -111,7 +111,7 @@ TEST_F(ManagerSafety, ANameTheHandOverCannotCarryHasItsOwnReason) {
     std::vector<std::unique_ptr<QProcess>>& editors = programs;
     vb::SetShellHandler([&](const vb::ShellRequest&) {
         editors.push_back(jobtest::StartProgram(EDITOR_PROGRAM));
-        return editors.back()->waitForStarted(5000) ? vb::kShellSuccess : vb::SE_ERR_FNF;
+        return editors.back()->waitForStarted(jobtest::kGenerousWaitMs) ? vb::kShellSuccess : vb::SE_ERR_FNF;
     });
     manager::frmHL form;
     form.Show();

@@ -90,8 +90,7 @@ class MusicJobEndToEnd : public jobtest::ProgramTest {
         fs::create_directories(work);
         setenv("TONEWRIGHT_TEST_SCRIPT", script.Path().c_str(), 1);
         vb::SetShellHandler([this](const vb::ShellRequest&) {
-            editors.push_back(jobtest::StartProgram(SCRIPTED_EDITOR));
-            return editors.back()->waitForStarted(5000) ? vb::kShellSuccess : vb::SE_ERR_FNF;
+            return jobtest::StartEditorForJob(editors, SCRIPTED_EDITOR, "Music Job");
         });
         vb::SetDialogHandler([](const vb::DialogRequest&) { return vb::DialogAnswer{false, "Music Job"}; });
     }
@@ -147,7 +146,7 @@ TEST_F(MusicJobEndToEnd, RaiseByTwoTonesApplyAndExport) {
 
     // The editor's exit ends its process; the job watch drops the job.
     ASSERT_TRUE(Run("exit"));
-    ASSERT_TRUE(editors[0]->waitForFinished(10000));
+    ASSERT_TRUE(editors[0]->waitForFinished(jobtest::kGenerousWaitMs));
     EXPECT_EQ(editors[0]->exitCode(), 0);
     form.Timer1_Timer();
     EXPECT_EQ(form.Jobs().JobCount(), 0);

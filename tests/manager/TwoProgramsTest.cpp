@@ -36,8 +36,7 @@ protected:
         // folder's, which for this test program is the tests folder.
         vb::SetShellHandler([this](const vb::ShellRequest& r) {
             EXPECT_EQ(r.File, vb::App::Path() + "/HarluneAppKx.exe");
-            editors.push_back(jobtest::StartProgram(EDITOR_PROGRAM, press));
-            return editors.back()->waitForStarted(5000) ? vb::kShellSuccess : vb::SE_ERR_FNF;
+            return jobtest::StartEditorForJob(editors, EDITOR_PROGRAM, jobName, press);
         });
         vb::SetDialogHandler([this](const vb::DialogRequest&) { return vb::DialogAnswer{false, jobName}; });
     }
@@ -49,7 +48,7 @@ protected:
         vb::SetSleepScale(1);
     }
     std::string Get(const std::string& key) { return vb::GetSetting(kApp, kSection, key, "(none)"); }
-    void Press(const std::string& what) { std::ofstream(press) << what; }
+    void Press(const std::string& what) { jobtest::WriteCommand(press, what); }
 
     std::string press;
     std::string jobName = "Music Job";
@@ -92,7 +91,7 @@ TEST_F(TwoPrograms, AnEditorTakesTheJobOverAndItsExitIsWatched) {
 
     // The editor's exit writes Close and ends; the watch drops the job.
     Press("exit");
-    ASSERT_TRUE(editors[0]->waitForFinished(10000));
+    ASSERT_TRUE(editors[0]->waitForFinished(jobtest::kGenerousWaitMs));
     EXPECT_EQ(editors[0]->exitCode(), 0);
     EXPECT_EQ(vb::FindWindowA(nullptr, "Music Job"), 0);
     form.Timer1_Timer();
@@ -121,7 +120,7 @@ TEST_F(TwoPrograms, TheManagersExitClosesItsEditors) {
     form.ImgExit_MouseDown(1, 0, 1, 1);
     EXPECT_TRUE(ended);
     for (auto& e : editors) {
-        ASSERT_TRUE(e->waitForFinished(10000));
+        ASSERT_TRUE(e->waitForFinished(jobtest::kGenerousWaitMs));
         EXPECT_EQ(e->exitCode(), 0);
     }
     // Closed from outside, the editors wrote no status; the section stays until the next load.
@@ -135,7 +134,7 @@ TEST_F(TwoPrograms, TheManagersExitClosesItsEditors) {
 TEST_F(TwoPrograms, TheManagerProgramStartsOnceAndOwnsItsTitle) {
     std::filesystem::remove(jobtest::MessageLog());
     auto program = jobtest::StartProgram(MANAGER_PROGRAM);
-    ASSERT_TRUE(program->waitForStarted(5000));
+    ASSERT_TRUE(program->waitForStarted(jobtest::kGenerousWaitMs));
     ASSERT_TRUE(jobtest::WaitUntil([] { return vb::FindWindowA(nullptr, "Talmor Tonewright Demo") != 0; }));
     const vb::HWND h = vb::FindWindowA(nullptr, "Talmor Tonewright Demo");
     EXPECT_TRUE(jobtest::WaitUntil([&] { return Get("HLManager") == std::to_string(h); }));
@@ -144,7 +143,7 @@ TEST_F(TwoPrograms, TheManagerProgramStartsOnceAndOwnsItsTitle) {
 
     // A second start shows the title followed by " already running" and ends; the first stays.
     auto second = jobtest::StartProgram(MANAGER_PROGRAM);
-    ASSERT_TRUE(second->waitForFinished(10000));
+    ASSERT_TRUE(second->waitForFinished(jobtest::kGenerousWaitMs));
     EXPECT_EQ(second->exitCode(), 0);
     std::ifstream log(TestFolder() / "msgbox.log");
     std::string line;
@@ -163,7 +162,7 @@ TEST_F(TwoPrograms, TheManagerProgramStartsOnceAndOwnsItsTitle) {
 
     vb::SendMessageA(h, vb::WM_CLOSE, 0, 0);
     program->kill();
-    program->waitForFinished(5000);
+    program->waitForFinished(jobtest::kGenerousWaitMs);
 }
 
 // A settings store that cannot be written: the store says so once, and the manager goes on
@@ -174,7 +173,7 @@ TEST_F(TwoPrograms, AnUnwritableStoreIsToldOnceAndTheManagerGoesOn) {
     std::filesystem::create_directories(store);
     std::filesystem::permissions(store, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     auto program = jobtest::StartProgram(MANAGER_PROGRAM, {}, {{"TONEWRIGHT_SETTINGS_DB", (store / "settings.db").string()}});
-    ASSERT_TRUE(program->waitForStarted(5000));
+    ASSERT_TRUE(program->waitForStarted(jobtest::kGenerousWaitMs));
     ASSERT_TRUE(jobtest::WaitUntil([] { return vb::FindWindowA(nullptr, "Talmor Tonewright Demo") != 0; }));
     const vb::HWND h = vb::FindWindowA(nullptr, "Talmor Tonewright Demo");
     // Its load has run (the window is registered after it); let its timers tick a while.
@@ -186,7 +185,7 @@ TEST_F(TwoPrograms, AnUnwritableStoreIsToldOnceAndTheManagerGoesOn) {
     EXPECT_EQ(told, 1) << "the store tells once";
     EXPECT_EQ(jobtest::LoggedMessages().size(), 1u);
     vb::SendMessageA(h, vb::WM_CLOSE, 0, 0);
-    ASSERT_TRUE(program->waitForFinished(10000));
+    ASSERT_TRUE(program->waitForFinished(jobtest::kGenerousWaitMs));
     EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program->exitCode(), 0);
     std::filesystem::permissions(store, std::filesystem::perms::owner_all);

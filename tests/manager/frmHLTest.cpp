@@ -30,19 +30,8 @@ constexpr const char* kSection = "HLManagerKx";
 
 using jobtest::StandInEditor;
 
-class Manager : public jobtest::ProgramTest {
+class Manager : public jobtest::ManagerWindowTest {
 protected:
-    void SetUp() override {
-        jobtest::ClearJobRoot();
-        vb::SetSleepScale(0.001);
-        vb::DeleteSection(kApp, kSection);
-    }
-    void TearDown() override {
-        vb::SetShellHandler({});
-        vb::SetDialogHandler({});
-        vb::SetModalFormHook({});
-        vb::SetSleepScale(1);
-    }
     // Answers the input box with `name`.
     void Name(const std::string& name, bool cancel = false) {
         vb::SetDialogHandler([this, name, cancel](const vb::DialogRequest& r) {

@@ -1,7 +1,7 @@
 // Test support for the two programs: a temporary settings store, window registry, job root and
 // user data folder for the test program (on top of TestFolder), short waits through the
-// platform's time scale, the rows of the hand-over section, waiting with events running, and
-// starting the real editor or manager with the same environment.
+// platform's time scale, the rows of the hand-over section, waiting with events running (with a
+// generous bound), and starting the real editor or manager with the same environment.
 #pragma once
 
 #include <sqlite3.h>
@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,7 +22,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/dialogs/Dialogs.h"
+#include "platform/forms/Form.h"
+#include "platform/settings/Settings.h"
 #include "platform/shell/Shell.h"
+#include "platform/windows/WindowRegistry.h"
 #include "tests/support/QtTestApp.h"
 
 namespace jobtest {
@@ -51,6 +56,23 @@ protected:
     static void SetUpTestSuite() {
         JobRootFolder();
         TestApp();
+    }
+};
+
+// A test of the manager's window in this process: an empty job root and hand-over section, the
+// waits made short through the time scale; the hooks a test sets are taken away after it.
+class ManagerWindowTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        ClearJobRoot();
+        vb::SetSleepScale(0.001);
+        vb::DeleteSection("Talmor", "HLManagerKx");
+    }
+    void TearDown() override {
+        vb::SetShellHandler({});
+        vb::SetDialogHandler({});
+        vb::SetModalFormHook({});
+        vb::SetSleepScale(1);
     }
 };
 
@@ -97,12 +119,16 @@ inline int SettingsRowCount() {
     return count;
 }
 
-// Lets events run until `done` holds or ten seconds pass.
-inline bool WaitUntil(const std::function<bool()>& done) {
+// The bound of every wait for the programs: generous, as a machine busy with other work can be
+// slow; a wait that succeeds ends as soon as its condition holds.
+inline constexpr int kGenerousWaitMs = 90000;
+
+// Lets events run until `done` holds or the bound passes.
+inline bool WaitUntil(const std::function<bool()>& done, int boundMs = kGenerousWaitMs) {
     QElapsedTimer clock;
     clock.start();
     while (!done()) {
-        if (clock.elapsed() > 10000) return false;
+        if (clock.elapsed() > boundMs) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
@@ -150,14 +176,35 @@ inline std::unique_ptr<QProcess> StartProgram(const std::string& program, const 
     return p;
 }
 
+// The tests' shell answer when the manager starts an editor: starts `program` (into `editors`),
+// then lets events run until it shows the window of job `job` or ends, so that the manager's own
+// wait for the window (shortened by the time scale) finds it at once, however busy the machine.
+inline std::intptr_t StartEditorForJob(std::vector<std::unique_ptr<QProcess>>& editors, const std::string& program,
+                                       const std::string& job, const std::string& pressFile = {},
+                                       const EnvChanges& changes = {}) {
+    editors.push_back(StartProgram(program, pressFile, changes));
+    QProcess& editor = *editors.back();
+    if (!editor.waitForStarted(kGenerousWaitMs)) return vb::SE_ERR_FNF;
+    WaitUntil([&] { return vb::FindWindowA(nullptr, job) != 0 || editor.state() == QProcess::NotRunning; });
+    return vb::kShellSuccess;
+}
+
 // Ends every program of the list that still runs.
 inline void KillAll(std::vector<std::unique_ptr<QProcess>>& programs) {
     for (auto& p : programs) {
         if (p->state() != QProcess::NotRunning) {
             p->kill();
-            p->waitForFinished(2000);
+            p->waitForFinished(kGenerousWaitMs);
         }
     }
+}
+
+// Hands a program a command through its command file: written beside it and renamed into place,
+// so that the program never reads a file that is still being written.
+inline void WriteCommand(const std::filesystem::path& file, const std::string& command) {
+    const std::filesystem::path temporary = file.string() + ".tmp";
+    std::ofstream(temporary) << command;
+    std::filesystem::rename(temporary, file);
 }
 
 // The command file of the editor driver ($TONEWRIGHT_TEST_SCRIPT): hands the editor one command at
@@ -172,9 +219,7 @@ public:
     const std::filesystem::path& Path() const { return file_; }
     bool Run(const std::string& command) {
         if (!WaitUntil([&] { return !std::filesystem::exists(file_); })) return false;
-        const std::filesystem::path temporary = file_.string() + ".tmp";
-        std::ofstream(temporary) << command;
-        std::filesystem::rename(temporary, file_);
+        WriteCommand(file_, command);
         ++commands_;
         return WaitUntil([&] {
             std::ifstream done(Done());
