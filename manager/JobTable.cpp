@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "protocol/HandOver.h"
 #include "platform/runtime/Text.h"
@@ -23,7 +24,8 @@ std::vector<JobEntry> JobTable::Jobs() const {
     return jobs;
 }
 
-int JobTable::Add(const std::string& name, const WindowStatusRecord& status) {
+int JobTable::Add(const std::string& name, const WindowStatusRecord& status,
+                  std::shared_ptr<const protocol::JobNumberHold> hold) {
     int column;
     if (LastColumn() == 1 && !columns_[0]) {
         column = 0;
@@ -33,7 +35,7 @@ int JobTable::Add(const std::string& name, const WindowStatusRecord& status) {
         columns_.emplace_back();
         column = LastColumn();
     }
-    columns_[static_cast<size_t>(column)] = JobEntry{name, status};
+    columns_[static_cast<size_t>(column)] = JobEntry{name, status, std::move(hold)};
     return column;
 }
 
@@ -56,6 +58,15 @@ bool JobNameExists(const std::string& name, const JobTable& table) {
 
 bool JobNameRefused(const std::string& name, const JobTable& table) {
     return JobNameExists(name, table) || vb::SameText(name, protocol::kManagerTitle) || !protocol::HandOverCarries(name);
+}
+
+std::shared_ptr<const protocol::JobNumberHold> KeepJobNumber(const std::string& jobFolder) {
+    const auto n = protocol::JobNumberOf(jobFolder);
+    const auto root = protocol::Folder::Open(protocol::JobRoot());
+    if (!n || !root) return nullptr;
+    auto hold = protocol::JobNumberHold::Take(*root, *n);
+    if (!hold) return nullptr;
+    return std::make_shared<const protocol::JobNumberHold>(std::move(*hold));
 }
 
 }  // namespace manager

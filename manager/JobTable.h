@@ -4,18 +4,23 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "protocol/JobFolder.h"
 #include "protocol/WindowStatus.h"
 
 namespace manager {
 
-// One job: the name as typed at the opening and the parsed status.
+// One job: the name as typed at the opening, the parsed status, and the hold that keeps the job's
+// number (and so its folder) from new editors while the job is in the table (shared by the
+// table's copies; none when it could not be had).
 struct JobEntry {
     std::string Name;
     WindowStatusRecord Status;
+    std::shared_ptr<const protocol::JobNumberHold> Hold;
 };
 
 class JobTable {
@@ -32,7 +37,8 @@ public:
 
     // Puts a job into column 0 or 1 when the table has two columns and that one is empty, else
     // into a new last column. Returns the column.
-    int Add(const std::string& name, const WindowStatusRecord& status);
+    int Add(const std::string& name, const WindowStatusRecord& status,
+            std::shared_ptr<const protocol::JobNumberHold> hold = nullptr);
     // Takes a column out: with two columns it empties column 1 (moving it into column 0 first when
     // column 0 goes); with more, the later columns move one place left and the table shrinks.
     void RemoveJobColumn(int column);
@@ -48,5 +54,9 @@ bool JobNameExists(const std::string& name, const JobTable& table);
 // Whether a job name must be refused: it names an open job or the manager itself (in any case),
 // or contains "/" or "\", which the hand-over text cannot carry.
 bool JobNameRefused(const std::string& name, const JobTable& table);
+
+// Keeps the number of a job folder "MusicJob<n>" of the job root from new editors; nothing when
+// the name is not a job folder's or the number cannot be kept.
+std::shared_ptr<const protocol::JobNumberHold> KeepJobNumber(const std::string& jobFolder);
 
 }  // namespace manager

@@ -2,12 +2,16 @@
 
 #include "manager/ManagerSettings.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/runtime/DoEvents.h"
 #include "platform/runtime/MsgBox.h"
+#include "platform/runtime/Text.h"
 #include "platform/settings/Settings.h"
 #include "platform/shell/Shell.h"
 #include "platform/skin/SkinPainter.h"
@@ -232,14 +236,19 @@ void frmHL::Form_Load() {
     MenuState.clear();
     SubMenuState.clear();
     ShortKeysActive = 0;
-    ClearManagerSettings();
+    // The jobs of an earlier manager that was killed keep running: taken over with their status
+    // keys, their folders left alone.
+    JobTable live = LiveJobsOfEarlierManager();
+    std::vector<std::string> liveKeys;
+    for (const auto& job : live.Jobs()) liveKeys.push_back(std::to_string(job.Status.Handle));
+    ClearManagerSettings(liveKeys);
     const std::string root = protocol::JobRoot();
     if (!root.empty()) {
         FindFilesAndRestore(root, CDialog);
         ClearAllFilesAndDirectoriesFromProjectPath(root);
     }
-    JobTable_ = JobTable();
-    SaveManagerSetting(kJobsCountKey, "0");
+    JobTable_ = std::move(live);
+    SaveManagerSetting(kJobsCountKey, std::to_string(JobTable_.JobCount()));
     SaveManagerSetting(protocol::kManagerKey, std::to_string(hWnd()));
     LoadManagerShortKeys();
     ApplyBaseRegion();
@@ -264,10 +273,20 @@ void frmHL::Form_Unload(int& /*Cancel*/) {
     if (EndProgram) EndProgram();
 }
 
-bool frmHL::ClearManagerSettings() {
+bool frmHL::ClearManagerSettings(const std::vector<std::string>& keep) {
     try {
         vb::SaveSetting(kSettingsApp, kSection, " ", "0");
-        vb::DeleteSection(kSettingsApp, kSection);
+        if (keep.empty()) {
+            vb::DeleteSection(kSettingsApp, kSection);
+            return true;
+        }
+        for (const auto& row : vb::GetAllSettings(kSettingsApp, kSection)) {
+            const std::string& key = row.first;
+            const auto kept = [&](const std::string& k) { return vb::SameText(k, key); };
+            if (std::none_of(keep.begin(), keep.end(), kept)) {
+                vb::DeleteSetting(kSettingsApp, kSection, key);
+            }
+        }
         return true;
     } catch (const vb::VbError&) {
         return false;
@@ -344,7 +363,7 @@ JobTable frmHL::OpenNewJob(JobTable table, std::int16_t kind, const std::string&
             FramJobsContainer.ZOrder(0);
             FramJobs.SetVisible(false);
         }
-        table.Add(name, *status);
+        table.Add(name, *status, KeepJobNumber(status->JobFolder));
         if (kind == CurrentKind) {
             JobTable_ = table;  // the list reads the window's table
             ShowJobList();
@@ -379,6 +398,8 @@ void frmHL::Timer1_Timer() {
         const bool closed = status && status->State == "Close";
         if (vb::GetPropA(h, name) != 0 && status && !closed) continue;
         const std::string jobFolder = column->Status.JobFolder;
+        // The job's number stays kept from new editors until its results have been offered.
+        const auto hold = column->Hold;
         try {
             vb::DeleteSetting(kSettingsApp, kSection, std::to_string(h));
             vb::RemovePropA(h, name);

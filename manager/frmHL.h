@@ -2,8 +2,9 @@
 // whole life (the editors look for it), clears the hand-over section at its load, opens music jobs
 // by starting one editor per job and handing the job over through the settings store, keeps the
 // job table, watches every job with Timer1 (10 ms) and closes every job window at its exit, by
-// its exit picture or by any close from outside. At its load it offers the done files that jobs
-// of an earlier run left behind and removes their folders (frmHL_Folders.cpp).
+// its exit picture or by any close from outside. At its load it takes over the jobs whose editors
+// still run after an earlier manager was killed, offers the done files that other jobs of an
+// earlier run left behind and removes their folders (frmHL_Folders.cpp).
 #pragma once
 
 #include <array>
@@ -35,9 +36,10 @@ public:
 
     // Opens a job of a kind; returns the table with the new job's column, or the table unchanged.
     JobTable OpenNewJob(JobTable table, std::int16_t kind, const std::string& kindWord);
-    // Writes the key " " and then deletes the whole hand-over section. False when the store
-    // could not be written (it has told the user so); the manager goes on without it.
-    static bool ClearManagerSettings();
+    // Writes the key " " and then deletes the whole hand-over section, all but the keys in
+    // `keep`. False when the store could not be written (it has told the user so); the manager
+    // goes on without it.
+    static bool ClearManagerSettings(const std::vector<std::string>& keep = {});
     // Offers to save each done file left in the job folders under Path (the job root), except in
     // the folders of editors that still run; a chosen file that exists is replaced only when
     // confirmed, and a failed copy is reported.
@@ -254,6 +256,10 @@ private:
     // A job whose editor went without closing (killed, or its window destroyed): its done files
     // are offered and its folder removed, before a new job can take the folder.
     void RestoreGoneJob(const std::string& jobFolder);
+    // The jobs of an earlier manager (killed) whose editors still run, in the order they were
+    // opened: a status key of a live window whose number's lock is held and whose window carries
+    // the job's title with that manager's property of it. Their numbers are kept.
+    JobTable LiveJobsOfEarlierManager() const;
     // Empties and removes one job folder; a failing step ends it.
     static void RemoveJobFolder(std::string path);
     // Copies a done file to the file the user chose, after confirming a replacement; reports a

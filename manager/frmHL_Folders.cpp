@@ -1,14 +1,17 @@
-// The manager's restore offer and clean-up of job folders, run at each load of its window: the
-// done files that jobs of an earlier run left behind are offered for saving, then the job folders
-// go. The folders of editors that still run (their job number's lock is held, as after a manager
-// that was killed and started again) are neither offered nor touched. A failing step is passed
-// over; the next load tries again.
+// The manager's view of an earlier run, at each load of its window: the jobs whose editors still
+// run after a manager was killed are taken over; the done files that other jobs left behind are
+// offered for saving, then their job folders go. The folders of editors that still run (their job
+// number's lock is held) are neither offered nor touched. A failing step is passed over; the next
+// load tries again.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "manager/frmHL.h"
+#include "platform/settings/Settings.h"
+#include "platform/windows/WindowRegistry.h"
 #include "platform/runtime/Text.h"
 #include "platform/runtime/VbError.h"
 #include "protocol/HandOver.h"
@@ -97,13 +100,36 @@ void frmHL::OfferDoneFiles(const std::string& doneFolder, const std::string& kin
     }
 }
 
+JobTable frmHL::LiveJobsOfEarlierManager() const {
+    JobTable table;
+    const auto root = protocol::Folder::Open(protocol::JobRoot());
+    if (!root) return table;
+    std::vector<JobEntry> live;
+    for (const auto& [key, value] : vb::GetAllSettings(protocol::kSettingsApp, protocol::kSection)) {
+        const auto status = ParseWindowStatus(value);
+        if (!status || std::to_string(status->Handle) != key || status->State == "Close") continue;
+        const auto n = protocol::JobNumberOf(status->JobFolder);
+        if (!n || !protocol::JobNumberInUse(*root, *n)) continue;
+        // The earlier manager marked the window of each job it took with the job's name.
+        const std::string name = vb::GetWindowTextA(status->Handle);
+        if (name.empty() || vb::GetPropA(status->Handle, name) != status->Handle) continue;
+        live.push_back(JobEntry{name, *status, nullptr});
+    }
+    // Handles grow with every window: the order of the openings.
+    std::sort(live.begin(), live.end(),
+              [](const JobEntry& a, const JobEntry& b) { return a.Status.Handle < b.Status.Handle; });
+    for (const auto& job : live) {
+        if (JobNameRefused(job.Name, table)) continue;
+        table.Add(job.Name, job.Status, KeepJobNumber(job.Status.JobFolder));
+    }
+    return table;
+}
+
 void frmHL::RestoreGoneJob(const std::string& jobFolder) {
     const std::string root = protocol::JobRoot();
-    int n = -1;
-    for (int i = 0; i <= protocol::kLastJobNumber && n < 0; ++i) {
-        if (jobFolder == protocol::JobFolderName(i)) n = i;
-    }
-    if (root.empty() || n < 0) return;
+    const auto number = protocol::JobNumberOf(jobFolder);
+    if (root.empty() || !number) return;
+    const int n = *number;
     const auto rootFolder = protocol::Folder::Open(root);
     if (!rootFolder || protocol::JobNumberInUse(*rootFolder, n)) return;
     const std::string folder = root + "/" + jobFolder;

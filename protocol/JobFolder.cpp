@@ -56,11 +56,12 @@ void RemoveAt(int fd, const std::string& name) {
 }
 
 std::string LockName(int n) { return "." + JobFolderName(n) + ".lock"; }
+std::string KeepName(int n) { return "." + JobFolderName(n) + ".keep"; }
 
-// Opens and locks the lock file of number n without waiting; -1 when another process holds it or
-// the file cannot be had (a link in its place is refused, never followed).
-int TryLock(const Folder& root, int n) {
-    const int fd = ::openat(root.Descriptor(), LockName(n).c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+// Opens and locks a lock file of the job root without waiting; -1 when another open of it holds
+// the lock or the file cannot be had (a link in its place is refused, never followed).
+int TryLock(const Folder& root, const std::string& name) {
+    const int fd = ::openat(root.Descriptor(), name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return -1;
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -149,20 +150,45 @@ bool Folder::Has(const std::string& name) const {
 
 std::string JobFolderName(int number) { return "MusicJob" + std::to_string(number); }
 
+// Whether someone holds the lock file `name` of the job root; a missing file is held by nobody.
+bool Held(const Folder& root, const std::string& name) {
+    if (!root.Has(name)) return false;
+    const int fd = TryLock(root, name);
+    if (fd < 0) return true;
+    ::close(fd);
+    return false;
+}
+
 std::optional<JobNumberClaim> JobNumberClaim::Take(const Folder& root) {
     for (int n = 0; n <= kLastJobNumber; ++n) {
-        const int fd = TryLock(root, n);
-        if (fd >= 0) return JobNumberClaim(fd, n);
+        UniqueFd lock(TryLock(root, LockName(n)));
+        // A number the manager keeps belongs to a job whose results have not been offered yet.
+        if (lock.Get() >= 0 && !Held(root, KeepName(n))) return JobNumberClaim(std::move(lock), n);
     }
     return std::nullopt;
 }
 
-bool JobNumberInUse(const Folder& root, int n) {
-    if (!root.Has(LockName(n))) return false;
-    const int fd = TryLock(root, n);
-    if (fd < 0) return true;
-    ::close(fd);
-    return false;
+bool JobNumberInUse(const Folder& root, int n) { return Held(root, LockName(n)); }
+
+std::optional<JobNumberHold> JobNumberHold::Take(const Folder& root, int n) {
+    if (n < 0 || n > kLastJobNumber) return std::nullopt;
+    const int fd = TryLock(root, KeepName(n));
+    if (fd < 0) return std::nullopt;
+    return JobNumberHold(fd, n);
+}
+
+std::optional<int> JobNumberOf(const std::string& folderName) {
+    const std::string prefix = "MusicJob";
+    if (!folderName.starts_with(prefix)) return std::nullopt;
+    const std::string digits = folderName.substr(prefix.size());
+    // Plain decimal only: no sign, no leading zero, so that the name is the folder's own.
+    if (digits.empty() || digits.size() > 4 || (digits.size() > 1 && digits[0] == '0') ||
+        digits.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    const int n = std::stoi(digits);
+    if (n > kLastJobNumber) return std::nullopt;
+    return n;
 }
 
 // --- Permissions -----------------------------------------------------------------------------

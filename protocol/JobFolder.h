@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace protocol {
 
@@ -53,24 +54,45 @@ private:
 
 // A job number held by this process: the lowest number from 0 whose lock no other running editor
 // holds (an advisory lock on ".MusicJob<n>.lock" in the job root, opened without following a link
-// and released when the process ends, however it ends). Move-only; the number is freed when the
-// claim goes.
+// and released when the process ends, however it ends) and that the manager does not keep (see
+// JobNumberHold). Move-only; the number is freed when the claim goes.
 class JobNumberClaim {
 public:
-    // No value when every number from 0 to kLastJobNumber is held (or its lock cannot be had).
+    // No value when every number from 0 to kLastJobNumber is held or kept (or its lock cannot be
+    // had).
     static std::optional<JobNumberClaim> Take(const Folder& root);
     int Number() const { return number_; }
 
 private:
-    JobNumberClaim(int fd, int number) : lock_(fd), number_(number) {}
+    JobNumberClaim(UniqueFd lock, int number) : lock_(std::move(lock)), number_(number) {}
     UniqueFd lock_;  // closing it releases the lock
     int number_ = -1;
 };
 // Whether a running editor holds job number n in the job root.
 bool JobNumberInUse(const Folder& root, int n);
 
+// A job number the manager keeps from new editors while the job is in its table (an advisory lock
+// on ".MusicJob<n>.keep", released when the object goes or the process ends): when the job's editor
+// goes without closing, its folder and results stay until the manager has offered them, even while
+// another job is being opened. Move-only.
+class JobNumberHold {
+public:
+    // No value when the lock cannot be had (another process keeps the number, or a link or
+    // something else than a file stands under its name).
+    static std::optional<JobNumberHold> Take(const Folder& root, int n);
+    int Number() const { return number_; }
+
+private:
+    JobNumberHold(int fd, int number) : lock_(fd), number_(number) {}
+    UniqueFd lock_;
+    int number_ = -1;
+};
+
 // "MusicJob" and the number.
 std::string JobFolderName(int number);
+// The number of a job folder's name "MusicJob<n>" (n from 0 to kLastJobNumber, plain decimal);
+// no value for any other name.
+std::optional<int> JobNumberOf(const std::string& folderName);
 
 // Makes every file and folder this process creates private to the user from now on, and keeps
 // the user's usual permissions for GiveUsualPermissions.

@@ -200,6 +200,24 @@ public:
         return rc == SQLITE_DONE && value ? *value : defaultValue;
     }
 
+    // Every (key, value) of the section, ordered by key; empty when the store cannot be read.
+    std::vector<std::pair<std::string, std::string>> ReadSection(const std::string& app, const std::string& section,
+                                                                 Notices& notices) {
+        std::vector<std::pair<std::string, std::string>> rows;
+        const int rc = Run(notices, false, [&] {
+            rows.clear();  // a busy store is read again from the start
+            Statement statement(db_, "SELECT key, value FROM settings WHERE app = ?1 AND section = ?2 ORDER BY key");
+            if (!statement.Ok()) return statement.PrepareResult();
+            statement.Bind(1, app);
+            statement.Bind(2, section);
+            int step = SQLITE_ROW;
+            while ((step = statement.Step()) == SQLITE_ROW) rows.emplace_back(statement.Column(0), statement.Column(1));
+            return step;
+        });
+        if (rc != SQLITE_DONE) rows.clear();
+        return rows;
+    }
+
     // Runs one write statement with its bound texts in one immediate transaction. Returns the
     // reason when the write cannot be done (the user is told once).
     std::optional<std::string> Write(std::string_view sql, const std::vector<const std::string*>& texts,
@@ -572,6 +590,17 @@ std::string GetSetting(const std::string& app, const std::string& section, const
     }
     Show(notices);
     return value;
+}
+
+std::vector<std::pair<std::string, std::string>> GetAllSettings(const std::string& app, const std::string& section) {
+    Notices notices;
+    std::vector<std::pair<std::string, std::string>> rows;
+    {
+        std::lock_guard lock(StoreMutex());
+        rows = TheStore().ReadSection(app, section, notices);
+    }
+    Show(notices);
+    return rows;
 }
 
 void SaveSetting(const std::string& app, const std::string& section, const std::string& key,

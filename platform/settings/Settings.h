@@ -17,6 +17,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vb {
 
@@ -24,6 +26,10 @@ namespace vb {
 // cannot be opened.
 std::string GetSetting(const std::string& app, const std::string& section, const std::string& key,
                        const std::string& defaultValue = std::string());
+
+// Every (key, value) of (app, section), ordered by key; empty when there is none or the store
+// cannot be read.
+std::vector<std::pair<std::string, std::string>> GetAllSettings(const std::string& app, const std::string& section);
 
 // Stores `value` under (app, section, key), replacing any earlier value. One transaction.
 void SaveSetting(const std::string& app, const std::string& section, const std::string& key,

@@ -350,6 +350,11 @@ bool IsWindow(HWND hWnd) {
     return LiveEntry(hWnd, e);
 }
 
+std::string GetWindowTextA(HWND hWnd) {
+    Entry e;
+    return LiveEntry(hWnd, e) ? e.title : std::string();
+}
+
 bool IsWindowVisible(HWND hWnd) {
     Entry e;
     return LiveEntry(hWnd, e) && e.visible;

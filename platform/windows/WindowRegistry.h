@@ -73,6 +73,8 @@ void UnregisterWindow(HWND hWnd);
 // `className` is ignored, as the programs pass none.
 HWND FindWindowA(const char* className, const std::string& title);
 bool IsWindow(HWND hWnd);
+// The title of a live window; the empty text when the handle names none.
+std::string GetWindowTextA(HWND hWnd);
 bool IsWindowVisible(HWND hWnd);
 
 // Window properties: numbers stored under a name (case-insensitive) on a live window.

@@ -8,7 +8,6 @@
 // Each command, once done, is acknowledged by appending it to the file "<script>.done". Questions
 // answer "Continue", notices "OK".
 #include <QApplication>
-#include <QFile>
 #include <QTimer>
 #include <cstdlib>
 #include <deque>
@@ -24,19 +23,7 @@
 #include "protocol/Names.h"
 #include "tests/driver/ProgramHooks.h"
 
-namespace {
-
-// The text of a command file, or nothing while there is none; the file is removed once read.
-std::optional<std::string> TakeCommand(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    const std::string text = f.readAll().trimmed().toStdString();
-    f.close();
-    QFile::remove(path);
-    return text;
-}
-
-}  // namespace
+using testdriver::TakeCommand;
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

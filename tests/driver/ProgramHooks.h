@@ -5,6 +5,8 @@
 // user's programs have none of this.
 #pragma once
 
+#include <QFile>
+#include <QString>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -15,6 +17,16 @@
 #include "platform/shell/Shell.h"
 
 namespace testdriver {
+
+// The text of a command file, or nothing while there is none; the file is removed once read.
+inline std::optional<std::string> TakeCommand(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+    const std::string text = f.readAll().trimmed().toStdString();
+    f.close();
+    QFile::remove(path);
+    return text;
+}
 
 // Installed for the lifetime of the object (the driver's whole run).
 class ProgramHooks {

@@ -1,6 +1,7 @@
 // Job folders: a folder is opened only along real folders, never through a link; emptying removes
 // links themselves and leaves what they lead to; the job-number claim takes the lowest free number,
-// never one in use, and never follows a link in a lock file's place; what is made is private.
+// never one in use or kept by the manager, and never follows a link in a lock file's place; what is
+// made is private.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -8,7 +9,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "protocol/JobFolder.h"
 
@@ -129,6 +132,40 @@ TEST_F(JobFolders, TheClaimTakesTheLowestFreeNumberNeverOneInUse) {
     EXPECT_EQ(c->Number(), 0);
     EXPECT_TRUE(protocol::JobNumberInUse(*root, 1));
     EXPECT_FALSE(protocol::JobNumberInUse(*root, 2));
+}
+
+// An editor that went without closing leaves its number free; while the manager keeps it, a new
+// job takes the next number and the results in the folder stay until they have been offered.
+TEST_F(JobFolders, ANumberTheManagerKeepsIsNotClaimed) {
+    const auto root = Folder::Open((base / "root").string());
+    ASSERT_TRUE(root);
+    auto gone = JobNumberClaim::Take(*root);
+    ASSERT_TRUE(gone);
+    auto hold = protocol::JobNumberHold::Take(*root, 0);
+    ASSERT_TRUE(hold);
+    EXPECT_EQ(hold->Number(), 0);
+    EXPECT_EQ(Mode(base / "root" / ".MusicJob0.keep"), 0600u);
+    EXPECT_FALSE(protocol::JobNumberHold::Take(*root, 0)) << "one keeper at a time";
+    gone.reset();  // the editor is killed
+    EXPECT_FALSE(protocol::JobNumberInUse(*root, 0));
+    auto next = JobNumberClaim::Take(*root);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->Number(), 1);
+    hold.reset();  // offered: the number is free for the job after
+    auto after = JobNumberClaim::Take(*root);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->Number(), 0);
+    for (int n : {-1, 1001}) EXPECT_FALSE(protocol::JobNumberHold::Take(*root, n)) << n;
+}
+
+TEST(JobFolderNames, TheNumberOfAJobFoldersName) {
+    const std::pair<const char*, std::optional<int>> cases[] = {
+        {"MusicJob0", 0},   {"MusicJob17", 17},  {"MusicJob1000", 1000}, {"MusicJob1001", std::nullopt},
+        {"MusicJob", {}},   {"MusicJob07", {}},  {"MusicJob-1", {}},     {"MusicJob+1", {}},
+        {"musicjob1", {}},  {"MusicJob1x", {}},  {"TransJob1", {}},      {"MusicJob99999999999", {}},
+    };
+    for (const auto& [name, number] : cases) EXPECT_EQ(protocol::JobNumberOf(name), number) << name;
+    EXPECT_EQ(protocol::JobNumberOf(protocol::JobFolderName(42)), 42);
 }
 
 TEST_F(JobFolders, ALinkInALockFilesPlaceIsNeverFollowed) {

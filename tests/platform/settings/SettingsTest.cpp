@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/runtime/VbError.h"
 #include "platform/settings/Settings.h"
@@ -68,6 +70,17 @@ TEST_F(SettingsStore, DeleteKeyAndSection) {
     EXPECT_EQ(GetSetting("Talmor", "HLManagerKx", "HLManager", "gone"), "gone");
     EXPECT_EQ(GetSetting("Talmor", "DubbingKx", "Msg6"), "1");
     DeleteSection("Talmor", "NoSuchSection");
+}
+
+TEST_F(SettingsStore, AllKeysOfASectionInKeyOrder) {
+    EXPECT_TRUE(vb::GetAllSettings("Talmor", "HLManagerKx").empty());
+    SaveSetting("Talmor", "HLManagerKx", "JobsCount", "2");
+    SaveSetting("Talmor", "HLManagerKx", "4097", "4097\\0\\0\\Show\\0\\0\\0\\MusicJob0");
+    SaveSetting("Talmor", "DubbingKx", "Msg6", "1");
+    using Rows = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(vb::GetAllSettings("talmor", "HLMANAGERKX"),
+              (Rows{{"4097", "4097\\0\\0\\Show\\0\\0\\0\\MusicJob0"}, {"JobsCount", "2"}}));
+    EXPECT_EQ(vb::GetAllSettings("Talmor", "DubbingKx"), (Rows{{"Msg6", "1"}}));
 }
 
 TEST_F(SettingsStore, FollowsTheDatabasePathWhenItChanges) {

@@ -73,9 +73,11 @@ TEST_F(WindowRegistry, FindsWindowsByTitleWithoutCaseAndHiddenOnes) {
     EXPECT_EQ(FindWindowA(nullptr, "Song One"), h);
     EXPECT_EQ(FindWindowA(nullptr, "Talmor Tonewright Demo"), 0);
     EXPECT_TRUE(IsWindowVisible(h));
+    EXPECT_EQ(GetWindowTextA(h), "Song One");
     UnregisterWindow(h);
     EXPECT_EQ(FindWindowA(nullptr, "Song One"), 0);
     EXPECT_FALSE(IsWindow(h));
+    EXPECT_EQ(GetWindowTextA(h), "");
 }
 
 TEST_F(WindowRegistry, HandlesAreNewForEveryWindow) {
@@ -164,6 +166,7 @@ TEST_F(WindowRegistry, KilledProcessWindowIsNeverFound) {
     ASSERT_TRUE(probe->waitForFinished(10000));
     EXPECT_EQ(FindWindowA(nullptr, title), 0);
     EXPECT_FALSE(IsWindow(h));
+    EXPECT_EQ(GetWindowTextA(h), "");
     EXPECT_EQ(GetPropA(h, "Doomed"), 0);
     SendMessageA(h, WM_CLOSE, 0, 0);  // nobody to deliver to: nothing happens
 }
