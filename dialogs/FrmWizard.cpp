@@ -60,7 +60,7 @@ FrmWizard::FrmWizard(WizardBuild build) : vb::Form(vb::vbTwips), build_(build) {
         {3, "Exsisting keys:", 2160, 2290, 1845},
         {4, "Key's descriptions", 4980, 2290, 2160},
         {2, "Presses Now The Desire Keys For This Action:", 330, 4080, 4200},
-        {5, "Save changes as:", 4800, 4020, 2000},
+        {5, "Save changes as:", 4800, 4080, 2000},
     };
     for (const Caption& c : captions) {
         vb::Label& l = Label4.Add(c.index);

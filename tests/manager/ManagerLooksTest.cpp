@@ -157,6 +157,13 @@ TEST_F(Looks, PictureOfEachMenu) {
     dialogs::FrmWizard& wizard = form.Wizard();
     ASSERT_TRUE(wizard.Visible());
     EXPECT_EQ(wizard.LstCategories.ListIndex(), 0);
+    // A caption lies wholly inside the client area or wholly below it, never cut by its edge.
+    for (int i : wizard.Label4.Indexes()) {
+        const vb::Label& caption = wizard.Label4(i);
+        const bool inside = caption.Top() + caption.Height() <= wizard.ScaleHeight();
+        EXPECT_TRUE(inside || caption.Top() >= wizard.ScaleHeight()) << caption.Caption();
+        if (inside) ExpectFits(caption);
+    }
     Save(wizard.Window()->grab().toImage(), "manager-shortcut-viewer");
     form.MnuAbout_Click();
     ASSERT_TRUE(form.AboutBox().Visible());
