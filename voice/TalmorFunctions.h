@@ -152,6 +152,26 @@ public:
     // was written, True otherwise (an analysis that failed has shown its own message).
     bool LPCTransform(FacadeWindow& Frm);
 
+    // --- Voice imitation -------------------------------------------------------------------
+    // Re-synthesises InFileName at 22050 Hz (first channel) with its voiced parts excited by the
+    // target's residual and its vocal tract scaled by TargetVT / SoundVT, 1.5 times louder with
+    // its peaks limited to 0.9, the first two frames silent; written at the source's sample width
+    // under OutFileName, or under a generated "Synthsize" name in the program folder that is not
+    // stored back. SourceType 1 re-times the target residual period by period through TargetMarks
+    // (SourceSmooth 0 becomes 3); any other type stretches target pieces frame by frame. The
+    // period ratio is TargetDP * SoundDP / TargetDPNew (TargetDPNew 0 becomes TargetDP). Runs
+    // LPCAnalysis while SoundSource is empty and TargetLPCAnal while TargetKey or TargetSource is;
+    // Frm is only handed to them. Progress in ImitatePersent: 11, 42, 78, 97, 100. StopProcess,
+    // read after the analyses and after each of the next three steps, stops it with True, no
+    // message and no file. Returns False after the file was written; True with one message when
+    // refused (no such file, or the last analysis failed: "For Analysing need Filename or Sound as
+    // clsmatrix"), when an analysis it ran failed (the analysis's message), when the analyses
+    // cannot serve (incomplete, unknown periods or tract values, SourceType 1 without at least
+    // three ascending marks within the target residual), when the source cannot be read, when the
+    // write fails (the writer's message, no file left), or on a run-time error. Does not itself
+    // let pending events run.
+    bool Synthesize(FacadeWindow& Frm);
+
     // --- Property procedures ---------------------------------------------------------------
 
     double TargetVT() const { return f.TargetVT; }
@@ -226,9 +246,12 @@ private:
     static const std::array<AnalysisFile, 4> kSourceFiles;
     static const std::array<AnalysisFile, 3> kTargetFiles;
 
-    // The body of On_Note_old once the source is there; refusals and run-time errors leave it as
-    // exceptions.
+    // The bodies of On_Note_old and Synthesize once the source is there; refusals and run-time
+    // errors leave them as exceptions.
     bool RunNoteOld();
+    bool RunSynthesis(FacadeWindow& Frm);
+    // Raises the imitation's refusal when its analyses cannot serve.
+    void CheckImitationInputs() const;
 
     // SolaStretch that also shows its progress: after every pass that goes on, with p the input
     // position, v = p * 50 / Len (halfScale) or p * 100 / Len, whole; a v above NotePersent
