@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,24 +49,23 @@ inline std::shared_ptr<clsMatrix> Key(int32_t F, const std::vector<double>& clas
     return MatrixOf(n, 3, cells);
 }
 
-// With prefix1.wav and prefix2.wav in the program folder, `run` (which must succeed) writes
-// prefix3.wav; it returns its facade, whose release would delete the file. Other tests' facades
-// clear such names from the program folder when they go, so a run that met such a clean-up is
-// tried again.
+// With prefix1.wav and prefix2.wav taken in the program folder, `run` (which must succeed) writes
+// prefix3.wav; it returns its facade, whose release would delete the file. The two names are taken
+// by folders, which the release of other tests' facades leaves alone (it deletes such files);
+// a result that such a release deleted before it was looked at is made again.
 inline void ExpectThirdGeneratedName(const std::string& prefix,
                                      const std::function<std::unique_ptr<TalmorFunctions>()>& run) {
     const std::filesystem::path folder = vb::ProgramFolder();
     const auto name = [&](int k) { return folder / (prefix + std::to_string(k) + ".wav"); };
+    for (int k = 1; k <= 2; ++k) std::filesystem::create_directories(name(k));
     bool wroteThird = false;
     for (int attempt = 0; attempt < 5 && !wroteThird; ++attempt) {
-        for (int k = 1; k <= 3; ++k) std::filesystem::remove(name(k));
-        std::ofstream(name(1)) << "x";
-        std::ofstream(name(2)) << "x";
+        std::filesystem::remove(name(3));
         const std::unique_ptr<TalmorFunctions> facade = run();
         wroteThird = audio::wavread_matrix(name(3).string()).bits > 0;
     }
     EXPECT_TRUE(wroteThird) << prefix;
-    for (int k = 1; k <= 3; ++k) std::filesystem::remove(name(k));
+    for (int k = 1; k <= 3; ++k) std::filesystem::remove_all(name(k));
 }
 
 }  // namespace synthfix
