@@ -8,6 +8,7 @@
 #include <string>
 
 class clsMatrix;
+class FacadeWindow;
 
 // The title of the operations' boxes.
 inline const std::string kAnalysingTitle = "Analysing";
@@ -19,7 +20,7 @@ public:
 };
 
 // Runs `work`, which returns the operation's result (False when done, True otherwise). A refusal
-// shows its message, a run-time error "<stopped>: <what>."; both in one critical box titled
+// shows its message (none when it has none: the step that failed has shown its own), a run-time error "<stopped>: <what>."; both in one critical box titled
 // "Analysing", and the result is then True.
 template <class Work>
 bool ReportingFailures(const std::string& stopped, Work&& work);
@@ -31,12 +32,29 @@ bool WriteResultWav(const std::shared_ptr<clsMatrix>& samples, int32_t rate, int
 // Shows the box of a failure as ReportingFailures does.
 void ShowFailure(const std::string& text);
 
+// Shows the hourglass on a window (when there is one) while it lives and puts the window's
+// pointer back after.
+class BusyPointer {
+public:
+    explicit BusyPointer(FacadeWindow* Frm);
+    ~BusyPointer();
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+
+private:
+    FacadeWindow* Frm_;
+    int saved_;
+};
+
+// The window's hourglass pointer.
+inline constexpr int kHourglassPointer = 11;
+
 template <class Work>
 bool ReportingFailures(const std::string& stopped, Work&& work) {
     try {
         return work();
     } catch (const FacadeRefusal& r) {
-        ShowFailure(r.what());
+        if (*r.what()) ShowFailure(r.what());
     } catch (const std::exception& e) {
         std::string text = stopped + ": " + e.what();
         if (text.back() != '.') text += '.';

@@ -10,7 +10,7 @@
 #include "audio/WavMatrix.h"
 #include "matrix/real/clsMatrix.h"
 #include "platform/runtime/DoEvents.h"
-#include "platform/runtime/MsgBox.h"
+#include "voice/FacadeOperation.h"
 #include "voice/FacadeWindow.h"
 #include "voice/TalmorFunctions.h"
 #include "voice/analysis/AnalysisCells.h"
@@ -20,8 +20,6 @@
 
 namespace {
 
-const std::string kTitle = "Analysing";
-constexpr int kHourglass = 11;
 constexpr int kDefaultPointer = 0;
 
 int32_t Rows(const std::shared_ptr<clsMatrix>& m) { return m ? m->size1 : 0; }
@@ -72,7 +70,7 @@ std::shared_ptr<clsMatrix> Residual(const clsMatrix& x, const clsMatrix& parcor,
 template <class Steps>
 bool RunAnalysis(FacadeWindow& Frm, const std::string& file, bool target, int16_t& AnalysisFailed, Steps&& steps) {
     const int pointer = Frm.MousePointer();
-    Frm.MousePointer(kHourglass);
+    Frm.MousePointer(kHourglassPointer);
     vb::DoEvents();
     std::string failure;
     try {
@@ -88,13 +86,13 @@ bool RunAnalysis(FacadeWindow& Frm, const std::string& file, bool target, int16_
     }
     Frm.MousePointer(target ? kDefaultPointer : pointer);
     AnalysisFailed = -1;
-    if (!failure.empty()) vb::MsgBox(failure, vb::vbCritical | vb::vbOKOnly, kTitle);
+    if (!failure.empty()) ShowFailure(failure);
     return true;
 }
 
 // An empty or missing input file: the box of the facade's operations; the result True.
 bool RefuseNoInput(int16_t& AnalysisFailed) {
-    vb::MsgBox(kNoInput, vb::vbCritical | vb::vbOKOnly, kTitle);
+    ShowFailure(kNoInput);
     AnalysisFailed = -1;
     return true;
 }

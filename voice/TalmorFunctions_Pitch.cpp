@@ -8,7 +8,7 @@
 #include "matrix/real/clsMatrix.h"
 #include "matrix/scalar/clsVariant.h"
 #include "platform/runtime/DoEvents.h"
-#include "platform/runtime/MsgBox.h"
+#include "voice/FacadeOperation.h"
 #include "voice/FacadeWindow.h"
 #include "voice/TalmorFunctions.h"
 #include "voice/analysis/PitchTracking.h"
@@ -21,26 +21,6 @@ constexpr int32_t kDecimationRate = 4410;
 constexpr int32_t kFrame = 220;
 constexpr int32_t kShortestTarget = 66000;  // 300 frames
 constexpr int16_t kPitchProgress = 12;
-constexpr int kHourglass = 11;
-
-void ShowAnalysisFailure(const std::string& text) { vb::MsgBox(text, vb::vbCritical | vb::vbOKOnly, "Analysing"); }
-
-// Shows the hourglass on a window while it lives and puts the window's pointer back after.
-class BusyPointer {
-public:
-    explicit BusyPointer(FacadeWindow* Frm) : Frm_(Frm), saved_(Frm ? Frm->MousePointer() : 0) {
-        if (Frm_) Frm_->MousePointer(kHourglass);
-    }
-    ~BusyPointer() {
-        if (Frm_) Frm_->MousePointer(saved_);
-    }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-
-private:
-    FacadeWindow* Frm_;
-    int saved_;
-};
 
 std::shared_ptr<clsMatrix> RowOf(std::vector<double> cells) {
     auto m = std::make_shared<clsMatrix>();
@@ -131,7 +111,7 @@ bool TalmorFunctions::AnalysePitch(const std::string& FileName, bool target, std
 
 bool TalmorFunctions::RunPitchAnalysis(const std::string& FileName, bool target, FacadeWindow* Frm) {
     if (!InputFileExists(FileName)) {
-        ShowAnalysisFailure(kNoInput);
+        ShowFailure(kNoInput);
         f.AnalysisFailed = -1;
         return false;
     }
@@ -143,7 +123,7 @@ bool TalmorFunctions::RunPitchAnalysis(const std::string& FileName, bool target,
     }
     if (!done) {
         f.AnalysisFailed = -1;
-        if (!message.empty()) ShowAnalysisFailure(message);
+        if (!message.empty()) ShowFailure(message);
         return false;
     }
     vb::DoEvents();

@@ -5,11 +5,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "audio/WavFromMatrix.h"
 #include "audio/WavMatrix.h"
 #include "matrix/core/Conventions.h"
 #include "matrix/real/clsMatrix.h"
-#include "platform/runtime/MsgBox.h"
+#include "voice/FacadeOperation.h"
 #include "voice/FacadeWindow.h"
 #include "voice/TalmorFunctions.h"
 #include "voice/analysis/AnalysisCells.h"
@@ -22,14 +21,7 @@ namespace {
 
 using matrix::RoundHalfEven;
 
-const std::string kTitle = "Analysing";
-constexpr int kHourglass = 11;
-
-// What the transformations cannot do with their input: the message says why.
-class Refusal : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+using Refusal = FacadeRefusal;
 
 // The ratios a run can work with: above 0 and within three octaves either way.
 void CheckRatio(const char* name, double ratio) {
@@ -67,8 +59,7 @@ std::shared_ptr<clsMatrix> FirstRows(const clsMatrix& m, int32_t rows) {
 }
 
 void Write(const std::shared_ptr<clsMatrix>& y, int32_t rate, int32_t bits, const std::string& name) {
-    if (!audio::wavwrite_matrix(Variant(y), Variant(rate), Variant(bits), Variant(name), Variant(int16_t{0})))
-        throw Refusal({});  // the writer has shown its message
+    if (!WriteResultWav(y, rate, bits, name)) throw Refusal({});  // the writer has shown its message
 }
 
 // Runs a transformation's body: a refusal or run-time error shows one message (none when the
@@ -79,10 +70,9 @@ bool Guarded(Body body) {
         body();
         return true;
     } catch (const Refusal& r) {
-        if (*r.what()) vb::MsgBox(r.what(), vb::vbCritical | vb::vbOKOnly, kTitle);
+        if (*r.what()) ShowFailure(r.what());
     } catch (const std::exception& e) {
-        vb::MsgBox(std::string("The voice transformation has stopped: ") + e.what(), vb::vbCritical | vb::vbOKOnly,
-                   kTitle);
+        ShowFailure(std::string("The voice transformation has stopped: ") + e.what());
     }
     return false;
 }
@@ -101,11 +91,10 @@ void TalmorFunctions::DefaultTransformRatios() {
 
 int16_t TalmorFunctions::PsolaTransform(FacadeWindow& Frm) {
     if (!InputFileExists(f.InFileName)) {
-        vb::MsgBox(kNoInput, vb::vbCritical | vb::vbOKOnly, kTitle);
+        ShowFailure(kNoInput);
         return -1;
     }
-    const int pointer = Frm.MousePointer();
-    Frm.MousePointer(kHourglass);
+    const BusyPointer busy(&Frm);
     const bool done = Guarded([&] {
         DefaultTransformRatios();
         if (f.Q_P / f.Q_VT > 1.6) f.Q_VT = f.Q_P / 1.6;
@@ -150,13 +139,12 @@ int16_t TalmorFunctions::PsolaTransform(FacadeWindow& Frm) {
         Write(y, fs, src.bits, f.OutFileName);
         TransformProgress(Frm, 100);
     });
-    Frm.MousePointer(pointer);
     return done ? 0 : -1;
 }
 
 bool TalmorFunctions::LPCTransform(FacadeWindow& Frm) {
     if (!InputFileExists(f.InFileName)) {
-        vb::MsgBox(kNoInput, vb::vbCritical | vb::vbOKOnly, kTitle);
+        ShowFailure(kNoInput);
         return true;
     }
     const bool done = Guarded([&] {
