@@ -11,6 +11,7 @@
 #include "platform/windows/WindowRegistry.h"
 #include "protocol/Names.h"
 #include "protocol/WindowStatus.h"
+#include "voice/TalmorFunctions.h"
 
 namespace editor {
 
@@ -31,6 +32,11 @@ frmMusic::frmMusic() : vb::Form(vb::vbTwips) {
     Label2.MouseDown = [this](int i, int b, int s, float x, float y) { Label2_MouseDown(i, b, s, x, y); };
     Label3.MouseDown = [this](int b, int s, float x, float y) { Label3_MouseDown(b, s, x, y); };
     LblJobName.MouseDown = [this](int b, int s, float x, float y) { LblJobName_MouseDown(b, s, x, y); };
+}
+
+// The main-window bar goes with the window (only when it is still this window's).
+frmMusic::~frmMusic() {
+    if (&MainWindowBar() == &FillBarPicH1) SetMainWindowBar(nullptr);
 }
 
 void frmMusic::Design() {
@@ -90,6 +96,7 @@ void frmMusic::FailLoad(std::string reason) {
 }
 
 void frmMusic::Form_Load() {
+    SetMainWindowBar(&FillBarPicH1);  // the bar that the earlier pitch change drives
     WindowStatus.Kind = "0";
     WindowStatus.Done = 0;
     WindowStatus.Progress = 0;

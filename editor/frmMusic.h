@@ -51,6 +51,7 @@ using dialogs::MessageCaller;
 class frmMusic : public vb::Form, public MessageCaller, public vb::sound::DirectXEvent8 {
 public:
     frmMusic();
+    ~frmMusic() override;
 
     // Public variables (Message, SegmentPath, DonePath, TargetPath and ExportPath come with
     // MessageCaller).

@@ -19,6 +19,7 @@
 #include "tests/support/JobPrograms.h"
 #include "tests/support/StandInWindows.h"
 #include "protocol/WindowStatus.h"
+#include "voice/TalmorFunctions.h"
 
 using editor::frmMusic;
 namespace fs = std::filesystem;
@@ -72,6 +73,17 @@ TEST_F(Editor, LoadStoresTheFirstStatusAndMakesTheJobFolder) {
     EXPECT_EQ(f->LblJobName.Caption(), "Music");
     EXPECT_FALSE(f->LblLeftPos.Visible());
     EXPECT_FALSE(f->LblRightPos.Visible());
+}
+
+TEST_F(Editor, TheMainWindowBarIsTheWindowsOwnWhileTheWindowExists) {
+    const vb::ProgressBar* bar = nullptr;
+    {
+        const auto f = Loaded();
+        bar = &f->FillBarPicH1;
+        EXPECT_EQ(&MainWindowBar(), bar);
+    }
+    // Gone with the window: the pitch change never drives a destroyed bar.
+    EXPECT_NE(&MainWindowBar(), bar);
 }
 
 TEST_F(Editor, AFolderLeftBehindIsEmptiedToItsTwoSubFolders) {
