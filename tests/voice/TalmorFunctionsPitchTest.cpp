@@ -153,7 +153,9 @@ TEST(ResampleTo22050Test, AnalysisFormOfARecording) {
         const std::shared_ptr<clsMatrix> y = ResampleTo22050(x, c.fs);
         EXPECT_EQ(x, y) << c.name;
         EXPECT_EQ(y->Cells().size(), size_t(c.samples)) << c.name;
-        if (c.samples) EXPECT_EQ(y->size1, 1) << c.name;
+        if (c.samples) {
+            EXPECT_EQ(y->size1, 1) << c.name;
+        }
     }
     // Frames x 2: the first channel is the first column.
     const std::shared_ptr<clsMatrix> source = make(440, 2);

@@ -32,7 +32,9 @@ TEST(TargetSelectionTest, ZeroCrossings) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ZeroCrossCount(*RowOf(c.x)), c.count);
-        if (c.x.size() > 1) EXPECT_EQ(ZeroCrossCount(*ColumnOf(c.x)), c.count);
+        if (c.x.size() > 1) {
+            EXPECT_EQ(ZeroCrossCount(*ColumnOf(c.x)), c.count);
+        }
     }
 }
 

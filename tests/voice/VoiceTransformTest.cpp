@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <cstdio>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "tests/support/RecordingMsgBox.h"
 #include "tests/support/WavBytes.h"
 #include "tests/voice/RecordingProgressBar.h"
+#include "tests/voice/SynthesisFixtures.h"
 #include "tests/voice/SyntheticVoice.h"
 #include "voice/FacadeWindow.h"
 #include "voice/TalmorFunctions.h"
@@ -351,27 +353,24 @@ TEST(VoiceTransform, ProgressAndPointer) {
     }
 }
 
-// The numbering itself is GeneratedResultName's (tested in a folder of its own): the program folder
-// is shared with every test program that releases a facade, which deletes such files.
+// The program folder is shared with every test program that releases a facade, which deletes such
+// files: the check takes the first two names and makes the result again when it was deleted early.
 TEST(VoiceTransform, AnEmptyOutputNameTakesAGeneratedNameInTheProgramFolder) {
     const fs::path in = WriteVoice("named.wav", SteadyVoice(140, 0.4, 22050), 22050);
     for (Method m : {Method::Psola, Method::Lpc}) {
         const std::string prefix = m == Method::Psola ? "PsolaTrans" : "LPCTrans";
-        TestWindow w;
-        TalmorFunctions facade;
-        facade.InFileName(in.string());
-        facade.Q_P(1.1);
-        facade.Q_VT(1);
-        const bool done = m == Method::Psola ? facade.PsolaTransform(w) == 0 : !facade.LPCTransform(w);
-        ASSERT_TRUE(done) << Name(m);
-        const fs::path name = facade.OutFileName();
-        EXPECT_EQ(name.parent_path(), fs::path(vb::ProgramFolder())) << Name(m);
-        const std::string file = name.filename().string();
-        ASSERT_GT(file.size(), prefix.size() + 4) << file;
-        EXPECT_EQ(file.substr(0, prefix.size()), prefix);
-        EXPECT_EQ(file.substr(file.size() - 4), ".wav");
-        const std::string digits = file.substr(prefix.size(), file.size() - prefix.size() - 4);
-        EXPECT_TRUE(std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) << file;
+        synthfix::ExpectThirdGeneratedName(prefix, [&] {
+            TestWindow w;
+            auto facade = std::make_unique<TalmorFunctions>();
+            facade->InFileName(in.string());
+            facade->Q_P(1.1);
+            facade->Q_VT(1);
+            const bool done = m == Method::Psola ? facade->PsolaTransform(w) == 0 : !facade->LPCTransform(w);
+            EXPECT_TRUE(done) << Name(m);
+            // The name taken is kept as the output name.
+            EXPECT_EQ(fs::path(facade->OutFileName()), fs::path(vb::ProgramFolder()) / (prefix + "3.wav")) << Name(m);
+            return facade;
+        });
     }
 }
 
