@@ -13,6 +13,7 @@
 
 #include "platform/runtime/DoEvents.h"
 #include "platform/runtime/MsgBox.h"
+#include "voice/FacadeOperation.h"
 #include "platform/runtime/VbError.h"
 #include "voice/PitchChangeRun.h"
 #include "voice/WaveFileBlockIO.h"
@@ -104,14 +105,14 @@ TalmorFunctions::~TalmorFunctions() {
 
 bool TalmorFunctions::On_Note(vb::ProgressBar& Fb) {
     if (!InputFileExists(f.InFileName)) {
-        vb::MsgBox(kNoInput, vb::vbCritical | vb::vbOKOnly, "Analysing");
+        ShowFailure(kNoInput);
         return true;
     }
     std::string message;
     switch (RunVariant(Fb, message)) {
         case RunOutcome::Skipped:
         case RunOutcome::Failed:
-            vb::MsgBox(message, vb::vbCritical | vb::vbOKOnly, "Analysing");
+            ShowFailure(message);
             return true;
         case RunOutcome::WriteFailed:
             return true;  // the writer has shown its message
@@ -130,7 +131,7 @@ void TalmorFunctions::WsolaClsTest_Stereo(vb::ProgressBar& Fb) { RunAsVariant(Fb
 
 void TalmorFunctions::RunAsVariant(vb::ProgressBar& Fb) {
     std::string message;
-    if (RunVariant(Fb, message) == RunOutcome::Failed) vb::MsgBox(message, vb::vbCritical | vb::vbOKOnly, "Analysing");
+    if (RunVariant(Fb, message) == RunOutcome::Failed) ShowFailure(message);
 }
 
 TalmorFunctions::RunOutcome TalmorFunctions::RunVariant(vb::ProgressBar& Fb, std::string& message) {
