@@ -30,19 +30,14 @@ void clsLong::Initial_matrix(int32_t m, int32_t N, const std::string& s) {
     Name = s;
 }
 
-// Empties the receiver before a fill, so a fill that raises part-way leaves an empty matrix (no
-// cells of the old contents under new sizes).
-void clsLong::BeginFill(const std::string& s) {
-    Elements.Release();
-    size1 = size2 = 0;
-    TypeOfMatrix = tag::Long;
-    Name = s;
-}
-
-void clsLong::Take(CellStore<int32_t>&& store) {
+// Commits a fill built in its own store: the receiver changes only once every cell has been
+// converted, so a fill that raises part-way leaves the old contents as they were.
+void clsLong::Take(CellStore<int32_t>&& store, const std::string& s) {
     Elements = std::move(store);
     size1 = Elements.Rows();
     size2 = Elements.Cols();
+    TypeOfMatrix = tag::Long;
+    Name = s;
 }
 
 std::shared_ptr<clsLong> clsLong::SetRealAll(const Array<int32_t>& Arr, const std::string& s) {
@@ -50,16 +45,14 @@ std::shared_ptr<clsLong> clsLong::SetRealAll(const Array<int32_t>& Arr, const st
 }
 
 std::shared_ptr<clsLong> clsLong::SetRealAll(Array<int32_t>&& Arr, const std::string& s) {
-    BeginFill(s);
     CellStore<int32_t> store;
     store.Fill(std::move(Arr));
-    Take(std::move(store));
+    Take(std::move(store), s);
     return SelfAs<clsLong>();
 }
 
 void clsLong::SetRealAll_D(const Array<double>& Arr, const std::string& s) {
-    BeginFill(s);
-    Take(Converted(Arr, matrix::ToLongHalfEven));
+    Take(Converted(Arr, matrix::ToLongHalfEven), s);
 }
 
 void clsLong::SetArray(const Array<Variant>& Arr, const std::string& s) {
@@ -67,8 +60,9 @@ void clsLong::SetArray(const Array<Variant>& Arr, const std::string& s) {
 }
 
 void clsLong::SetArray(const Variant& Arr, const std::string& s) {
-    BeginFill(s);
     if (!IsLong(Arr)) {
+        // Values that are not whole numbers leave an empty matrix under the new name.
+        Take(CellStore<int32_t>{}, s);
         matrix::ShowMessage("Incorect type of matrix");
         return;
     }
@@ -79,7 +73,7 @@ void clsLong::SetArray(const Variant& Arr, const std::string& s) {
         any.Rank() == 1 ? Array<Variant>::Vector(any.LBound(1), any.UBound(1))
                         : Array<Variant>::Matrix(any.LBound(1), any.UBound(1), any.LBound(2), any.UBound(2));
     values.Cells() = std::move(cells);
-    Take(Converted(values, VariantToLong));
+    Take(Converted(values, VariantToLong), s);
 }
 
 bool clsLong::IsLong(const Variant& a) {

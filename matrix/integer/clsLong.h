@@ -64,7 +64,7 @@ class clsLong : public MatrixBase,
 
     // Fill from an array of one or two dimensions with any lower bounds. SetRealAll returns the
     // receiver; the converting forms round half to even and raise error 6 outside the 32-bit
-    // range, leaving the receiver empty (sizes 0, tag "L", Name = s).
+    // range, leaving the receiver as it was before the call.
     std::shared_ptr<clsLong> SetRealAll(const Array<int32_t>& Arr, const std::string& s = {});
     std::shared_ptr<clsLong> SetRealAll(Array<int32_t>&& Arr, const std::string& s = {});
     void SetRealAll_D(const Array<double>& Arr, const std::string& s = {});
@@ -161,8 +161,7 @@ class clsLong : public MatrixBase,
     auto Stores() { return std::tie(Elements); }
     auto Stores() const { return std::tie(Elements); }
 
-    void BeginFill(const std::string& s);
-    void Take(CellStore<int32_t>&& store);
+    void Take(CellStore<int32_t>&& store, const std::string& s);
 
     CellStore<int32_t> Elements;
 };

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <random>
 
 #include "matrix/complexelement/clsMatrixComplex.h"
@@ -361,9 +362,19 @@ TEST(LongOperators, TimesIsReachedByName) {
     EXPECT_EQ(Of(r), L({{3, 8}}));
 }
 
-TEST(LongOperators, AFillThatOverflowsPartWayLeavesAnEmptyMatrix) {
+TEST(LongOperators, AFillThatOverflowsPartWayKeepsTheOldContents) {
     const LRef l = LongMat({{1, 2}, {3, 4}});
-    EXPECT_EQ(VbErrorNumber([&] { l->SetRealAll_D(Array<double>::Vector(1, {1.0, 1e10})); }), vb::Overflow);
-    EXPECT_EQ(l->size1, 0);
-    EXPECT_EQ(l->GetRealAll().size(), 0u);  // no cells of the old contents remain
+    l->Name = "old";
+    const std::vector<std::function<void()>> fills = {
+        [&] { l->SetRealAll_D(Array<double>::Vector(1, {1.0, 1e10}), "new"); },
+        [&] { l->SetArray(Array<Variant>::Vector(1, {Variant(5.0), Variant(-1e10)}), "new"); },
+    };
+    for (const auto& fill : fills) {
+        EXPECT_EQ(VbErrorNumber(fill), vb::Overflow);
+        EXPECT_EQ(RowsOf(*l), (LongRows{{1, 2}, {3, 4}}));
+        EXPECT_EQ(l->size1, 2);
+        EXPECT_EQ(l->size2, 2);
+        EXPECT_EQ(l->Name, "old");
+        EXPECT_EQ(l->TypeOfMatrix, "L");
+    }
 }

@@ -63,15 +63,16 @@ TEST(clsLong, ConversionRoundsHalfToEven) {
     auto l = New();
     l->SetRealAll_D(Array<double>::Vector(1, {2.5, 3.5, -2.5}));
     EXPECT_EQ(l->GetRealAll(), Array<int32_t>::Vector(1, {2, 4, -2}));
-    // Overflow: error 6, and no half-filled matrix is kept.
+    // Overflow: error 6, and the matrix keeps what it held before the call.
     EXPECT_EQ(VbErrorNumber([&] {
                   l->SetRealAll_D(Array<double>::Vector(1, {1.0, 1e10}), "x");
               }),
               vb::Overflow);
-    EXPECT_EQ(l->size1, 0);
-    EXPECT_EQ(l->size2, 0);
+    EXPECT_EQ(l->GetRealAll(), Array<int32_t>::Vector(1, {2, 4, -2}));
+    EXPECT_EQ(l->size1, 1);
+    EXPECT_EQ(l->size2, 3);
     EXPECT_EQ(l->TypeOfMatrix, "L");
-    EXPECT_EQ(l->Name, "x");
+    EXPECT_EQ(l->Name, "");
 
     auto r = MakeMatrix(Array<double>::Vector(1, {0.5, 1.5, 2.5}));
     l->CopyObjectDoubleToLong(*r);
