@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <vector>
 
 #include "audio/FileLayer.h"
@@ -12,6 +13,7 @@
 #include "matrix/integer/clsLong.h"
 #include "matrix/scalar/clsString.h"
 #include "platform/files/FileRuntime.h"
+#include "platform/runtime/MsgBox.h"
 #include "platform/runtime/VbError.h"
 #include "platform/runtime/Text.h"
 
@@ -85,18 +87,13 @@ int32_t WriteArrayFile(int16_t fid, const Variant& data, int32_t kind, const std
 
 struct Reader {
     int16_t fid;
-    bool quiet;
 
     files::BinaryFile& File() const { return files::File(fid); }
-    FreadResult Read(int32_t count, const std::string& precision) const {
-        return quiet ? fread_quiet(fid, count, precision) : fread(fid, count, precision);
-    }
-    SeekResult Seek(int32_t offset, const std::string& origin) const {
-        return quiet ? fseek_quiet(fid, offset, origin) : fseek(fid, offset, origin);
-    }
+    FreadResult Read(int32_t count, const std::string& precision) const { return fread(fid, count, precision); }
+    SeekResult Seek(int32_t offset, const std::string& origin) const { return fseek(fid, offset, origin); }
     // The file layer's message for a read behind the end of the file; the result is empty.
     Variant OutOfSize() const {
-        if (!quiet) ErrorUsing("fread", "Empty matrix: out of file size");
+        ErrorUsing("fread", "Empty matrix: out of file size");
         return Variant();
     }
     // True when `count` values of `width` bytes fit between the position `from` and the end of the
@@ -203,7 +200,10 @@ Variant LoadImpl(std::string& FileName, std::optional<int32_t> first, std::optio
     const int16_t fid = fopen(FileName, "rb");
     if (fid == -1) return Variant();
     files::FileNumber open(fid);
-    const Reader r{fid, quiet};
+    // A quiet load shows none of the reader's boxes while the file is read.
+    std::optional<vb::MsgBoxCapture> silence;
+    if (quiet) silence.emplace();
+    const Reader r{fid};
 
     int32_t head[3] = {0, 0, 0};
     for (int32_t& v : head) {

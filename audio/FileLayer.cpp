@@ -218,7 +218,7 @@ int16_t OpenByMode(const std::string& FileName, const std::string& mode, bool ke
     return number;
 }
 
-SeekResult SeekImpl(int16_t fid, int32_t offset, const std::string& origin, bool quiet) {
+SeekResult SeekImpl(int16_t fid, int32_t offset, const std::string& origin) {
     files::BinaryFile& f = files::File(fid);
     const std::string o = vb::LCase(origin);
     const int64_t p0 = f.Position();
@@ -231,14 +231,14 @@ SeekResult SeekImpl(int16_t fid, int32_t offset, const std::string& origin, bool
     } else if (o == "seek_end") {
         target = length + offset + 1;
     } else {
-        if (!quiet) ErrorUsing("fseek", "The third operand must be SEEK_SET or SEEK_CUR or SEEK_END ");
+        ErrorUsing("fseek", "The third operand must be SEEK_SET or SEEK_CUR or SEEK_END ");
         return {-1, 0};
     }
     if (target >= 1 && target <= length + 1 && target <= INT32_MAX) {
         f.Seek(target);
         return {0, static_cast<int32_t>(target)};
     }
-    return {-1, quiet ? static_cast<int32_t>(std::clamp<int64_t>(target, INT32_MIN, INT32_MAX)) : 0};
+    return {-1, 0};
 }
 
 // One precision of fread: width in bytes, kind letter, marker when nothing is read.
@@ -279,12 +279,12 @@ Variant ReadValuesAs(files::BinaryFile& f, int32_t n, bool asArray, Convert conv
     return Variant(a.Cells()[0]);
 }
 
-FreadResult ReadImpl(int16_t fid, int32_t count, const std::string& precision, bool quiet) {
+FreadResult ReadImpl(int16_t fid, int32_t count, const std::string& precision) {
     files::BinaryFile& f = files::File(fid);
     const int64_t length = f.Length();
     const int64_t position = f.Position();
     if (position > length) {
-        if (!quiet) ErrorUsing("fread", "Empty matrix: out of file size");
+        ErrorUsing("fread", "Empty matrix: out of file size");
         return {-1, Variant(int16_t{0}), ""};
     }
     const ReadPrecision* pr = FindReadPrecision(precision);
@@ -397,19 +397,11 @@ int16_t fopen_Tovi(const std::string& FileName, const std::string& mode) {
 }
 
 SeekResult fseek(int16_t fid, int32_t offset, const std::string& origin) {
-    return SeekImpl(fid, offset, origin, false);
-}
-
-SeekResult fseek_quiet(int16_t fid, int32_t offset, const std::string& origin) {
-    return SeekImpl(fid, offset, origin, true);
+    return SeekImpl(fid, offset, origin);
 }
 
 FreadResult fread(int16_t fid, int32_t count, const std::string& precision) {
-    return ReadImpl(fid, count, precision, false);
-}
-
-FreadResult fread_quiet(int16_t fid, int32_t count, const std::string& precision) {
-    return ReadImpl(fid, count, precision, true);
+    return ReadImpl(fid, count, precision);
 }
 
 int32_t fwrite(int16_t fid, const Variant& data, const std::string& precision) {

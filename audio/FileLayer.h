@@ -59,11 +59,6 @@ std::string deblank1(const Variant& codes, const std::string& kind);
 // As deblank1 with the heading of deblank.
 std::string deblank_row(const Variant& codes, const std::string& kind);
 
-// The quiet builds that the job manager's array-file reader uses: the same reads and seeks with
-// no message box; a refused seek reports the computed target as its position.
-FreadResult fread_quiet(int16_t fid, int32_t count, const std::string& precision);
-SeekResult fseek_quiet(int16_t fid, int32_t offset, const std::string& origin);
-
 // A text record of the array files and of fwrite: a 16-bit byte count, then the bytes of the
 // text in the single-byte code page. Returns the bytes written.
 int32_t WriteTextRecord(vb::files::BinaryFile& file, const std::string& text);

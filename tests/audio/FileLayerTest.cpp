@@ -139,11 +139,9 @@ TEST_F(FileLayerTest, SeekWithUnknownOriginShowsMessageAndStays) {
                                                        "\r\nThe third operand must be SEEK_SET or SEEK_CUR "
                                                        "or SEEK_END "});
     box_.Clear();
-    EXPECT_EQ(fseek_quiet(fid, 1, "bof").status, -1);
-    const SeekResult far = fseek_quiet(fid, 10, "seek_set");
+    const SeekResult far = fseek(fid, 10, "seek_set");
     EXPECT_EQ(far.status, -1);
-    EXPECT_EQ(far.position, 11);  // the quiet build reports the computed target
-    EXPECT_EQ(box_.Count(), 0u);
+    EXPECT_EQ(far.position, 0);
 }
 
 TEST_F(FileLayerTest, ReadCountsAndShapes) {
@@ -192,9 +190,6 @@ TEST_F(FileLayerTest, ReadAtEndShowsMessage) {
     EXPECT_EQ(r.data.ToDouble(), 0);
     EXPECT_EQ(box_.Prompts(),
               std::vector<std::string>{"Error using fread\r\n" + Rule() + "\r\nEmpty matrix: out of file size"});
-    box_.Clear();
-    EXPECT_EQ(fread_quiet(fid, 1, "uchar").count, -1);
-    EXPECT_EQ(box_.Count(), 0u);
 }
 
 TEST_F(FileLayerTest, ReadConvertsEachPrecision) {
