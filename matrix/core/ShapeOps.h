@@ -142,6 +142,17 @@ class ShapeOps {
     void Rearrange(int32_t N, int32_t m, const Variant& dimention = Variant::MissingArg())
         requires ShapeKind<K>::kRearrange;
 
+  protected:
+    // For the kinds with one store. The start of Initial_matrix: m x N cells of the store's
+    // default value, the kind's tag and Name = s; a count below 1 raises run-time error 9 and
+    // changes nothing.
+    void InitialCells(int32_t m, int32_t N, const std::string& s);
+    // The fill of a kind's one store from an array of one or two dimensions (cells converted
+    // when a conversion is given): the tag and Name = s are set first, and an array without
+    // storage raises run-time error 9 with the sizes left at 0 and the cells unchanged.
+    template <class A, class... Convert>
+    void FillCells(A&& Arr, const std::string& s, const Convert&... convert);
+
   private:
     const K& Self() const { return static_cast<const K&>(*this); }
     K& Self() { return static_cast<K&>(*this); }
@@ -346,6 +357,32 @@ void ShapeOps<K>::RedimPreserve(int32_t j)
     std::apply([&](auto&... s) { (s.RedimPreserve(j), ...); }, k.Stores());
     k.TypeOfMatrix = Kind::Tag();
     k.size2 = j;
+}
+
+template <class K>
+void ShapeOps<K>::InitialCells(int32_t m, int32_t N, const std::string& s)
+{
+    if (m < 1 || N < 1) vb::Raise(vb::SubscriptOutOfRange);
+    K& k = Self();
+    std::get<0>(k.Stores()).Allocate(m, N);
+    k.size1 = m;
+    k.size2 = N;
+    k.TypeOfMatrix = Kind::Tag();
+    k.Name = s;
+}
+
+template <class K>
+template <class A, class... Convert>
+void ShapeOps<K>::FillCells(A&& Arr, const std::string& s, const Convert&... convert)
+{
+    K& k = Self();
+    k.size1 = k.size2 = 0;
+    k.TypeOfMatrix = Kind::Tag();
+    k.Name = s;
+    auto& store = std::get<0>(k.Stores());
+    store.Fill(std::forward<A>(Arr), convert...);
+    k.size1 = store.Rows();
+    k.size2 = store.Cols();
 }
 
 template <class K>

@@ -22,12 +22,7 @@ int32_t VariantToLong(const Variant& v) {
 }  // namespace
 
 void clsLong::Initial_matrix(int32_t m, int32_t N, const std::string& s) {
-    if (m < 1 || N < 1) vb::Raise(vb::SubscriptOutOfRange);
-    Elements.Allocate(m, N, 0);
-    size1 = m;
-    size2 = N;
-    TypeOfMatrix = tag::Long;
-    Name = s;
+    InitialCells(m, N, s);
 }
 
 // Commits a fill built in its own store: the receiver changes only once every cell has been

@@ -17,22 +17,12 @@ std::shared_ptr<clsMatrix> clsMatrix::SetRealAll(const Array<double>& Arr, const
 }
 
 std::shared_ptr<clsMatrix> clsMatrix::SetRealAll(Array<double>&& Arr, const std::string& s) {
-    size1 = size2 = 0;
-    TypeOfMatrix = tag::Real;
-    Name = s;
-    Elements.Fill(std::move(Arr));
-    size1 = Elements.Rows();
-    size2 = Elements.Cols();
+    FillCells(std::move(Arr), s);
     return SelfAs<clsMatrix>();
 }
 
 void clsMatrix::SetRealAll_L(const Array<int32_t>& Arr, const std::string& s) {
-    size1 = size2 = 0;
-    TypeOfMatrix = tag::Real;
-    Name = s;
-    Elements.Fill(Arr, [](int32_t v) { return double(v); });
-    size1 = Elements.Rows();
-    size2 = Elements.Cols();
+    FillCells(Arr, s, [](int32_t v) { return double(v); });
 }
 
 void clsMatrix::FillObject(int32_t j) {

@@ -4,12 +4,7 @@
 #include "matrix/core/Conventions.h"
 
 void clsString::Initial_matrix(int32_t m, int32_t N, const std::string& s) {
-    if (m < 1 || N < 1) vb::Raise(vb::SubscriptOutOfRange);
-    Elements.Allocate(m, N);
-    size1 = m;
-    size2 = N;
-    TypeOfMatrix = tag::String;
-    Name = s;
+    InitialCells(m, N, s);
     PowerOfExp = Variant(int16_t{0});
 }
 
@@ -18,12 +13,7 @@ std::shared_ptr<clsString> clsString::SetRealAll(const Array<std::string>& Arr, 
 }
 
 std::shared_ptr<clsString> clsString::SetRealAll(Array<std::string>&& Arr, const std::string& s) {
-    size1 = size2 = 0;
-    TypeOfMatrix = tag::String;
-    Name = s;
-    Elements.Fill(std::move(Arr));
-    size1 = Elements.Rows();
-    size2 = Elements.Cols();
+    FillCells(std::move(Arr), s);
     return SelfAs<clsString>();
 }
 

@@ -22,21 +22,11 @@ Variant CopyThrough(const Variant& v) {
 }  // namespace
 
 void clsVariant::Initial_matrix(int32_t m, int32_t N, const std::string& s) {
-    if (m < 1 || N < 1) vb::Raise(vb::SubscriptOutOfRange);
-    Elements.Allocate(m, N);
-    size1 = m;
-    size2 = N;
-    TypeOfMatrix = tag::Variant;
-    Name = s;
+    InitialCells(m, N, s);
 }
 
 Variant clsVariant::SetRealAll(const Array<Variant>& Arr, const std::string& s) {
-    size1 = size2 = 0;
-    TypeOfMatrix = tag::Variant;
-    Name = s;
-    Elements.Fill(Arr);
-    size1 = Elements.Rows();
-    size2 = Elements.Cols();
+    FillCells(Arr, s);
     return Variant(SelfAs<clsVariant>());
 }
 
