@@ -47,15 +47,12 @@ struct matrix::ShapeKind<clsComplexMatrix> : matrix::ShapeDefaults {
     static constexpr Conjugation kConjugation = Conjugation::Cells;
     static constexpr bool kByVector = true;
 
-    struct Cell {
-        double re, im;
-    };
     template <class K>
-    static Cell GetCell(const K& k, int32_t i, int32_t j) {
+    static matrix::ComplexCell GetCell(const K& k, int32_t i, int32_t j) {
         return {k.Real(i, j), k.Image(i, j)};
     }
     template <class K>
-    static void SetCell(K& k, int32_t i, int32_t j, Cell c) {
+    static void SetCell(K& k, int32_t i, int32_t j, matrix::ComplexCell c) {
         k.Real(i, j, c.re);
         k.Image(i, j, c.im);
     }

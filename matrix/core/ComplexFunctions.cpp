@@ -302,9 +302,9 @@ Variant ComplexFunctions<K>::LogBaseM(const Variant& base) const {
     double* im = out.im.Cells().data();
     Call c{RulesOf(&self), x.shape.rows == 1};
     ForCellsRowByRow(x.shape, [&](size_t k) {
-        const Z z{x.re[k], x.im[k]};
+        const ComplexCell z{x.re[k], x.im[k]};
         const double m = std::sqrt(Checked(Sq(z.re) + Sq(z.im)));
-        const Z v = m == 0 ? c.Guard({-kDivideByZero, 0}, &kLogOfZero)
+        const ComplexCell v = m == 0 ? c.Guard({-kDivideByZero, 0}, &kLogOfZero)
                            : LogToBase(*b, std::log(m), Atan2(z.im, z.re));
         re[k] = v.re;
         im[k] = v.im;

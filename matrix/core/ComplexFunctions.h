@@ -36,26 +36,6 @@ inline const std::string kSingularAtan = "Singularity in Atan";
 inline const std::string kSingularAtanh = "Singularity in Atanh";
 inline const std::string kSingularAcot = "Singularity in Acot.";
 
-// A complex value: a cell's argument or result.
-struct Z {
-    double re = 0;
-    double im = 0;
-};
-
-// The warning of one call: the first guarded cell shows its guard's text, the others nothing. All
-// guards of one function share it, also where their texts differ.
-class CallWarning {
-  public:
-    void operator()(const std::string& text) {
-        if (shown_) return;
-        shown_ = true;
-        ShowMessage(text);
-    }
-
-  private:
-    bool shown_ = false;
-};
-
 // What a logarithm does with a value whose squared modulus leaves the floating-point range:
 // raise run-time error 6; give (-1e305, 0) with "Overflow." for a part above 1e153 (and raise for
 // the rest); or take the modulus scaled by the larger part, which stays finite.
@@ -63,14 +43,14 @@ enum class HugeLog { Raise, GuardAbove1e153, Scaled };
 
 // A guarded cell's value and the message it shows (nullptr: silent).
 struct Substitute {
-    Z value;
+    ComplexCell value;
     const std::string* message = nullptr;
 };
 
 // A reciprocal inverse function at z = 0: its value, its message, and whether the value is the
 // result itself (final) or the logarithm's argument in place of q.
 struct AtZero {
-    Z value;
+    ComplexCell value;
     const std::string* message = nullptr;
     bool final = false;
 };
@@ -79,12 +59,12 @@ struct AtZero {
 struct Rules {
     const std::string* sinOverflow;   // SinM beyond |y| > 709
     const std::string* overflow;      // SinhM, CosM, CoshM beyond 709
-    Z tanZero, tanhZero, cotZero;     // a zero divisor, with "Divide by zero."
+    ComplexCell tanZero, tanhZero, cotZero;     // a zero divisor, with "Divide by zero."
     const std::string* cothOrigin;    // CothM at 0, (1e306, 1e306)
     const std::string* cothOriginOneRow;
     Substitute sec, sech, csc, csch;  // a zero divisor of the reciprocals
-    Z atanSingular;                   // AtanM at i, AcotM at i and -i: the logarithm's argument
-    Z atanhSingular;                  // AtanhM and AcothM at 1
+    ComplexCell atanSingular;                   // AtanM at i, AcotM at i and -i: the logarithm's argument
+    ComplexCell atanhSingular;                  // AtanhM and AcothM at 1
     AtZero asec, acsc, asech, acsch;  // the reciprocal inverses at 0
     HugeLog logM;                     // LogM
     HugeLog inverseLog;               // the logarithm stage of the inverse functions
@@ -100,9 +80,9 @@ struct Call {
 
     const Rules& rules;
     bool oneRow;
-    CallWarning warn;
+    OnceWarning warn;  // the first guarded cell shows its text; all guards of one call share it
 
-    Z Guard(Z value, const std::string* message) {
+    ComplexCell Guard(ComplexCell value, const std::string* message) {
         if (message) warn(*message);
         return value;
     }
@@ -137,28 +117,28 @@ inline double Reduced(double t) {
 }
 
 // sin, cos of x + iy from the hyperbolic parts of y; sinh, cosh of x + iy from those of x.
-inline Z SinOf(double x, Hyper h) {
+inline ComplexCell SinOf(double x, Hyper h) {
     return {std::sin(x) * h.ch, std::cos(x) * h.sh};
 }
-inline Z CosOf(double x, Hyper h) {
+inline ComplexCell CosOf(double x, Hyper h) {
     return {std::cos(x) * h.ch, std::sin(x) * -h.sh};
 }
-inline Z SinhOf(double y, Hyper h) {
+inline ComplexCell SinhOf(double y, Hyper h) {
     return {std::cos(y) * h.sh, std::sin(y) * h.ch};
 }
-inline Z CoshOf(double y, Hyper h) {
+inline ComplexCell CoshOf(double y, Hyper h) {
     return {std::cos(y) * h.ch, std::sin(y) * h.sh};
 }
 
 // P / Q by the squared modulus of Q; a zero modulus gives the substitute with "Divide by zero.".
-inline Z QuotientOr(Z P, Z Q, Z zero, Call& c) {
+inline ComplexCell QuotientOr(ComplexCell P, ComplexCell Q, ComplexCell zero, Call& c) {
     const double D = Sq(Q.re) + Sq(Q.im);
     if (D == 0) return c.Guard(zero, &kDivideByZeroMessage);
     return {(P.re * Q.re + P.im * Q.im) / D, (P.im * Q.re - P.re * Q.im) / D};
 }
 
 // 1 / Q, or the substitute when Q's squared modulus is zero.
-inline Z ReciprocalOr(Z Q, const Substitute& zero, Call& c) {
+inline ComplexCell ReciprocalOr(ComplexCell Q, const Substitute& zero, Call& c) {
     const double D = Checked(Sq(Q.re) + Sq(Q.im));
     if (D == 0) return c.Guard(zero.value, zero.message);
     return {Q.re / D, -Q.im / D};
@@ -166,7 +146,7 @@ inline Z ReciprocalOr(Z Q, const Substitute& zero, Call& c) {
 
 // The principal square root of A + iB at half the angle (a negative real value keeps a tiny real
 // residue, the angle being half of the 15-digit pi).
-inline Z PrincipalSqrt(double A, double B) {
+inline ComplexCell PrincipalSqrt(double A, double B) {
     const double rho = std::sqrt(Checked(Sq(A) + Sq(B)));
     const double phi = Atan2(B, A) / 2;
     const double r = std::sqrt(rho);
@@ -175,14 +155,14 @@ inline Z PrincipalSqrt(double A, double B) {
 
 // The natural logarithm of the modulus of w when its squared modulus is not finite: the modulus
 // scaled by the larger part.
-inline double LogOfHugeModulus(Z w) {
+inline double LogOfHugeModulus(ComplexCell w) {
     const double s = std::fmax(std::fabs(w.re), std::fabs(w.im));
     const double a = w.re / s, b = w.im / s;
     return std::log(s) + std::log(a * a + b * b) / 2;
 }
 
 // The principal logarithm (ln |w|, angle); zero gives (-1e306, 0) with "Log of zero.".
-inline Z LogOf(Z w, HugeLog huge, Call& c) {
+inline ComplexCell LogOf(ComplexCell w, HugeLog huge, Call& c) {
     if (huge == HugeLog::GuardAbove1e153 && !(w.re <= 1e153 && w.im <= 1e153))
         return c.Guard({-kOverflow, 0}, &kOverflowMessage);
     const double s2 = w.im * w.im + w.re * w.re;
@@ -196,14 +176,14 @@ inline Z LogOf(Z w, HugeLog huge, Call& c) {
 }
 
 // The logarithm to base e^c: both parts divided by c; zero as LogOf (the substitute undivided).
-inline Z LogTo(Z w, double c, Call& call) {
+inline ComplexCell LogTo(ComplexCell w, double c, Call& call) {
     const double m = std::sqrt(Checked(Sq(w.re) + Sq(w.im)));
     if (m == 0) return call.Guard({-kDivideByZero, 0}, &kLogOfZero);
     return {std::log(m) / c, Atan2(w.im, w.re) / c};
 }
 
 // 1/z, or false when the squared modulus of z is 0 (also when it underflows to 0).
-inline bool ReciprocalOf(Z z, Z& w) {
+inline bool ReciprocalOf(ComplexCell z, ComplexCell& w) {
     const double m2 = Checked(Sq(z.re) + Sq(z.im));
     if (m2 == 0) return false;
     w = {z.re / m2, -z.im / m2};
@@ -214,74 +194,74 @@ inline bool ReciprocalOf(Z z, Z& w) {
 
 // The four functions of e^t, t being y (circular) or x (hyperbolic): beyond |t| > 709 the cell
 // is (1e305, 1e305), both positive, with the kind's message.
-template <Z (*Of)(double, Hyper), bool Circular, const std::string* Rules::*message>
-inline Z OfExponential(Z z, Call& c) {
+template <ComplexCell (*Of)(double, Hyper), bool Circular, const std::string* Rules::*message>
+inline ComplexCell OfExponential(ComplexCell z, Call& c) {
     const double t = Circular ? z.im : z.re, other = Circular ? z.re : z.im;
     if (std::fabs(t) > 709) return c.Guard({kOverflow, kOverflow}, c.rules.*message);
     return Of(other, HyperbolicParts(t));
 }
-inline Z Sin(Z z, Call& c) {
+inline ComplexCell Sin(ComplexCell z, Call& c) {
     return OfExponential<&SinOf, true, &Rules::sinOverflow>(z, c);
 }
-inline Z Cos(Z z, Call& c) {
+inline ComplexCell Cos(ComplexCell z, Call& c) {
     return OfExponential<&CosOf, true, &Rules::overflow>(z, c);
 }
-inline Z Sinh(Z z, Call& c) {
+inline ComplexCell Sinh(ComplexCell z, Call& c) {
     return OfExponential<&SinhOf, false, &Rules::overflow>(z, c);
 }
-inline Z Cosh(Z z, Call& c) {
+inline ComplexCell Cosh(ComplexCell z, Call& c) {
     return OfExponential<&CoshOf, false, &Rules::overflow>(z, c);
 }
 // Signed: a large negative real part only underflows to 0.
-inline Z Exp(Z z, Call& c) {
+inline ComplexCell Exp(ComplexCell z, Call& c) {
     if (z.re > 709) return c.Guard({kOverflow, kOverflow}, &kOverflowMessage);
     const double E = std::exp(z.re);
     return {std::cos(z.im) * E, std::sin(z.im) * E};
 }
 
-inline Z Tan(Z z, Call& c) {
+inline ComplexCell Tan(ComplexCell z, Call& c) {
     if (z.re == 0 && z.im == 0) return {0, 0};
     const Hyper h = HyperbolicParts(Reduced(z.im));
     return QuotientOr(SinOf(z.re, h), CosOf(z.re, h), c.rules.tanZero, c);
 }
-inline Z Tanh(Z z, Call& c) {
+inline ComplexCell Tanh(ComplexCell z, Call& c) {
     if (z.re == 0 && z.im == 0) return {0, 0};
     const Hyper h = HyperbolicParts(Reduced(z.re));
     return QuotientOr(SinhOf(z.im, h), CoshOf(z.im, h), c.rules.tanhZero, c);
 }
-inline Z Cot(Z z, Call& c) {
+inline ComplexCell Cot(ComplexCell z, Call& c) {
     const Hyper h = HyperbolicParts(Reduced(z.im));
     return QuotientOr(CosOf(z.re, h), SinOf(z.re, h), c.rules.cotZero, c);
 }
-inline Z Coth(Z z, Call& c) {
+inline ComplexCell Coth(ComplexCell z, Call& c) {
     if (z.re == 0 && z.im == 0)
         return c.Guard({kDivideByZero, kDivideByZero}, c.oneRow ? c.rules.cothOriginOneRow : c.rules.cothOrigin);
     const Hyper h = HyperbolicParts(Reduced(z.re));
     return QuotientOr(CoshOf(z.im, h), SinhOf(z.im, h), {kDivideByZero, 0}, c);
 }
-inline Z Sec(Z z, Call& c) {
+inline ComplexCell Sec(ComplexCell z, Call& c) {
     return ReciprocalOr(CosOf(z.re, HyperbolicParts(Reduced(z.im))), c.rules.sec, c);
 }
-inline Z Sech(Z z, Call& c) {
+inline ComplexCell Sech(ComplexCell z, Call& c) {
     return ReciprocalOr(CoshOf(z.im, HyperbolicParts(Reduced(z.re))), c.rules.sech, c);
 }
-inline Z Csc(Z z, Call& c) {
+inline ComplexCell Csc(ComplexCell z, Call& c) {
     return ReciprocalOr(SinOf(z.re, HyperbolicParts(Reduced(z.im))), c.rules.csc, c);
 }
-inline Z Csch(Z z, Call& c) {
+inline ComplexCell Csch(ComplexCell z, Call& c) {
     return ReciprocalOr(SinhOf(z.im, HyperbolicParts(Reduced(z.re))), c.rules.csch, c);
 }
 
-inline Z Log(Z z, Call& c) {
+inline ComplexCell Log(ComplexCell z, Call& c) {
     return LogOf(z, c.rules.logM, c);
 }
-inline Z Log2(Z z, Call& c) {
+inline ComplexCell Log2(ComplexCell z, Call& c) {
     return LogTo(z, std::log(2.0), c);
 }
-inline Z Log10(Z z, Call& c) {
+inline ComplexCell Log10(ComplexCell z, Call& c) {
     return LogTo(z, std::log(10.0), c);
 }
-inline Z Sqr(Z z, Call&) {
+inline ComplexCell Sqr(ComplexCell z, Call&) {
     return PrincipalSqrt(z.re, z.im);
 }
 
@@ -289,7 +269,7 @@ inline Z Sqr(Z z, Call&) {
 
 // The first stage's value of a cell: q, or (final) the cell's result itself.
 struct Step {
-    Z q;
+    ComplexCell q;
     bool final = false;
 };
 
@@ -298,67 +278,67 @@ inline Step AtZeroStep(const AtZero& a, Call& c) {
 }
 
 // q = i z + sqrt(1 - z^2)
-inline Step AsinArg(Z z, Call&) {
-    const Z s = PrincipalSqrt(Sq(z.im) + 1 - Sq(z.re), z.im * -2 * z.re);
+inline Step AsinArg(ComplexCell z, Call&) {
+    const ComplexCell s = PrincipalSqrt(Sq(z.im) + 1 - Sq(z.re), z.im * -2 * z.re);
     return {{s.re - z.im, s.im + z.re}};
 }
 // q = z + i sqrt(1 - z^2)
-inline Step AcosArg(Z z, Call&) {
-    const Z s = PrincipalSqrt(Sq(z.im) + 1 - Sq(z.re), z.im * -2 * z.re);
+inline Step AcosArg(ComplexCell z, Call&) {
+    const ComplexCell s = PrincipalSqrt(Sq(z.im) + 1 - Sq(z.re), z.im * -2 * z.re);
     return {{z.re - s.im, s.re + z.im}};
 }
 // q = z + sqrt(1 + z^2)
-inline Step AsinhArg(Z z, Call&) {
-    const Z s = PrincipalSqrt(1 - Sq(z.im) + Sq(z.re), (z.im + z.im) * z.re);
+inline Step AsinhArg(ComplexCell z, Call&) {
+    const ComplexCell s = PrincipalSqrt(1 - Sq(z.im) + Sq(z.re), (z.im + z.im) * z.re);
     return {{s.re + z.re, z.im + s.im}};
 }
 // q = z + sqrt(z^2 - 1), the root of z^2 - 1 taken as one number
-inline Step AcoshArg(Z z, Call&) {
-    const Z s = PrincipalSqrt(Sq(z.re) - 1 - Sq(z.im), (z.im + z.im) * z.re);
+inline Step AcoshArg(ComplexCell z, Call&) {
+    const ComplexCell s = PrincipalSqrt(Sq(z.re) - 1 - Sq(z.im), (z.im + z.im) * z.re);
     return {{s.re + z.re, s.im + z.im}};
 }
 // The reciprocal four: the same arguments of w = 1/z, with the kind's own value at z = 0.
-template <Step (*Arg)(Z, Call&), AtZero Rules::*atZero>
-inline Step OfReciprocal(Z z, Call& c) {
-    Z w;
+template <Step (*Arg)(ComplexCell, Call&), AtZero Rules::*atZero>
+inline Step OfReciprocal(ComplexCell z, Call& c) {
+    ComplexCell w;
     if (!ReciprocalOf(z, w)) return AtZeroStep(c.rules.*atZero, c);
     return Arg(w, c);
 }
-inline Step AsecArg(Z z, Call& c) {
+inline Step AsecArg(ComplexCell z, Call& c) {
     return OfReciprocal<&AcosArg, &Rules::asec>(z, c);
 }
-inline Step AcscArg(Z z, Call& c) {
+inline Step AcscArg(ComplexCell z, Call& c) {
     return OfReciprocal<&AsinArg, &Rules::acsc>(z, c);
 }
-inline Step AsechArg(Z z, Call& c) {
+inline Step AsechArg(ComplexCell z, Call& c) {
     return OfReciprocal<&AcoshArg, &Rules::asech>(z, c);
 }
-inline Step AcschArg(Z z, Call& c) {
+inline Step AcschArg(ComplexCell z, Call& c) {
     return OfReciprocal<&AsinhArg, &Rules::acsch>(z, c);
 }
 // q = (1 - iz) / (1 + iz) = (i + z) / (i - z); singular at i
-inline Step AtanArg(Z z, Call& c) {
+inline Step AtanArg(ComplexCell z, Call& c) {
     const double x = z.re, y = z.im;
     if (x == 0 && y == 1) return {c.Guard(c.rules.atanSingular, &kSingularAtan)};
     const double D = Checked(Sq(-x) + Sq(1 - y));
     return {{(x * -x + (1 + y) * (1 - y)) / D, (-x * (1 + y) - x * (1 - y)) / D}};
 }
 // q = (1 + z) / (1 - z); singular at 1
-inline Step AtanhArg(Z z, Call& c) {
+inline Step AtanhArg(ComplexCell z, Call& c) {
     const double x = z.re, y = z.im;
     if (x == 1 && y == 0) return {c.Guard(c.rules.atanhSingular, &kSingularAtanh)};
     const double D = Checked(Sq(1 - x) + Sq(-y));
     return {{((1 + x) * (1 - x) + y * -y) / D, ((1 - x) * y - (1 + x) * -y) / D}};
 }
 // q = (z - i) / (z + i); singular at i, and at -i where the divisor is zero
-inline Step AcotArg(Z z, Call& c) {
+inline Step AcotArg(ComplexCell z, Call& c) {
     const double x = z.re, y = z.im;
     if (x == 0 && (y == 1 || y == -1)) return {c.Guard(c.rules.atanSingular, &kSingularAcot)};
     const double D = Checked(Sq(-1 - y) + Sq(x));
     return {{((1 - y) * (-1 - y) + x * x) / D, ((-1 - y) * x - (1 - y) * x) / D}};
 }
 // q = (z + 1) / (z - 1); singular at 1
-inline Step AcothArg(Z z, Call& c) {
+inline Step AcothArg(ComplexCell z, Call& c) {
     const double x = z.re, y = z.im;
     if (x == 1 && y == 0) return {c.Guard(c.rules.atanhSingular, &kDivideByZeroMessage)};
     const double D = Checked(Sq(y) + Sq(x - 1));
@@ -366,16 +346,16 @@ inline Step AcothArg(Z z, Call& c) {
 }
 
 // The results from L: -i L, (i/2) L, L / 2, or L itself.
-inline Z MinusI(Z L) {
+inline ComplexCell MinusI(ComplexCell L) {
     return {L.im, -L.re};
 }
-inline Z HalfI(Z L) {
+inline ComplexCell HalfI(ComplexCell L) {
     return {-L.im / 2, L.re / 2};
 }
-inline Z Half(Z L) {
+inline ComplexCell Half(ComplexCell L) {
     return {L.re / 2, L.im / 2};
 }
-inline Z Same(Z L) {
+inline ComplexCell Same(ComplexCell L) {
     return L;
 }
 
@@ -383,12 +363,12 @@ inline Z Same(Z L) {
 
 // One value: a direct row, or an inverse row's two stages.
 template <auto F>
-Z Apply(Z z, const Rules& r) {
+ComplexCell Apply(ComplexCell z, const Rules& r) {
     Call c{r};
     return F(z, c);
 }
 template <auto Arg, auto Finish>
-Z ApplyInverse(Z z, const Rules& r, bool oneRow = true) {
+ComplexCell ApplyInverse(ComplexCell z, const Rules& r, bool oneRow = true) {
     Call c{r, oneRow};
     const Step s = Arg(z, c);
     if (s.final) return s.q;
@@ -412,7 +392,7 @@ std::optional<ResultParts> Map(const ComplexView& x, const Rules& r) {
     double* im = out.im.Cells().data();
     Call c{r, x.shape.rows == 1};
     ForCellsRowByRow(x.shape, [&](size_t k) {
-        const Z v = F(Z{x.re[k], x.im[k]}, c);
+        const ComplexCell v = F(ComplexCell{x.re[k], x.im[k]}, c);
         re[k] = v.re;
         im[k] = v.im;
     });
@@ -430,7 +410,7 @@ std::optional<ResultParts> MapInverse(const ComplexView& x, const Rules& r) {
     std::vector<bool> final;  // only when a cell's first stage gave its result
     Call first{r, x.shape.rows == 1};
     ForCellsRowByRow(x.shape, [&](size_t k) {
-        const Step s = Arg(Z{x.re[k], x.im[k]}, first);
+        const Step s = Arg(ComplexCell{x.re[k], x.im[k]}, first);
         re[k] = s.q.re;
         im[k] = s.q.im;
         if (s.final) {
@@ -441,7 +421,7 @@ std::optional<ResultParts> MapInverse(const ComplexView& x, const Rules& r) {
     Call log{r, x.shape.rows == 1};
     ForCellsRowByRow(x.shape, [&](size_t k) {
         if (!final.empty() && final[k]) return;
-        const Z v = Finish(LogOf({re[k], im[k]}, r.inverseLog, log));
+        const ComplexCell v = Finish(LogOf({re[k], im[k]}, r.inverseLog, log));
         re[k] = v.re;
         im[k] = v.im;
     });
@@ -477,7 +457,7 @@ struct LogBase {
 // shows `refusal` and gives nothing.
 std::optional<LogBase> ReadLogBase(const Variant& base, const std::string& refusal);
 // The logarithm to the base of a cell whose natural logarithm is (l, s).
-inline Z LogToBase(const LogBase& b, double l, double s) {
+inline ComplexCell LogToBase(const LogBase& b, double l, double s) {
     if (!b.complex) return {l / b.lnBase, s / b.lnBase};
     return {(b.t * s + b.m * l) / b.D, (s * b.m - b.t * l) / b.D};
 }

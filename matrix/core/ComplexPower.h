@@ -8,8 +8,8 @@
 
 #include <cmath>
 #include <type_traits>
-#include <utility>
 
+#include "matrix/core/Cell.h"
 #include "matrix/core/OperandTests.h"
 #include "matrix/core/OperatorFrame.h"
 #include "platform/runtime/VbError.h"
@@ -40,7 +40,7 @@ inline bool IsZeroBase(double p, double q) {
 
 // 0 to the exponent c + di.
 template <class D>
-std::pair<double, double> PowerOfZero(double c, D d) {
+ComplexCell PowerOfZero(double c, D d) {
     if (c > 0) return {0.0, 0.0};
     if constexpr (std::is_same_v<D, double>) {
         if (c == 0 && d == 0) return {1.0, 0.0};
@@ -52,7 +52,7 @@ std::pair<double, double> PowerOfZero(double c, D d) {
 
 // The base of logarithm b to the exponent c + di (d of type Zero for a real exponent).
 template <class D>
-std::pair<double, double> PowerOf(const LogOfBase& b, double c, D d) {
+ComplexCell PowerOf(const LogOfBase& b, double c, D d) {
     const double x = c * b.l - d * b.theta;
     const double y = d * b.l + c * b.theta;
     const double e = std::exp(x);
@@ -69,7 +69,7 @@ class PowerBase {
         if (!zero_) log_ = LogOf(p, q);
     }
     template <class D>
-    std::pair<double, double> To(double c, D d) const {
+    ComplexCell To(double c, D d) const {
         return zero_ ? PowerOfZero(c, d) : PowerOf(log_, c, d);
     }
 

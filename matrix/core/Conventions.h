@@ -37,14 +37,17 @@ std::shared_ptr<clsMatrix> FailureMarker();
 bool IsFailureMarker(const clsMatrix* m);
 
 // Style 3: a warning shown at most once per call. Make one per call and call it for every cell
-// that needs its substitute.
+// that needs its substitute: with its own text, or with the text of the cell's guard (the first
+// call shows its text, every later one nothing, also where the texts differ).
 class OnceWarning {
 public:
+    OnceWarning() = default;
     explicit OnceWarning(std::string text) : text_(std::move(text)) {}
-    void operator()() {
+    void operator()() { operator()(text_); }
+    void operator()(const std::string& text) {
         if (!shown_) {
             shown_ = true;
-            ShowMessage(text_);
+            ShowMessage(text);
         }
     }
     bool Shown() const { return shown_; }

@@ -3,10 +3,8 @@
 // of the two sides (their shapes and cells), never over a kind, so each kind only says how its
 // cells are seen and how its results are built (Operators.h).
 //
-// One formula serves real and complex cells: the imaginary part of a real cell is the type Zero,
-// for which the terms of a formula vanish at compile time. A real-by-real formula thus performs
-// exactly the operations of the plain real formula, and a real cell met by a complex one takes the
-// complex formula without its vanishing terms (0 * d is never computed, so never -0 or NaN).
+// One formula serves real and complex cells: the imaginary part of a real cell is the type Zero
+// (Cell.h).
 #pragma once
 
 #include <cstddef>
@@ -18,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "matrix/core/Cell.h"
 #include "matrix/core/ElementWise.h"
 #include "matrix/core/Operators.h"
 #include "platform/runtime/VbError.h"
@@ -25,40 +24,6 @@
 class MatrixObject;
 
 namespace matrix {
-
-// --- The imaginary part of a real cell --------------------------------------------------------
-
-struct Zero {};
-constexpr Zero operator*(Zero, Zero) {
-    return {};
-}
-constexpr Zero operator*(Zero, double) {
-    return {};
-}
-constexpr Zero operator*(double, Zero) {
-    return {};
-}
-constexpr Zero operator/(Zero, double) {
-    return {};
-}
-constexpr double operator+(double a, Zero) {
-    return a;
-}
-constexpr double operator+(Zero, double b) {
-    return b;
-}
-constexpr Zero operator+(Zero, Zero) {
-    return {};
-}
-constexpr double operator-(double a, Zero) {
-    return a;
-}
-constexpr double operator-(Zero, double b) {
-    return -b;
-}
-constexpr Zero operator-(Zero, Zero) {
-    return {};
-}
 
 // --- The cells of 32-bit integer arithmetic ---------------------------------------------------
 
@@ -189,15 +154,6 @@ RealView ViewOf(const double& a);
 ComplexView ViewOf(const clsComplex& a);
 
 // --- Cell operations --------------------------------------------------------------------------
-
-// A result cell: its real part and its imaginary part (Zero when both sides are real).
-template <class Re, class Im>
-struct Cell {
-    Re re;
-    Im im;
-};
-template <class Re, class Im>
-Cell(Re, Im) -> Cell<Re, Im>;
 
 struct TimesCell {
     template <class A, class B, class C, class D>

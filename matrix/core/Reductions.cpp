@@ -94,7 +94,7 @@ ComplexCells ValuesOf(const clsMatrixComplex& m) {
     auto c = std::make_shared<clsComplexMatrix>()->CopyObject_mc(m);
     return CellsOf(*c, c);
 }
-OneValue<ComplexValue> ValuesOf(const clsComplex& a) {
+OneValue<ComplexCell> ValuesOf(const clsComplex& a) {
     return {{a.Real, a.Image}};
 }
 OneValue<std::string> ValuesOf(const std::string& a) {
@@ -118,7 +118,7 @@ std::shared_ptr<clsString> CellsResult(Shape s, std::vector<std::string> cells) 
     a.Cells() = std::move(cells);
     return std::make_shared<clsString>()->SetRealAll(std::move(a));
 }
-std::shared_ptr<clsComplexMatrix> CellsResult(Shape s, const std::vector<ComplexValue>& cells) {
+std::shared_ptr<clsComplexMatrix> CellsResult(Shape s, const std::vector<ComplexCell>& cells) {
     Array<double> re = StoreOf<double>(s), im = StoreOf<double>(s);
     for (size_t k = 0; k < cells.size(); ++k) {
         re.Cells()[k] = cells[k].re;
@@ -127,8 +127,8 @@ std::shared_ptr<clsComplexMatrix> CellsResult(Shape s, const std::vector<Complex
     return MakeComplexMatrix(std::move(re), std::move(im));
 }
 
-Variant RealOrComplexResult(Shape s, const std::vector<ComplexValue>& cells) {
-    for (const ComplexValue& z : cells)
+Variant RealOrComplexResult(Shape s, const std::vector<ComplexCell>& cells) {
+    for (const ComplexCell& z : cells)
         if (z.im != 0) return Variant(CellsResult(s, cells));
     std::vector<double> re(cells.size());
     for (size_t k = 0; k < cells.size(); ++k) re[k] = cells[k].re;
@@ -250,7 +250,7 @@ ModulusOrder ByModulusOrder(const Variant& Tolerance) {
     return ModulusOrder(Tolerance, kDefaultTolerance);
 }
 
-std::shared_ptr<clsComplex> ScalarOf(const ComplexValue& z) {
+std::shared_ptr<clsComplex> ScalarOf(const ComplexCell& z) {
     return MakeComplex(z.re, z.im);
 }
 

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "matrix/core/Cell.h"
 #include "matrix/core/ElementWise.h"
 #include "matrix/core/OperandTests.h"
 #include "matrix/core/Variant.h"
@@ -37,12 +38,6 @@ class clsMatrixComplex;
 namespace matrix {
 
 enum class Extreme { Min, Max };
-
-// One complex cell.
-struct ComplexValue {
-    double re = 0;
-    double im = 0;
-};
 
 // --- Orders ------------------------------------------------------------------------------------
 
@@ -67,7 +62,7 @@ class ModulusOrder {
   public:
     static constexpr bool kFirstPairTieSwaps = false;
     ModulusOrder(const Variant& tolerance, double missing) : tolerance_(tolerance), missing_(missing) {}
-    int operator()(const ComplexValue& a, const ComplexValue& b) const {
+    int operator()(const ComplexCell& a, const ComplexCell& b) const {
         return CompareSquaredModuli(a.re, a.im, b.re, b.im, Tolerance());
     }
 
@@ -101,7 +96,7 @@ struct ComplexCells {
 
     bool HasCells() const { return re != nullptr && im != nullptr; }
     size_t Count() const { return shape.Count(); }
-    ComplexValue operator[](size_t k) const { return {re[k], im[k]}; }
+    ComplexCell operator[](size_t k) const { return {re[k], im[k]}; }
 };
 
 // The view of each kind. A text matrix that was never filled raises run-time error 9; a
@@ -115,7 +110,7 @@ ComplexCells ValuesOf(const clsMatrixComplex& m);
 // Whether a cell counts as nonzero. A text is read as a number (run-time error 13 when it is none).
 inline bool IsNonzero(double x) { return x != 0; }
 inline bool IsNonzero(int32_t x) { return x != 0; }
-inline bool IsNonzero(const ComplexValue& z) { return z.re != 0 || z.im != 0; }
+inline bool IsNonzero(const ComplexCell& z) { return z.re != 0 || z.im != 0; }
 bool IsNonzero(const std::string& text);
 
 // --- Results ---------------------------------------------------------------------------------------
@@ -125,9 +120,9 @@ bool IsNonzero(const std::string& text);
 std::shared_ptr<clsMatrix> CellsResult(Shape s, std::vector<double> cells);
 std::shared_ptr<clsLong> CellsResult(Shape s, std::vector<int32_t> cells);
 std::shared_ptr<clsString> CellsResult(Shape s, std::vector<std::string> cells);
-std::shared_ptr<clsComplexMatrix> CellsResult(Shape s, const std::vector<ComplexValue>& cells);
+std::shared_ptr<clsComplexMatrix> CellsResult(Shape s, const std::vector<ComplexCell>& cells);
 // Complex cells as a real matrix when no imaginary part is nonzero, else as a complex matrix.
-Variant RealOrComplexResult(Shape s, const std::vector<ComplexValue>& cells);
+Variant RealOrComplexResult(Shape s, const std::vector<ComplexCell>& cells);
 
 // The cells at the given positions (column-major), as a result of the given shape.
 template <class V>
@@ -300,7 +295,7 @@ struct OneValue {
     const T& operator[](size_t) const { return value; }
 };
 inline OneValue<double> ValuesOf(double a) { return {a}; }
-OneValue<ComplexValue> ValuesOf(const clsComplex& a);
+OneValue<ComplexCell> ValuesOf(const clsComplex& a);
 OneValue<std::string> ValuesOf(const std::string& a);
 
 template <class A>
@@ -314,8 +309,8 @@ template <class T, class U>
 T ValueAs(const U& u) {
     if constexpr (std::is_same_v<T, U>)
         return u;
-    else if constexpr (std::is_same_v<T, ComplexValue>)
-        return ComplexValue{static_cast<double>(u), 0.0};
+    else if constexpr (std::is_same_v<T, ComplexCell>)
+        return ComplexCell{static_cast<double>(u), 0.0};
     else
         return static_cast<T>(u);
 }
@@ -338,7 +333,7 @@ struct AsCells {
     }
 };
 struct AsRealOrComplex {
-    Variant operator()(Shape s, const std::vector<ComplexValue>& cells) const { return RealOrComplexResult(s, cells); }
+    Variant operator()(Shape s, const std::vector<ComplexCell>& cells) const { return RealOrComplexResult(s, cells); }
 };
 
 // The cell-by-cell extremes of receiver x and operand a compared as values of type T: cell k is the
@@ -367,7 +362,7 @@ auto PairwiseExtremes(Itself itself, const X& x, const A& a, const O& order, Ext
 // value has an imaginary part, else a complex matrix, as a tagged value.
 template <class K, class A>
 Variant ByModulus(const K& self, const A& a, const Variant& Tolerance, double missing, Extreme e) {
-    return PairwiseExtremes<ComplexValue>([&] { return Variant(SharedSelf(self)); }, ValuesOf(self), ValuesOf(a),
+    return PairwiseExtremes<ComplexCell>([&] { return Variant(SharedSelf(self)); }, ValuesOf(self), ValuesOf(a),
                                           ModulusOrder(Tolerance, missing), e, AsRealOrComplex{});
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "matrix/complexmatrix/clsComplexMatrix.h"
+#include "matrix/core/Cell.h"
 #include "matrix/core/Conventions.h"
 #include "matrix/core/LateBound.h"
 #include "matrix/core/MatrixObject.h"
@@ -30,11 +31,9 @@ constexpr double kStepBound = 1e5;
 constexpr double kEvaluationBound = 1e130;
 constexpr double kZero = 1e-14;
 
-// A complex number as two parts; the arithmetic is written out so that the quotient is formed
-// exactly as v * conj(w) / |w|^2.
-struct Cx {
-    double re = 0, im = 0;
-};
+// A complex number; the arithmetic is written out so that the quotient is formed exactly as
+// v * conj(w) / |w|^2.
+using Cx = matrix::ComplexCell;
 inline Cx operator+(Cx a, Cx b) { return {a.re + b.re, a.im + b.im}; }
 inline Cx operator-(Cx a, Cx b) { return {a.re - b.re, a.im - b.im}; }
 inline Cx operator*(Cx a, Cx b) { return {a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re}; }

@@ -104,7 +104,7 @@ Variant clsMatrix::LogBaseM(const Variant& base) const {
             return;
         }
         const double l = std::log(std::fabs(x)), s = Atan2(0, x);
-        const fn::Z z = fn::LogToBase(*lb, l, s);
+        const matrix::ComplexCell z = fn::LogToBase(*lb, l, s);
         re[k] = z.re;
         im[k] = z.im;
     });

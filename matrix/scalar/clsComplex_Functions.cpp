@@ -12,12 +12,12 @@ namespace {
 
 template <auto F>
 ComplexRef Direct(const clsComplex& z) {
-    const fn::Z v = fn::Apply<F>({z.Real, z.Image}, fn::kScalarRules);
+    const matrix::ComplexCell v = fn::Apply<F>({z.Real, z.Image}, fn::kScalarRules);
     return MakeComplex(v.re, v.im);
 }
 template <auto Arg, auto Finish>
 ComplexRef Inverse(const clsComplex& z) {
-    const fn::Z v = fn::ApplyInverse<Arg, Finish>({z.Real, z.Image}, fn::kScalarRules);
+    const matrix::ComplexCell v = fn::ApplyInverse<Arg, Finish>({z.Real, z.Image}, fn::kScalarRules);
     return MakeComplex(v.re, v.im);
 }
 

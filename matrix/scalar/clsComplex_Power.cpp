@@ -42,7 +42,11 @@ std::shared_ptr<clsComplexMatrix> PowerOfCells(const matrix::PowerBase& base, co
     matrix::ResultCells<true> r(e.shape);
     double* re = r.re.Cells().data();
     double* im = r.im.Cells().data();
-    matrix::ForCellsRowByRow(e.shape, [&](size_t k) { std::tie(re[k], im[k]) = base.To(e.Re(k), e.ImPart(k)); });
+    matrix::ForCellsRowByRow(e.shape, [&](size_t k) {
+        const matrix::ComplexCell z = base.To(e.Re(k), e.ImPart(k));
+        re[k] = z.re;
+        im[k] = z.im;
+    });
     return matrix::ResultMatrix(std::move(r));
 }
 
