@@ -51,14 +51,15 @@ class ComplexFunctions {
     Variant Log10M() const;
     Variant SqrM() const;
 
-    // Every cell to the power Arr (see ReadExponent): a new K; the empty value after a refusal. As
-    // every kind forms a power (ComplexPower.h): a zero cell gives 0 for an exponent of positive
-    // real part, 1 for a zero exponent and raises run-time error 5 for any other; a cell beyond
-    // the floating-point range raises run-time error 6.
+    // Every cell to the power Arr (see ReadExponent): a new K; no object (a null reference) after a
+    // refusal, with or without its message. As every kind forms a power (ComplexPower.h): a zero
+    // cell gives 0 for an exponent of positive real part, 1 for a zero exponent and raises
+    // run-time error 5 for any other; a cell beyond the floating-point range raises run-time
+    // error 6.
     Variant Power(const Variant& Arr) const;
     // The logarithm of every cell to base (a number or a complex scalar): a new clsComplexMatrix
-    // for either kind; " Incorrect type of object." and the empty value for another base. A zero
-    // cell gives (-1e306, 0) with "Log of zero." once; a base without a logarithm (0, 1, a negative
+    // for either kind; " Incorrect type of object." and no object for another base. A zero cell
+    // gives (-1e306, 0) with "Log of zero." once; a base without a logarithm (0, 1, a negative
     // number) gives signed 1e305 with "Overflow." where a value would not be finite.
     Variant LogBaseM(const Variant& base) const;
 

@@ -271,12 +271,13 @@ Variant ComplexFunctions<K>::Power(const Variant& Arr) const {
     const K& self = static_cast<const K&>(*this);
     const ComplexView x = CellsOf(self);
     if (!x.HasCells()) return Variant();
+    // A refused exponent gives no object, whether it was refused in words or passed over.
     Exponents e;
-    if (!ReadExponent(Arr, x.shape, e, true)) return Variant();
+    if (!ReadExponent(Arr, x.shape, e, true)) return Variant(nullptr);
     const size_t n = x.shape.Count();
     if (e.re.size() != n || (e.Complex() && e.im.size() != n)) {  // a matrix whose store lost its sizes
         ShowMessage(kDimensionsMustAgree);
-        return Variant();
+        return Variant(nullptr);
     }
     ResultParts out{StoreShaped(x.shape), StoreShaped(x.shape)};
     double* re = out.re.Cells().data();
@@ -296,7 +297,7 @@ Variant ComplexFunctions<K>::LogBaseM(const Variant& base) const {
     const ComplexView x = CellsOf(self);
     if (!x.HasCells()) return Variant();
     const std::optional<LogBase> b = ReadLogBase(base, kIncorrectBase);
-    if (!b) return Variant();
+    if (!b) return Variant(nullptr);  // a refused base gives no object
     ResultParts out{StoreShaped(x.shape), StoreShaped(x.shape)};
     double* re = out.re.Cells().data();
     double* im = out.im.Cells().data();

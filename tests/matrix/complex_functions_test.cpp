@@ -441,6 +441,7 @@ TYPED_TEST(ComplexFunctions, PowerRefusals) {
         {"a text that is no number", Variant("two"), {"Incorrect type of object."}},
         {"a 1 x 1 complex matrix", Variant(Cplx({{2}}, {{0}})), {"Matrix dimensions must agree."}},
         {"a 1 x 1 real matrix", Variant(Mat({{2}})), {"Matrix dimensions must agree."}},
+        {"a 2 x 1 real matrix", Variant(Mat({{2}, {3}})), {"Matrix dimensions must agree."}},
         {"a real matrix never filled (tag \"\")", Variant(std::make_shared<clsMatrix>()), {}},
         {"an array of texts", Variant(Array<std::string>::Vector(1, {"a", "b"})), {}},
     };
@@ -448,7 +449,7 @@ TYPED_TEST(ComplexFunctions, PowerRefusals) {
         SCOPED_TRACE(c.what);
         RecordingMsgBox box;
         const Variant r = x->Power(c.exponent);
-        EXPECT_TRUE(r.IsEmpty());
+        EXPECT_TRUE(r.IsNothing()) << "a refused exponent gives no object";
         if (!c.boxes.empty()) {
             EXPECT_EQ(box.Prompts(), c.boxes);
         }
@@ -473,9 +474,11 @@ TYPED_TEST(ComplexFunctions, LogBaseM) {
     ExpectNear(text.cells[0], std::log10(8.0), 1e-15, "base text 10");
     EXPECT_TRUE(box.Prompts().empty());
 
-    for (const Variant& base : {Variant(Mat({{2}})), Variant(Array<double>::Vector(1, {2.0})), Variant("ten")}) {
+    const Variant refusedBases[] = {Variant(Mat({{2}})), Variant(Cplx({{2}}, {{0}})),
+                                    Variant(Array<double>::Vector(1, {2.0})), Variant("ten")};
+    for (const Variant& base : refusedBases) {
         RecordingMsgBox refused;
-        EXPECT_TRUE(x->LogBaseM(base).IsEmpty());
+        EXPECT_TRUE(x->LogBaseM(base).IsNothing()) << "a refused base gives no object";
         EXPECT_EQ(refused.Prompts(), std::vector<std::string>{" Incorrect type of object."});
     }
     // A zero cell: the logarithm's substitute, once; no store holds an infinity.
