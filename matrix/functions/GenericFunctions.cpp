@@ -3,6 +3,7 @@
 // numbers, complex values, in that order).
 #include "matrix/functions/GenericFunctions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -30,6 +31,23 @@ bool TagIn(const ObjRef& o, std::initializer_list<const std::string*> tags) {
     for (const std::string* t : tags)
         if (o->TypeOfMatrix == *t) return true;
     return false;
+}
+
+// The characters of a UTF-8 text in order, each as its own text: a lead byte with the
+// continuation bytes it announces. A byte that starts no complete sequence stands for itself.
+std::vector<std::string> Characters(const std::string& text) {
+    const auto continues = [&](size_t i) { return (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; };
+    std::vector<std::string> out;
+    for (size_t k = 0; k < text.size();) {
+        const auto b = static_cast<unsigned char>(text[k]);
+        size_t length = b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : b < 0xF8 ? 4 : 1;
+        if (k + length > text.size()) length = 1;
+        for (size_t i = 1; i < length; ++i)
+            if (!continues(k + i)) length = 1;
+        out.push_back(text.substr(k, length));
+        k += length;
+    }
+    return out;
 }
 
 Variant Refuse(const std::string& text) {
@@ -155,8 +173,10 @@ Variant TransposeOf(const Variant& a, const std::string&) {
         if (a.IsNumber()) return a;
         const std::string text = a.ToText();
         if (text.empty()) return a;  // a text matrix needs at least one row: nothing to turn
-        Array<std::string> column = Array<std::string>::Matrix(1, static_cast<int32_t>(text.size()), 1, 1);
-        for (size_t k = 0; k < text.size(); ++k) column.Cells()[k] = std::string(1, text[k]);
+        const std::vector<std::string> characters = Characters(text);
+        const auto rows = static_cast<int32_t>(characters.size());
+        Array<std::string> column = Array<std::string>::Matrix(1, rows, 1, 1);
+        std::copy(characters.begin(), characters.end(), column.Cells().begin());
         auto s = std::make_shared<clsString>();
         s->SetRealAll(std::move(column));
         return s;

@@ -157,6 +157,37 @@ TEST(TransposeOf, EveryOperandKind) {
     EXPECT_EQ(box.Count(), 0u);
 }
 
+// A text becomes one row per character, however many bytes the character takes; a byte that
+// starts no whole character keeps a row of its own.
+TEST(TransposeOf, TextsGiveOneRowPerCharacter) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::vector<std::string> rows;
+    } cases[] = {
+        {"plain letters", "abc", {"a", "b", "c"}},
+        {"a two-byte character first", "\xC3\xA9" "a", {"\xC3\xA9", "a"}},
+        {"three-byte and four-byte characters",
+         "\xE2\x82\xAC" "x" "\xF0\x9F\x8E\xB5",
+         {"\xE2\x82\xAC", "x", "\xF0\x9F\x8E\xB5"}},
+        {"a lead byte cut short at the end", "a\xC3", {"a", "\xC3"}},
+        {"a lead byte followed by a letter", "\xE2" "ab", {"\xE2", "a", "b"}},
+        {"a stray continuation byte", "\x80" "b", {"\x80", "b"}},
+        {"one character", "\xC3\xA9", {"\xC3\xA9"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingMsgBox box;
+        auto s = As<clsString>(TransposeOf(c.text));
+        ASSERT_TRUE(s);
+        ASSERT_EQ(s->size1, static_cast<int32_t>(c.rows.size()));
+        EXPECT_EQ(s->size2, 1);
+        for (size_t i = 0; i < c.rows.size(); ++i)
+            EXPECT_EQ(s->Real(static_cast<int32_t>(i) + 1, 1), c.rows[i]) << i;
+        EXPECT_EQ(box.Count(), 0u);
+    }
+}
+
 TEST(TransposeOf, Refusals) {
     RecordingMsgBox box;
     auto v = std::make_shared<clsMatrix>();
