@@ -211,8 +211,9 @@ class clsMatrix : public MatrixBase,
     // Radix-2 transform of the receiver (a row, or a column read in row order) padded with zeros
     // or cut to n_fft cells: a tagged value holding a new 1 x n_fft clsComplexMatrix, or a 1 x
     // n_fft clsMatrix of zeros when every input cell is 0. ifftm is the inverse, scaled by
-    // 1/n_fft. An n_fft below 1 or not a power of two gives the empty value; a matrix of several
-    // rows and columns is read by its first row.
+    // 1/n_fft. An n_fft below 1 or not a power of two shows "The length of the transform must be
+    // a power of two." and gives the empty value; a matrix of several rows and columns is read by
+    // its first row.
     Variant fftm(int32_t n_fft) const;
     Variant ifftm(int32_t n_fft) const;
 

@@ -132,8 +132,16 @@ Variant FourierOf(const double* xr, const double* xi, size_t count, int32_t n_ff
     return MakeComplexMatrix(std::move(re), std::move(im));
 }
 
+// A length the radix-2 scheme does not cover is refused in words: an empty result alone would
+// look like a transform.
+bool RefusedLength(int32_t n_fft) {
+    if (PowerOfTwo(n_fft)) return false;
+    matrix::ShowMessage(kNotPowerOfTwo);
+    return true;
+}
+
 Variant FourierOf(const clsMatrix& m, int32_t n_fft, bool inverse) {
-    if (!PowerOfTwo(n_fft)) return Variant();
+    if (RefusedLength(n_fft)) return Variant();
     std::vector<double> row;
     size_t count = 0;
     const double* x = VectorCells(m.size1, m.size2, m.Cells(), row, count);
@@ -141,10 +149,7 @@ Variant FourierOf(const clsMatrix& m, int32_t n_fft, bool inverse) {
 }
 
 Variant FourierOf(const clsComplexMatrix& m, int32_t n_fft, bool inverse) {
-    if (!PowerOfTwo(n_fft)) {
-        matrix::ShowMessage(kNotPowerOfTwo);
-        return Variant();
-    }
+    if (RefusedLength(n_fft)) return Variant();
     if (m.RealCells().size() != m.ImageCells().size()) vb::Raise(vb::SubscriptOutOfRange);
     std::vector<double> rowRe, rowIm;
     size_t count = 0;

@@ -3,6 +3,7 @@
 // twiddle recurrence), the all-zero result, padding and cutting, and the lengths refused.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <complex>
 #include <random>
@@ -17,6 +18,8 @@ using sigtest::Row;
 using sigtest::RowsOf;
 
 namespace {
+
+const std::string kNotPowerOfTwo = "The length of the transform must be a power of two.";
 
 std::shared_ptr<clsComplexMatrix> AsComplex(const Variant& v) {
     return std::dynamic_pointer_cast<clsComplexMatrix>(v.Object());
@@ -188,17 +191,22 @@ TEST(clsMatrixFourier, ReceiverIsUnchanged) {
     EXPECT_EQ(RowsOf(*m), (std::vector<double>{1, 2, 3}));
 }
 
-// Lengths outside the transform's domain give the empty value, silently; a matrix is read by its
-// first row.
-TEST(clsMatrixFourier, LengthsOutsideTheDomainGiveTheEmptyValue) {
-    RecordingMsgBox box;
-    for (int32_t n : {0, -4, 3, 12}) {
-        EXPECT_TRUE(Row({1, 2})->fftm(n).IsEmpty()) << n;
-        EXPECT_TRUE(Row({1, 2})->ifftm(n).IsEmpty()) << n;
+// A length outside the transform's domain is refused in words, once per call, as the complex kind
+// refuses it, and gives the empty value; a matrix is read by its first row.
+TEST(clsMatrixFourier, LengthsOutsideTheDomainAreRefusedWithAMessage) {
+    const auto x = Row({1, 2});
+    for (int32_t n : {0, -4, 3, 6, 12, 1000, INT32_MIN}) {
+        for (bool inverse : {false, true}) {
+            RecordingMsgBox box;
+            EXPECT_TRUE((inverse ? x->ifftm(n) : x->fftm(n)).IsEmpty()) << n;
+            EXPECT_EQ(box.Prompts(), std::vector<std::string>{kNotPowerOfTwo}) << n << (inverse ? " i" : " ");
+        }
     }
-    EXPECT_EQ(box.Count(), 0u);
+    EXPECT_EQ(RowsOf(*x), (std::vector<double>{1, 2}));
+    RecordingMsgBox none;
     auto z = AsComplex(Mat({{1, 2}, {3, 4}})->fftm(2));
     ASSERT_TRUE(z);
     EXPECT_DOUBLE_EQ(z->Real(1, 1), 3);
     EXPECT_DOUBLE_EQ(z->Real(1, 2), -1);
+    EXPECT_EQ(none.Count(), 0u);
 }
