@@ -3,11 +3,15 @@
 // with complex gives complex, real with complex-element gives complex-element, a complex matrix
 // joins nothing else, and every other pair with a text, variant or complex-element matrix gives a
 // variant matrix. Cells are read with the operand kind's own get and written with the result
-// kind's own set, so copies and conversions are the kinds' own.
+// kind's own set, so copies and conversions are the kinds' own; the real and complex results
+// join their operands' stores whole, which gives the same cells without a call per cell.
 #include "matrix/functions/Cat.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
+#include <type_traits>
 
 #include "matrix/complexelement/clsMatrixComplex.h"
 #include "matrix/complexmatrix/clsComplexMatrix.h"
@@ -120,6 +124,71 @@ void CopyInto(clsVariant& out, const Operand& src, int32_t di, int32_t dj) {
     });
 }
 
+// --- Bulk copy of the numeric kinds ------------------------------------------------------------
+// A real or complex result from real or complex operands needs no conversion of a cell, so the
+// stores are joined whole instead of cell by cell. Every store is column-major (CellStore.h):
+// along columns the second operand's cells follow the first's; along rows each result column is
+// the first operand's column followed by the second's.
+
+// The parts of a real or complex operand when its stores hold exactly its rows x cols cells (a
+// filled matrix always does); im is null for a real operand, whose imaginary parts are zeros.
+struct Stores {
+    const double* re = nullptr;
+    const double* im = nullptr;
+};
+
+std::optional<Stores> StoresOf(const Operand& op) {
+    const size_t n = static_cast<size_t>(op.rows) * static_cast<size_t>(op.cols);
+    if (op.code == kReal) {
+        const auto& cells = As<clsMatrix>(op).Cells();
+        if (cells.size() != n) return std::nullopt;
+        return Stores{cells.data(), nullptr};
+    }
+    if (op.code == kComplex) {
+        const auto& m = As<clsComplexMatrix>(op);
+        if (m.RealCells().size() != n || m.ImageCells().size() != n) return std::nullopt;
+        return Stores{m.RealCells().data(), m.ImageCells().data()};
+    }
+    return std::nullopt;
+}
+
+// The joined cells of one part (a null source stands for zeros) in the result's storage shape.
+Array<double> JoinedPart(int16_t dimention, const Operand& a, const double* ac, const Operand& b,
+                         const double* bc, int32_t rows, int32_t cols) {
+    Array<double> out = rows == 1 ? Array<double>::Vector(1, cols) : Array<double>::Matrix(1, rows, 1, cols);
+    double* to = out.Cells().data();
+    const auto put = [&](const double* from, size_t n) {  // the store starts as zeros
+        if (from) std::copy_n(from, n, to);
+        to += n;
+    };
+    const auto na = static_cast<size_t>(a.rows), nb = static_cast<size_t>(b.rows);
+    if (dimention == 2) {
+        put(ac, na * static_cast<size_t>(a.cols));
+        put(bc, nb * static_cast<size_t>(b.cols));
+    } else {
+        for (size_t j = 0; j < static_cast<size_t>(cols); ++j) {
+            put(ac ? ac + j * na : nullptr, na);
+            put(bc ? bc + j * nb : nullptr, nb);
+        }
+    }
+    return out;
+}
+
+// The joined matrix of a real or complex result, or null when an operand's stores do not hold
+// its cells (the cell-by-cell copy then shows what its accessors show).
+template <class R>
+std::shared_ptr<R> BulkJoin(int16_t dimention, const Operand& a, const Operand& b, int32_t rows, int32_t cols) {
+    const std::optional<Stores> sa = StoresOf(a), sb = StoresOf(b);
+    if (!sa || !sb) return nullptr;
+    Array<double> re = JoinedPart(dimention, a, sa->re, b, sb->re, rows, cols);
+    if constexpr (std::is_same_v<R, clsMatrix>) {
+        return std::make_shared<clsMatrix>()->SetRealAll(std::move(re));
+    } else {
+        Array<double> im = JoinedPart(dimention, a, sa->im, b, sb->im, rows, cols);
+        return MakeComplexMatrix(std::move(re), std::move(im));
+    }
+}
+
 template <class R>
 Variant Join(int16_t dimention, const Operand& a, const Operand& b) {
     auto out = std::make_shared<R>();
@@ -138,6 +207,9 @@ Variant Join(int16_t dimention, const Operand& a, const Operand& b) {
         return out;
     }
     if (rows < 1 || cols < 1) return out;  // nothing to hold: a never-initialised matrix
+    if constexpr (std::is_same_v<R, clsMatrix> || std::is_same_v<R, clsComplexMatrix>) {
+        if (auto joined = BulkJoin<R>(dimention, a, b, rows, cols)) return joined;
+    }
     out->Initial_matrix(rows, cols);
     CopyInto(*out, a, 0, 0);
     CopyInto(*out, b, di, dj);

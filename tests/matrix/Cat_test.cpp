@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "matrix/complexelement/clsMatrixComplex.h"
 #include "matrix/core/Conventions.h"
 #include "matrix/scalar/clsString.h"
@@ -89,6 +91,78 @@ TEST(Cat, CellsCarriedOver) {
     auto v = std::dynamic_pointer_cast<clsVariant>(Cat(2, Row({5}), s).Object());
     EXPECT_EQ(v->Real(1, 1).ToDouble(), 5);
     EXPECT_EQ(v->Real(1, 2).Text(), "x");
+}
+
+// Real and complex operands in every order, along both dimensions, in one-row, one-column and
+// full shapes: each cell lands at its place (imaginary 0 for a real operand's cells), the result
+// keeps the storage rule (one-dimensional for one row), its kind's tag and an empty name, and no
+// box is shown.
+TEST(Cat, RealAndComplexOperandsJoinCellForCell) {
+    // Cell (i, j) of operand `which` (0 first, 1 second): distinct values in every operand.
+    const auto re = [](int which, int32_t i, int32_t j) { return (which ? -100.0 : 100.0) + 10 * i + j; };
+    const auto im = [](int which, int32_t i, int32_t j) { return (which ? 0.5 : 0.25) * i - j; };
+    const auto make = [&](bool complex, int which, int32_t rows, int32_t cols) -> Variant {
+        Array<double> r = rows == 1 ? Array<double>::Vector(1, cols) : Array<double>::Matrix(1, rows, 1, cols);
+        Array<double> m = r;
+        for (int32_t i = 1; i <= rows; ++i)
+            for (int32_t j = 1; j <= cols; ++j) {
+                const size_t k = static_cast<size_t>(j - 1) * rows + static_cast<size_t>(i - 1);
+                r.Cells()[k] = re(which, i, j);
+                m.Cells()[k] = im(which, i, j);
+            }
+        if (complex) return MakeComplexMatrix(std::move(r), std::move(m));
+        return MakeMatrix(std::move(r));
+    };
+    const struct {
+        int16_t dim;
+        int32_t aRows, aCols, bRows, bCols;
+    } shapes[] = {
+        {1, 2, 3, 1, 3}, {1, 1, 3, 1, 3}, {1, 3, 1, 2, 1}, {1, 1, 1, 1, 1}, {1, 1, 2, 3, 2},
+        {2, 2, 1, 2, 2}, {2, 1, 3, 1, 2}, {2, 3, 2, 3, 1}, {2, 1, 1, 1, 1}, {2, 4, 3, 4, 3},
+    };
+    for (const auto& sh : shapes) {
+        for (int kinds = 0; kinds < 4; ++kinds) {
+            const bool ca = kinds & 1, cb = kinds & 2;
+            SCOPED_TRACE(testing::Message() << "dim " << sh.dim << ", " << sh.aRows << "x" << sh.aCols
+                                            << (ca ? " c" : " r") << " with " << sh.bRows << "x" << sh.bCols
+                                            << (cb ? " c" : " r"));
+            RecordingMsgBox box;
+            const Variant a = make(ca, 0, sh.aRows, sh.aCols), b = make(cb, 1, sh.bRows, sh.bCols);
+            const Variant r = Cat(sh.dim, a, b);
+            const int32_t rows = sh.dim == 1 ? sh.aRows + sh.bRows : sh.aRows;
+            const int32_t cols = sh.dim == 1 ? sh.aCols : sh.aCols + sh.bCols;
+            // The operand and position each result cell comes from.
+            const auto source = [&](int32_t i, int32_t j) {
+                if (sh.dim == 1) return i <= sh.aRows ? std::tuple{0, i, j} : std::tuple{1, i - sh.aRows, j};
+                return j <= sh.aCols ? std::tuple{0, i, j} : std::tuple{1, i, j - sh.aCols};
+            };
+            Rows wantRe(static_cast<size_t>(rows)), wantIm(static_cast<size_t>(rows));
+            for (int32_t i = 1; i <= rows; ++i)
+                for (int32_t j = 1; j <= cols; ++j) {
+                    const auto [w, si, sj] = source(i, j);
+                    wantRe[static_cast<size_t>(i - 1)].push_back(re(w, si, sj));
+                    wantIm[static_cast<size_t>(i - 1)].push_back((w ? cb : ca) ? im(w, si, sj) : 0.0);
+                }
+            if (!ca && !cb) {
+                const auto m = testing_real::As<clsMatrix>(r);
+                ASSERT_TRUE(m);
+                EXPECT_EQ(m->TypeOfMatrix, "r");
+                EXPECT_EQ(m->Name, "");
+                EXPECT_EQ(m->GetRealAll().Rank(), rows == 1 ? 1 : 2);
+                EXPECT_EQ(RowsOf(*m), wantRe);
+            } else {
+                const auto m = testing_real::As<clsComplexMatrix>(r);
+                ASSERT_TRUE(m);
+                EXPECT_EQ(m->TypeOfMatrix, "c");
+                EXPECT_EQ(m->Name, "");
+                EXPECT_EQ(m->GetRealAll().Rank(), rows == 1 ? 1 : 2);
+                EXPECT_EQ(m->GetImageAll().Rank(), rows == 1 ? 1 : 2);
+                EXPECT_EQ(testing_real::RealRows(*m), wantRe);
+                EXPECT_EQ(testing_real::ImageRows(*m), wantIm);
+            }
+            EXPECT_EQ(box.Count(), 0u);
+        }
+    }
 }
 
 TEST(Cat, RefusalsAndOtherDimensions) {
