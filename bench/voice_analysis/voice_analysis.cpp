@@ -1,8 +1,8 @@
 // voice_analysis IN.wav: the facade's pitch analysis of a WAV file, one line per 220-sample frame
 // at 22050 samples per second, "<start time in seconds> <voiced 0|1> <pitch in Hz>" (22050 over
 // the frame's period when voiced, else 0), then "mean_period=<samples at 22050 Hz> flag=<0|1|2>"
-// (the mean period as the facade keeps it: 0 without a voiced frame). A refused source exits
-// with 1 and its message on standard error.
+// (the mean period as the analysis holds it: 220 when no frame is voiced, flag 2). A refused
+// source exits with 1 and its message on standard error.
 // With --lpc also the facade's linear-prediction analysis: "vocal_tract_cm=<estimate>", then
 // "pitch_marks=<count>", the marks of the analysed signal as the pitch-synchronous steps place
 // them (10 candidates 5 samples apart).
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     const auto track = std::dynamic_pointer_cast<clsMatrix>(res->GetArr(1, 1).Object());
     const auto key = std::dynamic_pointer_cast<clsMatrix>(res->GetArr(2, 1).Object());
     const int flag = static_cast<int>(res->GetArr(4, 1).ToDouble());
-    const double mean = flag != 2 ? res->GetArr(3, 1).ToDouble() : 0.0;
+    const double mean = res->GetArr(3, 1).ToDouble();
     for (int32_t f = 1; f <= track->size1; ++f) {
         const bool voiced = key->Real(f, 3) == 1.0;
         const double start = (key->Real(f, 1) - 1) / 22050.0;
