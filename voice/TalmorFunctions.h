@@ -145,7 +145,7 @@ public:
     int16_t PsolaTransform(FacadeWindow& Frm);
     // Linear prediction: the residual SoundSource through SoundParcor with every frame's vocal
     // tract scaled by round(25 Q_VT / Q_P) / 25 (Q_VT limited so that Q_P / Q_VT lies in
-    // 0.6 .. 1.8), stretched and resampled so that every period is Q_P times as long at the same
+    // 0.6 .. 1.8) and kept at the loudness of the unscaled tract, stretched and resampled so that every period is Q_P times as long at the same
     // duration; Nasality above 1 stretches the tract of voiced frames, Hoarse above 0 jitters the
     // pitch periods; the result 1.6 times louder (the writer scales down what would clip). Runs
     // LPCAnalysis when SoundParcor is empty. Progress 50, 80, 90, 100. Returns False when the file

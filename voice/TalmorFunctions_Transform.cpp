@@ -169,7 +169,7 @@ bool TalmorFunctions::LPCTransform(FacadeWindow& Frm) {
         std::shared_ptr<clsMatrix> P = f.SoundParcor;
         if (f.Nasality > 1) P = StretchVoicedTract(*f.SoundParcor, *f.SoundKey, f.Nasality);
         const double Q_T = RoundHalfEven(25 * f.Q_VT / f.Q_P) / 25;
-        std::shared_ptr<clsMatrix> y = f.SoundSource->Parcor_Direct(P, state, Q_T, 220);
+        std::shared_ptr<clsMatrix> y = ScaledTractFiltering(*f.SoundSource, P, state, Q_T, 220);
         if (!y || y->size1 == 0)
             throw Refusal("Cannot transform the voice: its analysis does not fit its residual.");
         TransformProgress(Frm, 50);

@@ -242,6 +242,46 @@ TEST(VoiceTransform, MovesThePitchOfRecordedVoicesByQ_P) {
     }
 }
 
+// A scaled vocal tract changes the gain of the filtering; the linear-prediction transformation
+// keeps its result within 3 dB of the loudness the same Q_P gives with the tract unscaled (Q_VT =
+// Q_P), over a grid of both ratios, on a synthetic and on a recorded voice kept quiet enough that
+// the writer never scales a result down.
+TEST(VoiceTransform, LinearPredictionKeepsTheLoudnessWhenTheTractIsScaled) {
+    const auto rms = [](const Vec& y) {
+        return y.empty() ? 0.0 : std::sqrt(std::inner_product(y.begin(), y.end(), y.begin(), 0.0) / double(y.size()));
+    };
+    synthvoice::Voice low = synthvoice::LowVoice(synthvoice::Glide(110, 150, 1.5), 1.5, 22050);
+    low.Peak = 0.25;
+    const Sound clip = Read(fs::path(TEST_DATA_DIR) / "speech-8k.wav");
+    Vec speech = clip.x;
+    const double peak = std::abs(*std::max_element(speech.begin(), speech.end(), [](double a, double b) {
+        return std::abs(a) < std::abs(b);
+    }));
+    for (double& s : speech) s *= 0.25 / peak;
+    const struct {
+        const char* what;
+        Vec x;
+        int32_t rate;
+    } voices[] = {{"synthetic low voice", synthvoice::Synthesize(low), 22050}, {"recorded voice", speech, 8000}};
+    for (const auto& v : voices) {
+        const fs::path in = WriteVoice("loudness.wav", v.x, v.rate), out = Folder() / "loudness-out.wav";
+        const auto loudness = [&](double qp, double qvt) {
+            TestWindow w;
+            EXPECT_TRUE(Transform(Method::Lpc, in, out, qp, qvt, w).done);
+            return rms(Read(out).x);
+        };
+        for (double qp : {0.8, 1.0, 1.25}) {
+            const double unscaled = loudness(qp, qp);
+            ASSERT_GT(unscaled, 0) << v.what;
+            for (double qvt : {0.7, 0.8, 0.9, 1.0, 1.2, 1.5}) {
+                const double dB = 20 * std::log10(loudness(qp, qvt) / unscaled);
+                std::printf("%s Q_P %.2f Q_VT %.2f: %+.2f dB against the unscaled tract\n", v.what, qp, qvt, dB);
+                EXPECT_LE(std::abs(dB), 3.0) << v.what << " Q_P " << qp << " Q_VT " << qvt;
+            }
+        }
+    }
+}
+
 TEST(VoiceTransform, NeverClips) {
     // A loud voice whose stretched and rebuilt waveform exceeds full scale is scaled down whole.
     synthvoice::Voice v = synthvoice::LowVoice(synthvoice::Steady(110), 1.0, 22050);

@@ -14,6 +14,50 @@
 #include "voice/analysis/PitchTracking.h"
 #include "voice/transform/Psola.h"
 
+namespace {
+
+// The gain of every frame (frame samples; the last one also takes the tail) that brings the
+// energy of y to that of target there; 1 where y is silent.
+std::vector<double> FrameGains(const std::vector<double>& y, const std::vector<double>& target, size_t frame) {
+    const size_t n = y.size(), frames = std::max<size_t>(1, n / frame);
+    std::vector<double> gains(frames, 1.0);
+    for (size_t f = 0; f < frames; ++f) {
+        double e = 0, t = 0;
+        for (size_t k = f * frame; k < (f + 1 == frames ? n : (f + 1) * frame); ++k) {
+            e += y[k] * y[k];
+            t += target[k] * target[k];
+        }
+        const double g = std::sqrt(t / e);
+        if (e > 0 && std::isfinite(g)) gains[f] = g;
+    }
+    return gains;
+}
+
+}  // namespace
+
+std::shared_ptr<clsMatrix> ScaledTractFiltering(const clsMatrix& residual, std::shared_ptr<clsMatrix>& parcor,
+                                                const clsMatrix& state, double Q_T, int32_t frame) {
+    std::shared_ptr<clsMatrix> y = residual.Parcor_Direct(parcor, state, Q_T, frame);
+    if (!y || Q_T == 1 || frame < 1) return y;
+    const std::shared_ptr<clsMatrix> unscaled = residual.Parcor_Direct(parcor, state, 1.0, frame);
+    if (!unscaled || unscaled->Cells().size() != y->Cells().size()) return y;
+    // Each frame is matched on its own, so that the loss of the scaled tract, which differs
+    // between voiced and unvoiced frames, leaves no frame louder or quieter than the unscaled
+    // filtering has it. The gains hold at the frames' centres and run linearly between them, so
+    // that no step appears at a frame's edge.
+    std::vector<double>& cells = y->Cells();
+    const auto N = static_cast<size_t>(frame);
+    const std::vector<double> gains = FrameGains(cells, unscaled->Cells(), N);
+    const double last = double(gains.size() - 1);
+    for (size_t k = 0; k < cells.size(); ++k) {
+        const double at = std::clamp((double(k) + 0.5) / double(N) - 0.5, 0.0, last);  // in frames
+        const auto f = static_cast<size_t>(at);
+        const double w = at - double(f);
+        cells[k] *= f + 1 < gains.size() ? gains[f] * (1 - w) + gains[f + 1] * w : gains[f];
+    }
+    return y;
+}
+
 std::shared_ptr<clsMatrix> GaussianNoise(double mean, double deviation, int32_t count) {
     auto noise = std::make_shared<clsMatrix>();
     noise->Initial_matrix(1, std::max(count, 0));

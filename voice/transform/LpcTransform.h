@@ -8,6 +8,16 @@
 
 class clsMatrix;
 
+// The residual filtered frame by frame (frame samples each) through the reflection coefficients
+// parcor with every frame's vocal tract scaled by Q_T (clsMatrix::Parcor_Direct from the filter
+// state `state`), then brought frame by frame to the energy of the same filtering with the tract
+// unscaled (Q_T = 1), the gains running smoothly from frame centre to frame centre: a scaled
+// tract changes the filter's gain by tens of decibels, which would otherwise reach the result
+// file. Null when the filtering gives no result; parcor may come back transposed, as
+// Parcor_Direct leaves it.
+std::shared_ptr<clsMatrix> ScaledTractFiltering(const clsMatrix& residual, std::shared_ptr<clsMatrix>& parcor,
+                                                const clsMatrix& state, double Q_T, int32_t frame);
+
 // count normally distributed numbers of the given mean and deviation, as a new 1 x count row
 // (1 x 0 for a count below 1), by the polar method from pairs of vb::Rnd() draws: u then v, each
 // 2 r - 1; a pair with s = u^2 + v^2 above 1, or exactly 0 (no logarithm), is drawn again; the
