@@ -276,6 +276,40 @@ TEST(ClipRepairFile, CancelInBlockStopsAfterTheNextAndWritesNothing) {
     RemoveOverStop = 0;
 }
 
+// The file's quality follows the worse channel: a stretch held beyond the threshold for longer than
+// the engine can rebuild, in either channel of a stereo file alone, drops it; the clean channel
+// comes back as it was.
+TEST(ClipRepairFile, QualityOfAStereoFileFollowsTheWorseChannel) {
+    const int32_t rate = 22050;
+    std::vector<double> held = Tones(rate, 30000, 0.5, 300, 900);
+    std::fill(held.begin() + 10000, held.begin() + 10300, 0.9);
+    const std::vector<double> clean = Tones(rate, 30000, 0.5, 500, 900);
+    struct Row {
+        const char* what;
+        Channels channels;
+        int16_t quality;
+    };
+    const Row rows[] = {
+        {"both clean", {clean, clean}, 1},
+        {"left held", {held, clean}, 0},
+        {"right held", {clean, held}, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const fs::path in = Folder() / "onechannel.wav";
+        WriteSound(in, rate, row.channels);
+        const Repaired r = Repair(in);
+        ASSERT_FALSE(r.path.empty());
+        EXPECT_EQ(r.quality, row.quality);
+        const Channels source = ReadSound(in), result = ReadSound(r.path);
+        for (size_t c = 0; c < 2; ++c) {
+            if (row.channels[c] != clean) continue;
+            for (size_t k = 0; k < source[c].size(); ++k) ASSERT_NEAR(result[c][k], source[c][k], 1.0 / 32768) << c << " " << k;
+        }
+        fs::remove(r.path);
+    }
+}
+
 // Digital silence: no run, no message, silence back.
 TEST(ClipRepairFile, SilenceStaysSilence) {
     const fs::path in = Folder() / "quiet.wav";

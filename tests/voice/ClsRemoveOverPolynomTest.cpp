@@ -122,10 +122,110 @@ TEST(ClipRepairEngine, ExactThresholdContinuesButDoesNotStartARun) {
     std::vector<double> in(2000, 0.8);
     Feed(exact, in);
     EXPECT_EQ(exact.QualityFlag(), 1);
+    EXPECT_EQ(exact.FitCount(), 0);
     ClsRemoveOverPolynom continued = EngineFor(22050);
     in[0] = 0.85;
     Feed(continued, in);
     EXPECT_EQ(continued.QualityFlag(), 0);
+}
+
+// A stream whose predictor is known exactly: a steady level `before` up to the run and `after`
+// behind it. With order 1 the fit over such clean samples is x(n) = x(n - 1), so the forward
+// prediction climbs in equal steps from `before` to 0.8 at the run's last sample and the backward
+// one from `after` to 0.8 at its first; the cross-fade weighs the forward one by
+// (R + 0.5 - i) / R at the run's i-th sample. The levels are exact binary fractions.
+class SteadyLevels : public ::testing::Test {
+protected:
+    static constexpr double kBefore = 0.5, kAfter = 0.25;
+    static constexpr size_t kRunStart = 400;
+
+    // Feeds the levels around `run` through an engine of order 1 with the given line (L =
+    // longest + n) and returns the outputs lined up with the input.
+    std::vector<double> Repair(const std::vector<double>& run, int16_t longest = 20, int16_t n = 80) {
+        engine_.SetUp(longest, n, 1.0, 0.02, 1, 22050, 0.0, 2.0);
+        std::vector<double> in(kRunStart, kBefore);
+        in.insert(in.end(), run.begin(), run.end());
+        in.resize(in.size() + 400, kAfter);
+        std::vector<double> out = Feed(engine_, in);
+        out.erase(out.begin(), out.begin() + (engine_.DelayLength() - 1));
+        return out;
+    }
+
+    // The rebuilt run of R samples.
+    static std::vector<double> Expected(size_t R) {
+        std::vector<double> v;
+        for (size_t i = 1; i <= R; ++i) {
+            const double forward = kBefore + (0.8 - kBefore) * i / R;
+            const double backward = kAfter + (0.8 - kAfter) * (R + 1 - i) / R;
+            const double w = (R + 0.5 - i) / R;
+            v.push_back(w * forward + (1 - w) * backward);
+        }
+        return v;
+    }
+
+    ClsRemoveOverPolynom engine_;
+};
+
+// Runs of one to four samples come back as the cross-fade of the two bent predictions, exactly;
+// the samples around them as they were, the gain untouched (nothing went beyond full scale).
+TEST_F(SteadyLevels, RebuiltRunIsTheCrossFadeOfBothPredictions) {
+    for (size_t R = 1; R <= 4; ++R) {
+        SCOPED_TRACE(R);
+        const std::vector<double> out = Repair(std::vector<double>(R, 0.9));
+        EXPECT_EQ(engine_.FitCount(), 1);
+        EXPECT_EQ(engine_.QualityFlag(), 1);
+        const std::vector<double> want = Expected(R);
+        for (size_t i = 0; i < R; ++i) EXPECT_NEAR(out[kRunStart + i], want[i], 1e-12) << i;
+        EXPECT_NEAR(out[kRunStart - 1], kBefore, 1e-12);
+        EXPECT_NEAR(out[kRunStart + R], kAfter, 1e-12);
+        EXPECT_NEAR(engine_.GainDivisor(), 1.0, 1e-12);
+    }
+    // Two samples: the forward prediction reaches 0.65 then 0.8, the backward 0.8 then 0.525.
+    const std::vector<double> two = Repair({0.9, 0.9});
+    EXPECT_NEAR(two[kRunStart], 0.75 * 0.65 + 0.25 * 0.8, 1e-12);
+    EXPECT_NEAR(two[kRunStart + 1], 0.25 * 0.8 + 0.75 * 0.525, 1e-12);
+}
+
+// Exactly 0.8 inside a run continues it: 0.9, 0.8, 0.9 is one run of three samples, all rebuilt;
+// alone amid the levels it starts nothing and is not fitted.
+TEST_F(SteadyLevels, ExactThresholdContinuesARunButStartsNone) {
+    const std::vector<double> joined = Repair({0.9, 0.8, 0.9});
+    const std::vector<double> want = Expected(3);
+    EXPECT_EQ(engine_.FitCount(), 1);
+    for (size_t i = 0; i < 3; ++i) EXPECT_NEAR(joined[kRunStart + i], want[i], 1e-12) << i;
+    const std::vector<double> alone = Repair({0.8});
+    EXPECT_EQ(engine_.FitCount(), 0);
+    EXPECT_NEAR(alone[kRunStart], 0.8, 1e-12);
+    EXPECT_EQ(engine_.QualityFlag(), 1);
+}
+
+// A run as long as the engine's longest is rebuilt; one sample longer passes as it came, unfitted.
+TEST_F(SteadyLevels, LongestRunIsRebuiltAndOneMoreIsNot) {
+    const std::vector<double> longest = Repair(std::vector<double>(20, 0.9));
+    EXPECT_EQ(engine_.FitCount(), 1);
+    EXPECT_NEAR(longest[kRunStart + 10], Expected(20)[10], 1e-12);
+    const std::vector<double> tooLong = Repair(std::vector<double>(21, 0.9));
+    EXPECT_EQ(engine_.FitCount(), 0);
+    EXPECT_EQ(engine_.QualityFlag(), 0);
+    EXPECT_NEAR(tooLong[kRunStart + 10], 0.9, 1e-12);
+}
+
+// The quality flag holds while the runs in the line span at most 15 % of it (the span of a run
+// being its last position less its first) and drops beyond: in a line of 100, one run of 16
+// samples (span 15) keeps it, 17 samples drop it, both rebuilt.
+TEST_F(SteadyLevels, QualityDropsOnlyBeyondTheRunDensityLimit) {
+    struct Row {
+        size_t length;
+        int16_t quality;
+    };
+    for (const Row row : {Row{15, 1}, Row{16, 1}, Row{17, 0}, Row{18, 0}}) {
+        SCOPED_TRACE(row.length);
+        const std::vector<double> out = Repair(std::vector<double>(row.length, 0.9));
+        ASSERT_EQ(engine_.DelayLength(), 100);
+        EXPECT_EQ(engine_.FitCount(), 1);
+        EXPECT_EQ(engine_.QualityFlag(), row.quality);
+        EXPECT_NEAR(out[kRunStart], Expected(row.length)[0], 1e-12);
+    }
 }
 
 // A signal clipped well above the threshold has its peaks rebuilt beyond full scale: the

@@ -82,6 +82,9 @@ TEST(ClsWsolaQuick, FactorRangeIsEnforced) {
         // N = 128 (43 <= hop <= 256), products exactly halfway at both edges: the hop rounds to
         // even before the range is checked, so 42.5 and 257.5 fall out while 43.5 and 256.5 stay.
         {128, 42.5 / 128, false}, {128, 43.5 / 128, true}, {128, 256.5 / 128, true}, {128, 257.5 / 128, false},
+        // N = 120 (a 12-kHz source), divisible by 3: 120 < 3 hop <= 720, i.e. 41 <= hop <= 240; a
+        // hop of exactly N / 3 falls out.
+        {120, 40.0 / 120, false}, {120, 41.0 / 120, true}, {120, 2.0, true}, {120, 241.0 / 120, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ClsWsolaQuick::FactorInRange(c.n, c.q), c.ok) << c.n << " " << c.q;

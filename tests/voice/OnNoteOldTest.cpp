@@ -181,18 +181,27 @@ TEST_F(OnNoteOldTest, TwoChannelProgressAndTheShorterChannelsLength) {
     EXPECT_EQ(values[values.size() - 2], 112);
     EXPECT_EQ(values.back(), 116);
 
-    // Each channel as the operation processes it alone; the file has the shorter length.
+    // Each channel as the operation processes it alone; the file has the shorter length, and each
+    // of its channels is its own source channel's result (the two voices differ in pitch).
     const audio::WavReadResult source = audio::wavread_matrix(in);
     size_t shorter = SIZE_MAX;
+    std::vector<std::vector<double>> alone;
     for (int c = 0; c < 2; ++c) {
         const auto from = source.samples->Cells().begin() + c * source.samples->size1;
         const auto row = synthesis::RowOf(std::vector<double>(from, from + source.samples->size1));
         const auto y = SolaStretch(*row, 1 / 0.85, 220, 147, 5)->Compression_ExpansionPrec(0.85);
         shorter = std::min(shorter, static_cast<size_t>(y->size2));
+        alone.emplace_back(y->Cells().begin(), y->Cells().end());
     }
     const audio::WavReadResult r = audio::wavread_matrix(Path("out.wav"));
     ASSERT_EQ(r.Channels, 2);
-    EXPECT_EQ(static_cast<size_t>(r.samples->size1), shorter);
+    ASSERT_EQ(static_cast<size_t>(r.samples->size1), shorter);
+    for (size_t c = 0; c < 2; ++c) {
+        const auto from = r.samples->Cells().begin() + static_cast<std::ptrdiff_t>(c * shorter);
+        for (size_t k = 0; k < shorter; ++k) {
+            ASSERT_NEAR(from[static_cast<std::ptrdiff_t>(k)], alone[c][k], 1.0 / 32768) << "channel " << c + 1 << ", sample " << k;
+        }
+    }
 }
 
 TEST_F(OnNoteOldTest, TheBarEndsAt119OnlyWhenItShowedLessThan105) {

@@ -177,6 +177,9 @@ TEST_F(PitchChangeRunTest, RefusesWhatItCannotHandleBeforeAnyOutput) {
          "Cannot change the pitch by the period ratio 3: the ratio must lie between 0.5 and 3."},
         {"Q_P -1", 1, 22050, 16, 5000, -1.0, true,
          "Cannot change the pitch by the period ratio -1: the ratio must lie between 0.5 and 3."},
+        // At 12000 Hz the frame is 120 samples: Q_P 3 gives a hop of exactly a third of it.
+        {"Q_P 3 at 12000", 1, 12000, 16, 5000, 3.0, true,
+         "Cannot change the pitch by the period ratio 3: the ratio must lie between 0.5 and 3."},
     };
     for (const Case& c : cases) {
         MemoryWaveIO io(c.channels, c.rate, std::vector<int16_t>(static_cast<size_t>(c.frames) * c.channels), c.bits);
@@ -191,12 +194,18 @@ TEST_F(PitchChangeRunTest, RefusesWhatItCannotHandleBeforeAnyOutput) {
     }
     EXPECT_TRUE(settings_.Stored("1312").empty());
     // The ends of the range are accepted: one frame of input, Q_P 0.5 and just under 3.
-    for (double Q_P : {0.5, 2.99}) {
-        MemoryWaveIO io(1, 22050, std::vector<int16_t>(220));
+    // At 12000 Hz (frames of 120) Q_P 2.95 gives a hop of 41, the least the engine takes.
+    struct Accepted {
+        int32_t rate, frame;
+        double Q_P;
+    };
+    for (const Accepted a : {Accepted{22050, 220, 0.5}, Accepted{22050, 220, 2.99}, Accepted{12000, 120, 2.95},
+                             Accepted{12000, 120, 0.5}}) {
+        MemoryWaveIO io(1, a.rate, std::vector<int16_t>(static_cast<size_t>(a.frame)));
         vb::SilentProgressBar bar;
         NoteProgress progress(bar);
-        EXPECT_EQ(RunPitchChange(io, "in", "out", Q_P, progress), PitchChangeResult::Done) << Q_P;
-        EXPECT_EQ(io.Output.size(), 220u);
+        EXPECT_EQ(RunPitchChange(io, "in", "out", a.Q_P, progress), PitchChangeResult::Done) << a.rate << " " << a.Q_P;
+        EXPECT_EQ(io.Output.size(), static_cast<size_t>(a.frame));
     }
 }
 

@@ -367,6 +367,40 @@ TEST(VoiceTransform, RatiosTakeTheirDefaultsAndLimits) {
     }
 }
 
+// Both ratios may lie anywhere from 1/8 to 8, both ends included; a hair beyond is refused with
+// the ratio's name before the source is read (a source that is no WAV file shows which check met
+// the run first). The linear-prediction transformation checks Q_VT only after its analysis.
+TEST(VoiceTransform, RatioLimitsAreOneEighthAndEightInclusive) {
+    const fs::path in = Folder() / "not-a-wav.wav", out = Folder() / "limits-out.wav";
+    wavbytes::WriteBytes(in, {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'});
+    struct Row {
+        double qp, qvt;
+        const char* refused;  // the ratio named in the refusal, or none
+    };
+    const Row rows[] = {
+        {0.125, 1, nullptr},   {0.1249, 1, "Q_P"}, {8, 8, nullptr},        {8.001, 8, "Q_P"},
+        {8, 8.001, "Q_VT"}, {0.125, 0.125, nullptr}, {0.125, 0.1249, "Q_VT"},
+    };
+    for (const Row& row : rows) {
+        for (Method m : {Method::Psola, Method::Lpc}) {
+            const bool checkedLater = m == Method::Lpc && row.refused && std::string(row.refused) == "Q_VT";
+            if (checkedLater) continue;
+            SCOPED_TRACE(std::string(Name(m)) + " " + std::to_string(row.qp) + " " + std::to_string(row.qvt));
+            RecordingMsgBox boxes;
+            TestWindow w;
+            EXPECT_FALSE(Transform(m, in, out, row.qp, row.qvt, w).done);
+            ASSERT_EQ(boxes.Count(), 1u);
+            const std::string prompt = boxes.Shown()[0].Prompt;
+            if (row.refused) {
+                EXPECT_EQ(prompt, std::string("Cannot transform the voice: ") + row.refused +
+                                      " must lie between 0.125 and 8.");
+            } else {
+                EXPECT_EQ(prompt.find("must lie between"), std::string::npos) << prompt;
+            }
+        }
+    }
+}
+
 TEST(VoiceTransform, ProgressAndPointer) {
     const fs::path in = WriteVoice("progress.wav", SteadyVoice(140, 0.5, 22050), 22050);
     {
