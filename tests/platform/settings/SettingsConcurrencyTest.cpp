@@ -2,6 +2,7 @@
 // write lands, whole, and each process reads back what it wrote.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "SettingsFolder.h"
@@ -55,6 +56,29 @@ TEST_F(SettingsConcurrency, ProcessesStartingTogetherOnANewStoreKeepTheirFirstWr
             EXPECT_EQ(vb::GetSetting("Talmor", "Test", key, "(none)"), std::to_string(w)) << "round " << round;
         }
     }
+}
+
+// Another program holds the store's file for longer than a statement waits for a lock: a read
+// and a write made meanwhile (here and in another process) are tried again until it lets go, and
+// both see its change.
+TEST_F(SettingsConcurrency, ReadAndWriteWaitOutALockHeldBeyondTheBusyTimeout) {
+    using namespace std::chrono;
+    // The holder can take the file only while no other process has the store open: this one
+    // opens it first while it is held.
+    ASSERT_EQ(RunWorker("save Held before").output, "save Held: ok\n");
+    Workers holder;
+    holder.Add("hold 12 Held after");
+    holder.Start();
+    ASSERT_EQ(holder.ReadLine(0), "held");
+    Workers writer;
+    writer.Add("save Written mine\nget Held");
+    writer.Start();
+    const auto start = steady_clock::now();
+    EXPECT_EQ(vb::GetSetting("Talmor", "Test", "Held", "(none)"), "after");
+    EXPECT_GE(steady_clock::now() - start, seconds(10));  // the lock was still held past the timeout
+    EXPECT_EQ(holder.Finish().front().output, "released\n");
+    EXPECT_EQ(writer.Finish().front().output, "save Written: ok\nHeld=after\n");
+    EXPECT_EQ(vb::GetSetting("Talmor", "Test", "Written", "(none)"), "mine");
 }
 
 }  // namespace

@@ -3,13 +3,16 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <thread>
 
 #include "platform/runtime/MsgBox.h"
 #include "platform/runtime/VbError.h"
@@ -45,6 +48,36 @@ std::string Burst(int worker, int count) {
     return "burst ok";
 }
 
+std::string Hold(int seconds, const std::string& key, const std::string& value) {
+    sqlite3* db = nullptr;
+    const auto failed = [&] {
+        const std::string reason = "hold: " + std::string(db ? sqlite3_errmsg(db) : "no connection");
+        sqlite3_close(db);
+        return reason;
+    };
+    if (sqlite3_open_v2(std::getenv("TONEWRIGHT_SETTINGS_DB"), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        return failed();
+    }
+    sqlite3_stmt* update = nullptr;
+    if (sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db, "UPDATE settings SET value = ?1 WHERE app = ?2 AND section = ?3 AND key = ?4", -1,
+                           &update, nullptr) != SQLITE_OK) {
+        return failed();
+    }
+    sqlite3_bind_text(update, 1, value.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(update, 2, kApp, -1, SQLITE_STATIC);
+    sqlite3_bind_text(update, 3, kSection, -1, SQLITE_STATIC);
+    sqlite3_bind_text(update, 4, key.c_str(), -1, SQLITE_TRANSIENT);
+    const int step = sqlite3_step(update);
+    sqlite3_finalize(update);
+    if (step != SQLITE_DONE) return failed();
+    Print("held");
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return failed();
+    sqlite3_close(db);
+    return "released";
+}
+
 void RunLine(const std::string& line) {
     std::istringstream words(line);
     std::string command, key;
@@ -74,6 +107,11 @@ void RunLine(const std::string& line) {
         } catch (const vb::VbError& e) {
             Print("burst: error " + std::to_string(e.Number) + " " + e.what());
         }
+    } else if (command == "hold") {
+        int seconds = 0;
+        std::string value;
+        words >> seconds >> key >> value;
+        Print(Hold(seconds, key, value));
     } else if (!command.empty()) {
         Print("unknown command " + command);
     }
@@ -153,6 +191,20 @@ size_t Workers::Add(const std::string& script, std::optional<uid_t> uid) {
 void Workers::Start() {
     if (start_[1] >= 0) ::close(start_[1]);
     start_[1] = -1;
+}
+
+std::string Workers::ReadLine(size_t index) {
+    std::string line;
+    char c = 0;
+    for (ssize_t n; (n = ::read(children_.at(index).output, &c, 1)) != 0;) {
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        if (c == '\n') break;
+        line += c;
+    }
+    return line;
 }
 
 std::vector<WorkerResult> Workers::Finish() {

@@ -5,6 +5,9 @@
 //   wait               waits for the start signal (all workers of a group start together)
 //   burst W N          saves N keys of worker W, reads each back at once, then all of them again;
 //                      prints "burst ok" or the first value that came back wrong
+//   hold S KEY VALUE   takes the store's file wholly for itself (as another program could), sets
+//                      KEY to VALUE in a transaction, prints "held", keeps the lock S seconds, then
+//                      commits and prints "released" (or "hold: REASON" when it cannot)
 //   (a message box)    prints "box: PROMPT"
 // Keys and values live in application "Talmor", section "Test".
 #pragma once
@@ -39,6 +42,8 @@ public:
     size_t Add(const std::string& script, std::optional<uid_t> uid = std::nullopt);
     // Lets every worker past its "wait".
     void Start();
+    // The next line worker `index` prints (without its end), or what it printed before it ended.
+    std::string ReadLine(size_t index);
     // Waits for every worker and returns what each printed, in the order they were added.
     std::vector<WorkerResult> Finish();
 
