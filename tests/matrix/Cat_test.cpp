@@ -29,14 +29,18 @@ std::string TagOf(const Variant& v) { return v.IsObject() && v.Object() ? v.Obje
 TEST(Cat, RealRowsAndColumns) {
     RecordingMsgBox box;
     auto m = std::dynamic_pointer_cast<clsMatrix>(Cat(1, Mat({{1, 2, 3}, {4, 5, 6}}), Row({7, 8, 9})).Object());
+    ASSERT_TRUE(m);
     EXPECT_EQ(RowsOf(*m), (Rows{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}));
     m = std::dynamic_pointer_cast<clsMatrix>(Cat(2, Mat({{1}, {2}}), Mat({{3, 4}, {5, 6}})).Object());
+    ASSERT_TRUE(m);
     EXPECT_EQ(RowsOf(*m), (Rows{{1, 3, 4}, {2, 5, 6}}));
     m = std::dynamic_pointer_cast<clsMatrix>(Cat(2, Row({1, 2, 3}), Row({4, 5, 6})).Object());
+    ASSERT_TRUE(m);
     EXPECT_EQ(RowsOf(*m), (Rows{{1, 2, 3, 4, 5, 6}}));
     EXPECT_EQ(m->GetRealAll().Rank(), 1);
     auto same = Row({1, 2});
     m = std::dynamic_pointer_cast<clsMatrix>(Cat(1, same, same).Object());
+    ASSERT_TRUE(m);
     EXPECT_EQ(RowsOf(*m), (Rows{{1, 2}, {1, 2}}));
     EXPECT_EQ(m->GetRealAll().Rank(), 2);
     EXPECT_EQ(RowsOf(*same), (Rows{{1, 2}}));
@@ -70,7 +74,9 @@ TEST(Cat, ResultKindOfEveryPair) {
                 EXPECT_EQ(box.Prompts(), std::vector<std::string>{"Error using Cat." + kHyphens + " CAT arguments  are not consistent."});
             } else {
                 EXPECT_EQ(TagOf(r), want);
-                EXPECT_EQ(std::dynamic_pointer_cast<MatrixBase>(r.Object())->size1, 2);
+                const auto base = std::dynamic_pointer_cast<MatrixBase>(r.Object());
+                ASSERT_TRUE(base);
+                EXPECT_EQ(base->size1, 2);
                 EXPECT_EQ(box.Count(), 0u);
             }
         }
@@ -78,17 +84,20 @@ TEST(Cat, ResultKindOfEveryPair) {
 
 TEST(Cat, CellsCarriedOver) {
     auto c = std::dynamic_pointer_cast<clsComplexMatrix>(Cat(2, Row({5}), Cplx({{1}}, {{2}})).Object());
+    ASSERT_TRUE(c);
     EXPECT_EQ(testing_real::RealRows(*c), (Rows{{5, 1}}));
     EXPECT_EQ(testing_real::ImageRows(*c), (Rows{{0, 2}}));
     auto mc = std::make_shared<clsMatrixComplex>();
     mc->SetComplexAll(Array<double>::Vector(1, {1}), Array<double>::Vector(1, {3}));
     auto e = std::dynamic_pointer_cast<clsMatrixComplex>(Cat(2, Row({5}), mc).Object());
+    ASSERT_TRUE(e);
     EXPECT_EQ(e->GetRealArrAll(), Array<double>::Vector(1, {5, 1}));
     EXPECT_EQ(e->GetImageArrAll(), Array<double>::Vector(1, {0, 3}));
     EXPECT_NE(e->Real(1, 2).get(), mc->Real(1, 1).get());
     auto s = std::make_shared<clsString>();
     s->SetRealAll(Array<std::string>::Vector(1, {"x"}));
     auto v = std::dynamic_pointer_cast<clsVariant>(Cat(2, Row({5}), s).Object());
+    ASSERT_TRUE(v);
     EXPECT_EQ(v->Real(1, 1).ToDouble(), 5);
     EXPECT_EQ(v->Real(1, 2).Text(), "x");
 }

@@ -10,6 +10,7 @@
 #include "matrix/scalar/clsString.h"
 #include "tests/matrix/RealMatrixTesting.h"
 #include "tests/support/RecordingMsgBox.h"
+#include "tests/matrix/CheckedCast.h"
 
 namespace {
 
@@ -20,12 +21,11 @@ using testing_real::Row;
 using testing_real::Rows;
 using testing_real::RowsOf;
 
+using matrixtest::ObjectAs;
+
 template <class K>
 std::shared_ptr<K> As(const Variant& v) {
-    EXPECT_TRUE(v.IsObject());
-    auto k = std::dynamic_pointer_cast<K>(v.Object());
-    EXPECT_TRUE(k);
-    return k;
+    return ObjectAs<K>(v);
 }
 
 std::shared_ptr<clsComplex> NewComplex(double re, double im) {
@@ -150,6 +150,7 @@ TEST(TransposeOf, EveryOperandKind) {
     ASSERT_EQ(cells->Rank(), 2);
     EXPECT_EQ(cells->Count(1), 2);
     auto second = std::dynamic_pointer_cast<clsComplex>((*cells)(2, 1));
+    ASSERT_TRUE(second);
     EXPECT_EQ(second->Real, 3);
     EXPECT_EQ(second->Image, 4);
 

@@ -13,6 +13,7 @@
 #include "matrix/complexmatrix/clsComplexMatrix.h"
 #include "tests/matrix/RealMatrixTesting.h"
 #include "tests/support/RecordingMsgBox.h"
+#include "tests/matrix/CheckedCast.h"
 
 namespace {
 
@@ -24,9 +25,7 @@ using testing_real::Row;
 using C = std::complex<double>;
 
 std::shared_ptr<clsComplexMatrix> AsComplex(const Variant& v) {
-    auto m = std::dynamic_pointer_cast<clsComplexMatrix>(v.Object());
-    EXPECT_TRUE(m);
-    return m;
+    return matrixtest::ObjectAs<clsComplexMatrix>(v);
 }
 
 std::vector<C> Column(const clsComplexMatrix& m) {

@@ -9,6 +9,7 @@
 #include "tests/matrix/RealMatrixTesting.h"
 #include "tests/support/RecordingMsgBox.h"
 #include "tests/support/VbErrorCapture.h"
+#include "tests/matrix/CheckedCast.h"
 
 namespace {
 
@@ -19,10 +20,7 @@ using testing_real::RowsOf;
 
 template <class K>
 std::shared_ptr<K> As(const Variant& v) {
-    EXPECT_TRUE(v.IsObject());
-    auto k = std::dynamic_pointer_cast<K>(v.Object());
-    EXPECT_TRUE(k) << (v.IsObject() && v.Object() ? v.Object()->TypeOfMatrix : "not an object");
-    return k;
+    return matrixtest::ObjectAs<K>(v);
 }
 
 void ExpectNear(const Rows& got, const Rows& want) {

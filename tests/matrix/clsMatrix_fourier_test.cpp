@@ -11,6 +11,7 @@
 #include "matrix/complexmatrix/clsComplexMatrix.h"
 #include "tests/matrix/clsMatrix_signal_helpers.h"
 #include "tests/support/RecordingMsgBox.h"
+#include "tests/matrix/CheckedCast.h"
 
 using sigtest::Col;
 using sigtest::Mat;
@@ -22,7 +23,7 @@ namespace {
 const std::string kNotPowerOfTwo = "The length of the transform must be a power of two.";
 
 std::shared_ptr<clsComplexMatrix> AsComplex(const Variant& v) {
-    return std::dynamic_pointer_cast<clsComplexMatrix>(v.Object());
+    return matrixtest::ObjectAs<clsComplexMatrix>(v);
 }
 
 // The transform written out step by step: the paired bit-reversal walk, then for each stage the

@@ -8,6 +8,7 @@
 #include "matrix/core/Conventions.h"
 #include "tests/matrix/clsMatrix_signal_helpers.h"
 #include "tests/support/RecordingMsgBox.h"
+#include "tests/matrix/CheckedCast.h"
 
 using sigtest::Col;
 using sigtest::Mat;
@@ -187,8 +188,8 @@ TEST(clsMatrixNoCells, EveryMemberAnswersWithoutReadingCells) {
     auto other = std::make_shared<clsMatrix>();
     EXPECT_FALSE(none->SolutionOfSistem(*Row({1})));
     EXPECT_FALSE(none->Inv());
-    EXPECT_EQ(std::dynamic_pointer_cast<clsMatrix>(none->LeastSqures(*Row({1})).Object())->size1, 0);
-    EXPECT_EQ(std::dynamic_pointer_cast<clsMatrix>(none->fftm(4).Object())->size2, 4);
+    EXPECT_EQ(matrixtest::ObjectAs<clsMatrix>(none->LeastSqures(*Row({1})))->size1, 0);
+    EXPECT_EQ(matrixtest::ObjectAs<clsMatrix>(none->fftm(4))->size2, 4);
     EXPECT_TRUE(matrix::IsFailureMarker(none->Compression_Expansion(2).get()));
     EXPECT_TRUE(matrix::IsFailureMarker(none->Compression_ExpansionPrec(2).get()));
     EXPECT_TRUE(matrix::IsFailureMarker(none->Compression_Expansion_Matrix(2).get()));
