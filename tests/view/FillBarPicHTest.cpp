@@ -10,33 +10,15 @@
 #include "platform/runtime/ProgressBar.h"
 #include "platform/runtime/VbError.h"
 #include "platform/skin/SkinPainter.h"
-#include "tests/support/QtTestApp.h"
+#include "tests/view/ViewTestSupport.h"
 #include "view/FillBarPicH.h"
 
 using namespace view;
 
 namespace {
 
-// A bar on a form in twips, recording the announced property names.
-struct Host {
-    vb::Form form;
-    FillBarPicH bar{form};
-    std::vector<std::string> announced;
-    explicit Host(double width = 3585, double height = 405, const vb::PropertyBag* saved = nullptr) {
-        bar.Move(0, 0, width, height);
-        bar.InitDesign(saved);
-        bar.OnPropertyChanged = [this](const std::string& name) { announced.push_back(name); };
-    }
-    double FillRight() const { return bar.picFill().Left() + bar.picFill().Width(); }
-};
-
-class LevelBar : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        TestFolder();
-        TestApp();
-    }
-};
+using Host = viewtest::LevelBarHost<FillBarPicH>;
+using LevelBar = viewtest::LevelBarTest;
 
 TEST_F(LevelBar, FillEdgeForTheEdgeCases) {
     struct Case {
@@ -182,21 +164,8 @@ TEST_F(LevelBar, FrameStyles) {
 
 TEST_F(LevelBar, TexturesOfTheList) {
     Host h;
-    const vb::Picture before = h.bar.picFill().Picture();
-    try {
-        h.bar.FillColor(5);
-        ADD_FAILURE();
-    } catch (const vb::VbError& e) {
-        EXPECT_EQ(e.Number, 35600);
-    }
-    EXPECT_EQ(h.bar.FillColor(), 5);
-    EXPECT_TRUE(h.bar.picFill().Picture() == before);
-    const std::vector<std::pair<int, int>> sizes = {{37, 50}, {21, 300}, {37, 50}, {37, 50}, {37, 50},
-                                                    {50, 37}, {300, 21}, {50, 37}, {50, 37}, {50, 37}};
-    for (int i = 1; i <= 10; ++i) {
-        EXPECT_EQ(h.bar.ImageList2(i).Width(), sizes[static_cast<size_t>(i - 1)].first) << i;
-        EXPECT_EQ(h.bar.ImageList2(i).Height(), sizes[static_cast<size_t>(i - 1)].second) << i;
-    }
+    viewtest::ExpectTextureList(h.bar, {{37, 50}, {21, 300}, {37, 50}, {37, 50}, {37, 50},
+                                        {50, 37}, {300, 21}, {50, 37}, {50, 37}, {50, 37}});
     h.bar.FillColor(2);
     EXPECT_TRUE(h.bar.picFill().Picture() == h.bar.ImageList2(8));
     EXPECT_FALSE(h.bar.Picture() == h.bar.ImageList2(8));  // the Picture property keeps its value

@@ -14,7 +14,7 @@
 #include "platform/forms/Form.h"
 #include "platform/runtime/VbError.h"
 #include "platform/skin/SkinPainter.h"
-#include "tests/support/QtTestApp.h"
+#include "tests/view/ViewTestSupport.h"
 #include "view/FillBarH.h"
 #include "view/FillBarPicV.h"
 
@@ -22,36 +22,12 @@ using namespace view;
 
 namespace {
 
-// A bar on a form in twips, recording the announced property names.
 template <class Bar>
-struct Host {
-    vb::Form form;
-    Bar bar{form};
-    std::vector<std::string> announced;
-    explicit Host(double width, double height, const vb::PropertyBag* saved = nullptr) {
-        form.SetClientSize(width + 600, height + 600);
-        bar.Move(300, 300, width, height);
-        bar.InitDesign(saved);
-        bar.OnPropertyChanged = [this](const std::string& name) { announced.push_back(name); };
-    }
-    // The bar as drawn.
-    QImage Picture(const char* name) {
-        const QImage shot = bar.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        if (const char* dir = std::getenv("TONEWRIGHT_SNAPSHOT_DIR")) shot.save(QString("%1/%2.png").arg(dir).arg(name));
-        return shot;
-    }
-};
+using Host = viewtest::LevelBarHost<Bar>;
+using LevelBarVariants = viewtest::LevelBarTest;
 
 bool IsRed(QRgb c) { return qRed(c) > 150 && qGreen(c) < 80 && qBlue(c) < 80; }
 bool IsGrey(QRgb c) { return qRed(c) == 0x80 && qGreen(c) == 0x80 && qBlue(c) == 0x80; }
-
-class LevelBarVariants : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        TestFolder();
-        TestApp();
-    }
-};
 
 // ---- the textured bar --------------------------------------------------------------------------
 
@@ -95,12 +71,7 @@ TEST_F(LevelBarVariants, TexturedBlockRidesAtTheValue) {
     h.bar.BorderStyle(2);
     EXPECT_EQ(h.bar.picFill().Top(), 140);
     EXPECT_EQ(h.bar.picFill().Height(), 405 - 270);
-    try {
-        h.bar.FillStyle(256);
-        ADD_FAILURE() << "a fill style beyond a byte";
-    } catch (const vb::VbError& e) {
-        EXPECT_EQ(e.Number, 6);
-    }
+    EXPECT_EQ(VbErrorNumber([&] { h.bar.FillStyle(256); }), 6) << "a fill style beyond a byte";
     EXPECT_EQ(h.bar.FillStyle(), 1);
 }
 
@@ -159,21 +130,9 @@ TEST_F(LevelBarVariants, VerticalNewInstanceAndItsTextureList) {
     EXPECT_EQ(h.bar.TickFrequency(), 0);
     EXPECT_EQ(h.bar.FillColor(), 3);
     EXPECT_TRUE(h.bar.Picture() == h.bar.ImageList2(4));  // red, vertical
-    for (int i = 1; i <= 5; ++i) {
-        EXPECT_EQ(h.bar.ImageList2(i).Width(), i == 2 ? 21 : 37) << i;
-        EXPECT_EQ(h.bar.ImageList2(i).Height(), i == 2 ? 300 : 50) << i;
-    }
     h.bar.FillColor(4);
     EXPECT_TRUE(h.bar.picFill().Picture() == h.bar.ImageList2(5));  // magenta
-    const vb::Picture shown = h.bar.picFill().Picture();
-    try {
-        h.bar.FillColor(5);
-        ADD_FAILURE();
-    } catch (const vb::VbError& e) {
-        EXPECT_EQ(e.Number, 35600);
-    }
-    EXPECT_EQ(h.bar.FillColor(), 5);
-    EXPECT_TRUE(h.bar.picFill().Picture() == shown);
+    viewtest::ExpectTextureList(h.bar, {{37, 50}, {21, 300}, {37, 50}, {37, 50}, {37, 50}});
     h.bar.BorderStyle(0);
     const std::vector<vb::OLE_COLOR> sunken = {0x0, 0x0, 0xFFFFFF, 0xFFFFFF};  // top, left, right, bottom
     for (int i = 0; i < 4; ++i) EXPECT_EQ(h.bar.LineBorder()(i).BorderColor(), sunken[static_cast<size_t>(i)]);
