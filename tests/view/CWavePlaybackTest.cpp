@@ -13,7 +13,7 @@
 
 using namespace view;
 using viewtest::PlayingForm;
-using viewtest::RunEvents;
+using viewtest::RunPostedEvents;
 using viewtest::WaitFor;
 
 namespace {
@@ -57,7 +57,7 @@ TEST_F(Playback, PlaysToTheEndAndTheOwnerGetsTheWaveEventOnce) {
     player.WavePlay();
     EXPECT_EQ(player.WaveStatus(), vb::sound::DSBSTATUS_PLAYING);
     ASSERT_TRUE(WaitFor([&] { return !form.events.empty(); }));
-    RunEvents(80);
+    ASSERT_TRUE(RunPostedEvents());
     EXPECT_EQ(form.events, std::vector<int32_t>{player.WaveEvent()});
     EXPECT_EQ(player.WavePosition(), 0);
     EXPECT_EQ(player.WaveStatus(), 0);
@@ -72,7 +72,7 @@ TEST_F(Playback, StopKeepsTheCursorAndAnotherPlayGoesOnFromIt) {
     player.WaveStop();
     const int32_t stoppedAt = player.WavePosition();
     ASSERT_TRUE(WaitFor([&] { return !form.events.empty(); }));
-    RunEvents(40);
+    ASSERT_TRUE(RunPostedEvents());
     EXPECT_EQ(player.WavePosition(), stoppedAt);
     EXPECT_EQ(form.events, std::vector<int32_t>{player.WaveEvent()});
     // A second play restarts the same buffer from its cursor (no reload from the start).
@@ -146,7 +146,7 @@ TEST_F(Playback, ANewPlaySilencesTheOtherPlayer) {
     ASSERT_TRUE(WaitFor([&] { return editorPlayer.WavePosition() > 0; }));
     dialogPlayer.WavePlay();  // releases the editor's buffer
     ASSERT_TRUE(WaitFor([&] { return !dialog.events.empty(); }));
-    RunEvents(40);
+    ASSERT_TRUE(RunPostedEvents());
     EXPECT_TRUE(form.events.empty());
     EXPECT_EQ(dialog.events, std::vector<int32_t>{dialogPlayer.WaveEvent()});
     // Both players act on the one buffer: the editor's status is the dialog's buffer's.

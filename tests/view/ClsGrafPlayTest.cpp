@@ -207,7 +207,8 @@ TEST_F(View, PlaysToTheEndFollowingTheCursorAndCloses) {
     EXPECT_TRUE(drawn);
     EXPECT_FALSE(form.Timer4.Enabled());
     EXPECT_EQ(form.Count(kGreen), 0);  // closing clears the picture
-    viewtest::RunEvents(40);
+    ASSERT_TRUE(WaitFor([&] { return !form.events.empty(); }));
+    ASSERT_TRUE(viewtest::RunPostedEvents());
     EXPECT_EQ(form.events, std::vector<int32_t>{form.Player.WaveEvent()});
 }
 

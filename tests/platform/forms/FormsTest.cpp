@@ -22,6 +22,7 @@
 #include "platform/forms/Timer.h"
 #include "platform/forms/UserControl.h"
 #include "platform/runtime/DoEvents.h"
+#include "tests/support/EventWaits.h"
 #include "tests/support/QtTestApp.h"
 
 using namespace vb;
@@ -188,10 +189,15 @@ TEST_F(Forms, TimersTickWhileEnabledAndDoEventsRunsPendingWork) {
         if (++ticks == 2) timer.SetEnabled(false);
     };
     timer.SetEnabled(true);
-    for (int i = 0; i < 2000 && ticks < 2; ++i) QTest::qWait(1);
+    ASSERT_TRUE(eventwait::WaitFor([&] { return ticks >= 2; }));
     EXPECT_EQ(ticks, 2);
     EXPECT_FALSE(timer.Enabled());
-    for (int i = 0; i < 5; ++i) QTest::qWait(2);
+    // A timer of the same interval ticks five times meanwhile; the disabled one does not.
+    Timer probe(1, true);
+    int probeTicks = 0;
+    probe.OnTimer = [&] { ++probeTicks; };
+    ASSERT_TRUE(eventwait::WaitFor([&] { return probeTicks >= 5; }));
+    probe.SetEnabled(false);
     EXPECT_EQ(ticks, 2);
 
     bool ran = false;

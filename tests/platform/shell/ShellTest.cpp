@@ -4,16 +4,15 @@
 #include <sys/stat.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QThread>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <vector>
 
 #include "platform/shell/Shell.h"
+#include "tests/support/EventWaits.h"
 #include "tests/support/QtTestApp.h"
 
 using namespace vb;
@@ -93,10 +92,7 @@ TEST_F(Shell, ABareProgramNameIsFoundOnTheSearchPath) {
 TEST_F(Shell, StartsAProgramOfTheProgramFolder) {
     fs::remove(dir_ / "started.txt");
     ASSERT_GT(ShellExecuteA(0, "open", "HarluneAppKx.exe", "", dir_.string(), 1), 32);
-    QElapsedTimer clock;
-    clock.start();
-    while (!fs::exists(dir_ / "started.txt") && clock.elapsed() < 10000) QThread::msleep(10);
-    EXPECT_TRUE(fs::exists(dir_ / "started.txt"));
+    EXPECT_TRUE(eventwait::WaitFor([&] { return fs::exists(dir_ / "started.txt"); }));
 }
 
 TEST_F(Shell, MissingFilesAndUnknownVerbsFail) {

@@ -18,7 +18,7 @@ using namespace vb::sound;
 
 namespace {
 
-using eventwait::RunEvents;
+using eventwait::RunPostedEvents;
 using eventwait::WaitFor;
 
 struct Receiver : DirectXEvent8 {
@@ -82,7 +82,7 @@ TEST_F(Sound, PlaysToTheEndAndNotifiesOnceOnTheUiThread) {
     buffer->Play(0);
     EXPECT_EQ(buffer->GetStatus(), DSBSTATUS_PLAYING);
     ASSERT_TRUE(WaitFor([&] { return !owner.ids.empty(); }));
-    RunEvents(60);
+    ASSERT_TRUE(RunPostedEvents());
     EXPECT_EQ(owner.ids, std::vector<int32_t>{id});
     EXPECT_EQ(owner.onUiThread, std::vector<bool>{true});
     EXPECT_EQ(buffer->GetStatus(), 0);
@@ -110,12 +110,12 @@ TEST_F(Sound, StopKeepsTheCursorAndNotifies) {
     EXPECT_GT(stoppedAt, 0);
     EXPECT_EQ(stoppedAt % 4, 0);
     EXPECT_EQ(buffer->GetStatus(), 0);
-    RunEvents(60);
+    ASSERT_TRUE(RunPostedEvents());
     buffer->GetCurrentPosition(cursors);
     EXPECT_EQ(cursors.lPlay, stoppedAt);
     EXPECT_EQ(owner.ids, std::vector<int32_t>{id});
     buffer->Stop();  // already stopped: no second notification
-    RunEvents(20);
+    ASSERT_TRUE(RunPostedEvents());
     EXPECT_EQ(owner.ids.size(), 1u);
     // Playing again goes on from the cursor.
     buffer->Play(DSBPLAY_LOOPING);
@@ -188,14 +188,14 @@ TEST_F(Sound, ReleasedBuffersAndDestroyedEventsNotifyNobody) {
         auto buffer = MakeSignallingAtStop(p, id);
         buffer->Play(0);
     }  // released while playing: silenced without a notification
-    RunEvents(40);
+    ASSERT_TRUE(RunPostedEvents());
     EXPECT_TRUE(owner.ids.empty());
 
     auto buffer = MakeSignallingAtStop(p, id);
     buffer->Play(0);
     buffer->Stop();
     dx.DestroyEvent(id);  // before the notification is delivered
-    RunEvents(40);
+    ASSERT_TRUE(RunPostedEvents());
     EXPECT_TRUE(owner.ids.empty());
     dx.DestroyEvent(other);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/windows/WindowRegistry.h"
+#include "tests/support/EventWaits.h"
 #include "tests/support/QtTestApp.h"
 
 using namespace vb;
@@ -39,12 +40,12 @@ protected:
     }
 };
 
-// Waits (letting events run) until `done` holds or about ten seconds pass.
+// Waits (letting events run) until `done` holds or the generous bound passes.
 bool WaitFor(const std::function<bool()>& done, QProcess* process = nullptr) {
     QElapsedTimer clock;
     clock.start();
     while (!done()) {
-        if (clock.elapsed() > 10000) return false;
+        if (clock.elapsed() > eventwait::kGenerousWaitMs) return false;
         if (process) process->waitForReadyRead(20);
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
