@@ -7,7 +7,6 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -27,7 +26,9 @@
 #include "platform/settings/Settings.h"
 #include "platform/shell/Shell.h"
 #include "platform/windows/WindowRegistry.h"
+#include "tests/support/EventWaits.h"
 #include "tests/support/QtTestApp.h"
+#include "tests/support/UnexpectedBoxes.h"
 
 namespace jobtest {
 
@@ -119,19 +120,10 @@ inline int SettingsRowCount() {
     return count;
 }
 
-// The bound of every wait for the programs: generous, as a machine busy with other work can be
-// slow; a wait that succeeds ends as soon as its condition holds.
-inline constexpr int kGenerousWaitMs = 90000;
-
-// Lets events run until `done` holds or the bound passes.
+// The bound of every wait for the programs, and the wait itself (events run meanwhile).
+using eventwait::kGenerousWaitMs;
 inline bool WaitUntil(const std::function<bool()>& done, int boundMs = kGenerousWaitMs) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > boundMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
+    return eventwait::WaitFor(done, boundMs);
 }
 
 // The file that receives the started programs' platform message boxes, "title|text" a line.
