@@ -5,9 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QImage>
-#include <QThread>
 
 #include "platform/runtime/DoEvents.h"
 #include "tests/editor/EditorWindowFixture.h"
@@ -209,13 +207,7 @@ TEST_F(Process, ResultPlaysWithTheMovingWaveformAndTheEndReturnsThePictures) {
         }
         return n;
     };
-    QElapsedTimer clock;
-    clock.start();
-    while (drawn() == 0 && clock.elapsed() < 1000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    EXPECT_GT(drawn(), 0);
+    EXPECT_TRUE(jobtest::WaitUntil([&] { return drawn() > 0; }));
 
     // A foreign event id changes nothing; the player's own returns every picture to idle.
     form->DXCallback(form->WavePlayer().WaveEvent() + 1000);

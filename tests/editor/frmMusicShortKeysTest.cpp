@@ -1,6 +1,7 @@
 // The editor's keys through the real window, with the table as installed beside the programs:
 // keypad keys and Enter go to the edit page, other keys to the table only while the table keys are
 // on, Ctrl+F10 always; the first matching column wins; entries act as their column says.
+#include <filesystem>
 #include <memory>
 
 #include "dialogs/ShortKeys.h"
@@ -96,6 +97,35 @@ TEST_F(ShortKeys, KeepOnTopTwiceAndPlaybackSeeksGuarded) {
     // No file in the view: back, on and start do nothing.
     for (int entry : {13, 14, 15}) form->RunShortcutAction(entry);
     EXPECT_TRUE(form->GrafPlay().FileName().empty());
+}
+
+// With the source playing, back and on move the play cursor 5 s only while it stays inside the
+// sound (a move to exactly its start or end is not made), start goes to 0.
+TEST_F(ShortKeys, PlaybackSeeksMoveThePlayPositionWithinTheSound) {
+    const std::filesystem::path source = job / "segments" / "song.wav";
+    edtest::WriteSine16(source, 20);
+    form->RunShortcutAction(12);  // play the source
+    view::ClsGrafPlay& view = form->GrafPlay();
+    ASSERT_EQ(view.FileName(), source.string());
+    ASSERT_NEAR(view.MediaTimeLength(), 20, 0.01);
+    struct Row {
+        double from;
+        int entry;
+        double to;
+    };
+    const Row rows[] = {
+        {10, 13, 5}, {5, 13, 5}, {5.5, 13, 0.5}, {3, 13, 3},
+        {10, 14, 15}, {15, 14, 15}, {14.5, 14, 19.5}, {18, 14, 18},
+        {12, 15, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.entry) + " from " + std::to_string(row.from));
+        view.CreatNewPosition(row.from);
+        form->RunShortcutAction(row.entry);
+        EXPECT_DOUBLE_EQ(view.TimePosition(), row.to);
+    }
+    form->RunShortcutAction(12);  // stop
+    EXPECT_EQ(view.FileName(), "");
 }
 
 TEST_F(ShortKeys, NoTableFileLeavesOnlyKeypadAndEnter) {

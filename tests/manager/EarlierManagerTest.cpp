@@ -125,6 +125,53 @@ TEST_F(TakeOver, JobsJoinInTheOrderTheyWereOpened) {
     EXPECT_EQ(Get("JobsCount"), "3");
 }
 
+// A job taken over keeps its number from new editors after its editor is killed, until the job
+// watch has offered its results; then the number is free for the next job.
+TEST_F(TakeOver, ATakenOverJobsNumberStaysKeptUntilItsResultsAreOffered) {
+    const auto root = Root();
+    ASSERT_TRUE(root);
+    std::optional<protocol::JobNumberClaim> claim = protocol::JobNumberClaim::Take(*root);
+    ASSERT_TRUE(claim);
+    const int number = claim->Number();
+    const std::string jobFolder = protocol::JobFolderName(number);
+    jobtest::StandInEditor editor("Song", "");
+    vb::SetPropA(editor.h, "Song", editor.h);
+    vb::SaveSetting(kApp, kSection, std::to_string(editor.h),
+                    std::to_string(editor.h) + "\\0\\0\\Show\\Music\\0\\37\\" + jobFolder);
+    vb::SaveSetting(kApp, kSection, "JobsCount", "1");
+    const fs::path folder = jobtest::JobRootFolder() / jobFolder;
+    fs::create_directories(folder / "donefiles");
+    std::ofstream(folder / "donefiles" / "tune.wav", std::ios::binary) << "RIFF-kept";
+    frmHL form;
+    form.Load();
+    ASSERT_EQ(form.Jobs().JobCount(), 1);
+
+    // The editor is killed: its lock and its window go. A job opened now takes another number.
+    claim.reset();
+    editor.Gone();
+    {
+        const auto next = protocol::JobNumberClaim::Take(*root);
+        ASSERT_TRUE(next);
+        EXPECT_NE(next->Number(), number);
+    }
+    EXPECT_TRUE(fs::exists(folder / "donefiles" / "tune.wav"));
+
+    // The watch drops the job and offers its result; then the number is free.
+    std::vector<std::string> offers;
+    vb::SetModalFormHook([&](vb::Form& f) {
+        auto& box = static_cast<dialogs::frmMessgBox&>(f);
+        offers.push_back(box.Label1.Caption());
+        box.Button_Click(0);
+    });
+    form.Timer1_Timer();
+    EXPECT_EQ(form.Jobs().JobCount(), 0);
+    EXPECT_EQ(offers.size(), 1u);
+    EXPECT_FALSE(fs::exists(folder));
+    const auto after = protocol::JobNumberClaim::Take(*root);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->Number(), number);
+}
+
 // The real programs: editors started by a manager of this test program or by the real manager
 // program, a killed manager, a killed editor.
 class EarlierJobs : public jobtest::ProgramTest {
