@@ -142,6 +142,29 @@ TEST(ClipRepairFile, ResultLiesBesideTheSourceWithTmpAddedToItsName) {
     EXPECT_EQ(ClipRepairOutputPath("x.wav"), "xtmp.wav");
 }
 
+// The engine needs a frame N of at least one sample (51 Hz and above) and a delay line of at most
+// 32766 samples (up to 2463035 Hz).
+TEST(ClipRepairFile, RatesTheEngineCanHold) {
+    const std::string cannot = "Cannot repair the clipping of this file: ";
+    struct Row {
+        int32_t rate;
+        std::string refusal;
+    };
+    const Row rows[] = {
+        {50, cannot + "its sample rate is too low."}, {51, ""}, {2463035, ""},
+        {2463036, cannot + "its sample rate is too high."},
+    };
+    for (const Row& row : rows) {
+        WaveSourceInfo source;
+        source.Valid = true;
+        source.Channels = 1;
+        source.Rate = row.rate;
+        source.Bits = 16;
+        source.Frames = 1000;
+        EXPECT_EQ(ClipRepairRefusal(source), row.refusal) << row.rate;
+    }
+}
+
 // Never beyond +-0.8: the same samples come back (the gain stays 1), in their places, with the
 // source's rate, width, channels and frame count.
 TEST(ClipRepairFile, CleanFileComesBackUnchangedAndAligned) {

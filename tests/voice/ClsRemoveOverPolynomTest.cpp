@@ -115,6 +115,18 @@ TEST(ClipRepairEngine, ConstantLevelAboveTheThresholdSetsQualityZero) {
     EXPECT_NEAR(out.back() * e.GainDivisor(), 0.9, 1e-12);
 }
 
+// A level held at full scale is too long to rebuild and passes as it came, the gain untouched:
+// every output is limited to +-0.99.
+TEST(ClipRepairEngine, OutputIsLimitedToNinetyNineHundredths) {
+    for (const double level : {1.0, -1.0}) {
+        SCOPED_TRACE(level);
+        ClsRemoveOverPolynom e = EngineFor(22050);
+        const std::vector<double> out = Feed(e, std::vector<double>(2000, level));
+        EXPECT_NEAR(e.GainDivisor(), 1.0, 1e-12);
+        EXPECT_EQ(out.back(), 0.99 * level);
+    }
+}
+
 // Runs start only strictly beyond the thresholds: a stream at exactly +-0.8 has none, a stream at
 // 0.8 right after 0.85 continues the run (it is one run of the whole stretch, too long to rebuild).
 TEST(ClipRepairEngine, ExactThresholdContinuesButDoesNotStartARun) {
