@@ -34,6 +34,15 @@ std::string Get(const std::string& key) { return vb::GetSetting(kApp, kSection, 
 
 std::optional<protocol::Folder> Root() { return protocol::Folder::Open(jobtest::JobRootFolder().string()); }
 
+// Answers every offer of a gone job's results with `button`, recording its text.
+void AnswerOffers(std::vector<std::string>& offers, int button) {
+    vb::SetModalFormHook([&offers, button](vb::Form& f) {
+        auto& box = static_cast<dialogs::frmMessgBox&>(f);
+        offers.push_back(box.Label1.Caption());
+        box.Button_Click(button);
+    });
+}
+
 // The rules by which a load takes a job over, with stand-in editor windows of this process (this
 // process holding a job number's lock stands for a running editor).
 class TakeOver : public jobtest::ManagerWindowTest {};
@@ -158,11 +167,7 @@ TEST_F(TakeOver, ATakenOverJobsNumberStaysKeptUntilItsResultsAreOffered) {
 
     // The watch drops the job and offers its result; then the number is free.
     std::vector<std::string> offers;
-    vb::SetModalFormHook([&](vb::Form& f) {
-        auto& box = static_cast<dialogs::frmMessgBox&>(f);
-        offers.push_back(box.Label1.Caption());
-        box.Button_Click(0);
-    });
+    AnswerOffers(offers, 0);
     form.Timer1_Timer();
     EXPECT_EQ(form.Jobs().JobCount(), 0);
     EXPECT_EQ(offers.size(), 1u);
@@ -290,11 +295,7 @@ TEST_F(EarlierJobs, AKilledEditorsResultsWaitForTheirOfferWhileTheNextJobOpens) 
     // The watch drops the killed job and offers its result, then its folder goes.
     saveAs = (work / "restored.wav").string();
     std::vector<std::string> offers;
-    vb::SetModalFormHook([&](vb::Form& f) {
-        auto& box = static_cast<dialogs::frmMessgBox&>(f);
-        offers.push_back(box.Label1.Caption());
-        box.Button_Click(1);
-    });
+    AnswerOffers(offers, 1);
     form.Timer1_Timer();
     EXPECT_EQ(offers, std::vector<std::string>{"A Previous Music job was not closed properly, do you want to "
                                                "restore and save its Done file  tune.wav?"});
