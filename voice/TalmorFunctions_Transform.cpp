@@ -59,7 +59,7 @@ std::shared_ptr<clsMatrix> FirstRows(const clsMatrix& m, int32_t rows) {
 }
 
 void Write(const std::shared_ptr<clsMatrix>& y, int32_t rate, int32_t bits, const std::string& name) {
-    if (!WriteResultWav(y, rate, bits, name)) throw Refusal({});  // the writer has shown its message
+    if (!WriteResultWav(y, rate, bits, name)) throw Refusal("");  // the writer has shown its message
 }
 
 // Runs a transformation's body: a refusal or run-time error shows one message (none when the
@@ -111,7 +111,7 @@ int16_t TalmorFunctions::PsolaTransform(FacadeWindow& Frm) {
 
         if (!f.SoundKey || f.SoundKey->size1 == 0) {
             PitchAnalysis(Frm);
-            if (f.AnalysisFailed != 0) throw Refusal({});  // the analysis has shown why
+            if (f.AnalysisFailed != 0) throw Refusal("");  // the analysis has shown why
         }
         if (!f.SoundKey || f.SoundKey->size1 == 0 || !f.SoundPitchStory)
             throw Refusal("Cannot transform the voice: its pitch analysis has no result.");
@@ -158,7 +158,7 @@ bool TalmorFunctions::LPCTransform(FacadeWindow& Frm) {
         state.Initial_matrix(120, 1);
 
         if (!f.SoundParcor || f.SoundParcor->size1 == 0) {
-            if (LPCAnalysis(Frm)) throw Refusal({});  // the analysis has shown why
+            if (LPCAnalysis(Frm)) throw Refusal("");  // the analysis has shown why
         }
         if (!f.SoundParcor || f.SoundParcor->size1 == 0 || !f.SoundSource || !f.SoundKey)
             throw Refusal("Cannot transform the voice: its linear-prediction analysis has no result.");

@@ -526,6 +526,7 @@ TEST(VoiceTransform, SourcesItCannotUseAreRefusedWithOneMessage) {
         const char* what;
         wavbytes::Bytes bytes;
         double qp;
+        std::vector<Method> methods = {Method::Psola, Method::Lpc};
     };
     wavbytes::ByteBuilder shortData;
     for (int k = 0; k < 300; ++k) shortData.I16(int16_t(3000 * std::sin(k / 7.0)));
@@ -536,18 +537,20 @@ TEST(VoiceTransform, SourcesItCannotUseAreRefusedWithOneMessage) {
         {"too short for the analyses", wavbytes::Wav44(1, 22050, 16, shortData.bytes()), 1.1},
         {"a ratio below 0", wavbytes::Wav44(1, 22050, 16, voiceData.bytes()), -1.0},
         {"a ratio far beyond three octaves", wavbytes::Wav44(1, 22050, 16, voiceData.bytes()), 40.0},
+        // The pitch-synchronous transformation passes silence through; the linear prediction needs a voice.
+        {"silence", wavbytes::Wav44(1, 22050, 16, wavbytes::Bytes(44100, 0)), 1.1, {Method::Lpc}},
     };
     for (const Case& c : cases) {
         const fs::path in = Folder() / "bad.wav", out = Folder() / "bad-out.wav";
         wavbytes::WriteBytes(in, c.bytes);
-        for (Method m : {Method::Psola, Method::Lpc}) {
+        for (Method m : c.methods) {
             SCOPED_TRACE(std::string(c.what) + " " + Name(m));
             fs::remove(out);
             RecordingMsgBox boxes;
             TestWindow w;
             w.pointer = 2;
             EXPECT_FALSE(Transform(m, in, out, c.qp, 1.0, w).done);
-            EXPECT_GE(boxes.Count(), 1u);
+            EXPECT_EQ(boxes.Count(), 1u) << testing::PrintToString(boxes.Prompts());
             EXPECT_FALSE(fs::exists(out));
             EXPECT_EQ(w.pointer, 2);
         }
