@@ -133,3 +133,17 @@ Variant clsMatrixComplex::fftm(const Variant&) const {
 Variant clsMatrixComplex::ifftm(const Variant&) const {
     return Variant();
 }
+
+// Read through a complex matrix of the values, kept by the view; a matrix without cells gives a
+// view without cells.
+matrix::ComplexView matrix::KindTraits<clsMatrixComplex>::ViewOf(const clsMatrixComplex& m) {
+    if (m.Cells().empty()) {
+        ComplexView none;
+        none.shape = {m.size1, m.size2};
+        return none;
+    }
+    auto c = std::make_shared<clsComplexMatrix>()->CopyObject_mc(m);
+    ComplexView v = matrix::ViewOf(*c);
+    v.owner = std::move(c);
+    return v;
+}

@@ -29,19 +29,12 @@ class clsLong;
 // the complex matrix does: its results are complex matrices, except that a complex-element operand
 // gives a new complex-element matrix (new cell objects). After the size message every worker gives
 // null.
-template <>
-struct matrix::OperatorKind<clsMatrixComplex> {
-    template <Family, Suffix S>
-    using Result = std::conditional_t<S == Suffix::MC, clsMatrixComplex, clsComplexMatrix>;
-    static constexpr OnOverflow kOverflow = OnOverflow::Raise;
-    static constexpr bool kUnfilledAfterProductRefusal = false;
-};
-
+//
 // The complex-element kind's shape: the results share the receiver's cell objects (empty cells
 // stay empty), except Conj and CTranspose, which make new ones (an empty cell raises run-time
 // error 91); OutMatrixByVector without dimention picks columns. Nothing changes in place.
 template <>
-struct matrix::ShapeKind<clsMatrixComplex> : matrix::ShapeDefaults {
+struct matrix::KindTraits<clsMatrixComplex> : matrix::ShapeDefaults {
     static const std::string& Tag() { return tag::MatrixComplex; }
     static constexpr Conjugation kConjugation = Conjugation::Cells;
     static constexpr bool kInPlace = false;
@@ -55,6 +48,14 @@ struct matrix::ShapeKind<clsMatrixComplex> : matrix::ShapeDefaults {
             z = MakeComplex(z->Real, -z->Image);
         }
     }
+
+    template <Family, Suffix S>
+    using Result = std::conditional_t<S == Suffix::MC, clsMatrixComplex, clsComplexMatrix>;
+    static constexpr OnOverflow kOverflow = OnOverflow::Raise;
+    static constexpr bool kUnfilledAfterProductRefusal = false;
+
+    // How the frames read it (View.h).
+    static ComplexView ViewOf(const clsMatrixComplex& m);
 };
 
 // The element-wise functions (SinM ... SqrM, Power, LogBaseM) come from

@@ -238,3 +238,7 @@ std::shared_ptr<clsComplexMatrix> MakeComplexMatrix(Array<double> re, Array<doub
     c->SetComplexAll(std::move(re), std::move(im), name);
     return c;
 }
+
+matrix::ComplexView matrix::KindTraits<clsComplexMatrix>::ViewOf(const clsComplexMatrix& m) {
+    return ComplexView::Of(m.size1, m.size2, m.RealCells(), m.ImageCells());
+}

@@ -31,18 +31,11 @@ class clsString;
 // squared modulus underflows to 0, gives 1e306 + 0i with "Divide by zero." once per call. After the
 // size message MtimesC, MtimesR and MtimesL give null, the converting Mtimes workers a new,
 // unfilled complex matrix; the other families give null.
-template <>
-struct matrix::OperatorKind<clsComplexMatrix> {
-    template <Family, Suffix>
-    using Result = clsComplexMatrix;
-    static constexpr OnOverflow kOverflow = OnOverflow::Raise;
-    static constexpr bool kUnfilledAfterProductRefusal = true;
-};
-
+//
 // The complex kind's shape: both parts move alike; Conj and CTranspose negate the imaginary
 // parts; Rearrange and CatRefresh move cells through Real and Image, never changing a sign.
 template <>
-struct matrix::ShapeKind<clsComplexMatrix> : matrix::ShapeDefaults {
+struct matrix::KindTraits<clsComplexMatrix> : matrix::ShapeDefaults {
     static const std::string& Tag() { return tag::Complex; }
     static constexpr Conjugation kConjugation = Conjugation::Cells;
     static constexpr bool kByVector = true;
@@ -59,6 +52,14 @@ struct matrix::ShapeKind<clsComplexMatrix> : matrix::ShapeDefaults {
     static void Conjugate(CellStore<double>&, CellStore<double>& im) {
         for (double& y : im.Cells()) y = -y;
     }
+
+    template <Family, Suffix>
+    using Result = clsComplexMatrix;
+    static constexpr OnOverflow kOverflow = OnOverflow::Raise;
+    static constexpr bool kUnfilledAfterProductRefusal = true;
+
+    // How the frames read it (View.h).
+    static ComplexView ViewOf(const clsComplexMatrix& m);
 };
 
 // The element-wise functions (SinM ... SqrM, Power, LogBaseM) come from

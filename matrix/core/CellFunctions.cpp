@@ -103,7 +103,7 @@ const Leaving Log10{.outside = Negative,
                     .divisor = std::log(10.0)};
 
 template <class T>
-Variant MapLeaving(const SideView<T, Zero>& x, const Leaving& f) {
+Variant MapLeaving(const View<T>& x, const Leaving& f) {
     if (!x.HasCells()) return Variant();
     const auto fallback = [&](double v) {
         const ComplexRef z = (MakeComplex(v, 0).get()->*f.fallback)();

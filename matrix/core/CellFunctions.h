@@ -137,7 +137,7 @@ inline const auto AsinhOdd =
 // row's formula or its guard's substitute, one message per call; a value beyond range is
 // substituted or raises run-time error 6 (rule). Null for x without cells.
 template <class T, class Value, class Guarded>
-std::shared_ptr<clsMatrix> Map(const SideView<T, Zero>& x, const Within<Value, Guarded>& f,
+std::shared_ptr<clsMatrix> Map(const View<T>& x, const Within<Value, Guarded>& f,
                                OnOverflow rule = OnOverflow::Substitute) {
     if (!x.HasCells()) return nullptr;
     ResultCells<false> r(x.shape);

@@ -109,7 +109,7 @@ std::shared_ptr<clsMatrixComplex> Build(ResultParts&& p, const clsMatrixComplex*
 // member answers with no result.
 template <class K>
 ComplexView CellsOf(const K& m) {
-    if (m.size1 < 1 || m.size2 < 1) return {};
+    if (m.size1 < 1 || m.size2 < 1) return ComplexView{};
     return ViewOf(m);
 }
 

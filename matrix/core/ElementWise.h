@@ -17,41 +17,13 @@
 
 #include "matrix/core/Array.h"
 #include "matrix/core/Conventions.h"
+#include "matrix/core/View.h"
 #include "platform/runtime/VbError.h"
 
 namespace matrix {
 
 inline const std::string kOverflowMessage = "Overflow.";
 inline const std::string kDivideByZeroMessage = "Divide by zero.";
-
-// The sizes of a matrix.
-struct Shape {
-    int32_t rows = 0;
-    int32_t cols = 0;
-
-    size_t Count() const { return static_cast<size_t>(rows) * static_cast<size_t>(cols); }
-    bool IsScalar() const { return rows == 1 && cols == 1; }
-    bool operator==(const Shape&) const = default;
-};
-
-// A kind's cells as a kernel reads them: its sizes and its cells in column-major order. A matrix
-// without cells, or whose public sizes no longer agree with its store, gives a view without cells
-// (data == nullptr), which every kernel refuses instead of reading out of bounds.
-template <class T>
-struct CellsView {
-    Shape shape;
-    const T* data = nullptr;
-
-    static CellsView Of(int32_t size1, int32_t size2, const std::vector<T>& cells) {
-        CellsView v;
-        v.shape = {size1, size2};
-        if (size1 >= 1 && size2 >= 1 && cells.size() == v.shape.Count()) v.data = cells.data();
-        return v;
-    }
-    bool HasCells() const { return data != nullptr; }
-    size_t Count() const { return shape.Count(); }
-    const T& operator[](size_t k) const { return data[k]; }
-};
 
 // The shape rule of the element-wise operators. Returns the result's shape, or shows the family's
 // message (a plain message box) and returns nothing.

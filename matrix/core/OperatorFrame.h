@@ -78,80 +78,13 @@ inline void Accumulate(int32_t& cell, Checked32 term) {
     cell = (term + Checked32{cell}).v;
 }
 
-// --- Views ------------------------------------------------------------------------------------
-
-// One side of an operator: its shape and its cells in column-major order. T is the stored type
-// of the real parts (double, or int32_t for the integer kind, converted exactly when read); Im is
-// Zero for a real side and double for a complex one. A side without cells (never filled, or sizes
-// that no longer agree with the store) has no data and is refused by every kernel. `owner` keeps
-// a converted operand alive while the view is read.
-template <class T, class Im>
-struct SideView {
-    static constexpr bool kComplex = std::is_same_v<Im, double>;
-    using Stored = T;
-    Shape shape;
-    const T* re = nullptr;
-    const double* im = nullptr;  // read only when kComplex
-    std::shared_ptr<const MatrixObject> owner;
-
-    bool HasCells() const { return re != nullptr && (!kComplex || im != nullptr); }
-    double Re(size_t k) const { return static_cast<double>(re[k]); }
-    // The real part in the arithmetic V of a kernel (double, or Checked32 for integer cells).
-    template <class V>
-    V Get(size_t k) const {
-        if constexpr (std::is_same_v<V, Checked32>)
-            return Checked32{re[k]};
-        else
-            return static_cast<double>(re[k]);
-    }
-    Im ImPart(size_t k) const {
-        if constexpr (kComplex)
-            return im[k];
-        else
-            return Zero{};
-    }
-};
-using RealView = SideView<double, Zero>;
-using LongView = SideView<int32_t, Zero>;
-using ComplexView = SideView<double, double>;
+// --- Sides ------------------------------------------------------------------------------------
 
 // The arithmetic of the product, sum and difference of two sides: 32-bit integer arithmetic when
 // both hold integers (the result stays an integer matrix), else 64-bit floating point.
+// X and Y are the views (View.h) of the two sides.
 template <class X, class Y>
 using Arithmetic = std::conditional_t<std::is_same_v<X, LongView> && std::is_same_v<Y, LongView>, Checked32, double>;
-
-// A view of stored parts whose sizes must agree with the public sizes.
-template <class T>
-SideView<T, Zero> ViewOfCells(int32_t size1, int32_t size2, const std::vector<T>& re) {
-    const CellsView<T> c = CellsView<T>::Of(size1, size2, re);
-    return {c.shape, c.data, nullptr, {}};
-}
-inline ComplexView ViewOfParts(int32_t size1, int32_t size2, const std::vector<double>& re,
-                               const std::vector<double>& im) {
-    const CellsView<double> r = CellsView<double>::Of(size1, size2, re);
-    const CellsView<double> i = CellsView<double>::Of(size1, size2, im);
-    return {r.shape, r.data, i.data, {}};
-}
-// One number, or one complex number, as a 1 x 1 side (the view reads the caller's variables).
-inline RealView ViewOfNumber(const double& a) {
-    return {Shape{1, 1}, &a, nullptr, {}};
-}
-inline ComplexView ViewOfNumber(const double& re, const double& im) {
-    return {Shape{1, 1}, &re, &im, {}};
-}
-inline LongView ViewOfNumber(const int32_t& a) {
-    return {Shape{1, 1}, &a, nullptr, {}};
-}
-
-// The view of each kind, the proxy through which every operand reaches the kernels. A
-// complex-element matrix is read through a complex matrix of its values, which the view keeps (an
-// empty cell raises run-time error 91).
-RealView ViewOf(const clsMatrix& m);
-LongView ViewOf(const clsLong& m);
-ComplexView ViewOf(const clsComplexMatrix& m);
-ComplexView ViewOf(const clsMatrixComplex& m);
-RealView ViewOf(const double& a);
-ComplexView ViewOf(const clsComplex& a);
 
 // --- Cell operations --------------------------------------------------------------------------
 

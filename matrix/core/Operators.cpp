@@ -1,5 +1,4 @@
-// The operator template of Operators.h, instantiated for every kind that has operators, and the
-// views of every kind that the kernels of OperatorFrame.h read.
+// The operator template of Operators.h, instantiated for every kind that has operators.
 #include "matrix/core/Operators.h"
 
 #include <type_traits>
@@ -30,31 +29,6 @@ void FinishCells(Array<double>& re, Array<double>& im, OnOverflow rule) {
     OnceWarning overflow(kOverflowMessage);
     FinishNonFinite(re.Cells().data(), re.size(), rule, overflow);
     FinishNonFinite(im.Cells().data(), im.size(), rule, overflow);
-}
-
-// --- Views of the sides -------------------------------------------------------------------------
-
-RealView ViewOf(const clsMatrix& m) {
-    return ViewOfCells(m.size1, m.size2, m.Cells());
-}
-LongView ViewOf(const clsLong& m) {
-    return ViewOfCells(m.size1, m.size2, m.Cells());
-}
-ComplexView ViewOf(const clsComplexMatrix& m) {
-    return ViewOfParts(m.size1, m.size2, m.RealCells(), m.ImageCells());
-}
-// A complex-element matrix is read through a complex matrix of its values, kept by the view.
-ComplexView ViewOf(const clsMatrixComplex& m) {
-    auto c = std::make_shared<clsComplexMatrix>()->CopyObject_mc(m);
-    ComplexView v = ViewOf(*c);
-    v.owner = std::move(c);
-    return v;
-}
-RealView ViewOf(const double& a) {
-    return ViewOfNumber(a);
-}
-ComplexView ViewOf(const clsComplex& a) {
-    return ViewOfNumber(a.Real, a.Image);
 }
 
 std::shared_ptr<clsMatrix> ResultMatrix(ResultCells<false>&& r) {
@@ -157,7 +131,7 @@ auto Operators<K>::Work(const A& a) const {
 template <class K>
 template <Family F, class A>
 auto Operators<K>::Run(const A& a, Suffix as) const {
-    using Kind = OperatorKind<K>;
+    using Kind = KindTraits<K>;
     using T = typename Kind::template Result<F, SuffixOf<A>()>;
     if constexpr (IsConverted<A>) {
         auto r = Run<F>(*Converted(a), as);

@@ -6,16 +6,10 @@
 // converting workers (MC, RArray, LArray, CArray) make the matrix of their operand and run the
 // worker of that matrix's suffix.
 //
-// What differs between kinds is said once per kind by a specialisation of OperatorKind beside the
-// kind's class:
-//   template <Family, Suffix> using Result  the class of a worker's result;
-//   static constexpr OnOverflow kOverflow   a result cell beyond the floating-point range;
-//   static constexpr bool kUnfilledAfterProductRefusal
-//                                           the converting Mtimes workers give a new unfilled
-//                                           object, not null, after the size message;
-//   static constexpr double ZeroDivisorImage(Suffix)   (optional; 0 when absent)
-//                                           the imaginary part of a complex receiver's quotient
-//                                           by a real zero divisor, by the operand's suffix.
+// What differs between kinds is said once per kind in its traits (KindTraits, View.h): the class
+// of a worker's result, what a cell beyond the floating-point range does, what the converting
+// Mtimes workers give after the size message, and the imaginary part of a quotient by a real zero
+// divisor.
 // Two integer sides multiply, add and subtract in checked 32-bit integer arithmetic.
 // Workers return null after their family's size message, and for a receiver or operand without
 // cells (without a message); the receiver and the operand are never changed; results have an
@@ -43,13 +37,10 @@ constexpr bool IsComplexSuffix(Suffix s) {
 }
 
 template <class K>
-struct OperatorKind;
-
-template <class K>
 class Operators {
   public:
     template <Family F, Suffix S>
-    using Result = std::shared_ptr<typename OperatorKind<K>::template Result<F, S>>;
+    using Result = std::shared_ptr<typename KindTraits<K>::template Result<F, S>>;
 
     Result<Family::Mtimes, Suffix::C> MtimesC(const clsComplexMatrix& a) const;
     Result<Family::Mtimes, Suffix::R> MtimesR(const clsMatrix& a) const;

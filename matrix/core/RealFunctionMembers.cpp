@@ -32,7 +32,7 @@ struct KindRows<clsLong> {
 // with one: the real kind substitutes, the integer kind raises run-time error 6.
 template <class K, class Value, class Guarded>
 std::shared_ptr<clsMatrix> Run(const RealFunctions<K>& self, const Within<Value, Guarded>& row) {
-    return Map(ViewOf(static_cast<const K&>(self)), row, OperatorKind<K>::kOverflow);
+    return Map(ViewOf(static_cast<const K&>(self)), row, KindTraits<K>::kOverflow);
 }
 template <class K>
 Variant Run(const RealFunctions<K>& self, const Leaving& row) {

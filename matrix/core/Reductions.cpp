@@ -42,15 +42,9 @@ Array<T> StoreOf(Shape s) {
     return s.rows == 1 ? Array<T>::Vector(1, s.cols) : Array<T>::Matrix(1, s.rows, 1, s.cols);
 }
 
-ComplexCells CellsOf(const clsComplexMatrix& m, std::shared_ptr<const void> owner) {
-    const CellsView<double> re = CellsView<double>::Of(m.size1, m.size2, m.RealCells());
-    const CellsView<double> im = CellsView<double>::Of(m.size1, m.size2, m.ImageCells());
-    return {re.shape, re.data, im.data, std::move(owner)};
-}
-
 }  // namespace
 
-// --- Orders and views ----------------------------------------------------------------------------
+// --- Orders ----------------------------------------------------------------------------
 
 // Texts by their UTF-16 code units: the first differing unit decides, and a text that begins a
 // longer one is the smaller. Up to the first differing byte the texts agree, so only the code
@@ -70,35 +64,6 @@ int TextOrder::operator()(const std::string& a, const std::string& b) const {
 
 bool IsNonzero(const std::string& text) {
     return Variant(text).ToDouble() != 0;
-}
-
-CellsView<double> ValuesOf(const clsMatrix& m) {
-    return CellsView<double>::Of(m.size1, m.size2, m.Cells());
-}
-CellsView<int32_t> ValuesOf(const clsLong& m) {
-    return CellsView<int32_t>::Of(m.size1, m.size2, m.Cells());
-}
-CellsView<std::string> ValuesOf(const clsString& m) {
-    if (!m.Allocated()) vb::Raise(vb::SubscriptOutOfRange);
-    return CellsView<std::string>::Of(m.size1, m.size2, m.Cells());
-}
-ComplexCells ValuesOf(const clsComplexMatrix& m) {
-    return CellsOf(m, nullptr);
-}
-ComplexCells ValuesOf(const clsMatrixComplex& m) {
-    if (m.Cells().empty()) {
-        ComplexCells none;
-        none.shape = {m.size1, m.size2};
-        return none;
-    }
-    auto c = std::make_shared<clsComplexMatrix>()->CopyObject_mc(m);
-    return CellsOf(*c, c);
-}
-OneValue<ComplexCell> ValuesOf(const clsComplex& a) {
-    return {{a.Real, a.Image}};
-}
-OneValue<std::string> ValuesOf(const std::string& a) {
-    return {a};
 }
 
 // --- Results -------------------------------------------------------------------------------------
@@ -162,7 +127,7 @@ namespace {
 // The cells of a kind whose value members need at least one (run-time error 9 otherwise).
 template <class K>
 auto FilledValues(const K& k) {
-    auto v = ValuesOf(k);
+    auto v = ViewOf(k);
     if (!v.HasCells()) vb::Raise(vb::SubscriptOutOfRange);
     return v;
 }
@@ -232,11 +197,11 @@ std::shared_ptr<clsLong> OrderReductions<K, T>::AnyObj(const Variant& dimention)
 }
 template <class K, class T>
 int32_t OrderReductions<K, T>::AllAll() const {
-    return AllCells(ValuesOf(static_cast<const K&>(*this)), true);
+    return AllCells(ViewOf(static_cast<const K&>(*this)), true);
 }
 template <class K, class T>
 int32_t OrderReductions<K, T>::AnyAny() const {
-    return AllCells(ValuesOf(static_cast<const K&>(*this)), false);
+    return AllCells(ViewOf(static_cast<const K&>(*this)), false);
 }
 
 template class OrderReductions<clsLong, int32_t>;
@@ -271,17 +236,17 @@ std::shared_ptr<clsComplexMatrix> ComplexDimExtremes(const K& self, const Varian
 
 template <class K>
 std::shared_ptr<clsComplex> ModulusReductions<K>::Min(const Variant& Tolerance) const {
-    const ComplexCells v = FilledValues(static_cast<const K&>(*this));
+    const ComplexView v = FilledValues(static_cast<const K&>(*this));
     return ScalarOf(v[*BestAt(v, ByModulusOrder(Tolerance), Extreme::Min)]);
 }
 template <class K>
 std::shared_ptr<clsComplex> ModulusReductions<K>::Max(const Variant& Tolerance) const {
-    const ComplexCells v = FilledValues(static_cast<const K&>(*this));
+    const ComplexView v = FilledValues(static_cast<const K&>(*this));
     return ScalarOf(v[*BestAt(v, ByModulusOrder(Tolerance), Extreme::Max)]);
 }
 template <class K>
 std::shared_ptr<clsComplexMatrix> ModulusReductions<K>::Minmax(const Variant& Tolerance) const {
-    const ComplexCells v = FilledValues(static_cast<const K&>(*this));
+    const ComplexView v = FilledValues(static_cast<const K&>(*this));
     const auto [lo, hi] = *MinmaxAt(v, ByModulusOrder(Tolerance));
     return Picked(v, {lo, hi}, Shape{1, 2});
 }
@@ -313,15 +278,15 @@ std::shared_ptr<clsLong> ModulusReductions<K>::AnyObj(const Variant& dimention) 
 }
 template <class K>
 int32_t ModulusReductions<K>::AllAll() const {
-    return AllCells(ValuesOf(static_cast<const K&>(*this)), true);
+    return AllCells(ViewOf(static_cast<const K&>(*this)), true);
 }
 template <class K>
 int32_t ModulusReductions<K>::AnyAny() const {
-    return AllCells(ValuesOf(static_cast<const K&>(*this)), false);
+    return AllCells(ViewOf(static_cast<const K&>(*this)), false);
 }
 template <class K>
 std::shared_ptr<clsMatrix> ModulusReductions<K>::AbsM() const {
-    const ComplexCells v = FilledValues(static_cast<const K&>(*this));
+    const ComplexView v = FilledValues(static_cast<const K&>(*this));
     std::vector<double> moduli(v.Count());
     for (size_t k = 0; k < moduli.size(); ++k) {
         const double s = v.re[k] * v.re[k] + v.im[k] * v.im[k];

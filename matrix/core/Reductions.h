@@ -5,7 +5,7 @@
 //   NumberOrder   the real and integer kinds: plain comparison of the values;
 //   TextOrder     the text kind: texts by their 16-bit code units;
 //   ModulusOrder  the complex kinds: squared moduli, level within a tolerance (CompareComplexAbs).
-// An order answers 1, 0 or -1 for (a, b). A candidate replaces a running minimum only when the
+// The engine reads every kind through its view (View.h). An order answers 1, 0 or -1 for (a, b). A candidate replaces a running minimum only when the
 // order of (best, candidate) is 1 and a running maximum only when it is -1, so of cells that the
 // order finds level the one met first stays.
 //
@@ -25,6 +25,7 @@
 
 #include "matrix/core/Cell.h"
 #include "matrix/core/ElementWise.h"
+#include "matrix/core/MatrixObject.h"
 #include "matrix/core/OperandTests.h"
 #include "matrix/core/Variant.h"
 
@@ -85,27 +86,7 @@ bool Replaces(const O& order, Extreme e, const T& best, const T& c) {
     return order(best, c) == (e == Extreme::Min ? 1 : -1);
 }
 
-// --- Views of cells ------------------------------------------------------------------------------
-
-// The complex kinds' cells as the engine reads them.
-struct ComplexCells {
-    Shape shape;
-    const double* re = nullptr;
-    const double* im = nullptr;
-    std::shared_ptr<const void> owner;  // keeps converted cells alive
-
-    bool HasCells() const { return re != nullptr && im != nullptr; }
-    size_t Count() const { return shape.Count(); }
-    ComplexCell operator[](size_t k) const { return {re[k], im[k]}; }
-};
-
-// The view of each kind. A text matrix that was never filled raises run-time error 9; a
-// complex-element matrix is read through a complex matrix of its values (an empty cell raises 91).
-CellsView<double> ValuesOf(const clsMatrix& m);
-CellsView<int32_t> ValuesOf(const clsLong& m);
-CellsView<std::string> ValuesOf(const clsString& m);
-ComplexCells ValuesOf(const clsComplexMatrix& m);
-ComplexCells ValuesOf(const clsMatrixComplex& m);
+// --- Cells ---------------------------------------------------------------------------------------
 
 // Whether a cell counts as nonzero. A text is read as a number (run-time error 13 when it is none).
 inline bool IsNonzero(double x) { return x != 0; }
@@ -287,21 +268,10 @@ int32_t AllCells(const V& v, bool every) {
 
 // --- Cell-by-cell extremes of a receiver and an operand ------------------------------------------
 
-// One number or one complex number as the operand of every cell (no size test).
-template <class T>
-struct OneValue {
-    T value;
-    bool HasCells() const { return true; }
-    const T& operator[](size_t) const { return value; }
-};
-inline OneValue<double> ValuesOf(double a) { return {a}; }
-OneValue<ComplexCell> ValuesOf(const clsComplex& a);
-OneValue<std::string> ValuesOf(const std::string& a);
-
+// True for an operand that is one value (a number, a text, a complex scalar) rather than a matrix:
+// it is the operand of every cell, without a size test.
 template <class A>
-inline constexpr bool kIsOneValue = false;
-template <class T>
-inline constexpr bool kIsOneValue<OneValue<T>> = true;
+inline constexpr bool kIsOneValue = !std::is_base_of_v<MatrixBase, A>;
 
 // A cell read as the value type T of a comparison (integers exactly as 64-bit floating point, real
 // numbers as complex values with imaginary part 0).
@@ -338,21 +308,20 @@ struct AsRealOrComplex {
 
 // The cell-by-cell extremes of receiver x and operand a compared as values of type T: cell k is the
 // operand's value where the order ranks it strictly below (Min) or above (Max) the receiver's, the
-// operand first, else the receiver's (a level pair keeps the receiver's). A matrix operand of
+// operand first, else the receiver's (a level pair keeps the receiver's). The operand is one value
+// for every cell (oneValue: a is 1 x 1) or a matrix of the receiver's cells; a matrix operand of
 // other sizes shows "Matrix dimensions must agree." and gives `itself`; a side without cells
 // gives an empty result.
 template <class T, class X, class A, class O, class Itself, class Make>
-auto PairwiseExtremes(Itself itself, const X& x, const A& a, const O& order, Extreme e, Make make) {
+auto PairwiseExtremes(Itself itself, const X& x, const A& a, bool oneValue, const O& order, Extreme e, Make make) {
     using R = decltype(itself());
-    if constexpr (!kIsOneValue<A>) {
-        if (!OperandSizesAgree(x.shape, a.shape)) return itself();
-    }
+    if (!oneValue && !OperandSizesAgree(x.shape, a.shape)) return itself();
     if (!x.HasCells() || !a.HasCells()) return R();
     const int wanted = e == Extreme::Min ? -1 : 1;
     std::vector<T> cells;
     cells.reserve(x.Count());
     for (size_t k = 0; k < x.Count(); ++k) {
-        T xk = ValueAs<T>(x[k]), ak = ValueAs<T>(a[kIsOneValue<A> ? 0 : k]);
+        T xk = ValueAs<T>(x[k]), ak = ValueAs<T>(a[oneValue ? 0 : k]);
         cells.push_back(order(ak, xk) == wanted ? std::move(ak) : std::move(xk));
     }
     return make(x.shape, std::move(cells));
@@ -362,7 +331,7 @@ auto PairwiseExtremes(Itself itself, const X& x, const A& a, const O& order, Ext
 // value has an imaginary part, else a complex matrix, as a tagged value.
 template <class K, class A>
 Variant ByModulus(const K& self, const A& a, const Variant& Tolerance, double missing, Extreme e) {
-    return PairwiseExtremes<ComplexCell>([&] { return Variant(SharedSelf(self)); }, ValuesOf(self), ValuesOf(a),
+    return PairwiseExtremes<ComplexCell>([&] { return Variant(SharedSelf(self)); }, ViewOf(self), ViewOf(a), kIsOneValue<A>,
                                           ModulusOrder(Tolerance, missing), e, AsRealOrComplex{});
 }
 
@@ -384,9 +353,9 @@ auto ByOrder(const K& self, const A& a, Extreme e) {
             return R();
     };
     if constexpr (std::is_same_v<T, std::string>)
-        return PairwiseExtremes<T>(itself, ValuesOf(self), ValuesOf(a), TextOrder{}, e, AsCells{});
+        return PairwiseExtremes<T>(itself, ViewOf(self), ViewOf(a), kIsOneValue<A>, TextOrder{}, e, AsCells{});
     else
-        return PairwiseExtremes<T>(itself, ValuesOf(self), ValuesOf(a), NumberOrder{}, e, AsCells{});
+        return PairwiseExtremes<T>(itself, ViewOf(self), ViewOf(a), kIsOneValue<A>, NumberOrder{}, e, AsCells{});
 }
 
 // --- The members of the integer and text kinds ---------------------------------------------------

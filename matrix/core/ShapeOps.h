@@ -5,8 +5,8 @@
 // (class clsLong : ..., public matrix::ShapeOps<clsLong>) and gives it these members with the same
 // defaults, write-backs and messages for every kind.
 //
-// What differs between kinds is said once per kind by a specialisation of ShapeKind beside the
-// kind's class, deriving from ShapeDefaults and stating only where the kind differs:
+// What differs between kinds is said once per kind in its traits (KindTraits, View.h), deriving
+// from ShapeDefaults and stating only where the kind differs:
 //   static const std::string& Tag()        the tag of the new matrices;
 //   kConjugation                            what Conj and CTranspose do (below; default None);
 //   kInPlace                                RedimPreserve and CatRefresh exist (default yes);
@@ -41,6 +41,7 @@
 #include "matrix/core/CellStore.h"
 #include "matrix/core/Conventions.h"
 #include "matrix/core/Variant.h"
+#include "matrix/core/View.h"
 #include "platform/runtime/MsgBox.h"
 
 class clsLong;
@@ -62,10 +63,7 @@ inline const std::string kSubscriptsInteger = "Subscript indices must be integer
 //   Cells     Conj and CTranspose are new matrices with every imaginary part negated.
 enum class Conjugation { None, Receiver, Cells };
 
-template <class K>
-struct ShapeKind;
-
-// The defaults of ShapeKind; the cell accessors of Rearrange and CatRefresh are the kind's Real.
+// The defaults of the shape traits; the cell accessors of Rearrange and CatRefresh are the kind's Real.
 struct ShapeDefaults {
     static constexpr Conjugation kConjugation = Conjugation::None;
     static constexpr bool kInPlace = true;
@@ -86,7 +84,7 @@ struct ShapeDefaults {
 
 template <class K>
 class ShapeOps {
-    using Kind = ShapeKind<K>;
+    using Kind = KindTraits<K>;
 
   public:
     // The transpose: cell (j, i) is the receiver's cell (i, j); a 1 x 1 matrix gives a copy.
@@ -97,7 +95,7 @@ class ShapeOps {
     // The conjugate: a new matrix with every imaginary part negated, or the receiver itself where
     // the cells are real.
     std::shared_ptr<K> Conj()
-        requires(ShapeKind<K>::kConjugation != Conjugation::None);
+        requires(KindTraits<K>::kConjugation != Conjugation::None);
 
     // Rows Top..Buttom and columns Left..Right as a new matrix, or null after a message. With
     // Buttom and Right both 0 the two numbers given are the range of a vector (the columns of a
@@ -120,27 +118,27 @@ class ShapeOps {
     // matrix). A one-row receiver is read as its one row.
     std::shared_ptr<K> OutMatrixByVector(const clsLong& b, int32_t& nsize1, int32_t& nsize2,
                                          const Variant& dimention = Variant::MissingArg()) const
-        requires ShapeKind<K>::kByVector;
+        requires KindTraits<K>::kByVector;
     std::shared_ptr<K> OutMatrixByVector(const clsLong& b, const int32_t& nsize1 = 0, const int32_t& nsize2 = 0,
                                          const Variant& dimention = Variant::MissingArg()) const
-        requires ShapeKind<K>::kByVector;
+        requires KindTraits<K>::kByVector;
 
     // Sets the number of columns in place: fewer than two rows become one row; cells that remain
     // keep their values, new cells are zero (empty); Name stays. A j below 1 raises error 9.
     void RedimPreserve(int32_t j)
-        requires ShapeKind<K>::kInPlace;
+        requires KindTraits<K>::kInPlace;
     // Appends the columns of b to the receiver in place, cell by cell through the kinds' accessors
     // (rows of b beyond the receiver's are not read), and clears the caller's reference b. A b of
     // fewer rows than the receiver shows "Index exceeds matrix dimensions." and changes nothing;
     // no object raises run-time error 91.
     void CatRefresh(std::shared_ptr<K>& b)
-        requires ShapeKind<K>::kInPlace;
+        requires KindTraits<K>::kInPlace;
     // Exchanges rows (dimention 1; missing: 2 for one row, else 1) or columns (any other number)
     // N and m in place. A number beyond the size shows the error box "Error using Rearrange"
     // (OK and Cancel) and changes nothing; a number below 1 shows "Index exceeds matrix
     // dimensions." and raises run-time error 9, changing nothing.
     void Rearrange(int32_t N, int32_t m, const Variant& dimention = Variant::MissingArg())
-        requires ShapeKind<K>::kRearrange;
+        requires KindTraits<K>::kRearrange;
 
   protected:
     // For the kinds with one store. The start of Initial_matrix: m x N cells of the store's
@@ -163,7 +161,7 @@ class ShapeOps {
     void RequireCells() const;
     // m with its cells conjugated by the kind's Conjugate.
     std::shared_ptr<K> Conjugated(std::shared_ptr<K> m) const
-        requires(ShapeKind<K>::kConjugation == Conjugation::Cells);
+        requires(KindTraits<K>::kConjugation == Conjugation::Cells);
 };
 
 // --- Pieces shared with the operations that kinds keep of their own -------------------------
@@ -206,9 +204,9 @@ void ExchangeLines(K& k, int32_t N, int32_t m, int dim, bool negate) {
     for (int32_t t = 1; t <= count; ++t) {
         const int32_t iN = dim == 1 ? N : t, jN = dim == 1 ? t : N;
         const int32_t im = dim == 1 ? m : t, jm = dim == 1 ? t : m;
-        auto a = ShapeKind<K>::GetCell(k, iN, jN);
-        ShapeKind<K>::SetCell(k, iN, jN, ShapeKind<K>::GetCell(k, im, jm));
-        ShapeKind<K>::SetCell(k, im, jm, moved(a));
+        auto a = KindTraits<K>::GetCell(k, iN, jN);
+        KindTraits<K>::SetCell(k, iN, jN, KindTraits<K>::GetCell(k, im, jm));
+        KindTraits<K>::SetCell(k, im, jm, moved(a));
     }
 }
 
@@ -268,7 +266,7 @@ void ShapeOps<K>::RequireCells() const {
 
 template <class K>
 std::shared_ptr<K> ShapeOps<K>::Conjugated(std::shared_ptr<K> m) const
-    requires(ShapeKind<K>::kConjugation == Conjugation::Cells)
+    requires(KindTraits<K>::kConjugation == Conjugation::Cells)
 {
     std::apply([](auto&... s) { Kind::Conjugate(s...); }, m->Stores());
     return m;
@@ -289,7 +287,7 @@ std::shared_ptr<K> ShapeOps<K>::CTranspose() const {
 
 template <class K>
 std::shared_ptr<K> ShapeOps<K>::Conj()
-    requires(ShapeKind<K>::kConjugation != Conjugation::None)
+    requires(KindTraits<K>::kConjugation != Conjugation::None)
 {
     if constexpr (Kind::kConjugation == Conjugation::Receiver)
         return std::static_pointer_cast<K>(Self().shared_from_this());
@@ -328,7 +326,7 @@ std::shared_ptr<K> ShapeOps<K>::NewSizeOfMatrix(int32_t X, int32_t Y) {
 template <class K>
 std::shared_ptr<K> ShapeOps<K>::OutMatrixByVector(const clsLong& b, int32_t& nsize1, int32_t& nsize2,
                                                const Variant& dimention) const
-    requires ShapeKind<K>::kByVector
+    requires KindTraits<K>::kByVector
 {
     const K& k = Self();
     const bool pickColumns = dimention.IsMissing() ? Kind::kMissingDimensionPicksColumns
@@ -341,7 +339,7 @@ std::shared_ptr<K> ShapeOps<K>::OutMatrixByVector(const clsLong& b, int32_t& nsi
 template <class K>
 std::shared_ptr<K> ShapeOps<K>::OutMatrixByVector(const clsLong& b, const int32_t& nsize1, const int32_t& nsize2,
                                                const Variant& dimention) const
-    requires ShapeKind<K>::kByVector
+    requires KindTraits<K>::kByVector
 {
     int32_t first = nsize1, last = nsize2;
     return OutMatrixByVector(b, first, last, dimention);
@@ -349,7 +347,7 @@ std::shared_ptr<K> ShapeOps<K>::OutMatrixByVector(const clsLong& b, const int32_
 
 template <class K>
 void ShapeOps<K>::RedimPreserve(int32_t j)
-    requires ShapeKind<K>::kInPlace
+    requires KindTraits<K>::kInPlace
 {
     if (j < 1) vb::Raise(vb::SubscriptOutOfRange);
     K& k = Self();
@@ -387,7 +385,7 @@ void ShapeOps<K>::FillCells(A&& Arr, const std::string& s, const Convert&... con
 
 template <class K>
 void ShapeOps<K>::CatRefresh(std::shared_ptr<K>& b)
-    requires ShapeKind<K>::kInPlace
+    requires KindTraits<K>::kInPlace
 {
     if (!b) vb::Raise(vb::ObjectVariableNotSet);
     K& k = Self();
@@ -409,7 +407,7 @@ void ShapeOps<K>::CatRefresh(std::shared_ptr<K>& b)
 
 template <class K>
 void ShapeOps<K>::Rearrange(int32_t N, int32_t m, const Variant& dimention)
-    requires ShapeKind<K>::kRearrange
+    requires KindTraits<K>::kRearrange
 {
     K& k = Self();
     // Missing: the library's default dimension (2 for one row, else 1).

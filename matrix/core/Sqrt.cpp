@@ -49,7 +49,7 @@ K* As(const ObjRef& o) {
 }  // namespace
 
 Variant SqrtOfCells(const clsMatrix& m) {
-    const auto view = matrix::CellsView<double>::Of(m.size1, m.size2, m.Cells());
+    const auto view = matrix::View<double>::Of(m.size1, m.size2, m.Cells());
     if (!view.HasCells()) return Variant();
     std::vector<double> re(view.Count(), 0.0), im(view.Count(), 0.0);
     bool negative = false;

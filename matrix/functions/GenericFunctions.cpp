@@ -149,14 +149,14 @@ Variant Pairwise(const Variant& a, const Variant& b, const char* operation, matr
         return marker ? Variant(marker) : Variant();
     }
     const std::vector<double> x = NumbersOf(first.Object(), s);
-    const auto view = matrix::CellsView<double>::Of(s.rows, s.cols, x);
+    const auto view = matrix::View<double>::Of(s.rows, s.cols, x);
     const auto none = [] { return std::shared_ptr<clsMatrix>(); };
     if (!other.IsObject())
-        return matrix::PairwiseExtremes<double>(none, view, matrix::ValuesOf(other.ToDouble()), order, e,
+        return matrix::PairwiseExtremes<double>(none, view, matrix::ViewOf(other.ToDouble()), true, order, e,
                                                 matrix::AsCells{});
     const std::vector<double> y = NumbersOf(other.Object(), s);
-    return matrix::PairwiseExtremes<double>(none, view, matrix::CellsView<double>::Of(s.rows, s.cols, y),
-                                            order, e, matrix::AsCells{});
+    return matrix::PairwiseExtremes<double>(none, view, matrix::View<double>::Of(s.rows, s.cols, y),
+                                            false, order, e, matrix::AsCells{});
 }
 
 }  // namespace
@@ -244,7 +244,7 @@ Variant Max(const Variant& a, const Variant& b) {
         const matrix::Shape s{late::size1(o), late::size2(o)};
         if (s.rows < 1 || s.cols < 1) return Variant();  // no cell to be the largest
         const std::vector<double> cells = NumbersOf(o, s);
-        return cells[*matrix::BestAt(matrix::CellsView<double>::Of(s.rows, s.cols, cells),
+        return cells[*matrix::BestAt(matrix::View<double>::Of(s.rows, s.cols, cells),
                                      matrix::NumberOrder{}, matrix::Extreme::Max)];
     }
     return Pairwise(a, b, "Max", matrix::Extreme::Max);

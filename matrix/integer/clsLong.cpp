@@ -128,3 +128,7 @@ void clsLong::CopyObjectComplexImageToLong(const clsComplexMatrix& a, const std:
 std::shared_ptr<clsLong> MakeLong(const Array<int32_t>& cells, const std::string& name) {
     return std::make_shared<clsLong>()->SetRealAll(cells, name);
 }
+
+matrix::LongView matrix::KindTraits<clsLong>::ViewOf(const clsLong& m) {
+    return LongView::Of(m.size1, m.size2, m.Cells());
+}

@@ -32,24 +32,25 @@ class clsComplex;
 // 64-bit floating point: a clsMatrix, or a clsComplexMatrix for a complex divisor. A floating-point
 // cell beyond the range raises run-time error 6. After the size message the converting Mtimes
 // workers give a new unfilled object of their result kind, every other worker null.
+//
+// The integer kind's shape: Conj is the receiver itself, and Rearrange negates the line moved
+// an odd distance (-2^31 stays -2^31).
 template <>
-struct matrix::OperatorKind<clsLong> {
+struct matrix::KindTraits<clsLong> : matrix::ShapeDefaults {
+    static const std::string& Tag() { return tag::Long; }
+    static constexpr Conjugation kConjugation = Conjugation::Receiver;
+    static constexpr bool kNegateOddDistance = true;
+    static constexpr bool kByVector = true;
+
     template <Family F, Suffix S>
     using Result = std::conditional_t<
         IsComplexSuffix(S), clsComplexMatrix,
         std::conditional_t<F != Family::Rdivide && (S == Suffix::L || S == Suffix::LArray), clsLong, clsMatrix>>;
     static constexpr OnOverflow kOverflow = OnOverflow::Raise;
     static constexpr bool kUnfilledAfterProductRefusal = true;
-};
 
-// The integer kind's shape: Conj is the receiver itself, and Rearrange negates the line moved
-// an odd distance (-2^31 stays -2^31).
-template <>
-struct matrix::ShapeKind<clsLong> : matrix::ShapeDefaults {
-    static const std::string& Tag() { return tag::Long; }
-    static constexpr Conjugation kConjugation = Conjugation::Receiver;
-    static constexpr bool kNegateOddDistance = true;
-    static constexpr bool kByVector = true;
+    // How the frames read it (View.h).
+    static LongView ViewOf(const clsLong& m);
 };
 
 class clsLong : public MatrixBase,

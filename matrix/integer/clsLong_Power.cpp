@@ -29,7 +29,7 @@ Array<double> Shaped(matrix::Shape s, std::vector<double> cells) {
 
 // The logarithm family: ln x / D for each cell (no division when D is absent).
 Variant Logarithm(const clsLong& m, const double* D) {
-    const auto view = matrix::CellsView<int32_t>::Of(m.size1, m.size2, m.Cells());
+    const auto view = matrix::View<int32_t>::Of(m.size1, m.size2, m.Cells());
     if (!view.HasCells()) return Variant();
     const size_t n = view.Count();
     const std::vector<double> x = AsDoubles(m.Cells());
@@ -89,12 +89,12 @@ Variant clsLong::LogBaseM(const Variant& base) const {
 }
 
 Variant clsLong::Power(const Variant& Arr) const {
-    const auto view = matrix::CellsView<int32_t>::Of(size1, size2, Cells());
+    const auto view = matrix::View<int32_t>::Of(size1, size2, Cells());
     if (!view.HasCells()) return Variant();
     matrix::complexfn::Exponents e;
     if (!matrix::complexfn::ReadExponent(Arr, view.shape, e)) return Variant();
     const size_t n = view.Count();
-    const bool negativeCell = std::any_of(view.data, view.data + n, [](int32_t x) { return x < 0; });
+    const bool negativeCell = std::any_of(view.re, view.re + n, [](int32_t x) { return x < 0; });
     const bool complex = e.Complex() || negativeCell;
     std::vector<double> re(n, 0.0), im(complex ? n : 0, 0.0);
     matrix::ForCellsRowByRow(view.shape, [&](size_t k) {

@@ -30,7 +30,7 @@ Variant clsLong::MaxComplexNum(const clsComplex& a, const Variant& Tolerance) co
 }
 
 std::shared_ptr<clsLong> clsLong::AbsM() const {
-    const matrix::CellsView<int32_t> v = matrix::ValuesOf(*this);
+    const matrix::View<int32_t> v = matrix::ViewOf(*this);
     if (!v.HasCells()) vb::Raise(vb::SubscriptOutOfRange);
     std::vector<int32_t> out(v.Count());
     for (size_t k = 0; k < out.size(); ++k) {

@@ -71,3 +71,7 @@ Variant clsMatrix::GetArr(const Variant& i, const Variant& j) const {
 std::shared_ptr<clsMatrix> MakeMatrix(const Array<double>& cells, const std::string& name) {
     return std::make_shared<clsMatrix>()->SetRealAll(cells, name);
 }
+
+matrix::RealView matrix::KindTraits<clsMatrix>::ViewOf(const clsMatrix& m) {
+    return RealView::Of(m.size1, m.size2, m.Cells());
+}

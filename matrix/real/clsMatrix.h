@@ -25,21 +25,22 @@ class clsString;
 
 // The real kind's operators: a complex operand gives a complex matrix, any other a real one; a
 // result cell beyond the floating-point range takes a signed 1e305 with "Overflow." once per call.
-template <>
-struct matrix::OperatorKind<clsMatrix> {
-    template <Family, Suffix S>
-    using Result = std::conditional_t<IsComplexSuffix(S), clsComplexMatrix, clsMatrix>;
-    static constexpr OnOverflow kOverflow = OnOverflow::Substitute;
-    static constexpr bool kUnfilledAfterProductRefusal = false;
-};
-
+//
 // The real kind's shape: Conj is the receiver itself; Rearrange is its own (it returns a copy).
 template <>
-struct matrix::ShapeKind<clsMatrix> : matrix::ShapeDefaults {
+struct matrix::KindTraits<clsMatrix> : matrix::ShapeDefaults {
     static const std::string& Tag() { return tag::Real; }
     static constexpr Conjugation kConjugation = Conjugation::Receiver;
     static constexpr bool kRearrange = false;
     static constexpr bool kByVector = true;
+
+    template <Family, Suffix S>
+    using Result = std::conditional_t<IsComplexSuffix(S), clsComplexMatrix, clsMatrix>;
+    static constexpr OnOverflow kOverflow = OnOverflow::Substitute;
+    static constexpr bool kUnfilledAfterProductRefusal = false;
+
+    // How the frames read it (View.h).
+    static RealView ViewOf(const clsMatrix& m);
 };
 
 class clsMatrix : public MatrixBase,

@@ -31,7 +31,7 @@ const std::string kLogOfZero = "Log of zero.";
 }  // namespace
 
 Variant clsMatrix::Power(const Variant& Arr) const {
-    const auto view = matrix::CellsView<double>::Of(size1, size2, Cells());
+    const auto view = matrix::View<double>::Of(size1, size2, Cells());
     if (!view.HasCells()) return Variant();
     fn::Exponents e;
     if (!fn::ReadExponent(Arr, view.shape, e)) return Variant();
@@ -41,7 +41,7 @@ Variant clsMatrix::Power(const Variant& Arr) const {
         return Variant();
     }
 
-    const bool negativeCell = std::any_of(view.data, view.data + n, [](double x) { return x < 0; });
+    const bool negativeCell = std::any_of(view.re, view.re + n, [](double x) { return x < 0; });
     const bool complex = e.Complex() || negativeCell;
     std::vector<double> re(n, 0.0), im(complex ? n : 0, 0.0);
     matrix::OnceWarning divideByZero(matrix::kDivideByZeroMessage);
@@ -78,10 +78,10 @@ Variant clsMatrix::Power(const Variant& Arr) const {
 }
 
 Variant clsMatrix::LogBaseM(const Variant& base) const {
-    const auto view = matrix::CellsView<double>::Of(size1, size2, Cells());
+    const auto view = matrix::View<double>::Of(size1, size2, Cells());
     if (!view.HasCells()) return Variant();
     const size_t n = view.Count();
-    bool complex = std::any_of(view.data, view.data + n, [](double x) { return x < 0; });
+    bool complex = std::any_of(view.re, view.re + n, [](double x) { return x < 0; });
 
     // The divisor: ln(base) for a number base, the logarithm of a complex base otherwise.
     const std::optional<fn::LogBase> lb = fn::ReadLogBase(base, kIncorrectBase);

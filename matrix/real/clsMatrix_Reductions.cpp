@@ -19,7 +19,7 @@ double ValueAt(const V& v, std::optional<size_t> at) {
 }
 
 std::shared_ptr<clsMatrix> DimExtremes(clsMatrix& m, const Variant& dimention, Extreme e) {
-    const auto v = matrix::ValuesOf(m);
+    const auto v = matrix::ViewOf(m);
     if (!v.HasCells()) return nullptr;
     const matrix::Along along = matrix::AlongOf(dimention, v.shape);
     if (along == matrix::Along::Itself) return matrix::SharedSelf(m);
@@ -29,16 +29,16 @@ std::shared_ptr<clsMatrix> DimExtremes(clsMatrix& m, const Variant& dimention, E
 }  // namespace
 
 double clsMatrix::Min() const {
-    const auto v = matrix::ValuesOf(*this);
+    const auto v = matrix::ViewOf(*this);
     return ValueAt(v, matrix::BestAt(v, NumberOrder{}, Extreme::Min));
 }
 double clsMatrix::Max() const {
-    const auto v = matrix::ValuesOf(*this);
+    const auto v = matrix::ViewOf(*this);
     return ValueAt(v, matrix::BestAt(v, NumberOrder{}, Extreme::Max));
 }
 
 std::shared_ptr<clsMatrix> clsMatrix::Minmax() const {
-    const auto v = matrix::ValuesOf(*this);
+    const auto v = matrix::ViewOf(*this);
     const auto at = matrix::MinmaxAt(v, NumberOrder{});
     if (!at) return nullptr;
     return matrix::Picked(v, {at->first, at->second}, matrix::Shape{1, 2});
@@ -51,10 +51,10 @@ std::shared_ptr<clsMatrix> clsMatrix::MaxDim(const Variant& dimention) {
     return DimExtremes(*this, dimention, Extreme::Max);
 }
 std::shared_ptr<clsLong> clsMatrix::MinIndex(const Variant& dimention) const {
-    return matrix::DimPositions(matrix::ValuesOf(*this), dimention, NumberOrder{}, Extreme::Min);
+    return matrix::DimPositions(matrix::ViewOf(*this), dimention, NumberOrder{}, Extreme::Min);
 }
 std::shared_ptr<clsLong> clsMatrix::MaxIndex(const Variant& dimention) const {
-    return matrix::DimPositions(matrix::ValuesOf(*this), dimention, NumberOrder{}, Extreme::Max);
+    return matrix::DimPositions(matrix::ViewOf(*this), dimention, NumberOrder{}, Extreme::Max);
 }
 
 std::shared_ptr<clsMatrix> clsMatrix::MinRR(const clsMatrix& a) {
@@ -85,14 +85,14 @@ Variant clsMatrix::MaxComplexNum(const clsComplex& a, const Variant& Tolerance) 
 }
 
 std::shared_ptr<clsLong> clsMatrix::All(const Variant& dimention) const {
-    return matrix::LineTests(matrix::ValuesOf(*this), dimention, true);
+    return matrix::LineTests(matrix::ViewOf(*this), dimention, true);
 }
 std::shared_ptr<clsLong> clsMatrix::AnyObj(const Variant& dimention) const {
-    return matrix::LineTests(matrix::ValuesOf(*this), dimention, false);
+    return matrix::LineTests(matrix::ViewOf(*this), dimention, false);
 }
 int32_t clsMatrix::AllAll() const {
-    return matrix::AllCells(matrix::ValuesOf(*this), true);
+    return matrix::AllCells(matrix::ViewOf(*this), true);
 }
 int32_t clsMatrix::AnyAny() const {
-    return matrix::AllCells(matrix::ValuesOf(*this), false);
+    return matrix::AllCells(matrix::ViewOf(*this), false);
 }

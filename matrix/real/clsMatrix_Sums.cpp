@@ -60,7 +60,7 @@ int Direction(Variant& dimention, Layout shape) {
 }  // namespace
 
 Variant clsMatrix::Sum(Variant& dimention, const std::string& s) const {
-    if (!matrix::CellsView<double>::Of(size1, size2, Cells()).HasCells()) return Variant();
+    if (!matrix::View<double>::Of(size1, size2, Cells()).HasCells()) return Variant();
     const Layout shape = LayoutOf(size1, size2);
     const int dim = Dimension(dimention, shape);
     const std::vector<double>& c = Cells();
@@ -101,7 +101,7 @@ namespace {
 template <class Transform>
 std::shared_ptr<clsMatrix> AlongDimension(clsMatrix& m, Variant& dimention, const std::string& s,
                                           Transform transform) {
-    if (!matrix::CellsView<double>::Of(m.size1, m.size2, m.Cells()).HasCells()) return nullptr;
+    if (!matrix::View<double>::Of(m.size1, m.size2, m.Cells()).HasCells()) return nullptr;
     const int direction = Direction(dimention, LayoutOf(m.size1, m.size2));
     if (direction < 0) return nullptr;
     if (direction == 0) {

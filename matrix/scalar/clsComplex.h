@@ -27,12 +27,15 @@ using ComplexRef = std::shared_ptr<clsComplex>;
 // run-time error 6. A zero divisor (a complex one by its squared modulus) gives 1e306 + 0i with
 // "Divide by zero." once per call; a zero element of an integer array gives 1e306 + 1e306i.
 template <>
-struct matrix::OperatorKind<clsComplex> {
+struct matrix::KindTraits<clsComplex> {
     template <Family, Suffix S>
     using Result = std::conditional_t<S == Suffix::ComplexNum || S == Suffix::Num, clsComplex, clsComplexMatrix>;
     static constexpr OnOverflow kOverflow = OnOverflow::Raise;
     static constexpr bool kUnfilledAfterProductRefusal = false;
     static constexpr double ZeroDivisorImage(Suffix s) { return s == Suffix::LArray ? kDivideByZero : 0.0; }
+
+    // How the frames read it: one complex cell (View.h).
+    static ComplexView ViewOf(const clsComplex& a);
 };
 
 class clsComplex : public MatrixObject, public matrix::Operators<clsComplex> {
@@ -129,6 +132,10 @@ class clsComplex : public MatrixObject, public matrix::Operators<clsComplex> {
     // raises run-time error 11 (6 when the dividend is 0 too).
     Variant LogBaseM(const Variant& base) const;
 };
+
+inline matrix::ComplexView matrix::KindTraits<clsComplex>::ViewOf(const clsComplex& a) {
+    return ComplexView::One(a.Real, a.Image);
+}
 
 // A new complex scalar re + im i.
 ComplexRef MakeComplex(double re, double im);

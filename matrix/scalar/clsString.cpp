@@ -53,3 +53,9 @@ Variant clsString::GetArr(const Variant& i, const Variant& j) const {
     if (!cell || (size1 == 1) != (Elements.Rows() == 1)) vb::Raise(vb::SubscriptOutOfRange);
     return Variant(*cell);
 }
+
+// A text matrix that was never filled raises run-time error 9.
+matrix::TextView matrix::KindTraits<clsString>::ViewOf(const clsString& m) {
+    if (!m.Allocated()) vb::Raise(vb::SubscriptOutOfRange);
+    return TextView::Of(m.size1, m.size2, m.Cells());
+}

@@ -21,8 +21,11 @@ class clsString;
 class clsComplexMatrix;
 
 template <>
-struct matrix::ShapeKind<clsString> : matrix::ShapeDefaults {
+struct matrix::KindTraits<clsString> : matrix::ShapeDefaults {
     static const std::string& Tag() { return tag::String; }
+
+    // How the frames read it (View.h).
+    static TextView ViewOf(const clsString& m);
 };
 
 class clsString : public MatrixBase,

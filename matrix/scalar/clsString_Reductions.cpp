@@ -15,7 +15,7 @@ namespace {
 // True when every cell passes the test (a matrix never filled raises run-time error 9).
 template <class Test>
 bool EveryCell(const clsString& m, Test test) {
-    const matrix::CellsView<std::string> v = matrix::ValuesOf(m);
+    const matrix::View<std::string> v = matrix::ViewOf(m);
     for (size_t k = 0; v.HasCells() && k < v.Count(); ++k)
         if (!test(Variant(v[k]))) return false;
     return true;

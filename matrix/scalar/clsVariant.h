@@ -22,7 +22,7 @@
 class clsVariant;
 
 template <>
-struct matrix::ShapeKind<clsVariant> : matrix::ShapeDefaults {
+struct matrix::KindTraits<clsVariant> : matrix::ShapeDefaults {
     static const std::string& Tag() { return tag::Variant; }
 };
 
