@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "matrix/complexmatrix/clsComplexMatrix.h"
 #include "matrix/real/clsMatrix.h"
 #include "tests/support/RecordingMsgBox.h"
+#include "tests/matrix/RealMatrixTesting.h"
 #include "tests/support/VbErrorCapture.h"
 
 namespace {
@@ -162,3 +165,21 @@ TEST(clsLong, NewSizeOfMatrix) {
 }
 
 }  // namespace
+
+TEST(clsLong, AFillThatOverflowsPartWayKeepsTheOldContents) {
+    using testing_real::LongMat, testing_real::LongRows, testing_real::RowsOf;
+    const std::shared_ptr<clsLong> l = LongMat({{1, 2}, {3, 4}});
+    l->Name = "old";
+    const std::vector<std::function<void()>> fills = {
+        [&] { l->SetRealAll_D(Array<double>::Vector(1, {1.0, 1e10}), "new"); },
+        [&] { l->SetArray(Array<Variant>::Vector(1, {Variant(5.0), Variant(-1e10)}), "new"); },
+    };
+    for (const auto& fill : fills) {
+        EXPECT_EQ(VbErrorNumber(fill), vb::Overflow);
+        EXPECT_EQ(RowsOf(*l), (LongRows{{1, 2}, {3, 4}}));
+        EXPECT_EQ(l->size1, 2);
+        EXPECT_EQ(l->size2, 2);
+        EXPECT_EQ(l->Name, "old");
+        EXPECT_EQ(l->TypeOfMatrix, "L");
+    }
+}
