@@ -276,19 +276,16 @@ int32_t SaveArr(std::string& FileName, const Variant& data, const std::string& p
     const int32_t kind = KindOf(data);
     if (kind == 0) return 0;
     FileName = WithDefaultExtension(FileName, "arr");
-    // The file is written under a temporary name and takes the place of an earlier one only when
-    // complete, so a failed write (a full disk) loses nothing.
-    const std::string partial = FileName + ".partial";
-    const int16_t fid = fopen(partial, "wb");
+    // The new file takes the place of an earlier one only when complete (see SafeWrite.h), so a
+    // failed write (a full disk) loses nothing.
+    const int16_t fid = fopen(FileName, "wb");
     if (fid == -1) return 0;
     int32_t count = 0;
     try {
         files::FileNumber open(fid);
         count = WriteArrayFile(fid, data, kind, precision);
         open.Close();
-        files::Name(partial, FileName);  // replaces an earlier file in one step
     } catch (const vb::VbError& e) {
-        files::RemoveFileQuietly(partial);
         ErrorUsing("SaveArr", e.what());
         return 0;
     }

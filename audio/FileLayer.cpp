@@ -180,12 +180,8 @@ int16_t OpenByMode(const std::string& FileName, const std::string& mode, bool ke
         access = Access::ReadWrite;
         readFallback = true;  // a file that may not be written is still read
     } else if (mode == "wb") {
-        if (keepOnWb) {
-            access = Access::WriteKeep;
-        } else {
-            files::RemoveFileQuietly(FileName);
-            access = Access::Create;
-        }
+        // A new file takes the old one's place only when it is closed (see SafeWrite.h).
+        access = keepOnWb ? Access::WriteKeep : Access::Replace;
     } else if (mode == "wr") {
         access = Access::ReadWrite;
     } else if (mode == "wb+") {
@@ -391,6 +387,20 @@ void ErrorUsing(const std::string& operation, const std::string& detail) {
 }
 
 int16_t fopen(const std::string& FileName, const std::string& mode) { return OpenByMode(FileName, mode, false); }
+
+int16_t OpenForOutput(const std::string& FileName, const std::string& operation, const std::string& detail,
+                      const std::string& input) {
+    const int16_t number = files::FreeFile();
+    try {
+        files::Open(number, FileName, files::Access::Replace, files::Permissions::ForNewFiles, input);
+    } catch (const vb::VbError& e) {
+        // A refused target says why; any other failure is the detail alone.
+        const std::string why = e.what();
+        ErrorUsing(operation, why.rfind("Cannot write ", 0) == 0 ? detail + "\r\n" + why : detail);
+        return -1;
+    }
+    return number;
+}
 
 int16_t fopen_Tovi(const std::string& FileName, const std::string& mode) {
     return OpenByMode(FileName, mode, true);

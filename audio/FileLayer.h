@@ -37,8 +37,14 @@ std::string ErrorUsingText(const std::string& operation, const std::string& deta
 
 // Opens a file by mode ("rb", "wb", "wr", "wb+", case-sensitive) under a fresh free number;
 // -1 when nothing was opened. "rb" opens for reading and writing, or for reading alone when the
-// file may not be written.
+// file may not be written. "wb" writes a new file that takes the place of the old one when it is
+// closed by vb::files::Close (or FileNumber::Close); one abandoned unclosed leaves the old file.
 int16_t fopen(const std::string& FileName, const std::string& mode);
+// Opens a new file that takes FileName's place when closed, as "wb" does, refusing a target that
+// is the file `input` (when given); -1 after one box "Error using " + operation with `detail`
+// (and the reason of a refused target) when it cannot.
+int16_t OpenForOutput(const std::string& FileName, const std::string& operation, const std::string& detail,
+                      const std::string& input = {});
 // As fopen, but "wb" keeps an existing file's contents (the block-wise WAV writer appends).
 int16_t fopen_Tovi(const std::string& FileName, const std::string& mode);
 

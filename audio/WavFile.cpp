@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "audio/FileLayer.h"
@@ -216,32 +217,65 @@ int32_t ReadWaveWindowInts(int16_t fid, Array<int16_t>& buffer, int32_t dataStar
     return ReadWindow(fid, buffer, dataStart, firstFrame);
 }
 
-bool WriteWave16(const Array<int16_t>& samples, int32_t rate, const std::string& FileName) {
+Wave16Writer::Wave16Writer(std::string FileName, int32_t rate, std::string input)
+    : name_(std::move(FileName)), input_(std::move(input)), rate_(rate) {}
+
+bool Wave16Writer::Write(const Array<int16_t>& samples) {
+    if (failed_) return false;
+    const bool first = !file_;
+    const std::string op = first ? "WriteWave16" : "AppendWave16";
     const BlockShape shape = ShapeOf(samples);
-    const int64_t dataBytes = int64_t{shape.frames} * 2 * shape.channels;
-    if (dataBytes > kMaxDataBytes || shape.channels < 1) {
-        ErrorUsing("WriteWave16", vb::ErrorDescription(vb::Overflow));
-        return false;
+    const int64_t bytes = dataBytes_ + int64_t{shape.frames} * 2 * shape.channels;
+    if (bytes > kMaxDataBytes || shape.channels < 1 || (!first && shape.channels != channels_)) {
+        ErrorUsing(op, vb::ErrorDescription(vb::Overflow));
+        return Fail();
     }
-    const int16_t fid = fopen(FileName, "wb");
-    if (fid == -1) {
-        CannotOpenForOutput("fopen.");
-        return false;
+    if (first) {
+        const int16_t fid = OpenForOutput(name_, "fopen.", " Cannot open  WAV file for output.", input_);
+        if (fid == -1) return Fail();
+        file_ = files::FileNumber(fid);
+        channels_ = shape.channels;
     }
-    files::FileNumber open(fid);
     try {
-        files::BinaryFile& f = files::File(fid);
-        const auto header = Header16(shape.channels, rate, static_cast<int32_t>(dataBytes));
-        f.Write(header);
+        files::BinaryFile& f = files::File(file_.get());
+        if (first) f.Write(Header16(channels_, rate_, static_cast<int32_t>(bytes)));
         f.WriteValues(std::span<const int16_t>(samples.Cells()));
-        open.Close();
     } catch (const vb::VbError& e) {
-        open = files::FileNumber();
-        files::RemoveFileQuietly(FileName);  // a file without its samples is no WAV file
+        ErrorUsing(op, e.what());
+        return Fail();
+    }
+    dataBytes_ = bytes;
+    return true;
+}
+
+bool Wave16Writer::Finish() {
+    if (failed_ || !file_) return false;
+    try {
+        files::BinaryFile& f = files::File(file_.get());
+        const auto d = static_cast<int32_t>(dataBytes_);
+        f.Seek(5);
+        f.WriteValue<int32_t>(d + 50);
+        f.Seek(47);
+        f.WriteValue<int32_t>(d / (channels_ * 2));
+        f.Seek(55);
+        f.WriteValue<int32_t>(d);
+        file_.Close();
+    } catch (const vb::VbError& e) {
         ErrorUsing("WriteWave16", e.what());
-        return false;
+        return Fail();
     }
     return true;
+}
+
+bool Wave16Writer::Fail() {
+    failed_ = true;
+    file_ = files::FileNumber();  // the new file is dropped; the target keeps what it had
+    return false;
+}
+
+bool WriteWave16(const Array<int16_t>& samples, int32_t rate, const std::string& FileName) {
+    Wave16Writer writer(FileName, rate);
+    return writer.Write(samples) && writer.Finish();
 }
 
 bool AppendWave16(const Array<int16_t>& samples, const std::string& FileName) {

@@ -15,6 +15,7 @@
 
 #include "audio/WavHeader.h"
 #include "matrix/core/Array.h"
+#include "platform/files/FileRuntime.h"
 
 namespace audio {
 
@@ -42,9 +43,34 @@ bool ReadWaveInts(const std::string& FileName, Array<int16_t>& values, std::opti
 int32_t ReadWaveWindowBytes(int16_t fid, Array<uint8_t>& buffer, int32_t dataStart, int32_t firstFrame);
 int32_t ReadWaveWindowInts(int16_t fid, Array<int16_t>& buffer, int32_t dataStart, int32_t firstFrame);
 
-// Creates a 16-bit PCM file anew (an old one is deleted) from one block: a one-dimensional array
-// is one channel, a (2, n) array two channels. Returns false, with a message and no partial file
-// left, when the file cannot be written.
+// A 16-bit PCM file written block by block (a one-dimensional array is one channel, a (2, n)
+// array two channels): the first block fixes the channel count, every further block is appended,
+// and Finish brings the RIFF size, the fact frame count and the data size up to date. The file is
+// written the safe way of vb::files::Replacement: it takes FileName's place only at Finish, and a
+// writer that fails or goes without Finish leaves FileName as it was.
+class Wave16Writer {
+public:
+    // `input`: a file the caller reads, refused as the target.
+    Wave16Writer(std::string FileName, int32_t rate, std::string input = {});
+    // Writes one block; false, with a message, when it cannot (the writer is done then).
+    bool Write(const Array<int16_t>& samples);
+    // Puts the file in place; false, with a message, when it cannot or nothing was written.
+    bool Finish();
+
+private:
+    bool Fail();
+
+    std::string name_;
+    std::string input_;
+    int32_t rate_ = 0;
+    int32_t channels_ = 0;
+    int64_t dataBytes_ = 0;
+    vb::files::FileNumber file_;
+    bool failed_ = false;
+};
+
+// Writes a 16-bit PCM file from one block, as Wave16Writer does. Returns false, with a message,
+// the old file of that name kept, when the file cannot be written.
 bool WriteWave16(const Array<int16_t>& samples, int32_t rate, const std::string& FileName);
 // Appends a block of the same channel count to a file written by WriteWave16 and updates the
 // RIFF size, the fact frame count and the data size. Returns false, with a message and the file

@@ -236,16 +236,10 @@ bool wavwrite_matrix(const Variant& data, const Variant& a2, const Variant& a3, 
         }
     }
 
-    // The writer's own message says that the file cannot be written; the layer's reason is not
-    // shown besides it.
-    const int16_t fid = [&] {
-        const vb::MsgBoxCapture quiet;
-        return fopen(t.name, "wb");
-    }();
-    if (fid == -1) {
-        ErrorUsing("fopen.", " Cannot open  WAV file for output.");
-        return false;
-    }
+    // The writer's own message says that the file cannot be written (and why, for a target that
+    // may not be written); the layer's reason is not shown besides it.
+    const int16_t fid = OpenForOutput(t.name, "fopen.", " Cannot open  WAV file for output.");
+    if (fid == -1) return false;
     files::FileNumber open(fid);
     try {
         files::BinaryFile& f = files::File(fid);
@@ -263,8 +257,7 @@ bool wavwrite_matrix(const Variant& data, const Variant& a2, const Variant& a3, 
         }
         open.Close();
     } catch (const vb::VbError& e) {
-        open = files::FileNumber();
-        files::RemoveFileQuietly(t.name);  // a file cut short is no WAV file
+        open = files::FileNumber();  // a file cut short is dropped; the old one stays
         ErrorUsing("wavwrite_matrix", e.what());
         return false;
     }

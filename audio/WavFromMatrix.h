@@ -24,8 +24,10 @@ namespace audio {
 //   (rate, bits, name, trailer)     with the sixth argument
 // A name without "." in its file name gets ".wav". Shape: with 3 or more columns and fewer than 3
 // rows the rows are channels; otherwise the columns are.
-// Returns true when the whole file was written. Otherwise one message says why and no file of
-// that name is left by this call: the file could not be created (the fopen box), the data is
+// The file is written the safe way of vb::files::Replacement: a new file takes the name's place
+// only when whole, and a folder, link or other non-regular file under the name is refused.
+// Returns true when the whole file was written. Otherwise one message says why and a file of
+// that name keeps what it held: the file could not be created (the fopen box), the data is
 // neither a real matrix nor an array of numbers ("Incorrect First parametr"), the width is not
 // 8, 16 or 32 bits ("Cannot write WAVE files with more than 16 bits/sample.", before anything is
 // touched), or a write failed (the runtime's reason, in the box of "wavwrite_matrix").

@@ -222,8 +222,8 @@ bool frmMusic::ProcessSegment(bool doTransform, bool doPlay, bool doKeep, bool d
         if (target.empty() || SameFile(target, LastKeptPath)) return true;
         if (vb::files::FileExists(target) && !AskReplace(target)) return true;
         try {
-            vb::files::FileCopy(LastKeptPath, target);
-            protocol::GiveUsualPermissions(target);  // the copy leaves the private job folder
+            // The copy leaves the private job folder: it gets the user's usual permissions.
+            vb::files::FileCopy(LastKeptPath, target, vb::files::Permissions::Usual);
         } catch (const vb::VbError&) {
             ShowFileError();
         }

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/files/SafeWrite.h"
 #include "protocol/Names.h"
 
 namespace protocol {
@@ -69,16 +70,6 @@ int TryLock(const Folder& root, const std::string& name) {
         return -1;
     }
     return fd;
-}
-
-// The permission bits the user's new files lose; read once, before this process changes them.
-mode_t& UsualMask() {
-    static mode_t mask = [] {
-        const mode_t m = ::umask(077);
-        ::umask(m);
-        return m;
-    }();
-    return mask;
 }
 
 }  // namespace
@@ -194,10 +185,8 @@ std::optional<int> JobNumberOf(const std::string& folderName) {
 // --- Permissions -----------------------------------------------------------------------------
 
 void MakeNewFilesPrivate() {
-    UsualMask();
+    vb::files::UsualMask();  // read before it changes
     ::umask(077);
 }
-
-void GiveUsualPermissions(const std::string& path) { ::chmod(path.c_str(), 0666 & ~UsualMask()); }
 
 }  // namespace protocol

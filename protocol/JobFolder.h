@@ -94,11 +94,8 @@ std::string JobFolderName(int number);
 // no value for any other name.
 std::optional<int> JobNumberOf(const std::string& folderName);
 
-// Makes every file and folder this process creates private to the user from now on, and keeps
-// the user's usual permissions for GiveUsualPermissions.
+// Makes every file and folder this process creates private to the user from now on; the user's
+// usual permissions stay known to vb::files::UsualMask for what is handed out (exports).
 void MakeNewFilesPrivate();
-// Gives a file handed out of the job folder (an export) the permissions a new file of the user
-// usually gets. Failures are ignored: the file itself is there.
-void GiveUsualPermissions(const std::string& path);
 
 }  // namespace protocol

@@ -25,8 +25,14 @@ public:
 template <class Work>
 bool ReportingFailures(const std::string& stopped, Work&& work);
 
+// Refuses (FacadeRefusal with the reason) a result name that is a folder, a link, a device or
+// another non-regular file, or that is one of the operation's inputs, before the operation runs.
+// An empty name (a generated one follows) passes.
+void RefuseOutputName(const std::string& output, const std::string& input, const std::string& other = {});
+
 // Writes the samples as a PCM WAV file of the given rate and width, scaled down where they would
-// clip. False when the writer failed; it has shown its message and left no file.
+// clip. False when the writer failed; it has shown its message, and a file of that name keeps what
+// it held.
 bool WriteResultWav(const std::shared_ptr<clsMatrix>& samples, int32_t rate, int32_t bits, const std::string& name);
 
 // Shows the box of a failure as ReportingFailures does.

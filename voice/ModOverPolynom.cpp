@@ -157,10 +157,12 @@ ClipRepairResult RunClipRepair(const std::string& source, std::string& outPath, 
             return io.ReadHeader(source);
         }();
         text = ClipRepairRefusal(src);
+        // An old result stays until the new one takes its place; a name that may not be written
+        // (a folder, a link, the source itself) is refused before the run.
+        if (text.empty()) text = vb::files::TargetRefusal(target, source);
         if (!text.empty()) {
             result = ClipRepairResult::Refused;
         } else {
-            vb::files::RemoveFileQuietly(target);
             vb::DoEvents();
             result = Repair(io, src, source, target, quality, progress);
         }

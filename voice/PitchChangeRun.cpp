@@ -127,6 +127,7 @@ PitchChangeResult RunBlocks(WaveBlockIO& io, const WaveSourceInfo& source, const
         if (!processAndWrite(T * sizes.N, tail, B + 1)) return PitchChangeResult::WriteFailed;
     }
     shifter.Finish();
+    if (!io.FinishOutput(outFile)) return PitchChangeResult::WriteFailed;
     progress.Progress(total, total);
     return PitchChangeResult::Done;
 }

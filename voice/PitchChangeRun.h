@@ -38,7 +38,11 @@ public:
     // Writes a 16-bit block (vector, or (channel, frame)) to `name`: a new file when `create`,
     // else appended. False when the write failed; the writer has shown its message then.
     virtual bool WriteBlock(const Array<int16_t>& block, int32_t rate, const std::string& name, bool create) = 0;
-    // Removes what was written to `name` (a run that stopped leaves no output); never reports.
+    // Puts what was written in place under `name` once every block is written. False when that
+    // failed; the writer has shown its message then.
+    // (A sink in memory has nothing to put in place.)
+    virtual bool FinishOutput(const std::string& /*name*/) { return true; }
+    // Drops what was written for `name`, which keeps what it held before the run; never reports.
     virtual void RemoveOutput(const std::string& name) = 0;
 };
 
@@ -73,11 +77,12 @@ enum class PitchChangeResult { Done, Refused, WriteFailed, Failed, Stopped };
 
 // Runs the pitch change of `inFile` into `outFile` by the period ratio Q_P (not 0).
 // - Refused: what PitchChangeRefusal refuses, before any output exists.
-// - WriteFailed: a block could not be written (the writer has shown its message); the run stops
-//   there and the output is removed, so no partial file can be taken for the result.
+// - WriteFailed: a block could not be written or the output not put in place (the writer has
+//   shown its message); the run stops there and what was written is dropped, so no partial file
+//   can be taken for the result; a file that was under the output's name before stays.
 // - Failed: a run-time error inside the run (a source that changed while it was read, an
-//   overflow, memory); the output is removed as well.
-// - Stopped: the progress sink answered Stop; the output is removed.
+//   overflow, memory); what was written is dropped as well.
+// - Stopped: the progress sink answered Stop; what was written is dropped.
 // - Done: the result is written; a source cut short is processed as far as it goes.
 // `message` gets the refusal, the failure, or for a source cut short the note that says so (for
 // WriteFailed and Stopped it stays empty). Progress: 0 of B+1 before the first block, k of B+1

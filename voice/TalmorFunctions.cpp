@@ -2,6 +2,7 @@
 
 #include "platform/runtime/ProgramFolder.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/files/SafeWrite.h"
 #include "platform/runtime/DoEvents.h"
 #include "platform/runtime/MsgBox.h"
 #include "voice/FacadeOperation.h"
@@ -95,11 +97,20 @@ std::string GeneratedResultName(const std::string& prefix, const std::string& fo
     }
 }
 
+std::string TalmorFunctions::NewResultName(const std::string& prefix) {
+    std::string name = GeneratedResultName(prefix);
+    generatedNames_.push_back(name);
+    return name;
+}
+
 TalmorFunctions::~TalmorFunctions() {
-    try {
-        DeleteGeneratedResults(vb::ProgramFolder());
-    } catch (...) {
-        // The clean-up never reports an error.
+    // Only the results this facade wrote go: a name is removed while it is a file of this user,
+    // never followed when it is a link.
+    for (const std::string& name : generatedNames_) {
+        struct stat st {};
+        if (::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) {
+            ::unlink(name.c_str());
+        }
     }
 }
 
@@ -142,12 +153,15 @@ TalmorFunctions::RunOutcome TalmorFunctions::RunVariant(vb::ProgressBar& Fb, std
         }
         if (f.Q_P == 0) f.Q_P = 1;
         f.NotePersent = 0;
-        // Writing the output would destroy the input while it is read.
+        // Writing the output would replace the input; an output that may not be written (a folder,
+        // a link, a device) is refused before the run as well.
         std::error_code ec;
         if (fs::equivalent(f.InFileName, f.OutFileName, ec)) {
             message = "Cannot change the pitch of this file: the output file is the input file.";
             return RunOutcome::Skipped;
         }
+        message = vb::files::TargetRefusal(f.OutFileName);
+        if (!message.empty()) return RunOutcome::Skipped;
         WaveFileIO io;
         NoteProgress progress(Fb);
         switch (RunPitchChange(io, f.InFileName, f.OutFileName, f.Q_P, progress, &message)) {

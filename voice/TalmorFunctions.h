@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "matrix/core/Variant.h"
 #include "platform/runtime/ProgressBar.h"
@@ -39,9 +40,10 @@ private:
 class TalmorFunctions {
 public:
     TalmorFunctions() = default;
-    // Deletes, in the program's folder, the result files the operations write there under their
-    // default names ("PsolaTrans", "LPCTrans", "On_Note", "Synthsize" followed by digits and
-    // ".wav"); other files are left alone. Never reports an error.
+    // Deletes the result files this facade's operations wrote under names they generated
+    // ("PsolaTrans", "LPCTrans", "On_Note", "Synthsize" followed by digits and ".wav"), while they
+    // are still files of this user; other files, however they are named, are left alone. Never
+    // reports an error.
     ~TalmorFunctions();
     TalmorFunctions(const TalmorFunctions&) = delete;
     TalmorFunctions& operator=(const TalmorFunctions&) = delete;
@@ -250,6 +252,9 @@ private:
     // errors leave them as exceptions.
     bool RunNoteOld();
     bool RunSynthesis(FacadeWindow& Frm);
+    // GeneratedResultName, remembered for the clean-up of the destructor.
+    std::string NewResultName(const std::string& prefix);
+
     // Raises the imitation's refusal when its analyses cannot serve.
     void CheckImitationInputs() const;
 
@@ -294,6 +299,8 @@ private:
         int16_t NotePersent = 0;
         bool StopProcess = false;
     } f;
+    // The names generated for results, which the destructor removes.
+    std::vector<std::string> generatedNames_;
 };
 
 // The message of an operation whose input file name is empty or names no file.

@@ -78,6 +78,7 @@ bool TalmorFunctions::On_Note_old() {
 }
 
 bool TalmorFunctions::RunNoteOld() {
+    RefuseOutputName(f.OutFileName, f.InFileName);
     vb::ProgressBar& bar = MainWindowBar();
     const audio::WavReadResult source = audio::wavread_matrix(f.InFileName);
     if (source.bits == -1 || !source.samples) throw Refusal(kCannot + "it is not a PCM WAV file that can be read.");
@@ -129,7 +130,7 @@ bool TalmorFunctions::RunNoteOld() {
     StoreNoteStatus(f.NotePersent - 16);
 
     // A generated name is not stored back: OutFileName stays empty.
-    const std::string name = f.OutFileName.empty() ? GeneratedResultName("On_Note") : f.OutFileName;
+    const std::string name = f.OutFileName.empty() ? NewResultName("On_Note") : f.OutFileName;
     if (!WriteResultWav(x, Fs, source.BitsPerSample, name)) return true;
     f.NotePersent = 117;
     if (bar.Value() < 105) bar.Value(f.NotePersent + 2);

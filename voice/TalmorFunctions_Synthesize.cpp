@@ -80,6 +80,7 @@ bool TalmorFunctions::Synthesize(FacadeWindow& Frm) {
 }
 
 bool TalmorFunctions::RunSynthesis(FacadeWindow& Frm) {
+    RefuseOutputName(f.OutFileName, f.InFileName, f.TargetFileName);
     // The analyses that are missing; each shows its own message when it fails.
     if (Rows(f.SoundSource) == 0 && LPCAnalysis(Frm)) return true;
     if (Rows(f.TargetKey) == 0 || Rows(f.TargetSource) == 0) {
@@ -146,7 +147,7 @@ bool TalmorFunctions::RunSynthesis(FacadeWindow& Frm) {
     f.ImitatePersent = 97;
 
     // A generated name is not stored back: OutFileName stays empty.
-    const std::string name = f.OutFileName.empty() ? GeneratedResultName("Synthsize") : f.OutFileName;
+    const std::string name = f.OutFileName.empty() ? NewResultName("Synthsize") : f.OutFileName;
     if (!WriteResultWav(out, kRate, source.BitsPerSample, name)) return true;
     f.ImitatePersent = 100;
     return false;

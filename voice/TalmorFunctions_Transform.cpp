@@ -96,6 +96,7 @@ int16_t TalmorFunctions::PsolaTransform(FacadeWindow& Frm) {
     }
     const BusyPointer busy(&Frm);
     const bool done = Guarded([&] {
+        RefuseOutputName(f.OutFileName, f.InFileName);
         DefaultTransformRatios();
         if (f.Q_P / f.Q_VT > 1.6) f.Q_VT = f.Q_P / 1.6;
         if (f.Q_P / f.Q_VT < 0.6) f.Q_VT = f.Q_P / 0.6;
@@ -135,7 +136,7 @@ int16_t TalmorFunctions::PsolaTransform(FacadeWindow& Frm) {
         TransformProgress(Frm, 19);
         const std::shared_ptr<clsMatrix> y = PsolaScaleMarks(x, *track, *marks, 1.0, f.Q_P, f.Q_VT, N);
         TransformProgress(Frm, 60);
-        if (f.OutFileName.empty()) f.OutFileName = GeneratedResultName("PsolaTrans");
+        if (f.OutFileName.empty()) f.OutFileName = NewResultName("PsolaTrans");
         Write(y, fs, src.bits, f.OutFileName);
         TransformProgress(Frm, 100);
     });
@@ -148,6 +149,7 @@ bool TalmorFunctions::LPCTransform(FacadeWindow& Frm) {
         return true;
     }
     const bool done = Guarded([&] {
+        RefuseOutputName(f.OutFileName, f.InFileName);
         DefaultTransformRatios();
         CheckRatio("Q_P", f.Q_P);  // before an analysis that could not serve it
         const audio::WavReadResult header = audio::wavread_matrix(f.InFileName, "size");
@@ -183,7 +185,7 @@ bool TalmorFunctions::LPCTransform(FacadeWindow& Frm) {
             y = AddHoarseNoise(y, f.Hoarse, 220);
         }
         for (double& v : y->Cells()) v *= 1.6;
-        if (f.OutFileName.empty()) f.OutFileName = GeneratedResultName("LPCTrans");
+        if (f.OutFileName.empty()) f.OutFileName = NewResultName("LPCTrans");
         y = y->Compression_ExpansionPrec(Fs / 22050.0);
         Write(y, Fs, header.bits, f.OutFileName);
         TransformProgress(Frm, 100);

@@ -1,9 +1,5 @@
 #include "voice/WaveFileBlockIO.h"
 
-#include <filesystem>
-#include <system_error>
-
-#include "audio/WavFile.h"
 #include "platform/runtime/VbError.h"
 
 WaveSourceInfo WaveFileIO::ReadHeader(const std::string& name) {
@@ -29,10 +25,15 @@ void WaveFileIO::ReadRange(const std::string& name, Array<double>& samples, int3
 }
 
 bool WaveFileIO::WriteBlock(const Array<int16_t>& block, int32_t rate, const std::string& name, bool create) {
-    return create ? audio::WriteWave16(block, rate, name) : audio::AppendWave16(block, name);
+    // The source is refused as the output, however it is named.
+    if (create) output_.emplace(name, rate, headerName_);
+    return output_ && output_->Write(block);
 }
 
-void WaveFileIO::RemoveOutput(const std::string& name) {
-    std::error_code ignored;
-    std::filesystem::remove(name, ignored);
+bool WaveFileIO::FinishOutput(const std::string&) {
+    const bool done = output_ && output_->Finish();
+    output_.reset();
+    return done;
 }
+
+void WaveFileIO::RemoveOutput(const std::string&) { output_.reset(); }

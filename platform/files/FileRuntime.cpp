@@ -1,6 +1,8 @@
 #include "platform/files/FileRuntime.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -16,10 +18,7 @@ namespace fs = std::filesystem;
 
 namespace vb::files {
 
-namespace {
-
-// The runtime's error number for a failed open or file-system call.
-int ErrorFor(int err, int fallback) {
+int RuntimeErrorFor(int err, int fallback) {
     switch (err) {
         case ENOENT: return FileNotFound;
         case EACCES:
@@ -37,7 +36,10 @@ int ErrorFor(int err, int fallback) {
     }
 }
 
-int ErrorFor(const std::error_code& ec, int fallback) { return ErrorFor(ec.value(), fallback); }
+namespace {
+
+int ErrorFor(int err, int fallback) { return RuntimeErrorFor(err, fallback); }
+int ErrorFor(const std::error_code& ec, int fallback) { return RuntimeErrorFor(ec.value(), fallback); }
 
 bool ParentMissing(const std::string& path) {
     const fs::path parent = fs::path(path).parent_path();
@@ -65,13 +67,28 @@ void CheckNumber(int16_t number) {
 
 void BinaryFile::Closer::operator()(std::FILE* f) const noexcept { std::fclose(f); }
 
-BinaryFile::BinaryFile(const std::string& path, Access access) : path_(NativePath(path)) {
+BinaryFile::BinaryFile(const std::string& path, Access access, Permissions permissions, const std::string& input)
+    : path_(NativePath(path)) {
+    writable_ = access != Access::Read;
+    if (access == Access::Replace) {
+        auto replacement = std::make_unique<Replacement>(path_, permissions, input);
+        const int fd = ::dup(replacement->Descriptor());
+        std::FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "w+b");
+        if (!f) {
+            if (fd >= 0) ::close(fd);
+            Raise(TooManyFiles);
+        }
+        file_.reset(f);
+        replacement_ = std::move(replacement);
+        return;
+    }
     std::error_code ec;
     if (fs::is_directory(path_, ec)) Raise(PathFileAccessError);
     const char* mode = nullptr;
     switch (access) {
         case Access::Read: mode = "rb"; break;
-        case Access::Create: mode = "w+b"; break;
+        case Access::Create:
+        case Access::Replace: mode = "w+b"; break;
         case Access::ReadWrite:
         case Access::WriteKeep: mode = fs::exists(path_, ec) ? "r+b" : "w+b"; break;
     }
@@ -83,7 +100,6 @@ BinaryFile::BinaryFile(const std::string& path, Access access) : path_(NativePat
         Raise(ErrorFor(err, PathFileAccessError));
     }
     file_.reset(f);
-    writable_ = access != Access::Read;
 }
 
 int64_t BinaryFile::Length() {
@@ -152,6 +168,13 @@ void BinaryFile::Flush() {
     }
 }
 
+void BinaryFile::Commit() {
+    Flush();
+    if (!replacement_) return;
+    std::unique_ptr<Replacement> replacement = std::move(replacement_);
+    replacement->Commit();
+}
+
 // --- Numbered files --------------------------------------------------------------------------
 
 int16_t FreeFile() {
@@ -162,14 +185,14 @@ int16_t FreeFile() {
     Raise(TooManyFiles);
 }
 
-void Open(int16_t number, const std::string& path, Access access) {
+void Open(int16_t number, const std::string& path, Access access, Permissions permissions, const std::string& input) {
     CheckNumber(number);
     FileTable& t = Table();
     {
         std::lock_guard guard(t.lock);
         if (t.files[number]) Raise(FileAlreadyOpen);
     }
-    auto file = std::make_unique<BinaryFile>(path, access);
+    auto file = std::make_unique<BinaryFile>(path, access, permissions, input);
     std::lock_guard guard(t.lock);
     if (t.files[number]) Raise(FileAlreadyOpen);
     t.files[number] = std::move(file);
@@ -198,29 +221,27 @@ void Close(int16_t number) {
         std::lock_guard guard(t.lock);
         file = std::move(t.files[number]);
     }
-    if (file) file->Flush();  // the number is already free when this raises
+    if (file) file->Commit();  // the number is already free when this raises
+}
+
+void Abandon(int16_t number) noexcept {
+    if (number < 1 || number > kMaxFiles) return;
+    std::unique_ptr<BinaryFile> file;
+    FileTable& t = Table();
+    std::lock_guard guard(t.lock);
+    file = std::move(t.files[number]);
 }
 
 FileNumber& FileNumber::operator=(FileNumber&& o) noexcept {
     if (this != &o) {
-        if (number_ > 0) {
-            try {
-                files::Close(number_);
-            } catch (...) {
-            }
-        }
+        if (number_ > 0) files::Abandon(number_);
         number_ = o.release();
     }
     return *this;
 }
 
 FileNumber::~FileNumber() {
-    if (number_ > 0) {
-        try {
-            files::Close(number_);
-        } catch (...) {
-        }
-    }
+    if (number_ > 0) files::Abandon(number_);
 }
 
 void FileNumber::Close() { files::Close(release()); }
@@ -274,17 +295,19 @@ bool RemoveFileQuietly(const std::string& path) noexcept {
     }
 }
 
-void FileCopy(const std::string& source, const std::string& target) {
+void FileCopy(const std::string& source, const std::string& target, Permissions permissions) {
     const std::string s = NativePath(source);
     if (!FileExists(s)) Raise(FileNotFound);
-    std::error_code ec;
-    fs::copy_file(s, NativePath(target), fs::copy_options::overwrite_existing, ec);
-    if (ec) Raise(ErrorFor(ec, PermissionDenied));
-    // The copy is a new file of the user: the permissions the user's new files get, not the
-    // source's (a private copy stays private, a copy of a private file is not kept private).
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::chmod(NativePath(target).c_str(), 0666 & ~mask);
+    BinaryFile from(s, Access::Read);
+    BinaryFile to(target, Access::Replace, permissions, s);
+    std::vector<std::byte> buffer(1 << 16);
+    for (int64_t left = from.Length(); left > 0;) {
+        const auto n = static_cast<size_t>(std::min<int64_t>(left, static_cast<int64_t>(buffer.size())));
+        from.Read(std::span(buffer.data(), n));
+        to.Write(std::span<const std::byte>(buffer.data(), n));
+        left -= static_cast<int64_t>(n);
+    }
+    to.Commit();
 }
 
 void Name(const std::string& from, const std::string& to) {

@@ -16,7 +16,12 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/files/SafeWrite.h"
+
 namespace vb::files {
+
+// The runtime's error number for a failed system call's errno, `fallback` for one it has none for.
+int RuntimeErrorFor(int err, int fallback);
 
 // How a file is opened.
 enum class Access {
@@ -24,12 +29,17 @@ enum class Access {
     ReadWrite,  // reading and writing; a missing file is created
     WriteKeep,  // writing with the contents kept; a missing file is created
     Create,     // writing a new, empty file (an existing one is emptied)
+    Replace,    // writing a new file that takes the place of the path's file only when committed
+                // (the safe write of SafeWrite.h); until then the path keeps what it had
 };
 
 // One open binary file. Position 1 is the first byte; Length() + 1 lies just behind the end.
 class BinaryFile {
 public:
-    BinaryFile(const std::string& path, Access access);  // raises 53, 70, 75 or 76
+    // Raises 53, 70, 75 or 76; for Replace, 75 with the refusal's text for a target that may
+    // not be written. `input` is a file the caller reads, which Replace refuses as its target.
+    BinaryFile(const std::string& path, Access access, Permissions permissions = Permissions::ForNewFiles,
+               const std::string& input = {});
     BinaryFile(BinaryFile&&) noexcept = default;
     BinaryFile& operator=(BinaryFile&&) noexcept = default;
     ~BinaryFile() = default;
@@ -78,6 +88,10 @@ public:
 
     // Writes what is buffered; raises 61 when it cannot.
     void Flush();
+    // A Replace file: flushes it to disk and puts it in the place of its path (raises 61, 70 or
+    // 75 when that fails, and the path keeps what it had). Other files: Flush. The file stays
+    // open; a Replace file that goes without Commit leaves nothing behind.
+    void Commit();
     const std::string& Path() const { return path_; }
 
 private:
@@ -96,6 +110,7 @@ private:
     void PlaceAt(LastOp op);
 
     std::unique_ptr<std::FILE, Closer> file_;
+    std::unique_ptr<Replacement> replacement_;  // a Replace file until committed
     std::string path_;
     int64_t pos_ = 1;     // 1-based position of the next byte
     int64_t stdioPos_ = 1;  // where the stream stands
@@ -108,15 +123,21 @@ private:
 // The lowest file number (1..511) that is not in use; raises 67 when all are taken.
 int16_t FreeFile();
 // Opens path under the number; raises 55 when the number is in use, 52 when it is out of range.
-void Open(int16_t number, const std::string& path, Access access);
+void Open(int16_t number, const std::string& path, Access access, Permissions permissions = Permissions::ForNewFiles,
+          const std::string& input = {});
 // The open file of that number; raises 52 when none is open under it.
 BinaryFile& File(int16_t number);
 bool IsOpen(int16_t number);
-// Closes the file of that number (no effect when none is open). Raises 61 when buffered data
-// cannot be written; the number is free afterwards in any case.
+// Closes the file of that number (no effect when none is open); a Replace file is committed.
+// Raises 61 when buffered data cannot be written (or as Commit); the number is free afterwards in
+// any case.
 void Close(int16_t number);
+// Closes the file of that number without reporting anything; a Replace file is dropped, so its
+// path keeps what it had. For a write that failed part-way.
+void Abandon(int16_t number) noexcept;
 
-// Closes its file number when it goes out of scope.
+// Closes its file number when it goes out of scope: Close commits, going out of scope (or being
+// assigned over) abandons a Replace file.
 class FileNumber {
 public:
     FileNumber() = default;
@@ -155,9 +176,11 @@ int64_t FileLen(const std::string& path);    // raises 53 when missing
 void Kill(const std::string& path);
 // Deletes a file when it exists; true when it is gone afterwards. Never raises.
 bool RemoveFileQuietly(const std::string& path) noexcept;
-// Copies a file over an existing target; the copy gets the permissions a new file of the user
-// gets. Raises 53, 70 or 61.
-void FileCopy(const std::string& source, const std::string& target);
+// Copies a file over an existing target by the safe write (SafeWrite.h): a target that is the
+// source, a folder, a link or another non-regular file is refused (75 with the reason), and a
+// failed copy leaves the target as it was. Raises 53, 70, 75 or 61.
+void FileCopy(const std::string& source, const std::string& target,
+              Permissions permissions = Permissions::ForNewFiles);
 // Renames or moves a file over an existing target; raises 53 or 70.
 void Name(const std::string& from, const std::string& to);
 // Cuts a file to a length (or extends it with zero bytes); raises 53 or 70.

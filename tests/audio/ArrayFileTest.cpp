@@ -10,10 +10,37 @@
 #include "tests/audio/AudioTestSupport.h"
 #include "tests/support/RecordingMsgBox.h"
 
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <iterator>
+
 using namespace audio;
 using namespace audiotest;
 
 namespace {
+
+// Every write of this process beyond `bytes` fails (as on a full disk) for the life of the object.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, saved_.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        ::signal(SIGXFSZ, previous_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
 
 class ArrayFileTest : public TempDirTest {
 protected:
@@ -208,11 +235,29 @@ TEST_F(ArrayFileTest, FailedSaveKeepsTheEarlierFile) {
     std::string name = Path("keep.arr");
     SaveArr(name, Variant(MakeMatrix(Array<double>::Vector(1, {1, 2}))));
     const Bytes before = Read(name);
-    // A folder in the way of the temporary file makes the write fail.
-    std::filesystem::create_directory(name + ".partial");
-    EXPECT_EQ(SaveArr(name, Variant(MakeMatrix(Array<double>::Vector(1, {3})))), 0);
+    {
+        // Every write beyond 1 KiB fails, as on a full disk, part-way through the new file.
+        const FileSizeLimit limit(1024);
+        EXPECT_EQ(SaveArr(name, Variant(MakeMatrix(Array<double>::Vector(1, 1000, 3.0)))), 0);
+    }
     EXPECT_EQ(Read(name), before);
     EXPECT_GE(box_.Count(), 1u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Path("")), {}), 1);  // no temporary left
+}
+
+TEST_F(ArrayFileTest, ATargetThatIsAFolderOrALinkIsRefusedAndKept) {
+    std::string folder = Path("folder.arr");
+    std::filesystem::create_directory(folder);
+    std::string link = Path("link.arr");
+    std::filesystem::create_symlink(Path("elsewhere"), link);
+    for (std::string* name : {&folder, &link}) {
+        box_.Clear();
+        EXPECT_EQ(SaveArr(*name, Variant(MakeMatrix(Array<double>::Vector(1, {3})))), 0);
+        EXPECT_EQ(box_.Count(), 1u);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_FALSE(std::filesystem::exists(Path("elsewhere")));
 }
 
 }  // namespace

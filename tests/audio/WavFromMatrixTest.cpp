@@ -176,8 +176,9 @@ TEST_F(WavFromMatrixTest, RefusalsLeaveNoFile) {
     const Case cases[] = {
         {"text data", "not samples", 16, "t.wav", "Incorrect First parametr"},
         {"24 bits", Row({0.1, 0.2, 0.3}), 24, "w.wav", "Cannot write WAVE files with more than 16 bits/sample."},
-        {"cannot be created", Row({0.1, 0.2, 0.3}), 16, "folder.wav",
-         "Error using fopen.\r\n" + rule + "\r\n Cannot open  WAV file for output."},
+        {"a folder in the way", Row({0.1, 0.2, 0.3}), 16, "folder.wav",
+         "Error using fopen.\r\n" + rule + "\r\n Cannot open  WAV file for output.\r\nCannot write " +
+             Path("folder.wav") + ": it is a folder."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -276,7 +276,7 @@ TEST(ClipRepairFile, ProgressPerSecond) {
 
 // Cancel while block b is worked on (its click runs with the events after block b): the repair
 // stops after block b + 1 (the rest counting as the block after the last whole one) and writes
-// nothing; an older result was deleted at the start.
+// nothing; an older result stays as it was.
 TEST(ClipRepairFile, CancelInBlockStopsAfterTheNextAndWritesNothing) {
     const fs::path in = Folder() / "long.wav";
     WriteSound(in, 8000, {Tones(8000, 3 * 8000 + 500, 0.5, 200, 700)});  // K = 3, Max 5
@@ -294,7 +294,7 @@ TEST(ClipRepairFile, CancelInBlockStopsAfterTheNextAndWritesNothing) {
         EXPECT_EQ(result, "");
         EXPECT_EQ(quality, 1);
         EXPECT_EQ(bar.Writes.back(), "Value=" + std::to_string(b + 1));
-        EXPECT_FALSE(fs::exists(Folder() / "longtmp.wav"));
+        EXPECT_EQ(wavbytes::ReadBytes(Folder() / "longtmp.wav"), (wavbytes::Bytes{1, 2, 3}));
     }
     RemoveOverStop = 0;
 }
@@ -398,7 +398,8 @@ TEST(ClipRepairFile, SourceWithoutAHeaderIsRefusedWithOneMessage) {
     EXPECT_EQ(boxes.Prompts(), std::vector<std::string>{refusal});
 }
 
-// A result that cannot be written: the writer's one message, an empty result, nothing left.
+// A result name that may not be written: one message before the run, an empty result, the
+// folder under that name left as it was.
 TEST(ClipRepairFile, ResultNotWrittenIsAFailure) {
     const fs::path in = Folder() / "blocked.wav";
     WriteSound(in, 8000, {Tones(8000, 9000, 0.5, 200, 700)});
@@ -406,8 +407,8 @@ TEST(ClipRepairFile, ResultNotWrittenIsAFailure) {
     RecordingMsgBox boxes;
     const Repaired r = Repair(in);
     EXPECT_EQ(r.path, "");
-    EXPECT_EQ(boxes.Prompts(), (std::vector<std::string>{"Error using fopen.\r\n" + std::string(36, '-') +
-                                                         "\r\n Cannot open  WAV file for output."}));
+    EXPECT_EQ(boxes.Prompts(),
+              (std::vector<std::string>{"Cannot write " + (Folder() / "blockedtmp.wav").string() + ": it is a folder."}));
     EXPECT_TRUE(fs::is_directory(Folder() / "blockedtmp.wav"));
     fs::remove_all(Folder() / "blockedtmp.wav");
 }

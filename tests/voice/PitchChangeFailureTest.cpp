@@ -136,7 +136,7 @@ TEST_F(PitchChangeFailure, AFailedWriteRemovesThePartialFile) {
         RecordingProgressBar bar;
         NoteProgress progress(bar);
         EXPECT_EQ(RunPitchChange(io, in, out, 1.25, progress), PitchChangeResult::WriteFailed) << failAt;
-        EXPECT_TRUE(io.OutputBeforeFailure) << failAt;  // the earlier blocks had made a valid file
+        EXPECT_FALSE(io.OutputBeforeFailure) << failAt;  // the earlier blocks go to a new file of its own
         EXPECT_FALSE(fs::exists(out)) << failAt;
     }
     EXPECT_TRUE(fs::exists(in));

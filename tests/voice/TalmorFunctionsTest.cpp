@@ -275,16 +275,30 @@ TEST(TalmorFunctionsCleanUp, DeletesOnlyGeneratedResults) {
     fs::remove_all(folder);
 }
 
-TEST(TalmorFunctionsCleanUp, ReleaseCleansTheProgramFolder) {
+// The release removes the results this facade wrote under generated names, and nothing else: a
+// file that only looks generated, or a result the caller named so, stays.
+TEST(TalmorFunctionsCleanUp, ReleaseRemovesOnlyTheResultsItWrote) {
+    TempSettings settings;
     const fs::path folder = vb::ProgramFolder();
     ASSERT_TRUE(fs::exists(folder / "voice_tests"));
-    const fs::path generated = folder / "On_Note9137.wav", other = folder / "On_Note keep 9137.wav";
-    std::ofstream(generated) << "x";
-    std::ofstream(other) << "x";
-    { TalmorFunctions t; }
-    EXPECT_FALSE(fs::exists(generated));
-    EXPECT_TRUE(fs::exists(other));
-    fs::remove(other);
+    const fs::path lookalike = folder / "On_Note9137.wav", named = folder / "PsolaTrans9138.wav";
+    std::ofstream(lookalike) << "x";
+    const fs::path ours = GeneratedResultName("On_Note");  // the name the first run takes
+    {
+        const RecordingMsgBox boxes;
+        TalmorFunctions t;
+        t.InFileName(std::string(TEST_DATA_DIR) + "/speech-8k.wav");
+        t.Q_P(0.9);
+        ASSERT_FALSE(t.On_Note_old()) << ::testing::PrintToString(boxes.Prompts());
+        EXPECT_TRUE(fs::exists(ours));
+        t.OutFileName(named.string());
+        ASSERT_FALSE(t.On_Note_old()) << ::testing::PrintToString(boxes.Prompts());
+    }
+    EXPECT_FALSE(fs::exists(ours));
+    EXPECT_TRUE(fs::exists(lookalike));
+    EXPECT_TRUE(fs::exists(named));
+    fs::remove(lookalike);
+    fs::remove(named);
 }
 
 }  // namespace
