@@ -194,7 +194,7 @@ TEST_F(AmplitudeFix, CancelDuringTheRepair) {
     EXPECT_EQ(Dialog().FilteredFile(), (Segments() / "songtmp.wav").string());
 }
 
-// The result cannot be written: the writer's one message, no quality warning, no offer to play or
+// The result's name may not be written: one message, no quality warning, no offer to play or
 // replace, and the editor given back.
 TEST_F(AmplitudeFix, ResultNotWritten) {
     ImportSamples("song.wav", 0.5, Quiet);
@@ -205,8 +205,8 @@ TEST_F(AmplitudeFix, ResultNotWritten) {
         return vb::vbOK;
     });
     form->OpenAmplitudeFix();
-    EXPECT_EQ(prompts, std::vector<std::string>{"Error using fopen.\r\n" + std::string(36, '-') +
-                                                "\r\n Cannot open  WAV file for output."});
+    EXPECT_EQ(prompts, std::vector<std::string>{"Cannot write " + (Segments() / "songtmp.wav").string() +
+                                                ": it is a folder."});
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(Dialog().FilteredFile(), "");
     EXPECT_FALSE(Dialog().Visible());

@@ -35,16 +35,24 @@ class ProcessFailure : public EditorWindow {
     }
     fs::path Result() const { return job / "donefiles" / "song.wav"; }
     fs::path Kept() const { return job / "donefiles" / "[M#1]song.wav"; }
+    // The bytes a run has written so far: its new file takes the result's name only at the end,
+    // until then it is a hidden file of its own beside it.
+    std::uintmax_t WrittenSoFar() const {
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(job / "donefiles", ec)) {
+            if (e.path().filename().string().starts_with(".song.wav.")) return fs::file_size(e.path(), ec);
+        }
+        return 0;
+    }
 
     // Once the run has written its first block, no file of this process may grow by a block any
     // more: the second block's write fails. (A status stored meanwhile may fail too; the run and
     // the window carry on without it.)
     void FailTheSecondBlock() {
         vb::SetDoEventsHandler([this] {
-            std::error_code ec;
             if (limited_ || !form->Processing()) return;
-            const std::uintmax_t written = fs::file_size(Result(), ec);
-            if (ec || written == 0) return;
+            const std::uintmax_t written = WrittenSoFar();
+            if (written == 0) return;
             std::signal(SIGXFSZ, SIG_IGN);
             rlimit limit = saved_;
             limit.rlim_cur = static_cast<rlim_t>(written + 16384);  // well under one block (63800 bytes)
@@ -114,8 +122,7 @@ TEST_F(ProcessFailure, ARunTimeErrorInsideTheRunLeavesNoResultAndOneMessage) {
     form->ToneSteps = 2;
     // Once the first block is written, the events let run between blocks end in a run-time error.
     vb::SetDoEventsHandler([this] {
-        std::error_code ec;
-        if (form->Processing() && fs::file_size(Result(), ec) > 0 && !ec) vb::Raise(vb::Overflow);
+        if (form->Processing() && WrittenSoFar() > 0) vb::Raise(vb::Overflow);
     });
     EXPECT_FALSE(form->ProcessSegment(true, true, true, false));
     vb::SetDoEventsHandler({});
