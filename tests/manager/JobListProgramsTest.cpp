@@ -1,8 +1,9 @@
 // The manager's job list and status panel with real editor processes: two editors open, one hidden
 // by its own "-" and brought back by a click on its name in the list; the status panel follows a
-// running pitch change to 100 % and Done 1; an editor killed in the middle of a run leaves its
-// done file, which the next manager start offers and then removes with its folder, while the
-// folder of an editor that still runs is left alone.
+// running pitch change to 100 % and Done 1; an editor killed once its run has put its done file in
+// place leaves that file, which the next manager start offers and then removes with its folder,
+// while the folder of an editor that still runs is left alone. (A run killed before its end leaves
+// no done file: the result takes its name only when whole.)
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -171,14 +172,11 @@ TEST_F(JobListPrograms, AKilledEditorsResultIsOfferedAtTheNextStartAndALiveFolde
         Open(form, "Killed");
         Open(form, "Alive");
         ASSERT_EQ(form.Jobs().JobCount(), 2);
-        const vb::HWND h = form.Jobs().Column(0)->Status.Handle;
         Prepare(0, 60);
         Start(0, "click 5");
-        // Killed while it writes the done file (or, on a fast machine, just after).
-        ASSERT_TRUE(jobtest::WaitUntil([&] {
-            const auto s = Status(h);
-            return s && s->Kind == "Music" && (s->Progress > 1 || s->Done == 1);
-        }));
+        // Killed as soon as its done file is in place.
+        const fs::path done = jobtest::JobRootFolder() / "MusicJob0" / "donefiles" / "tune0.wav";
+        ASSERT_TRUE(jobtest::WaitUntil([&] { return fs::exists(done); }));
         editors[0]->kill();
         ASSERT_TRUE(editors[0]->waitForFinished(jobtest::kGenerousWaitMs));
         // The manager itself is killed too: its window goes without closing anything.
