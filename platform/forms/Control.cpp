@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -57,6 +58,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched != control_.Widget()) return false;
+        const EventScope scope(control_);
         switch (event->type()) {
             case QEvent::MouseButtonPress:
             case QEvent::MouseButtonRelease:
@@ -83,6 +85,23 @@ protected:
     }
 
 private:
+    // Marks the control as in one of its events; a control unloaded meanwhile is deleted once the
+    // outermost of its events has returned.
+    class EventScope {
+    public:
+        explicit EventScope(Control& c) : c_(c) { ++c_.eventDepth_; }
+        ~EventScope() {
+            if (--c_.eventDepth_ > 0 || !c_.unloaded_) return;
+            std::shared_ptr<Control> doomed(std::move(c_.unloaded_));
+            QTimer::singleShot(0, qApp, [doomed] {});
+        }
+        EventScope(const EventScope&) = delete;
+        EventScope& operator=(const EventScope&) = delete;
+
+    private:
+        Control& c_;
+    };
+
     bool Mouse(QMouseEvent* e) {
         // A control hidden by its own press still gets the release of that press.
         const bool heldRelease = control_.held_ && e->type() == QEvent::MouseButtonRelease;
@@ -93,8 +112,12 @@ private:
         const int shift = ShiftOf(e->modifiers());
         switch (e->type()) {
             case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+                // The second press of a quick double click comes as a double click: it is a press
+                // all the same, then the double click.
                 control_.held_ = true;
                 if (control_.MouseDown) control_.MouseDown(ButtonOf(e->button()), shift, x, y);
+                if (e->type() == QEvent::MouseButtonDblClick && control_.DblClick) control_.DblClick();
                 break;
             case QEvent::MouseButtonRelease: {
                 control_.held_ = false;
@@ -109,9 +132,6 @@ private:
             }
             case QEvent::MouseMove:
                 if (control_.MouseMove) control_.MouseMove(ButtonsOf(e->buttons()), shift, x, y);
-                break;
-            case QEvent::MouseButtonDblClick:
-                if (control_.DblClick) control_.DblClick();
                 break;
             default: break;
         }
@@ -174,6 +194,17 @@ void Control::SetVisible(bool v) {
         return;
     }
     widget_->setVisible(v);
+}
+
+void Control::Dispose(std::unique_ptr<Control> control) {
+    if (!control || control->eventDepth_ == 0) return;  // deleted here
+    Control& c = *control;
+    c.MouseDown = c.MouseUp = c.MouseMove = nullptr;
+    c.Click = c.DblClick = nullptr;
+    c.OLEDragDrop = nullptr;
+    c.visible_ = false;
+    c.widget_->hide();
+    c.unloaded_ = std::move(control);
 }
 
 void Control::FinishHiding() {

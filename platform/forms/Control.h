@@ -79,6 +79,11 @@ public:
     // Copies the design settings of another control of the same kind (for control arrays).
     virtual void CopySettingsFrom(const Control& other);
 
+    // Deletes a control that is being unloaded. A control unloaded by a handler of one of its own
+    // events (a list that rebuilds its labels when one is clicked) is hidden and gets no further
+    // events at once, and is deleted once that event has returned.
+    static void Dispose(std::unique_ptr<Control> control);
+
 protected:
     Control(Container& parent, std::unique_ptr<QWidget> widget);
     // Geometry in twips, for derived controls that keep their own.
@@ -106,6 +111,8 @@ private:
     vb::Picture mouseIcon_;
     int index_ = -1;
     bool held_ = false;  // a mouse button is down on the control
+    int eventDepth_ = 0;  // events of the control on the stack
+    std::unique_ptr<Control> unloaded_;  // itself, once unloaded during one of its events
 };
 
 // Sets the array index of a control; used by ControlArray only.

@@ -37,7 +37,9 @@ public:
         const auto it = elements_.find(index);
         if (it == elements_.end()) Raise(340, "Control array element '" + std::to_string(index) + "' doesn't exist");
         if (!it->second.runTime) Raise(362, "Can't unload controls created at design time");
+        std::unique_ptr<Control> control = std::move(it->second.control);
         elements_.erase(it);
+        Control::Dispose(std::move(control));
     }
 
     T& operator()(int index) const {

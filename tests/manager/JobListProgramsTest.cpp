@@ -19,6 +19,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/shell/Shell.h"
 #include "tests/support/JobPrograms.h"
+#include "tests/support/UserInput.h"
 #include "tests/support/WavBytes.h"
 
 namespace {
@@ -115,6 +116,27 @@ TEST_F(JobListPrograms, AHiddenEditorComesBackFromTheList) {
     for (int i = 0; i < 2; ++i) {
         const vb::HWND h = form.Jobs().Column(i)->Status.Handle;
         EXPECT_TRUE(jobtest::WaitUntil([&] { return vb::IsWindowVisible(h); })) << i;
+    }
+}
+
+// Three jobs, the list chosen with the mouse: each row's editor, hidden by its own "-", comes back
+// when the user clicks the row's name; the manager goes on.
+TEST_F(JobListPrograms, EachRowOfThreeBringsItsHiddenEditorBackByAClick) {
+    frmHL form;
+    form.Show();
+    for (const char* name : {"First", "Second", "Third"}) Open(form, name);
+    ASSERT_EQ(form.Jobs().JobCount(), 3);
+    ASSERT_TRUE(jobtest::WaitUntil([&] { return form.ImgMusic.Enabled(); }));  // the watch has seen them
+    ASSERT_TRUE(userinput::Click(form.ImgMusic));
+    ASSERT_EQ(form.LblJob.Count(), 3);
+    for (int row : {1, 0, 2, 1}) {
+        const vb::HWND h = form.Jobs().Column(row)->Status.Handle;
+        ASSERT_TRUE(scripts[static_cast<size_t>(row)]->Run("hide"));
+        ASSERT_TRUE(jobtest::WaitUntil([&] { return !vb::IsWindowVisible(h); })) << row;
+        ASSERT_EQ(form.LblJob(row).Caption(), form.Jobs().Column(row)->Name);
+        ASSERT_TRUE(userinput::Click(form.LblJob(row))) << row;
+        EXPECT_TRUE(jobtest::WaitUntil([&] { return vb::IsWindowVisible(h); })) << row;
+        EXPECT_EQ(form.LblJob.Count(), 3);
     }
 }
 

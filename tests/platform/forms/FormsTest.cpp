@@ -141,6 +141,26 @@ TEST_F(Forms, MouseEventsComeDownUpClickAndNotToDisabledOrHidden) {
     form.Unload();
 }
 
+// Two quick clicks through the window: the second press comes as a double click and is a press
+// all the same (a menu picture clicked again at once opens its menu).
+TEST_F(Forms, AQuickSecondClickIsAPressToo) {
+    RecordingForm form;
+    form.SetClientSize(3000, 3000);
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Window()));
+    Image img(form);
+    img.Move(150, 150, 600, 600);
+    std::vector<std::string> log;
+    img.MouseDown = [&](int, int, float, float) { log.push_back("down"); };
+    img.MouseUp = [&](int, int, float, float) { log.push_back("up"); };
+    img.Click = [&] { log.push_back("click"); };
+    img.DblClick = [&] { log.push_back("dblclick"); };
+    const QPoint at = img.Widget()->mapTo(form.Window(), QPoint(5, 5));
+    QTest::mouseDClick(form.Window()->windowHandle(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(log, (std::vector<std::string>{"down", "up", "click", "down", "dblclick", "up", "click"}));
+    form.Unload();
+}
+
 TEST_F(Forms, ControlArraysLoadCopiesAndUnload) {
     Form form;
     ControlArray<Label> lbl(form);

@@ -1,11 +1,19 @@
 // A control that hides itself when pressed (an exit picture, a close picture) still gets the release
-// of that press through the real window, and is hidden afterwards; its Click does not run.
+// of that press through the real window, and is hidden afterwards; its Click does not run. An
+// element of a control array unloaded by its own press (a list rebuilt when a row is clicked) goes
+// from the window and gets nothing more; it is deleted once the press is over.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
+#include <string>
+#include <vector>
 
+#include "platform/forms/ControlArray.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "tests/support/QtTestApp.h"
@@ -38,6 +46,43 @@ TEST(HeldControl, HiddenByItsPressStillGetsTheRelease) {
     QTest::mouseClick(window, Qt::LeftButton, {}, at);
     EXPECT_EQ(ups, 2);
     EXPECT_EQ(clicks, 1);
+    form.Unload();
+}
+
+TEST(HeldControl, UnloadedByItsOwnPressGoesAfterThePress) {
+    TestApp();
+    vb::Form form(vb::vbPixels);
+    form.SetClientSize(3000, 1500);
+    vb::ControlArray<vb::Label> rows(form);
+    rows.Add(0).Move(0, 0, 100, 20);
+    rows.Load(1).Move(0, 20, 100, 20);
+    rows(1).SetVisible(true);
+    QPointer<QWidget> pressed = rows(1).Widget();
+    std::vector<std::string> log;
+    bool aliveInHandler = false;
+    rows.MouseDown = [&](int index, int, int, float, float) {
+        log.push_back("down " + std::to_string(index));
+        rows.Unload(1);  // rebuilt: the pressed row goes and comes again
+        aliveInHandler = !pressed.isNull();
+        rows.Load(1).Move(0, 20, 100, 20);
+        rows(1).SetVisible(true);
+    };
+    rows.MouseUp = [&](int index, int, int, float, float) { log.push_back("up " + std::to_string(index)); };
+    rows.Click = [&](int index) { log.push_back("click " + std::to_string(index)); };
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Window()));
+    const QPoint at(50, 30);
+    QTest::mouseClick(form.Window()->windowHandle(), Qt::LeftButton, {}, at);
+    EXPECT_TRUE(aliveInHandler) << "deleted under its own handler";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(pressed.isNull()) << "deleted after the press";
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(std::count(log.begin(), log.end(), "down 1"), 1);
+    // A new press reaches the new row with all its events.
+    log.clear();
+    rows.MouseDown = [&](int index, int, int, float, float) { log.push_back("down " + std::to_string(index)); };
+    QTest::mouseClick(form.Window()->windowHandle(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(log, (std::vector<std::string>{"down 1", "up 1", "click 1"}));
     form.Unload();
 }
 
