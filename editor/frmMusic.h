@@ -474,6 +474,14 @@ private:
     bool DesignMenus();
     // The open step of a head: its letter, rows, frame height and markers.
     void OpenMenu(char letter);
+    // The pointer moving onto a head opens its menu unless that menu was the last opened.
+    void HoverOpen(char letter);
+    // A click on the bar: where it falls on the head of the menu that the pointer has just opened
+    // on its way to that head, it is the user's click on the head and the menu stays open;
+    // anywhere else it closes the menus.
+    void MenuBarClicked();
+    bool openedUnderPointer_ = false;
+    bool pressOnOpenHead_ = false;
     // Manage's "Delete current job".
     void DeleteCurrentJob();
     // The pointer left the controls for the window's background: menus closed, hover frame hidden.

@@ -40,7 +40,18 @@ bool frmMusic::DesignMenus() {
     lblMBack.SetBackStyle(1);
     lblMBack.SetBackColor(0xDCDCDC);
     lblMBack.SetCaption(std::string(57, ' '));
-    lblMBack.Click = [this] { lblMBack_Click(); };
+    lblMBack.MouseDown = [this](int, int, float x, float y) {
+        // The head of the open menu is hidden: a press at its place lands on the bar.
+        const vb::Image* head = MenuState == "F"   ? &ImgF
+                                : MenuState == "O" ? &ImgT
+                                : MenuState == "H" ? &ImgH
+                                : MenuState == "M" ? &imgM
+                                                   : nullptr;
+        const double left = lblMBack.Left() + x, top = lblMBack.Top() + y;
+        pressOnOpenHead_ = head && left >= head->Left() && left < head->Left() + head->Width() &&
+                           top >= head->Top() && top < head->Top() + head->Height();
+    };
+    lblMBack.Click = [this] { MenuBarClicked(); };
 
     struct Head {
         vb::Image& image;
@@ -139,6 +150,7 @@ void frmMusic::HighlightMenuItem(vb::Label& label) {
 }
 
 void frmMusic::CloseMenus() {
+    openedUnderPointer_ = false;
     MenuState.clear();
     FraM1.SetVisible(false);
     if (FraM2.Visible()) FraM2.SetVisible(false);
@@ -174,6 +186,7 @@ void frmMusic::ShowSubMenu(double rowTop, double rowHeight, double left) {
 void frmMusic::OpenMenu(char letter) {
     // While a transform runs the menus refuse, as the function bar does.
     if (Busy()) return;
+    openedUnderPointer_ = false;
     struct Row {
         const char* caption;  // nullptr: left as it is
         bool enabled;
@@ -236,17 +249,22 @@ void frmMusic::ImgF_MouseDown(int, int, float, float) { OpenMenu('F'); }
 void frmMusic::ImgT_MouseDown(int, int, float, float) { OpenMenu('O'); }
 void frmMusic::ImgH_MouseDown(int, int, float, float) { OpenMenu('H'); }
 void frmMusic::imgM_MouseDown(int, int, float, float) { OpenMenu('M'); }
-void frmMusic::ImgF_MouseMove(int, int, float, float) {
-    if (MenuState != "F") OpenMenu('F');
+void frmMusic::ImgF_MouseMove(int, int, float, float) { HoverOpen('F'); }
+void frmMusic::ImgT_MouseMove(int, int, float, float) { HoverOpen('O'); }
+void frmMusic::ImgH_MouseMove(int, int, float, float) { HoverOpen('H'); }
+void frmMusic::imgM_MouseMove(int, int, float, float) { HoverOpen('M'); }
+
+void frmMusic::HoverOpen(char letter) {
+    const std::string state(1, letter);
+    if (MenuState == state) return;
+    OpenMenu(letter);
+    openedUnderPointer_ = MenuState == state;
 }
-void frmMusic::ImgT_MouseMove(int, int, float, float) {
-    if (MenuState != "O") OpenMenu('O');
-}
-void frmMusic::ImgH_MouseMove(int, int, float, float) {
-    if (MenuState != "H") OpenMenu('H');
-}
-void frmMusic::imgM_MouseMove(int, int, float, float) {
-    if (MenuState != "M") OpenMenu('M');
+
+void frmMusic::MenuBarClicked() {
+    const bool keep = openedUnderPointer_ && pressOnOpenHead_;
+    openedUnderPointer_ = false;
+    if (!keep) lblMBack_Click();
 }
 
 void frmMusic::imgE_MouseDown(int, int, float, float) {

@@ -383,7 +383,6 @@ void frmHL::Timer1_Timer() {
     JobsCountCache_ = ToCount(Setting(kJobsCountKey, "0"));
     if (JobsCountCache_ == 0) {
         Timer1.SetEnabled(false);
-        ImgExit.SetEnabled(true);
         if (FramMntr1.Left() > 100) SlidePanelsOut(1);
         return;
     }

@@ -126,6 +126,9 @@ public:
     void ImgHelp_MouseUp(int Button, int Shift, float X, float Y);
     void ImgSearch_MouseDown(int Button, int Shift, float X, float Y);
     void MnuAbout_Click();
+    // Whether the menu open now was opened by the pointer moving onto its picture, with no press
+    // and no row under the pointer since; cleared as it answers.
+    bool KeepMenuOpenedUnderPointer();
     void HighlightManagerMenuItem(vb::Label& item);
     void ResetManagerMenuColors();
     void CloseManagerMenus();
@@ -269,6 +272,7 @@ private:
     JobTable JobTable_;
     std::int32_t JobsCountCache_ = 0;
     bool exiting_ = false;
+    bool openedUnderPointer_ = false;
     vb::Region region_;
     // The job column the list shows in a row (the scrolled position plus the row); -1 beyond the
     // jobs.

@@ -126,7 +126,6 @@ void frmHL::RefreshKindButtons() {
     const int lastLabel = std::min(LblJob.UBound(), 5);
     if (JobsCountCache_ == 0) {
         Timer1.SetEnabled(false);
-        ImgExit.SetEnabled(true);
         if (CurrentKind == 0) {
             FramJobsContainer.SetVisible(true);
             FramJobsContainer.ZOrder(1);
@@ -141,7 +140,6 @@ void frmHL::RefreshKindButtons() {
         for (int i = 0; i < 6; ++i) ImgCgr(i).SetEnabled(i <= lastLabel);
         return;
     }
-    ImgExit.SetEnabled(false);
     Timer1.SetEnabled(true);
     FramJobsContainer.SetVisible(true);
     if (CurrentKind == 0) {
@@ -161,10 +159,8 @@ void frmHL::LblJob_MouseDown(int Index, int, int, float, float) {
     if (jobs.empty() || Index > LblJob.UBound() || Index >= static_cast<int>(jobs.size())) return;
     if (JobsCountCache_ == 0) {
         Timer1.SetEnabled(false);
-        ImgExit.SetEnabled(true);
         return;
     }
-    ImgExit.SetEnabled(false);
     const auto status = ReadJobStatus(jobs[static_cast<size_t>(Index)].Status.Handle);
     if (!status) return;  // the job has gone: the watch takes it out
     BringToFront(status->Handle);

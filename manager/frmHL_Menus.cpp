@@ -74,6 +74,7 @@ void frmHL::DesignMenus() {
         l.SetVisible(false);
     }
     picture(ImgOptions, 180, 780, 1200, 300, "OPTIONS", "Options");
+    ImgOptions.ZOrder(0);  // the labels lie behind it and show only while it is hidden
     pictureLabel(lblHelp, 1500, 795, 960, 270, "HELP");
     picture(ImgHelp, 1500, 780, 960, 300, "HELP", "Help");
 
@@ -154,6 +155,7 @@ void frmHL::HighlightManagerMenuItem(vb::Label& item) {
 }
 
 void frmHL::CloseManagerMenus() {
+    openedUnderPointer_ = false;
     FraM1.SetVisible(false);
     FraM2.SetVisible(false);
     for (vb::Image* picture : {&ImgView, &ImgSet, &ImgOptions}) picture->SetVisible(true);
@@ -184,6 +186,7 @@ void frmHL::StartSystemProgram(const char* key, const char* fallback, const std:
 // --- Opening -------------------------------------------------------------------------------------
 
 void frmHL::ImgSet_MouseDown(int, int, float, float) {
+    openedUnderPointer_ = false;
     StatusPanelOut = false;
     for (vb::Label* row : {&lblM1, &lblM2, &lblM3}) row->SetEnabled(true);
     FraM1.SetVisible(true);
@@ -203,10 +206,13 @@ void frmHL::ImgSet_MouseDown(int, int, float, float) {
 }
 
 void frmHL::ImgSet_MouseMove(int Button, int Shift, float X, float Y) {
-    if (MenuState != "S") ImgSet_MouseDown(Button, Shift, X, Y);
+    if (MenuState == "S") return;
+    ImgSet_MouseDown(Button, Shift, X, Y);
+    openedUnderPointer_ = true;
 }
 
 void frmHL::ImgOptions_MouseDown(int, int, float, float) {
+    openedUnderPointer_ = false;
     StatusPanelOut = false;
     lblM2.SetEnabled(true);
     lblM3.SetEnabled(true);
@@ -229,7 +235,9 @@ void frmHL::ImgOptions_MouseDown(int, int, float, float) {
 }
 
 void frmHL::ImgOptions_MouseMove(int Button, int Shift, float X, float Y) {
-    if (MenuState != "O") ImgOptions_MouseDown(Button, Shift, X, Y);
+    if (MenuState == "O") return;
+    ImgOptions_MouseDown(Button, Shift, X, Y);
+    openedUnderPointer_ = true;
 }
 
 // --- Rows ----------------------------------------------------------------------------------------
@@ -299,6 +307,7 @@ void frmHL::lblMM2_Click() {
 // --- Hover ---------------------------------------------------------------------------------------
 
 void frmHL::lblM1_MouseMove(int, int, float, float) {
+    openedUnderPointer_ = false;  // the pointer has left the menu's picture
     if (!FraM2.Visible()) {
         if (MenuState == "S") {
             if (LblDirect(3).Left() != kMarkerRest) LblDirect(3).SetLeft(kMarkerRest);
@@ -312,6 +321,7 @@ void frmHL::lblM1_MouseMove(int, int, float, float) {
 }
 
 void frmHL::lblM2_MouseMove(int, int, float, float) {
+    openedUnderPointer_ = false;  // the pointer has left the menu's picture
     if (lblM2.ForeColor() != kRowLit) HighlightManagerMenuItem(lblM2);
     FraM2.SetVisible(false);
     if (MenuState == "O") {
@@ -324,6 +334,7 @@ void frmHL::lblM2_MouseMove(int, int, float, float) {
 }
 
 void frmHL::lblM3_MouseMove(int, int, float, float) {
+    openedUnderPointer_ = false;  // the pointer has left the menu's picture
     ApplyRegionWithMenu();
     FraM1.SetVisible(true);
     if (lblM3.ForeColor() != kRowLit) HighlightManagerMenuItem(lblM3);
@@ -354,9 +365,21 @@ void frmHL::LblDirect_MouseMove(int Index, int Button, int Shift, float X, float
 
 // --- Labels behind the pictures ------------------------------------------------------------------
 
-void frmHL::LblSet_Click() { ImgTop_MouseMove(1, 1, 1.0f, 1.0f); }
+// A click on the label of a menu that the pointer has just opened, on its way to the picture, is the
+// user's click on that picture: the menu stays open. A later click on the label closes it.
+bool frmHL::KeepMenuOpenedUnderPointer() {
+    const bool keep = openedUnderPointer_;
+    openedUnderPointer_ = false;
+    return keep;
+}
+
+void frmHL::LblSet_Click() {
+    if (!KeepMenuOpenedUnderPointer()) ImgTop_MouseMove(1, 1, 1.0f, 1.0f);
+}
 void frmHL::LblSearch_Click() { ImgTop_MouseMove(1, 1, 1.0f, 1.0f); }
-void frmHL::LblOption_Click(int) { ImgBotm_MouseMove(1, 1, 1.0f, 1.0f); }
+void frmHL::LblOption_Click(int) {
+    if (!KeepMenuOpenedUnderPointer()) ImgBotm_MouseMove(1, 1, 1.0f, 1.0f);
+}
 void frmHL::lblHelp_Click() { ImgBotm_MouseMove(1, 1, 1.0f, 1.0f); }
 
 // --- Launchers -----------------------------------------------------------------------------------

@@ -99,7 +99,7 @@ TEST_F(TakeOver, OnlyLiveMarkedJobsWithTheirNumbersLockAreTakenOver) {
             EXPECT_EQ(Get(key), record);  // its editor's status key is kept
             EXPECT_EQ(Get("JobsCount"), "1");
             EXPECT_TRUE(form.ImgMusic.Enabled());
-            EXPECT_FALSE(form.ImgExit.Enabled());
+            EXPECT_TRUE(form.ImgExit.Enabled());  // the exit stays usable: it asks first
         } else {
             EXPECT_EQ(form.Jobs().JobCount(), 0);
             EXPECT_EQ(Get(key), "(none)");

@@ -121,7 +121,10 @@ TEST_F(Menus, OptionsOpensBelowItsPictureWithTheSubmenuMark) {
     EXPECT_TRUE(form->LblOption(1).Visible());
     EXPECT_TRUE(form->ImgSet.Visible());
     EXPECT_EQ(Outline().size(), 4u);  // the base outline
-    // A click on "OPTIONS" closes the menu; the labels stay behind the picture.
+    // The click that ends the pointer's way onto the picture keeps the menu open; the next click on
+    // "OPTIONS" closes it; the labels stay behind the picture.
+    form->LblOption_Click(1);
+    EXPECT_TRUE(form->FraM1.Visible());
     form->LblOption_Click(1);
     EXPECT_FALSE(form->FraM1.Visible());
     EXPECT_TRUE(form->ImgOptions.Visible());

@@ -108,7 +108,7 @@ TEST_F(Panels, AMarkerOpensAndClosesThePanelWithTheJobsStatus) {
     EXPECT_EQ(form->VScrJob.Max(), 0);
     EXPECT_TRUE(form->ImgCgr(0).Enabled());
     EXPECT_FALSE(form->ImgCgr(1).Enabled());
-    EXPECT_FALSE(form->ImgExit.Enabled());
+    EXPECT_TRUE(form->ImgExit.Enabled());  // the exit stays usable: it asks first
 
     struct Case {
         const char* kind;

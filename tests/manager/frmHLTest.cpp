@@ -20,6 +20,7 @@
 #include "tests/support/JobPrograms.h"
 #include "tests/support/RecordingMsgBox.h"
 #include "tests/support/StandInWindows.h"
+#include "tests/support/UserInput.h"
 
 using manager::frmHL;
 
@@ -221,7 +222,7 @@ TEST_F(Watch, AJobWhoseEditorIsGoneLeavesAtTheNextTick) {
         const std::string key = std::to_string(e.h);
         form.Timer1_Timer();
         EXPECT_EQ(form.Jobs().JobCount(), 1) << "a running job stays";
-        EXPECT_FALSE(form.ImgExit.Enabled());
+        EXPECT_TRUE(form.ImgExit.Enabled());  // the exit stays usable: it asks first
         switch (how) {
             case How::Close: vb::SaveSetting(kApp, kSection, key, key + "\\0\\0\\Close\\0\\0\\0\\MusicJob0"); break;
             case How::WindowGone: e.Gone(); break;
@@ -262,11 +263,13 @@ TEST_F(Watch, AtMostOneJobLeavesPerTickAndTheTableCloses) {
     EXPECT_TRUE(form.ImgExit.Enabled());
 }
 
+// The exit picture clicked with the mouse while jobs are open (the watch has seen them): it asks
+// once, then closes every job window and ends, or stays on "Undo".
 TEST_F(Watch, ExitClosesEveryJobWindowOrStaysOnUndo) {
     for (int answer : {0, 1}) {
         editors.clear();
         frmHL form;
-        form.Load();
+        form.Show();
         Open(form, 2);
         form.Timer1_Timer();
         bool ended = false;
@@ -279,14 +282,14 @@ TEST_F(Watch, ExitClosesEveryJobWindowOrStaysOnUndo) {
             EXPECT_EQ(box.Button(2).Caption(), "More");
             box.Button_Click(answer);
         });
-        form.ImgExit_MouseDown(1, 0, 1, 1);
+        ASSERT_TRUE(userinput::Click(form.ImgExit));
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0], "    EXITS SYSTEM NOW SHALL DELETES ALL CURRENT JOB'S FILE FROM Tonewright WINDOWS, WOULD YOU "
                             "LIKE TO CONTINUE?");
         const std::vector<std::string> closed{"close"};
         for (const auto& e : editors) EXPECT_EQ(e->log, answer == 1 ? closed : std::vector<std::string>{});
         EXPECT_EQ(ended, answer == 1);
-        EXPECT_EQ(form.Visible(), false);
+        EXPECT_EQ(form.Visible(), answer == 0);
         EXPECT_EQ(Get("JobsCount"), "2");  // the section stays until the next load
         EXPECT_EQ(form.Message, 0);
     }

@@ -1,0 +1,122 @@
+// The manager's menus as a user's mouse drives them: the pointer comes onto SET or OPTIONS and
+// clicks at once, also right after the other menu has closed; the menu opens and stays open, its
+// rows lie inside the window's shape and a click on one runs it; a click on the label in the open
+// menu's place closes it.
+// HELP starts the help program. Only what the user can see can be clicked (tests/support/UserInput.h).
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <string>
+#include <vector>
+
+#include "manager/frmHL.h"
+#include "platform/dialogs/Dialogs.h"
+#include "tests/manager/ManagerWindowFixture.h"
+#include "tests/support/UserInput.h"
+
+namespace {
+
+using userinput::Click;
+using userinput::MoveTo;
+using userinput::Reachable;
+
+class MouseOnManager : public mgrtest::ManagerWindow {
+protected:
+    void SetUp() override {
+        ManagerWindow::SetUp();
+        QCoreApplication::processEvents();
+        // The pointer starts on the title, away from every menu picture.
+        ASSERT_TRUE(MoveTo(form->LblTitle));
+    }
+
+    struct Head {
+        const char* name;
+        vb::Image& picture;
+        const char* state;
+        const char* firstRow;
+    };
+    std::vector<Head> Heads() {
+        return {{"SET", form->ImgSet, "S", " Sound system settings "},
+                {"OPTIONS", form->ImgOptions, "O", " Shortcut's keys"}};
+    }
+    // The drop-down menu shows the rows of `head`, each where the user can reach it.
+    testing::AssertionResult MenuShown(const Head& head) {
+        if (form->MenuState != head.state) return testing::AssertionFailure() << "menu state " << form->MenuState;
+        if (form->lblM1.Caption() != head.firstRow) return testing::AssertionFailure() << "rows of another menu";
+        for (vb::Label* row : {&form->lblM1, &form->lblM2, &form->lblM3}) {
+            if (auto r = Reachable(*row); !r) return r << " (row \"" << row->Caption() << "\")";
+        }
+        return testing::AssertionSuccess();
+    }
+    // The pointer leaves a menu over the panel's background, which closes it.
+    void CloseByLeaving() {
+        ASSERT_TRUE(MoveTo(form->ImgTop, {5, 5}));
+        ASSERT_FALSE(form->FraM1.Visible());
+    }
+};
+
+TEST_F(MouseOnManager, AClickOnEachMenuPictureOpensItsMenu) {
+    for (const Head& head : Heads()) {
+        ASSERT_TRUE(Click(head.picture)) << head.name;
+        EXPECT_TRUE(MenuShown(head)) << head.name;
+        // Its label does not stand over the picture once the menu has closed.
+        CloseByLeaving();
+        EXPECT_TRUE(Reachable(head.picture)) << head.name;
+    }
+}
+
+TEST_F(MouseOnManager, AQuickClickRightAfterTheOtherMenuClosedOpensTheMenu) {
+    const auto heads = Heads();
+    for (size_t i = 0; i < 4; ++i) {
+        const Head& head = heads[i % 2];
+        ASSERT_TRUE(Click(head.picture)) << head.name << " " << i;
+        EXPECT_TRUE(MenuShown(head)) << head.name << " " << i;
+        CloseByLeaving();
+    }
+}
+
+TEST_F(MouseOnManager, AClickOnTheOpenMenusLabelClosesItAndTheNextClickOpensIt) {
+    for (const Head& head : Heads()) {
+        ASSERT_TRUE(Click(head.picture)) << head.name;
+        ASSERT_TRUE(MenuShown(head)) << head.name;
+        vb::Label& label = head.picture.Widget() == form->ImgSet.Widget() ? form->LblSet : form->LblOption(1);
+        ASSERT_TRUE(Click(label)) << head.name;  // it stands in the picture's place
+        EXPECT_FALSE(form->FraM1.Visible()) << head.name;
+        ASSERT_TRUE(Click(head.picture)) << head.name;
+        EXPECT_TRUE(MenuShown(head)) << head.name;
+        CloseByLeaving();
+    }
+}
+
+TEST_F(MouseOnManager, ARowOfEachMenuRunsByAClick) {
+    // Settings: the printer dialog (cancelled).
+    std::vector<vb::DialogKind> asked;
+    vb::SetDialogHandler([&](const vb::DialogRequest& r) {
+        asked.push_back(r.Kind);
+        return vb::DialogAnswer{true, {}};
+    });
+    ASSERT_TRUE(Click(form->ImgSet));
+    ASSERT_TRUE(Click(form->lblM2));
+    EXPECT_EQ(asked, std::vector<vb::DialogKind>{vb::DialogKind::Printer});
+    CloseByLeaving();
+
+    // Options: About opens the about box, the submenu's second row the shortcut-key viewer.
+    ASSERT_TRUE(Click(form->ImgOptions));
+    ASSERT_TRUE(Click(form->lblM3));
+    EXPECT_TRUE(form->AboutBox().Visible());
+    form->AboutBox().Hide();
+    ASSERT_TRUE(MoveTo(form->lblM1));  // the submenu opens beside the first row
+    ASSERT_TRUE(form->FraM2.Visible());
+    ASSERT_TRUE(Click(form->lblMM2));
+    EXPECT_TRUE(form->Wizard().Visible());
+    form->Wizard().Hide();
+}
+
+TEST_F(MouseOnManager, HelpStartsTheHelpProgram) {
+    ASSERT_TRUE(Click(form->ImgHelp));
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_EQ(launches[0].File, "Tonewright_Help.exe");
+    EXPECT_TRUE(Reachable(form->ImgHelp));
+}
+
+}  // namespace
