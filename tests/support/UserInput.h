@@ -62,27 +62,4 @@ inline testing::AssertionResult Click(const vb::Control& c, QPoint offset = {-1,
     return testing::AssertionSuccess();
 }
 
-// A press without its release (a longer press), and the release that ends it.
-inline testing::AssertionResult Press(const vb::Control& c) {
-    const QPoint at = PlaceOf(c);
-    if (auto r = Reachable(c, at); !r) return r;
-    QWindow* window = c.Widget()->window()->windowHandle();
-    QTest::mouseMove(window, at);
-    QTest::mousePress(window, Qt::LeftButton, {}, at);
-    return testing::AssertionSuccess();
-}
-inline void ReleaseOver(const vb::Control& c) {
-    QTest::mouseRelease(c.Widget()->window()->windowHandle(), Qt::LeftButton, {}, PlaceOf(c));
-}
-
-// Two quick clicks on the control, the second within the double-click time of the first.
-inline testing::AssertionResult DoubleClick(const vb::Control& c) {
-    const QPoint at = PlaceOf(c);
-    if (auto r = Reachable(c, at); !r) return r;
-    QWindow* window = c.Widget()->window()->windowHandle();
-    QTest::mouseMove(window, at);
-    QTest::mouseDClick(window, Qt::LeftButton, {}, at);
-    return testing::AssertionSuccess();
-}
-
 }  // namespace userinput
