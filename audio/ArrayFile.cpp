@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "audio/FileLayer.h"
-#include "matrix/core/LateBound.h"
+#include "matrix/kinds/LateBound.h"
 #include "matrix/core/MatrixObject.h"
 #include "matrix/real/clsMatrix.h"
 #include "matrix/complexmatrix/clsComplexMatrix.h"

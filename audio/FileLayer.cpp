@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "matrix/core/Conventions.h"
-#include "matrix/core/LateBound.h"
+#include "matrix/kinds/LateBound.h"
 #include "matrix/core/MatrixObject.h"
 #include "platform/files/CodePage.h"
 #include "platform/runtime/MsgBox.h"

@@ -1,33 +1,15 @@
+// The conventions that every kind shares (Conventions.h); the failure marker, a real matrix, is
+// made in matrix/kinds/Results.cpp.
 #include "matrix/core/Conventions.h"
 
 #include <cfenv>
 
-#include "matrix/real/clsMatrix.h"
 #include "platform/runtime/MsgBox.h"
 #include "platform/runtime/VbError.h"
 
 namespace matrix {
 
 void ShowMessage(const std::string& text) { vb::MsgBox(text, vb::vbOKOnly); }
-
-std::shared_ptr<clsMatrix> ErrorBox(const std::string& operation, const std::string& detail, int hyphens) {
-    const std::string text =
-        "Error using " + operation + "\r\n" + std::string(static_cast<size_t>(hyphens), '-') + "\r\n" + detail;
-    if (vb::MsgBox(text, vb::vbOKCancel | vb::vbExclamation) == vb::vbCancel) return nullptr;
-    return FailureMarker();
-}
-
-std::shared_ptr<clsMatrix> FailureMarker() {
-    auto m = std::make_shared<clsMatrix>();
-    m->Initial_matrix(1, 1);
-    m->Real(1, 1, -1.0);
-    return m;
-}
-
-bool IsFailureMarker(const clsMatrix* m) {
-    return m && m->TypeOfMatrix == tag::Real && m->size1 == 1 && m->size2 == 1 && m->Real(1, 1) == -1.0 &&
-           m->Name.empty();
-}
 
 double RoundHalfEven(double x) {
     // nearbyint rounds by the current mode, which this program never changes from to-nearest-even.

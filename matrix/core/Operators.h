@@ -1,7 +1,7 @@
 // The five operators of a numeric kind and their 45 named workers, generated for every kind from
 // this one template (a base of the kind, named after it: class clsMatrix : ..., public
 // matrix::Operators<clsMatrix>). Each dispatcher (MTimes, Times, Plus, Minus, Rdivide) classifies
-// its operand once (Operand.h) and runs the worker of the operand's suffix; each worker runs the
+// its operand once (matrix/kinds/Operand.h) and runs the worker of the operand's suffix; each worker runs the
 // family's kernel (OperatorFrame.h) over a view of the receiver and a view of the operand. The
 // converting workers (MC, RArray, LArray, CArray) make the matrix of their operand and run the
 // worker of that matrix's suffix.
@@ -21,8 +21,13 @@
 
 #include "matrix/core/Array.h"
 #include "matrix/core/ElementWise.h"
-#include "matrix/core/Operand.h"
 #include "matrix/core/Variant.h"
+
+class clsMatrix;
+class clsLong;
+class clsComplex;
+class clsComplexMatrix;
+class clsMatrixComplex;
 
 namespace matrix {
 

@@ -12,9 +12,9 @@
 
 #include "matrix/complexmatrix/clsComplexMatrix.h"
 #include "matrix/core/Conventions.h"
-#include "matrix/core/LateBound.h"
+#include "matrix/kinds/LateBound.h"
 #include "matrix/core/MatrixObject.h"
-#include "matrix/core/Operand.h"
+#include "matrix/kinds/Operand.h"
 #include "matrix/core/Reductions.h"
 #include "matrix/integer/clsLong.h"
 #include "matrix/real/clsMatrix.h"

@@ -14,7 +14,7 @@
 #include "matrix/complexmatrix/clsComplexMatrix.h"
 #include "matrix/core/Cell.h"
 #include "matrix/core/Conventions.h"
-#include "matrix/core/LateBound.h"
+#include "matrix/kinds/LateBound.h"
 #include "matrix/core/MatrixObject.h"
 
 namespace {

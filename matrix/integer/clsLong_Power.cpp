@@ -8,7 +8,7 @@
 #include "matrix/core/Conventions.h"
 #include "matrix/core/ElementWiseComplex.h"
 #include "matrix/core/ComplexFunctions.h"
-#include "matrix/core/Sqrt.h"
+#include "matrix/kinds/Sqrt.h"
 #include "matrix/integer/clsLong.h"
 #include "matrix/real/clsMatrix.h"
 #include "matrix/scalar/clsComplex.h"

@@ -82,7 +82,7 @@ class clsMatrix : public MatrixBase,
 
     // --- Operators with an operand of any kind (matrix product, element-wise arithmetic) -------
 
-    // Each operator classifies its operand once (matrix/core/Operand.h) and calls the worker of
+    // Each operator classifies its operand once (matrix/kinds/Operand.h) and calls the worker of
     // the operand's suffix. Workers return a new object with an empty Name, or nullptr after the
     // family's size message ("Error using ==> <Op>(*) Inner matrix dimensions must agree."); the
     // receiver and the operand are never changed. A real or integer operand gives a clsMatrix, a

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "matrix/core/Conventions.h"
-#include "matrix/core/LateBound.h"
+#include "matrix/kinds/LateBound.h"
 #include "matrix/real/clsMatrix.h"
 #include "matrix/integer/clsLong.h"
 #include "matrix/scalar/clsComplex.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "matrix/core/Conventions.h"
-#include "matrix/core/LateBound.h"
+#include "matrix/kinds/LateBound.h"
 #include "matrix/core/ShapeOps.h"
 #include "matrix/real/clsMatrix.h"
 #include "matrix/integer/clsLong.h"

@@ -11,7 +11,7 @@
 #include "matrix/complexmatrix/clsComplexMatrix.h"
 #include "matrix/core/ComplexPower.h"
 #include "matrix/core/ElementWiseComplex.h"
-#include "matrix/core/Operand.h"
+#include "matrix/kinds/Operand.h"
 #include "matrix/integer/clsLong.h"
 #include "matrix/real/clsMatrix.h"
 #include "matrix/scalar/clsComplex.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "matrix/complexmatrix/clsComplexMatrix.h"
-#include "matrix/core/LateBound.h"
+#include "matrix/kinds/LateBound.h"
 #include "matrix/real/clsMatrix.h"
 #include "tests/support/RecordingMsgBox.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 
-#include "matrix/core/LateBound.h"
+#include "matrix/kinds/LateBound.h"
 #include "matrix/scalar/clsComplex.h"
 #include "tests/matrix/RealMatrixTesting.h"
 #include "tests/support/RecordingMsgBox.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "matrix/complexelement/clsMatrixComplex.h"
-#include "matrix/core/Sqrt.h"
+#include "matrix/kinds/Sqrt.h"
 #include "matrix/scalar/clsComplex.h"
 #include "matrix/scalar/clsString.h"
 #include "tests/matrix/RealMatrixTesting.h"

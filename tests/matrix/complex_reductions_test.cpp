@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "matrix/complexelement/clsMatrixComplex.h"
-#include "matrix/core/LateBound.h"
+#include "matrix/kinds/LateBound.h"
 #include "tests/matrix/RealMatrixTesting.h"
 #include "tests/support/RecordingMsgBox.h"
 #include "tests/matrix/ErrorCases.h"

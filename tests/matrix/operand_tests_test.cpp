@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "matrix/core/LateBound.h"
+#include "matrix/kinds/LateBound.h"
 #include "matrix/core/OperandTests.h"
 #include "matrix/real/clsMatrix.h"
 #include "matrix/integer/clsLong.h"

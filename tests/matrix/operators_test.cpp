@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "matrix/complexelement/clsMatrixComplex.h"
-#include "matrix/core/LateBound.h"
-#include "matrix/core/Operand.h"
+#include "matrix/kinds/LateBound.h"
+#include "matrix/kinds/Operand.h"
 #include "matrix/scalar/clsComplex.h"
 #include "matrix/scalar/clsString.h"
 #include "matrix/scalar/clsVariant.h"

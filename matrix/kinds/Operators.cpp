@@ -6,7 +6,7 @@
 
 #include "matrix/complexelement/clsMatrixComplex.h"
 #include "matrix/complexmatrix/clsComplexMatrix.h"
-#include "matrix/core/Operand.h"
+#include "matrix/kinds/Operand.h"
 #include "matrix/core/OperatorFrame.h"
 #include "matrix/integer/clsLong.h"
 #include "matrix/real/clsMatrix.h"
@@ -29,16 +29,6 @@ void FinishCells(Array<double>& re, Array<double>& im, OnOverflow rule) {
     OnceWarning overflow(kOverflowMessage);
     FinishNonFinite(re.Cells().data(), re.size(), rule, overflow);
     FinishNonFinite(im.Cells().data(), im.size(), rule, overflow);
-}
-
-std::shared_ptr<clsMatrix> ResultMatrix(ResultCells<false>&& r) {
-    return std::make_shared<clsMatrix>()->SetRealAll(std::move(r.re));
-}
-std::shared_ptr<clsComplexMatrix> ResultMatrix(ResultCells<true>&& r) {
-    return MakeComplexMatrix(std::move(r.re), std::move(r.im));
-}
-std::shared_ptr<clsLong> ResultMatrix(ResultCells<false, int32_t>&& r) {
-    return std::make_shared<clsLong>()->SetRealAll(std::move(r.re));
 }
 
 namespace {

@@ -1,6 +1,6 @@
 // The square root of any operand (see Sqrt.h) and the real part of a complex matrix as a real
 // matrix.
-#include "matrix/core/Sqrt.h"
+#include "matrix/kinds/Sqrt.h"
 
 #include <cmath>
 #include <utility>

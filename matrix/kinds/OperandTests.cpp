@@ -4,7 +4,7 @@
 #include <string>
 
 #include "matrix/core/Conventions.h"
-#include "matrix/core/LateBound.h"
+#include "matrix/kinds/LateBound.h"
 #include "matrix/core/MatrixObject.h"
 #include "matrix/integer/clsLong.h"
 #include "matrix/scalar/clsComplex.h"

@@ -1,5 +1,5 @@
 // Classification of an operator's operand (see Operand.h).
-#include "matrix/core/Operand.h"
+#include "matrix/kinds/Operand.h"
 
 #include <algorithm>
 #include <optional>

@@ -37,11 +37,6 @@ char32_t FirstCodeUnit(char32_t cp) {
     return cp < 0x10000 ? cp : 0xD800 + ((cp - 0x10000) >> 10);
 }
 
-template <class T>
-Array<T> StoreOf(Shape s) {
-    return s.rows == 1 ? Array<T>::Vector(1, s.cols) : Array<T>::Matrix(1, s.rows, 1, s.cols);
-}
-
 }  // namespace
 
 // --- Orders ----------------------------------------------------------------------------
@@ -64,40 +59,6 @@ int TextOrder::operator()(const std::string& a, const std::string& b) const {
 
 bool IsNonzero(const std::string& text) {
     return Variant(text).ToDouble() != 0;
-}
-
-// --- Results -------------------------------------------------------------------------------------
-
-std::shared_ptr<clsMatrix> CellsResult(Shape s, std::vector<double> cells) {
-    Array<double> a = StoreOf<double>(s);
-    a.Cells() = std::move(cells);
-    return std::make_shared<clsMatrix>()->SetRealAll(std::move(a));
-}
-std::shared_ptr<clsLong> CellsResult(Shape s, std::vector<int32_t> cells) {
-    Array<int32_t> a = StoreOf<int32_t>(s);
-    a.Cells() = std::move(cells);
-    return std::make_shared<clsLong>()->SetRealAll(std::move(a));
-}
-std::shared_ptr<clsString> CellsResult(Shape s, std::vector<std::string> cells) {
-    Array<std::string> a = StoreOf<std::string>(s);
-    a.Cells() = std::move(cells);
-    return std::make_shared<clsString>()->SetRealAll(std::move(a));
-}
-std::shared_ptr<clsComplexMatrix> CellsResult(Shape s, const std::vector<ComplexCell>& cells) {
-    Array<double> re = StoreOf<double>(s), im = StoreOf<double>(s);
-    for (size_t k = 0; k < cells.size(); ++k) {
-        re.Cells()[k] = cells[k].re;
-        im.Cells()[k] = cells[k].im;
-    }
-    return MakeComplexMatrix(std::move(re), std::move(im));
-}
-
-Variant RealOrComplexResult(Shape s, const std::vector<ComplexCell>& cells) {
-    for (const ComplexCell& z : cells)
-        if (z.im != 0) return Variant(CellsResult(s, cells));
-    std::vector<double> re(cells.size());
-    for (size_t k = 0; k < cells.size(); ++k) re[k] = cells[k].re;
-    return Variant(CellsResult(s, std::move(re)));
 }
 
 // --- Dimensions and sizes ------------------------------------------------------------------------

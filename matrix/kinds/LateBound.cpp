@@ -1,4 +1,4 @@
-#include "matrix/core/LateBound.h"
+#include "matrix/kinds/LateBound.h"
 
 #include <type_traits>
 
