@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editor/frmMusic.h"
+#include "platform/files/FileRuntime.h"
 #include "platform/runtime/DoEvents.h"
 #include "platform/skin/SkinPainter.h"
 #include "voice/ModOverPolynom.h"
@@ -96,6 +97,11 @@ void FrmRemoveOverFilter::Form_Load() {
     RemoveOverStop = 0;
     int16_t quality = 1;
     FilteredFile_ = RemoveOverFromWave(FileN, quality, &FillBarPicH1);
+    if (RemoveOverStop == -1 && !FilteredFile_.empty()) {
+        // Cancelled while the last block was written: its file goes as well.
+        vb::files::RemoveFileQuietly(FilteredFile_);
+        FilteredFile_.clear();
+    }
     // A repair that was refused or could not write its result has said why; it has no quality.
     const bool failed = FilteredFile_.empty() && RemoveOverStop != -1;
 
@@ -125,6 +131,11 @@ void FrmRemoveOverFilter::CloseDialog() {
 void FrmRemoveOverFilter::CmdCancel_Click() {
     RemoveOverStop = -1;  // a running repair stops after its current block
     if (FilterView && !FilterView->FileName().empty()) FilterView->ClosePlayWav();
+    // The repaired file that was not taken goes with the dialog.
+    if (!FilteredFile_.empty()) {
+        vb::files::RemoveFileQuietly(FilteredFile_);
+        FilteredFile_.clear();
+    }
     SetTopMost(false);
     if (FilterView) FilterView->Destroy();
     GiveEditorBack();

@@ -302,6 +302,9 @@ public:
     // Forgets the last processing, so that the next play of the change transforms again. Importing,
     // replacing or deleting the segment calls it.
     void ForgetLastProcessing() { LastProcessed.reset(); }
+    // The kept result belongs to the segment it was made of: the window of another segment shows
+    // none and cannot take it as input (the file stays in the job's done files).
+    void ForgetKeptResult();
 
     // The page shown: 0 to 4, or -1 when none is.
     int ShownPage() const;

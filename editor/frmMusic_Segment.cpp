@@ -30,6 +30,10 @@ constexpr vb::OLE_COLOR kDarkEdge = 0x404040;
 constexpr vb::OLE_COLOR kLightEdge = 0xE0E0E0;
 constexpr vb::OLE_COLOR kReadoutBack = 0x404040;
 constexpr vb::OLE_COLOR kReadoutText = 0x00FF00;
+// The pressed frames' place below the window's visible area; the input frame there marks neither
+// the source nor the kept result.
+constexpr double kPressedFrameLeft = 4480;
+constexpr double kInputFrameParkedTop = 6195;
 constexpr const char* kWavFilter = "wav files (*.wav)|*.wav";
 constexpr const char* kMessage10 =
     "    Operation has failed due to a file general data error, wrong format or corrupt file.";
@@ -278,9 +282,9 @@ void frmMusic::DesignSegmentAndPitch() {
     const struct {
         vb::Label& frame;
         double top;
-    } pressed[] = {{ShapeC, 7980}, {ShapeP, 7455}, {ShapeAd, 6195}};
+    } pressed[] = {{ShapeC, 7980}, {ShapeP, 7455}, {ShapeAd, kInputFrameParkedTop}};
     for (const auto& p : pressed) {
-        p.frame.Move(4480, p.top, 895, 385);
+        p.frame.Move(kPressedFrameLeft, p.top, 895, 385);
         p.frame.SetBackStyle(0);
         p.frame.SetBorderStyle(1);
         p.frame.SetForeColor(vb::vbGreen);
@@ -510,6 +514,7 @@ void frmMusic::ImportSourceFile() try {
     const double seconds = WaveSeconds(r.DataSize, r.SampleRate, r.BlockAlign);
     LastImportedPath = source;
     ForgetLastProcessing();  // a replay of the change must not play a result of other audio
+    if (KeptResultExists && KeptBaseName != listed) ForgetKeptResult();
     LblOriginalFileName.SetCaption(WithoutExtension(listed));
     LblOriginalFile.SetCaption(SourceRow(seconds, r.bits, r.DataSize, r.Channels));
     ClearHistory();
@@ -520,6 +525,8 @@ void frmMusic::ImportSourceFile() try {
 
 void frmMusic::ResetPitchEditor() {
     for (int i = 0; i <= 4; ++i) FraOctava(i).SetVisible(false);
+    // A new segment is the input: neither the source nor the kept result is chosen, as at start.
+    ShapeAd.Move(kPressedFrameLeft, kInputFrameParkedTop);
     if (Label2.Exists(4)) Label2(4).SetVisible(true);
     Timer1.SetEnabled(false);
     if (KeptResultExists) {
@@ -537,13 +544,20 @@ void frmMusic::ResetPitchEditor() {
     ClearHistory();
 }
 
+void frmMusic::ForgetKeptResult() {
+    KeptResultExists = false;
+    ResultCurrent = false;
+    for (vb::Label* l : {&LblDoneFileName, &LblDoneFile}) l->SetCaption("");
+    ImgPlayDone.SetEnabled(false);
+    ImgExport.SetEnabled(false);
+    ImgFunctionUp(1).SetEnabled(false);
+}
+
 void frmMusic::ClearAndReplaceFile(const std::string& NewFile) {
     if (Busy()) return;
     for (int i = 0; i <= 4; ++i) FraOctava(i).SetVisible(false);
     SegmentPath.clear();
     ExportPath.clear();
-    ResultCurrent = false;
-    KeptResultExists = false;
     ForgetLastProcessing();
     const std::string segments = JobFolderPath() + "/segments";
     const std::string oldCopy = ListedName(segments, LblOriginalFileName.Caption() + ".wav");
@@ -555,14 +569,12 @@ void frmMusic::ClearAndReplaceFile(const std::string& NewFile) {
         const std::string kept = ListedName(done, LblDoneFileName.Caption() + ".wav");
         if (!kept.empty()) vb::files::RemoveFileQuietly(DonePath + kept);
     }
-    for (vb::Label* l : {&LblDoneFileName, &LblDoneFile, &LblOriginalFile, &LblOriginalFileName})
-        l->SetCaption("");
+    ForgetKeptResult();
+    for (vb::Label* l : {&LblOriginalFile, &LblOriginalFileName}) l->SetCaption("");
     CommonDialog1.FileName.clear();
     SetFunctionBar({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
     EnableStepButtons();
-    ImgPlayDone.SetEnabled(false);
     ImgPlaySource.SetEnabled(false);
-    ImgExport.SetEnabled(false);
     CommonDialog1.FileName = NewFile;
     ImportSourceFile();
 }

@@ -100,11 +100,11 @@ TEST_F(AmplitudeFix, RepairsWithProgressAndOffersTheResult) {
     d.CmdStop_Click();
     EXPECT_EQ(d.View()->FileName(), "");
 
-    // Cancel after the repair: the dialog goes, the editor comes back, the result stays.
+    // Cancel after the repair: the dialog goes, the editor comes back, the result goes too.
     d.CmdCancel_Click();
     EXPECT_FALSE(d.Visible());
     EXPECT_TRUE(form->Enabled());
-    EXPECT_TRUE(fs::exists(Segments() / "songtmp.wav"));
+    EXPECT_FALSE(fs::exists(Segments() / "songtmp.wav"));
 }
 
 TEST_F(AmplitudeFix, LowQualityIsWarnedBeforeTheButtonsAppear) {

@@ -1,0 +1,112 @@
+// The editor's state after a new segment, as a user's mouse brings it in: after a replace by the
+// amplitude fix (which drops the kept result) and a new import, the window is as after a fresh
+// import and a pitch change applies; a new segment's window shows no result of the segment before
+// it; cancelling the amplitude fix leaves no repaired file behind.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "editor/FrmRemoveOverFilter.h"
+#include "tests/editor/EditorWindowFixture.h"
+#include "tests/support/RecordingMsgBox.h"
+#include "tests/support/UserInput.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using userinput::Click;
+
+class SegmentState : public edtest::SongWindow {
+protected:
+    void SetUp() override {
+        SongWindow::SetUp();
+        form->Show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Window()));
+    }
+
+    // What the user sees of the pitch editor, the function bar and the result row.
+    std::string State() const {
+        std::string s = "bar";
+        for (int i = 0; i <= 15; ++i) s += form->ImgFunctionUp(i).Enabled() ? " on" : " off";
+        s += " | play result " + std::to_string(form->ImgPlayDone.Enabled());
+        s += " export " + std::to_string(form->ImgExport.Enabled());
+        s += " play source " + std::to_string(form->ImgPlaySource.Enabled());
+        s += " | result row \"" + form->LblDoneFileName.Caption() + "\" \"" + form->LblDoneFile.Caption() + "\"";
+        s += " | input frame " + std::to_string(form->ShapeAd.Left()) + "," + std::to_string(form->ShapeAd.Top());
+        s += " | change " + std::to_string(form->ToneSteps) + " " + std::to_string(form->FineNum) + "/" +
+             std::to_string(form->FineDen);
+        return s;
+    }
+
+    // One whole tone up, then APPLY: the change is made and kept.
+    void ToneUpAndApply() {
+        ASSERT_TRUE(Click(form->cmdTonP));
+        ASSERT_TRUE(Click(form->ImgFunctionUp(5)));
+    }
+
+    // The IMPORT picture: (the folder asked first when none is set), then the file.
+    void ImportByPicture(const fs::path& file) {
+        if (form->SegmentPath.empty()) {
+            boxAnswers.push_back(0);  // the notice that the folder comes first: OK
+            AnswerDialog(file.parent_path().string());
+        }
+        AnswerDialog(file.string());
+        ASSERT_TRUE(Click(form->ImageOpen));
+        ASSERT_EQ(form->LblOriginalFileName.Caption(), file.stem().string());
+    }
+
+    // Options, then Fix amplitude: the repair runs and its dialog is shown.
+    editor::FrmRemoveOverFilter& OpenAmplitudeFixByMenu() {
+        EXPECT_TRUE(Click(form->ImgT));
+        EXPECT_TRUE(Click(form->lblM3));
+        EXPECT_NE(form->AmplitudeFix(), nullptr);
+        return *form->AmplitudeFix();
+    }
+};
+
+TEST_F(SegmentState, AfterAReplaceAndANewImportTheWindowIsAsAfterAFreshImport) {
+    const std::string fresh = State();
+    RecordingMsgBox platformBoxes;
+    ToneUpAndApply();
+    ASSERT_FALSE(form->LblDoneFileName.Caption().empty());
+    ASSERT_TRUE(Click(form->ImgFunctionUp(1)));  // KEPT: the kept result is the input
+
+    editor::FrmRemoveOverFilter& fix = OpenAmplitudeFixByMenu();
+    boxAnswers.push_back(1);  // replace: "Ok"
+    ASSERT_TRUE(Click(fix.CmdReplace));
+    ASSERT_EQ(form->LblOriginalFileName.Caption(), "songtmp");
+
+    edtest::WriteSine16(sources / "tune.wav", 0.3);
+    ImportByPicture(sources / "tune.wav");
+    EXPECT_EQ(State(), fresh);
+
+    ToneUpAndApply();
+    EXPECT_EQ(platformBoxes.Count(), 0u) << platformBoxes.Shown()[0].Prompt;
+    EXPECT_EQ(form->LblDoneFileName.Caption(), "[M#1]tune");
+    EXPECT_TRUE(fs::exists(job / "donefiles" / "tune.wav"));
+}
+
+TEST_F(SegmentState, ANewSegmentShowsNoResultOfTheSegmentBefore) {
+    const std::string fresh = State();
+    ToneUpAndApply();
+    ASSERT_EQ(form->LblDoneFileName.Caption(), "[M#1]song");
+    edtest::WriteSine16(sources / "tune.wav", 0.3);
+    ImportByPicture(sources / "tune.wav");
+    EXPECT_EQ(State(), fresh);
+    // The result of the segment before stays in the job's done files.
+    EXPECT_TRUE(fs::exists(job / "donefiles" / "[M#1]song.wav"));
+}
+
+TEST_F(SegmentState, CancellingTheAmplitudeFixLeavesNoRepairedFile) {
+    editor::FrmRemoveOverFilter& fix = OpenAmplitudeFixByMenu();
+    ASSERT_TRUE(fs::exists(job / "segments" / "songtmp.wav"));
+    ASSERT_TRUE(Click(fix.CmdCancel));
+    EXPECT_FALSE(fix.Visible());
+    EXPECT_TRUE(form->Enabled());
+    EXPECT_EQ(FilesIn(job / "segments"), std::vector<std::string>{"song.wav"});
+}
+
+}  // namespace
