@@ -280,7 +280,7 @@ WaveInfo wavread(const std::string& FileName) {
             const ChunkInfo fact = factShown ? vb::Silently([&] { return read_factck(fid, ck); }) : read_factck(fid, ck);
             factShown = factShown || !fact.Message.empty();
             if (fact.Message.empty()) SkipPadByte(fid, ck.Size);
-        } else if (ck.Id == "fmt" && !afterInfo) {
+        } else if (ck.Id == "fmt" && !afterInfo && !formatSeen) {  // a second format chunk is skipped
             w.FmtId = ck.Id;
             w.FmtSize = ck.Size;
             formatSeen = true;
@@ -318,7 +318,7 @@ WaveInfo wavread(const std::string& FileName) {
     w.FileLength = ToLong(length);
     if (length - dataEnd > 0) {
         files::File(fid).Seek(dataEnd + 1);
-        const FreadResult tail = fread(fid, ToLong(length - dataEnd), "uchar");
+        const FreadResult tail = fread(fid, ToLong(std::min<int64_t>(length - dataEnd, kLongestTrailingText)), "uchar");
         w.TrailingText = deblank1(tail.data, "b");
     }
     // Frames of the data that is there: a file cut short is read as far as it goes, never padded.

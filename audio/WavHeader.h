@@ -98,7 +98,7 @@ struct WaveInfo {
     int32_t DataEnd = 0;       // DataStart + DataSize - 1 (may lie behind the end of the file)
     int32_t FactPosition = 0;  // first payload byte of the fact chunk, or 0
     int32_t FileLength = 0;
-    std::string TrailingText;  // bytes behind the data, blanks trimmed at both ends
+    std::string TrailingText;  // bytes behind the data (at most 64 KiB of them), blanks trimmed
     int16_t ValidBits = 0;     // extensible format only
     int32_t ChannelMask = 0;   // extensible format only
     int16_t SubFormat = 0;     // extensible format only: the sample coding its sub-format names
@@ -113,7 +113,8 @@ struct WaveInfo {
     }
 };
 
-// Reads the header of a WAV file (".wav" is added to a name without "." in its file name).
+// Reads the header of a WAV file (".wav" is added to a name without "." in its file name). The
+// first format chunk describes the samples; a later one is skipped.
 WaveInfo wavread(const std::string& FileName);
 
 // Opens an existing WAV file for reading; -1 (with its box) when it does not exist.
@@ -127,6 +128,10 @@ RiffTypeResult find_refftype(int16_t fid, const std::string& expected);
 ChunkInfo read_factck(int16_t fid, const ChunkInfo& ck);
 WaveFormat read_waveformat(int16_t fid, const ChunkInfo& ck);
 WaveFormat read_waveformat_pcm(int16_t fid, const ChunkInfo& ck, WaveFormat& wf);
+
+// The most bytes behind the data chunk that the readers take as its trailing text; what lies
+// further is not read (a long tail is other data, not a text).
+inline constexpr int32_t kLongestTrailingText = 65536;
 
 // The message shown alone when a chunk's declared size reaches behind the end of the file.
 inline const std::string kIncorrectChunkSize = "Incorrect chunk size information in RIFF file. ";

@@ -51,8 +51,8 @@ std::string read_pcmdata(int16_t fid, const ChunkInfo& data, const WaveFormat& w
     if (wf.BitsPerSample < 1 || (w != 1 && w != 2 && w != 4))
         return "Cannot read PCM file formats with more than 32 bits per samle";
     if (wf.Channels < 1) return "Cannot read PCM file formats without channels";
-    const double values = std::nearbyint(double(data.Size) / w);
-    frames = static_cast<int32_t>(std::nearbyint(values / wf.Channels));
+    // The whole frames the data chunk holds: no sample is taken from the bytes behind it.
+    frames = data.Size < 0 ? 0 : static_cast<int32_t>(int64_t{data.Size} / (int64_t{w} * wf.Channels));
     files::BinaryFile& f = files::File(fid);
     const int64_t dataStart = f.Position();
     if (range.kind == FrameRange::Size) {
@@ -99,7 +99,7 @@ std::string TrailingTextFrom(int16_t fid, int64_t from) {
     const int64_t rest = f.Length() - from + 1;
     if (rest <= 0) return {};
     f.Seek(from);
-    const auto n = static_cast<int32_t>(std::min<int64_t>(rest, std::numeric_limits<int32_t>::max()));
+    const auto n = static_cast<int32_t>(std::min<int64_t>(rest, kLongestTrailingText));
     return deblank1(fread(fid, n, "uchar").data, "b");
 }
 
@@ -135,7 +135,7 @@ WavReadResult ReadMatrix(const std::string& FileName, const FrameRange* range) {
             if (!fact.Message.empty()) return Failed(r);
             r.FactValue = fact.Size;
             SkipPadByte(fid, ck.Size);
-        } else if (ck.Id == "fmt") {
+        } else if (ck.Id == "fmt" && !formatSeen) {  // a second format chunk is skipped
             r.FmtId = ck.Id;
             r.FmtSize = ck.Size;
             formatSeen = true;

@@ -42,6 +42,8 @@ struct WavReadResult {
     int16_t SubFormat = 0;    // extensible format only: the sample coding its sub-format names
 };
 
+// The frames are the whole frames the data chunk holds; a later format chunk than the first is
+// skipped, and at most 64 KiB behind the data chunk are read as its trailing text.
 // The whole file of a PCM WAV file (format tag 1, or the extensible format with the PCM
 // sub-format; 8-, 16- or 32-bit samples) as x / 128 - 1, x / 32768 or x / 2147483648.
 // ".wav" is added to a name without ".".

@@ -12,6 +12,7 @@
 #include "platform/runtime/Rnd.h"
 #include "platform/runtime/VbError.h"
 #include "voice/ClsRemoveOverPolynom.h"
+#include "voice/VoiceSource.h"
 #include "voice/WaveFileBlockIO.h"
 
 int16_t RemoveOverStop = 0;
@@ -19,6 +20,10 @@ int16_t RemoveOverStop = 0;
 namespace {
 
 int32_t HalfEven(double x) { return static_cast<int32_t>(std::nearbyint(x)); }
+
+// Peak memory per sample of the source (all channels): the result as Doubles, the writer's copy
+// of it and the block being read, as measured on a 40-minute recording, with room to spare.
+constexpr double kClipRepairBytesPerSample = 24;
 
 // Run positions of the engine are kept below this.
 constexpr int32_t kLargestDelayLine = 32766;
@@ -138,6 +143,11 @@ std::string ClipRepairRefusal(const WaveSourceInfo& source) {
     const ClipRepairSizes z = ClipRepairSizesFor(source.Rate);
     if (z.N < 1) return cannot + "its sample rate is too low.";
     if (z.L > kLargestDelayLine) return cannot + "its sample rate is too high.";
+    if (source.Frames < 1) return cannot + "it holds no samples.";
+    // The result is held whole until it is written.
+    const double samples = double(source.Frames) * source.Channels;
+    if (std::string shortfall = MemoryShortfall(kClipRepairBytesPerSample * samples); !shortfall.empty())
+        return cannot + shortfall;
     return {};
 }
 

@@ -66,6 +66,11 @@ public:
     void WsolaClsTest_Stereo(vb::ProgressBar& Fb);
 
     // --- Pitch analysis --------------------------------------------------------------------
+    // The analyses, transformations and the imitation check their source before they read it and
+    // refuse, with one message naming the limit, what they cannot handle (VoiceSourceRefusal): a
+    // file that is not PCM of 8, 16 or 32 bits, more than two channels, a rate outside 4000 to
+    // 384000 Hz, no samples, more than 100 minutes, or more memory than the process can still
+    // allocate. They read only the source's first channel, a block at a time.
 
     // Pitch analysis of InFileName (first channel, at 22050 samples per second): SoundPitchStory,
     // SoundKey and SoundDP (0 when no frame is voiced). Shows the hourglass on Frm while it works;

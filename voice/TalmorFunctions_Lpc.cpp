@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "audio/WavMatrix.h"
 #include "matrix/real/clsMatrix.h"
 #include "platform/runtime/DoEvents.h"
 #include "voice/FacadeOperation.h"
 #include "voice/FacadeWindow.h"
 #include "voice/TalmorFunctions.h"
+#include "voice/VoiceSource.h"
 #include "voice/analysis/AnalysisCells.h"
 #include "voice/analysis/LpcAnalysis.h"
 #include "voice/analysis/TargetSelection.h"
@@ -34,11 +34,11 @@ void Fail(const std::string& message) { throw AnalysisFailure{message}; }
 
 // The first channel of a WAV file at 22050 samples per second, cut to whole 220-sample frames.
 std::shared_ptr<clsMatrix> ReadForAnalysis(const std::string& file) {
-    audio::WavReadResult rec = audio::wavread_matrix(file);
-    if (rec.bits == -1 || !rec.samples || rec.samples->Cells().empty() || rec.rate <= 0)
-        Fail("Cannot analyse \"" + file + "\": it is not a PCM WAV file with sound that this program can read.");
-    auto x = ResampleTo22050(rec.samples, rec.rate);
-    if (!x || x->Cells().empty()) Fail("Cannot analyse \"" + file + "\": it holds less than 10 ms of sound.");
+    VoiceSourceHeader header;
+    if (const std::string refusal = VoiceSourceRefusal(file, kLpcAnalysisMemory, header); !refusal.empty())
+        Fail("Cannot analyse \"" + file + "\": " + refusal);
+    auto x = ReadAnalysisForm(file, header);
+    if (x->Cells().empty()) Fail("Cannot analyse \"" + file + "\": it holds less than 10 ms of sound.");
     return x;
 }
 

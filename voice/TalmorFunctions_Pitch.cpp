@@ -3,16 +3,17 @@
 // 220-sample frames) and analysed; the results stay in the facade's members.
 #include <exception>
 
-#include "audio/WavMatrix.h"
 #include "matrix/core/Conventions.h"
 #include "matrix/real/clsMatrix.h"
 #include "matrix/scalar/clsVariant.h"
 #include "platform/runtime/DoEvents.h"
+#include "voice/AnalysisResampler.h"
 #include "voice/FacadeOperation.h"
 #include "voice/FacadeWindow.h"
 #include "voice/TalmorFunctions.h"
 #include "voice/analysis/PitchTracking.h"
 #include "voice/analysis/TargetSelection.h"
+#include "voice/VoiceSource.h"
 
 namespace {
 
@@ -21,15 +22,6 @@ constexpr int32_t kDecimationRate = 4410;
 constexpr int32_t kFrame = 220;
 constexpr int32_t kShortestTarget = 66000;  // 300 frames
 constexpr int16_t kPitchProgress = 12;
-
-std::shared_ptr<clsMatrix> RowOf(std::vector<double> cells) {
-    auto m = std::make_shared<clsMatrix>();
-    if (cells.empty()) return m;
-    Array<double> a = Array<double>::Vector(1, static_cast<int32_t>(cells.size()));
-    a.Cells() = std::move(cells);
-    m->SetRealAll(std::move(a));
-    return m;
-}
 
 // The first n samples of a row.
 std::shared_ptr<clsMatrix> FirstSamples(const clsMatrix& row, int32_t n) {
@@ -45,7 +37,13 @@ std::shared_ptr<clsMatrix> Cell(const clsVariant& res, int32_t i) {
 
 std::shared_ptr<clsMatrix> ResampleTo22050(std::shared_ptr<clsMatrix>& x, int32_t fs) {
     if (!x) x = std::make_shared<clsMatrix>();
-    if (fs > 0 && !x->Cells().empty()) {
+    if (fs > 0 && x->size1 > 2 && x->size2 > 1) {
+        // Frames x channels: only the first channel is resampled, to the length that resampling
+        // every column would give it.
+        AnalysisResampler first(x->size1, fs, true);
+        first.Feed({x->Cells().data(), static_cast<size_t>(x->size1)});
+        x = RowOf(first.Take());
+    } else if (fs > 0 && !x->Cells().empty()) {
         const std::shared_ptr<clsMatrix> y = x->Compression_ExpansionPrec(double(kAnalysisRate) / fs);
         if (y && !y->Cells().empty() && !matrix::IsFailureMarker(y.get())) x = y;
     }
@@ -71,13 +69,12 @@ std::shared_ptr<clsMatrix> ResampleTo22050(std::shared_ptr<clsMatrix>& x, int32_
 std::shared_ptr<clsVariant> AnalysePitchFile(const std::string& FileName, bool target, std::string& message) {
     message.clear();
     try {
-        audio::WavReadResult rec = audio::wavread_matrix(FileName);
-        if (rec.bits == -1 || !rec.samples) {
-            message = "Cannot analyse \"" + FileName + "\": it is not a PCM WAV file of 8, 16 or 32 bits that can be read.";
+        VoiceSourceHeader header;
+        if (const std::string refusal = VoiceSourceRefusal(FileName, kPitchAnalysisMemory, header); !refusal.empty()) {
+            message = "Cannot analyse \"" + FileName + "\": " + refusal;
             return nullptr;
         }
-        std::shared_ptr<clsMatrix> x = std::move(rec.samples);  // the recording as read goes with the resampling
-        ResampleTo22050(x, rec.SampleRate);
+        std::shared_ptr<clsMatrix> x = ReadAnalysisForm(FileName, header);
         if (target) {
             x = ModDynAnalise::ClassifyTargetFrames(*x, kFrame);
             const int32_t keep = x->size2 - x->size2 % kFrame;

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <string>
 
-#include "audio/WavMatrix.h"
 #include "matrix/real/clsMatrix.h"
 #include "voice/FacadeOperation.h"
 #include "voice/FacadeWindow.h"
 #include "voice/TalmorFunctions.h"
+#include "voice/VoiceSource.h"
 #include "voice/synthesis/Excitation.h"
 #include "voice/synthesis/FrameSynthesis.h"
 #include "voice/synthesis/SynthesisVectors.h"
@@ -81,6 +81,9 @@ bool TalmorFunctions::Synthesize(FacadeWindow& Frm) {
 
 bool TalmorFunctions::RunSynthesis(FacadeWindow& Frm) {
     RefuseOutputName(f.OutFileName, f.InFileName, f.TargetFileName);
+    VoiceSourceHeader header;
+    if (const std::string refusal = VoiceSourceRefusal(f.InFileName, kImitationMemory, header); !refusal.empty())
+        throw Refusal("Cannot imitate a voice with \"" + f.InFileName + "\": " + refusal);
     // The analyses that are missing; each shows its own message when it fails.
     if (Rows(f.SoundSource) == 0 && LPCAnalysis(Frm)) return true;
     if (Rows(f.TargetKey) == 0 || Rows(f.TargetSource) == 0) {
@@ -89,11 +92,7 @@ bool TalmorFunctions::RunSynthesis(FacadeWindow& Frm) {
     CheckImitationInputs();
     if (f.StopProcess) return true;
 
-    const audio::WavReadResult source = audio::wavread_matrix(f.InFileName);
-    if (source.bits == -1 || !source.samples)
-        throw Refusal(kCannot + "the source is not a PCM WAV file that can be read.");
-    std::shared_ptr<clsMatrix> samples = source.samples;
-    const std::shared_ptr<clsMatrix> x = ResampleTo22050(samples, source.SampleRate);
+    const std::shared_ptr<clsMatrix> x = ReadAnalysisForm(f.InFileName, header);
     if (NoCells(x)) throw Refusal(kCannot + "the source is shorter than one frame.");
     f.ImitatePersent = 11;
 
@@ -148,7 +147,7 @@ bool TalmorFunctions::RunSynthesis(FacadeWindow& Frm) {
 
     // A generated name is not stored back: OutFileName stays empty.
     const std::string name = f.OutFileName.empty() ? NewResultName("Synthsize") : f.OutFileName;
-    if (!WriteResultWav(out, kRate, source.BitsPerSample, name)) return true;
+    if (!WriteResultWav(out, kRate, header.Bits, name)) return true;
     f.ImitatePersent = 100;
     return false;
 }

@@ -5,12 +5,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "audio/WavMatrix.h"
 #include "matrix/core/Conventions.h"
 #include "matrix/real/clsMatrix.h"
 #include "voice/FacadeOperation.h"
 #include "voice/FacadeWindow.h"
 #include "voice/TalmorFunctions.h"
+#include "voice/VoiceSource.h"
 #include "voice/analysis/AnalysisCells.h"
 #include "voice/analysis/PitchMarks.h"
 #include "voice/transform/LpcTransform.h"
@@ -38,14 +38,17 @@ struct Source {
     int32_t bits = 0;
 };
 
+// The source's header, refused when a transformation of the given memory use cannot take it.
+VoiceSourceHeader CheckedSource(const std::string& name, const VoiceMemoryUse& use) {
+    VoiceSourceHeader header;
+    if (const std::string refusal = VoiceSourceRefusal(name, use, header); !refusal.empty())
+        throw Refusal("Cannot transform the voice of \"" + name + "\": " + refusal);
+    return header;
+}
+
 Source ReadFirstChannel(const std::string& name) {
-    const audio::WavReadResult r = audio::wavread_matrix(name);
-    if (r.bits == -1 || !r.samples || r.rate < 1)
-        throw Refusal("Cannot transform the voice: the source is not a PCM WAV file that can be read.");
-    const clsMatrix& s = *r.samples;
-    // One row for one channel, one column per channel otherwise.
-    const int32_t frames = s.size1 == 1 ? s.size2 : s.size1;
-    return {analysis::MatrixOf(1, frames, s.Cells()), r.rate, r.bits};
+    const VoiceSourceHeader header = CheckedSource(name, kPsolaMemory);
+    return {ReadVoiceChannel(name, header), header.Rate, header.Bits};
 }
 
 // The rows 1 .. rows of a matrix (all its columns).
@@ -106,8 +109,6 @@ int16_t TalmorFunctions::PsolaTransform(FacadeWindow& Frm) {
         const Source src = ReadFirstChannel(f.InFileName);
         const int32_t fs = src.rate;
         const int32_t N = Rounded(fs * 220.0 / 22050);
-        // Below this the stretch's decimation step and the marks' candidates vanish.
-        if (fs < 4000) throw Refusal("Cannot transform the voice: its sample rate is below 4000 samples per second.");
         const clsMatrix& x = *src.x;
 
         if (!f.SoundKey || f.SoundKey->size1 == 0) {
@@ -152,10 +153,11 @@ bool TalmorFunctions::LPCTransform(FacadeWindow& Frm) {
         RefuseOutputName(f.OutFileName, f.InFileName);
         DefaultTransformRatios();
         CheckRatio("Q_P", f.Q_P);  // before an analysis that could not serve it
-        const audio::WavReadResult header = audio::wavread_matrix(f.InFileName, "size");
-        if (header.bits == -1 || header.rate < 1)
-            throw Refusal("Cannot transform the voice: the source is not a PCM WAV file that can be read.");
-        const int32_t Fs = header.rate;
+        // The stretch holds 1 / Q_P times the residual, and its work buffer half as much again.
+        VoiceMemoryUse use = kLpcTransformMemory;
+        use.PerAnalysisSample += 2.5 * sizeof(double) / f.Q_P;
+        const VoiceSourceHeader header = CheckedSource(f.InFileName, use);
+        const int32_t Fs = header.Rate;
         clsMatrix state;
         state.Initial_matrix(120, 1);
 
@@ -187,7 +189,7 @@ bool TalmorFunctions::LPCTransform(FacadeWindow& Frm) {
         for (double& v : y->Cells()) v *= 1.6;
         if (f.OutFileName.empty()) f.OutFileName = NewResultName("LPCTrans");
         y = y->Compression_ExpansionPrec(Fs / 22050.0);
-        Write(y, Fs, header.bits, f.OutFileName);
+        Write(y, Fs, header.Bits, f.OutFileName);
         TransformProgress(Frm, 100);
     });
     return !done;

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "audio/WavMatrix.h"
 #include "matrix/real/clsMatrix.h"
 #include "matrix/scalar/clsVariant.h"
 #include "platform/runtime/MsgBox.h"
 #include "voice/FacadeWindow.h"
 #include "voice/TalmorFunctions.h"
+#include "voice/VoiceSource.h"
 #include "voice/analysis/PitchMarks.h"
 
 namespace {
@@ -28,9 +28,9 @@ int Refuse(const std::string& message) {
 
 // The number of pitch marks of a file's analysis form with its key table and pitch track.
 int32_t PitchMarkCount(const std::string& in, const clsMatrix& key, const clsMatrix& track) {
-    audio::WavReadResult rec = audio::wavread_matrix(in);
-    std::shared_ptr<clsMatrix> x = std::move(rec.samples);
-    ResampleTo22050(x, rec.SampleRate);
+    VoiceSourceHeader header;
+    VoiceSourceRefusal(in, kPitchAnalysisMemory, header);  // the analysis has taken it
+    const std::shared_ptr<clsMatrix> x = ReadAnalysisForm(in, header);
     const auto initial = InitialPitchMarks(*x, key, track, 220);
     return PitchMarks(*initial, 10, x->size2, 5)->size1;
 }

@@ -160,6 +160,32 @@ TEST_F(WavMatrixTest, TrailingTextAndOddChunks) {
     EXPECT_EQ(r.TrailingText, "end");
 }
 
+// Both chunk walks alike: a second format chunk is skipped (the first describes the samples), the
+// frames are those the data chunk holds whole (its odd last byte is not half a sample to read from
+// behind it), and only the first 64 KiB behind the data chunk are read as its text.
+TEST_F(WavMatrixTest, BothReadersTakeTheFirstFormatWholeFramesAndTheStartOfTheTail) {
+    Bytes file = Riff({FmtChunk(1, 8000, 16), FmtChunk(2, 44100, 8), Chunk("data", {1, 0, 2, 0, 3, 0, 4})});
+    const std::string tail = " head" + std::string(70000, 'y') + "tail";
+    file.insert(file.end(), tail.begin(), tail.end());
+    const std::string path = Write("two.wav", file);
+
+    const WavReadResult r = wavread_matrix(path);
+    ASSERT_EQ(r.bits, 16);
+    EXPECT_EQ(r.Channels, 1);
+    EXPECT_EQ(r.rate, 8000);
+    EXPECT_EQ(r.samples->Cells(), (std::vector<double>{1 / 32768.0, 2 / 32768.0, 3 / 32768.0}));
+    const WaveInfo w = wavread(path);
+    EXPECT_EQ(w.Channels, 1);
+    EXPECT_EQ(w.SampleRate, 8000);
+    EXPECT_EQ(w.Frames, 3);
+    for (const std::string& text : {r.TrailingText, w.TrailingText}) {
+        EXPECT_EQ(text.size(), 65535u);
+        EXPECT_TRUE(text.starts_with("headyyy"));
+        EXPECT_EQ(text.find("tail"), std::string::npos);
+    }
+    EXPECT_EQ(box_.Count(), 0u);
+}
+
 TEST_F(WavMatrixTest, FailuresShowInBits) {
     const std::string good = Write("g.wav", Wav44(1, 8000, 16, Samples16({1, 2})));
     EXPECT_EQ(wavread_matrix(good, "frames").bits, -1);

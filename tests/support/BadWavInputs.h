@@ -1,4 +1,5 @@
-// Unusual and damaged WAV inputs, one table for the pitch change and the editor's import: formats
+// Unusual and damaged WAV inputs, one table for the pitch change, the clipping repair, the voice
+// operations and the editor's import: formats
 // that the sample readers cannot read for what they are, outputs that are the input however they
 // are named, sizes that the file does not hold, odd chunks with and without their pad byte, and
 // chunk sizes that reach behind the end. Each row is a byte fixture with what the pitch change
@@ -41,9 +42,15 @@ struct Case {
     Case& Unreadable(std::string why) {
         outcome = Outcome::Refused;
         readProblem = std::move(why);
+        clipProblem = readProblem;
         messages.push_back("Cannot change the pitch of this file: " + readProblem);
         return *this;
     }
+    // Refused by the clipping repair for another reason than by the pitch change.
+    Case& ClipRefuses(std::string why) { return clipProblem = std::move(why), *this; }
+    // Refused by every voice operation (analyses, transformations, imitation): `why` ends each
+    // one's message.
+    Case& VoiceRefuses(std::string why) { return voiceProblem = std::move(why), *this; }
 
     std::string name;
     Bytes file;
@@ -55,6 +62,8 @@ struct Case {
     std::string sameResultAs;           // a row whose result must be the same, byte for byte
     bool importAccepts = true;          // the editor's import takes the file
     std::string readProblem;            // why the sample readers refuse it, or empty
+    std::string clipProblem;            // why the clipping repair refuses it, or empty
+    std::string voiceProblem;           // why the voice operations refuse it, or empty
 };
 
 inline constexpr int32_t kRate = 22050;  // frames of 220 samples, blocks of 31900 frames
@@ -97,6 +106,10 @@ inline std::vector<Case> Cases() {
     const Bytes pcm16 = Riff({FmtChunk(1, kRate, 16), Chunk("data", second)});
     const std::vector<std::string> sameFile = {cannot + "the output file is the input file."};
     const std::string shorter = "The file ends before its declared length: only the ";
+    const std::string endsEarly = "it ends before the length its header declares.";
+    const auto rateOutside = [](const std::string& hz) {
+        return "its sample rate of " + hz + " Hz lies outside 4000 to 384000 Hz.";
+    };
 
     // Chunk headers whose sizes reach behind the end, one behind the other.
     ByteBuilder farSizes;
@@ -151,10 +164,40 @@ inline std::vector<Case> Cases() {
             .NotImported(),
         // Headers that give no samples to read, and more channels than the engines take.
         Case("three channels", Riff({FmtChunk(3, kRate, 16), Chunk("data", Sine16(kRate, 3))}))
-            .Unreadable("only one or two channels can be processed."),
+            .Unreadable("only one or two channels can be processed.")
+            .VoiceRefuses("it has 3 channels; at most 2 can be read."),
+        Case("32767 channels, one frame", Riff({FmtChunk(32767, kRate, 16), Chunk("data", Bytes(2 * 32767, 1))}))
+            .Unreadable("only one or two channels can be processed.")
+            .VoiceRefuses("it has 32767 channels; at most 2 can be read.")
+            .NotImported(),
         Case("sample rate 0", Riff({FmtChunk(1, 0, 16), Chunk("data", second)}))
             .Unreadable("it has no readable WAV header.")
+            .VoiceRefuses(rateOutside("0"))
             .NotImported(),
+        Case("sample rate 4 GHz", Riff({FmtChunk(1, static_cast<int32_t>(4000000000u), 16), Chunk("data", second)}))
+            .Unreadable("it has no readable WAV header.")
+            .VoiceRefuses(rateOutside("4000000000"))
+            .NotImported(),
+        Case("sample rate 1 Hz, 2 s of samples", Riff({FmtChunk(1, 1, 16), Chunk("data", Sine16(2 * kRate))}))
+            .Refused({cannot + "its sample rate must be above 2205 Hz."})
+            .ClipRefuses("its sample rate is too low.")
+            .VoiceRefuses(rateOutside("1")),
+        Case("data chunk of size 0", Riff({FmtChunk(1, kRate, 16), Chunk("data", {})}))
+            .Refused({cannot + "it is shorter than one frame (220 samples)."})
+            .ClipRefuses("it holds no samples.")
+            .VoiceRefuses("it holds no samples."),
+        // A second format chunk is skipped: the first one describes the samples.
+        Case("two format chunks", Riff({FmtChunk(1, kRate, 16), FmtChunk(2, 8000, 8), Chunk("data", second)}))
+            .Frames(22000)
+            .SameResultAs("PCM 16-bit"),
+        // Bytes behind the data chunk are not samples, and only their start is read as its text.
+        Case("1 MB behind the data chunk", [&] {
+            Bytes b = pcm16;
+            b.resize(b.size() + (1 << 20), 'x');
+            return b;
+        }())
+            .Frames(22000)
+            .SameResultAs("PCM 16-bit"),
         // An output that is the input, however it is named.
         Case("output is the input", pcm16).WritingTo(Output::SamePath).Refused(sameFile),
         Case("output is the input spelled otherwise", pcm16)
@@ -168,16 +211,20 @@ inline std::vector<Case> Cases() {
         Case("8-bit, 44 bytes, declaring 0x7FFFFFFF data bytes",
              Declaring(FmtChunk(1, kRate, 8), 0x7FFFFFFF, {}))
             .Refused({cannot + "it is shorter than one frame (220 samples)."})
+            .ClipRefuses("it holds no samples.")
+            .VoiceRefuses(endsEarly)
             .NotImported(),
         Case("8-bit, 2,044 bytes, declaring 0x7FFFFFFE data bytes",
              Declaring(FmtChunk(1, kRate, 8), 0x7FFFFFFE, Ramp8(2000)))
             .Says({shorter + "2000 of 2147483646 sample frames that it holds were processed."})
             .Frames(1980)
+            .VoiceRefuses(endsEarly)
             .NotImported(),
         Case("16-bit, 3 s of 4 s declared",
              Declaring(FmtChunk(1, kRate, 16), 4 * kRate * 2, Sine16(3 * kRate)))
             .Says({shorter + "66150 of 88200 sample frames that it holds were processed."})
             .Frames(66000)
+            .VoiceRefuses(endsEarly)
             .NotImported(),
         Case("16-bit, cut short while it is read",
              Riff({FmtChunk(1, kRate, 16), Chunk("data", Sine16(70000))}))

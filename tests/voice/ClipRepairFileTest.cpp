@@ -360,10 +360,10 @@ TEST(ClipRepairFile, EveryRowOfTheBadInputTable) {
         RecordingMsgBox boxes;
         const Repaired r = Repair(in);
         const std::vector<std::string> shown = boxes.Prompts();
-        if (!c.readProblem.empty()) {
+        if (!c.clipProblem.empty()) {
             EXPECT_EQ(r.path, "");
             ASSERT_FALSE(shown.empty());
-            EXPECT_EQ(shown.back(), "Cannot repair the clipping of this file: " + c.readProblem);
+            EXPECT_EQ(shown.back(), "Cannot repair the clipping of this file: " + c.clipProblem);
             EXPECT_EQ(fs::file_size(out), 3u);  // untouched
             continue;
         }
