@@ -33,10 +33,16 @@ struct AnalysisFailure {
 void Fail(const std::string& message) { throw AnalysisFailure{message}; }
 
 // The first channel of a WAV file at 22050 samples per second, cut to whole 220-sample frames.
-std::shared_ptr<clsMatrix> ReadForAnalysis(const std::string& file) {
+// The header of the recording, refused when the analysis cannot take it.
+VoiceSourceHeader CheckForAnalysis(const std::string& file) {
     VoiceSourceHeader header;
     if (const std::string refusal = VoiceSourceRefusal(file, kLpcAnalysisMemory, header); !refusal.empty())
         Fail("Cannot analyse \"" + file + "\": " + refusal);
+    return header;
+}
+
+// The first channel at 22050 samples per second, cut to whole 220-sample frames.
+std::shared_ptr<clsMatrix> ReadForAnalysis(const std::string& file, const VoiceSourceHeader& header) {
     auto x = ReadAnalysisForm(file, header);
     if (x->Cells().empty()) Fail("Cannot analyse \"" + file + "\": it holds less than 10 ms of sound.");
     return x;
@@ -108,16 +114,19 @@ bool TalmorFunctions::LPCAnalysis(FacadeWindow& Frm) {
     if (!InputFileExists(f.InFileName)) return RefuseNoInput(f.AnalysisFailed);
     const std::string file = f.InFileName;
     return RunAnalysis(Frm, file, false, f.AnalysisFailed, [&] {
-        auto x = ReadForAnalysis(file);
+        // The pitch analysis reads the recording itself; it runs before this one holds it.
+        const VoiceSourceHeader header = CheckForAnalysis(file);
         if (Rows(f.SoundKey) == 0) {
             PitchAnalysis(Frm);
             // A pitch analysis that failed has said why; its old results are not used.
             if (f.AnalysisFailed != 0 || Rows(f.SoundKey) == 0) Fail({});
         }
+        const auto x = ReadForAnalysis(file, header);
         if (f.SoundDP == 0) Fail("The pitch analysis of \"" + file + "\" found no voiced sound to analyse.");
-        const auto p = PreEmphasis(*x, lpc::kSourceEmphasis);
+        auto p = PreEmphasis(*x, lpc::kSourceEmphasis);
         ShowAnalysisProgress(Frm, 13);
         f.SoundParcor = Coefficients(*p, file);
+        p.reset();
         ShowAnalysisProgress(Frm, 73);
         f.SoundSource = Residual(*x, *f.SoundParcor, file);
         ShowAnalysisProgress(Frm, 80);
@@ -134,11 +143,12 @@ bool TalmorFunctions::TargetLPCAnal(FacadeWindow& Frm) {
     }
     const std::string file = f.TargetFileName;
     return RunAnalysis(Frm, file, true, f.AnalysisFailed, [&] {
-        auto x = ReadForAnalysis(file);
+        const VoiceSourceHeader header = CheckForAnalysis(file);
         if (Rows(f.TargetKey) == 0) {
             TargetPitchAnal();
             if (f.AnalysisFailed != 0 || Rows(f.TargetKey) == 0) Fail(TargetTooShort(file));
         }
+        auto x = ReadForAnalysis(file, header);
         ShowAnalysisProgress(Frm, 13);
         x = ModDynAnalise::ClassifyTargetFrames(*x, lpc::kFrame);
         if (!x || analysis::VectorLength(*x) < lpc::kShortestTarget) Fail(TargetTooShort(file));

@@ -11,6 +11,7 @@
 #include "voice/FacadeOperation.h"
 #include "voice/FacadeWindow.h"
 #include "voice/TalmorFunctions.h"
+#include "voice/analysis/AnalysisCells.h"
 #include "voice/analysis/PitchTracking.h"
 #include "voice/analysis/TargetSelection.h"
 #include "voice/VoiceSource.h"
@@ -26,7 +27,7 @@ constexpr int16_t kPitchProgress = 12;
 // The first n samples of a row.
 std::shared_ptr<clsMatrix> FirstSamples(const clsMatrix& row, int32_t n) {
     const std::vector<double>& c = row.Cells();
-    return RowOf(std::vector<double>(c.begin(), c.begin() + n));
+    return analysis::RowOf(std::vector<double>(c.begin(), c.begin() + n));
 }
 
 std::shared_ptr<clsMatrix> Cell(const clsVariant& res, int32_t i) {
@@ -42,7 +43,7 @@ std::shared_ptr<clsMatrix> ResampleTo22050(std::shared_ptr<clsMatrix>& x, int32_
         // every column would give it.
         AnalysisResampler first(x->size1, fs, true);
         first.Feed({x->Cells().data(), static_cast<size_t>(x->size1)});
-        x = RowOf(first.Take());
+        x = analysis::RowOf(first.Take());
     } else if (fs > 0 && !x->Cells().empty()) {
         const std::shared_ptr<clsMatrix> y = x->Compression_ExpansionPrec(double(kAnalysisRate) / fs);
         if (y && !y->Cells().empty() && !matrix::IsFailureMarker(y.get())) x = y;
@@ -59,7 +60,7 @@ std::shared_ptr<clsMatrix> ResampleTo22050(std::shared_ptr<clsMatrix>& x, int32_
             first.reserve(size_t(x->size2));
             for (size_t j = 0; j < size_t(x->size2); ++j) first.push_back(c[j * rows]);
         }
-        x = RowOf(std::move(first));
+        x = analysis::RowOf(std::move(first));
     }
     const int32_t keep = x->size2 - x->size2 % kFrame;
     if (keep < x->size2) x = FirstSamples(*x, keep);

@@ -14,6 +14,7 @@
 #include "platform/runtime/MsgBox.h"
 #include "platform/runtime/VbError.h"
 #include "voice/AnalysisResampler.h"
+#include "voice/analysis/AnalysisCells.h"
 
 namespace {
 
@@ -42,15 +43,6 @@ void ForEachBlock(const std::string& file, const VoiceSourceHeader& header, Use&
 }
 
 }  // namespace
-
-std::shared_ptr<clsMatrix> RowOf(std::vector<double> cells) {
-    auto m = std::make_shared<clsMatrix>();
-    if (cells.empty()) return m;
-    Array<double> a = Array<double>::Vector(1, static_cast<int32_t>(cells.size()));
-    a.Cells() = std::move(cells);
-    m->SetRealAll(std::move(a));
-    return m;
-}
 
 std::string MemoryShortfall(double bytes) {
     const auto available = static_cast<double>(vb::AvailableMemory());
@@ -92,7 +84,7 @@ std::shared_ptr<clsMatrix> ReadVoiceChannel(const std::string& file, const Voice
     std::vector<double> x;
     x.reserve(static_cast<size_t>(header.Frames));
     ForEachBlock(file, header, [&](std::span<const double> block) { x.insert(x.end(), block.begin(), block.end()); });
-    return RowOf(std::move(x));
+    return analysis::RowOf(std::move(x));
 }
 
 std::shared_ptr<clsMatrix> ReadAnalysisForm(const std::string& file, const VoiceSourceHeader& header) {
@@ -100,5 +92,5 @@ std::shared_ptr<clsMatrix> ReadAnalysisForm(const std::string& file, const Voice
     ForEachBlock(file, header, [&](std::span<const double> block) { resampler.Feed(block); });
     std::vector<double> y = resampler.Take();
     y.resize(y.size() - y.size() % AnalysisResampler::kFrame);
-    return RowOf(std::move(y));
+    return analysis::RowOf(std::move(y));
 }

@@ -7,12 +7,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 class clsMatrix;
-
-// A row holding `cells` (taken over, not copied); an empty matrix when there are none.
-std::shared_ptr<clsMatrix> RowOf(std::vector<double> cells);
 
 // What the header says of the source.
 struct VoiceSourceHeader {

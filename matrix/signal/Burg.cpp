@@ -5,6 +5,7 @@
 // for every frame.
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "matrix/core/Conventions.h"
@@ -83,13 +84,12 @@ std::shared_ptr<clsMatrix> Burg(const clsMatrix& m, int32_t Npred, int32_t* Wind
     return std::make_shared<clsMatrix>()->SetRealAll(std::move(out));
 }
 
-// A vector's cells in order, at most `count` of them: one row as stored, otherwise in row order
-// (the first cells of the store are the first column).
-std::vector<double> VectorCells(const clsMatrix& m) {
+// A vector's cells in order, read in place: one row as stored, otherwise in row order (the first
+// cells of the store are the first column).
+std::span<const double> VectorCells(const clsMatrix& m) {
     const int32_t n = m.size1 == 1 ? m.size2 : (m.size2 == 1 ? m.size1 : std::max(m.size1, m.size2));
     const std::vector<double>& c = m.Cells();
-    return std::vector<double>(c.begin(),
-                               c.begin() + std::min(static_cast<size_t>(std::max(n, 0)), c.size()));
+    return {c.data(), std::min(static_cast<size_t>(std::max(n, 0)), c.size())};
 }
 
 // The processed ranges of the Nint-sample frames of a sound of L samples: frame f from
@@ -133,10 +133,10 @@ std::shared_ptr<clsMatrix> Pred_Lat(const clsMatrix& m) {
 
 std::shared_ptr<clsMatrix> Parcor_Resid(const clsMatrix& m, const clsMatrix& Parcor,
                                         const clsMatrix& VectInit, int32_t Nint) {
-    const std::vector<double> x = VectorCells(m);
+    const std::span<const double> x = VectorCells(m);
     const int32_t L = static_cast<int32_t>(x.size());
     const int32_t p = Parcor.size1;
-    const std::vector<double> init = VectorCells(VectInit);
+    const std::span<const double> init = VectorCells(VectInit);
     if (L < 1 || p < 1 || Nint < p || static_cast<int32_t>(init.size()) < p) return nullptr;
     const int32_t F = L / Nint;
     if (F > Parcor.size2) return nullptr;
@@ -167,9 +167,9 @@ std::shared_ptr<clsMatrix> Parcor_Resid(const clsMatrix& m, const clsMatrix& Par
 std::shared_ptr<clsMatrix> Parcor_Direct(const clsMatrix& m, std::shared_ptr<clsMatrix>& Parcor,
                                          const clsMatrix& VectInit, double Q_T, int32_t Nint) {
     if (!Parcor || Parcor->Cells().empty()) return nullptr;
-    const std::vector<double> x = VectorCells(m);
+    const std::span<const double> x = VectorCells(m);
     const int32_t L = static_cast<int32_t>(x.size());
-    const std::vector<double> init = VectorCells(VectInit);
+    const std::span<const double> init = VectorCells(VectInit);
     const int32_t P0 = static_cast<int32_t>(init.size());
 
     // The order of the analysis is Nint / 10 + 2; a matrix of any other height is taken as
@@ -218,8 +218,10 @@ std::shared_ptr<clsMatrix> Parcor_Direct(const clsMatrix& m, std::shared_ptr<cls
             y[n] = v;
         }
     }
+    // The result is ext behind the state, moved down in place.
+    ext.erase(ext.begin(), ext.begin() + P0);
     Array<double> r = Array<double>::Vector(1, L);
-    std::copy(ext.begin() + P0, ext.end(), r.Cells().begin());
+    r.Cells() = std::move(ext);
     return std::make_shared<clsMatrix>()->SetRealAll(std::move(r));
 }
 

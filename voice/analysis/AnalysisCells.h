@@ -31,4 +31,14 @@ inline std::shared_ptr<clsMatrix> MatrixOf(int32_t m, int32_t n, const std::vect
     return r;
 }
 
+// A new row holding `cells`, taken over without a copy; an empty matrix when there are none.
+inline std::shared_ptr<clsMatrix> RowOf(std::vector<double> cells) {
+    auto m = std::make_shared<clsMatrix>();
+    if (cells.empty()) return m;
+    Array<double> a = Array<double>::Vector(1, static_cast<int32_t>(cells.size()));
+    a.Cells() = std::move(cells);
+    m->SetRealAll(std::move(a));
+    return m;
+}
+
 }  // namespace analysis

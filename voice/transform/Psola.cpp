@@ -92,13 +92,13 @@ std::shared_ptr<clsMatrix> Render(std::span<const double> x, const clsMatrix& ta
             }
         }
     }
+    // The result takes Y's place, one position down (Y(q) is read before Y(q) is written).
     const int64_t length = E - PE;
-    auto y = std::make_shared<clsMatrix>();
-    y->Initial_matrix(1, static_cast<int32_t>(length));
-    std::vector<double>& out = y->Cells();
     for (int64_t q = 1; q <= length; ++q)
-        out[static_cast<size_t>(q - 1)] = Y[static_cast<size_t>(q)] / (W[static_cast<size_t>(q)] + 1e-11);
-    return y;
+        Y[static_cast<size_t>(q - 1)] = Y[static_cast<size_t>(q)] / (W[static_cast<size_t>(q)] + 1e-11);
+    W = {};
+    Y.resize(static_cast<size_t>(length));
+    return analysis::RowOf(std::move(Y));
 }
 
 }  // namespace

@@ -72,11 +72,19 @@ public:
     // y(at .. at+2N) += seg(0 .. 2N) * w(0 .. 2N), `at` 1-based.
     void Add(int32_t at, const double* seg, const std::vector<double>& w) {
         const size_t end = static_cast<size_t>(at) - 1 + w.size();
-        if (end > y_.size()) y_.resize(std::max(end, y_.size() + y_.size() / 2), 0.0);
+        if (end > y_.size()) {
+            // A little more than what is missing, never a doubling of the whole.
+            y_.reserve(end + y_.size() / 16);
+            y_.resize(end, 0.0);
+        }
         AddWindowed(y_.data() + at - 1, seg, w.data(), static_cast<int32_t>(w.size()));
     }
     double& operator()(int32_t i) { return y_[static_cast<size_t>(i) - 1]; }
-    std::shared_ptr<clsMatrix> Row(int32_t length) const { return analysis::MatrixOf(1, length, y_); }
+    // Its first `length` samples as a row; the buffer is given up.
+    std::shared_ptr<clsMatrix> TakeRow(int32_t length) {
+        y_.resize(static_cast<size_t>(length), 0.0);
+        return analysis::RowOf(std::move(y_));
+    }
 
 private:
     std::vector<double> y_;
@@ -122,11 +130,13 @@ std::shared_ptr<clsMatrix> SolaStretch(const clsMatrix& xm, double factor, int32
     // x(i) for i from 1, as the loop reads it.
     const double* x = xs.data() - 1;
 
-    OverlapAddBuffer y(static_cast<size_t>(std::max(matrix::RoundHalfEven(1.5 * Len * factor), double(N) + 1)));
+    // The output ends near factor * Len, its drift within S of that; the buffer grows if it must.
+    OverlapAddBuffer y(static_cast<size_t>(std::max(matrix::RoundHalfEven(Len * factor), 0.0)) +
+                       static_cast<size_t>(4 * N + 2 * S + 2));
     // The first half segment: the rising half of the window's second half, y(i) = x(i) * w(N+i).
     const int32_t first = std::min(N + 1, Len);
     for (int32_t i = 1; i <= first; ++i) y(i) = x[i] * w[static_cast<size_t>(N + i - 1)];
-    if (Len < N + 1) return y.Row(Len);
+    if (Len < N + 1) return y.TakeRow(Len);
 
     int32_t pos = 1;
     int32_t outEnd = N + 1;
@@ -166,18 +176,20 @@ std::shared_ptr<clsMatrix> SolaStretch(const clsMatrix& xm, double factor, int32
         }
         if (afterPass) afterPass(pos);
     }
-    return y.Row(outEnd);
+    return y.TakeRow(outEnd);
 }
 
 std::shared_ptr<clsMatrix> SolaStretchWhole(const clsMatrix& x, double factor, int32_t N, int32_t S, int32_t step) {
     const std::span<const double> xs = ModDynAnalise::VectorCells(x);
-    std::vector<double> padded(xs.begin(), xs.end());
-    padded.resize(xs.size() + static_cast<size_t>(std::max(5 * N + 2 * S, 0)), 0.0);
-    const std::shared_ptr<clsMatrix> y =
-        SolaStretch(*analysis::MatrixOf(1, static_cast<int32_t>(padded.size()), padded), factor, N, S, step);
     const double target = matrix::RoundHalfEven(factor * double(xs.size()));
     if (!(target < 2147483647.0)) vb::Raise(vb::Overflow);
-    std::vector<double> cells = y->Cells();
+    std::vector<double> padded;
+    padded.reserve(xs.size() + static_cast<size_t>(std::max(5 * N + 2 * S, 0)));
+    padded.assign(xs.begin(), xs.end());
+    padded.resize(padded.capacity(), 0.0);
+    std::shared_ptr<clsMatrix> y = SolaStretch(*analysis::RowOf(std::move(padded)), factor, N, S, step);
+    std::vector<double> cells = std::move(y->Cells());
+    y.reset();
     cells.resize(static_cast<size_t>(target), 0.0);
-    return analysis::MatrixOf(1, static_cast<int32_t>(cells.size()), cells);
+    return analysis::RowOf(std::move(cells));
 }
