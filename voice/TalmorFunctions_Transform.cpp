@@ -31,24 +31,12 @@ void CheckRatio(const char* name, double ratio) {
 
 int32_t Rounded(double v) { return static_cast<int32_t>(RoundHalfEven(v)); }
 
-// The source's first channel as one row, with its rate and width.
-struct Source {
-    std::shared_ptr<clsMatrix> x;
-    int32_t rate = 0;
-    int32_t bits = 0;
-};
-
 // The source's header, refused when a transformation of the given memory use cannot take it.
 VoiceSourceHeader CheckedSource(const std::string& name, const VoiceMemoryUse& use) {
     VoiceSourceHeader header;
     if (const std::string refusal = VoiceSourceRefusal(name, use, header); !refusal.empty())
         throw Refusal("Cannot transform the voice of \"" + name + "\": " + refusal);
     return header;
-}
-
-Source ReadFirstChannel(const std::string& name) {
-    const VoiceSourceHeader header = CheckedSource(name, kPsolaMemory);
-    return {ReadVoiceChannel(name, header), header.Rate, header.Bits};
 }
 
 // The rows 1 .. rows of a matrix (all its columns).
@@ -106,10 +94,9 @@ int16_t TalmorFunctions::PsolaTransform(FacadeWindow& Frm) {
         CheckRatio("Q_P", f.Q_P);
         CheckRatio("Q_VT", f.Q_VT);
 
-        const Source src = ReadFirstChannel(f.InFileName);
-        const int32_t fs = src.rate;
+        const VoiceSourceHeader header = CheckedSource(f.InFileName, kPsolaMemory);
+        const int32_t fs = header.Rate;
         const int32_t N = Rounded(fs * 220.0 / 22050);
-        const clsMatrix& x = *src.x;
 
         if (!f.SoundKey || f.SoundKey->size1 == 0) {
             PitchAnalysis(Frm);
@@ -117,6 +104,10 @@ int16_t TalmorFunctions::PsolaTransform(FacadeWindow& Frm) {
         }
         if (!f.SoundKey || f.SoundKey->size1 == 0 || !f.SoundPitchStory)
             throw Refusal("Cannot transform the voice: its pitch analysis has no result.");
+        // The source's first channel at its own rate, read once the pitch analysis has let go of
+        // its own copy, and let go of before the result is written.
+        std::shared_ptr<clsMatrix> source = ReadVoiceChannel(f.InFileName, header);
+        const clsMatrix& x = *source;
         std::shared_ptr<clsMatrix> key = f.SoundKey;
         std::shared_ptr<clsMatrix> track = f.SoundPitchStory;
         if (fs != 22050) {
@@ -136,9 +127,10 @@ int16_t TalmorFunctions::PsolaTransform(FacadeWindow& Frm) {
         marks = PitchMarks(*marks, Rounded(10.0 * fs / 22050), x.size2, Rounded(5.0 * fs / 22050));
         TransformProgress(Frm, 19);
         const std::shared_ptr<clsMatrix> y = PsolaScaleMarks(x, *track, *marks, 1.0, f.Q_P, f.Q_VT, N);
+        source.reset();
         TransformProgress(Frm, 60);
         if (f.OutFileName.empty()) f.OutFileName = NewResultName("PsolaTrans");
-        Write(y, fs, src.bits, f.OutFileName);
+        Write(y, fs, header.Bits, f.OutFileName);
         TransformProgress(Frm, 100);
     });
     return done ? 0 : -1;
@@ -177,7 +169,7 @@ bool TalmorFunctions::LPCTransform(FacadeWindow& Frm) {
         if (!y || y->size1 == 0)
             throw Refusal("Cannot transform the voice: its analysis does not fit its residual.");
         TransformProgress(Frm, 50);
-        y = SolaStretchWhole(*y, 1 / f.Q_P, 220, 147, 5);
+        y = SolaStretchWhole(std::move(y->Cells()), 1 / f.Q_P, 220, 147, 5);
         TransformProgress(Frm, 80);
         y = y->Compression_ExpansionPrec(f.Q_P);
         TransformProgress(Frm, 90);

@@ -141,9 +141,10 @@ std::shared_ptr<clsMatrix> PsolaScaleMarks(const clsMatrix& x, const clsMatrix& 
     if (n < 1 || Q_VT == 0 || N < 1) vb::Raise(vb::InvalidProcedureCall);
     const double r = RoundHalfEven(N * Q_P / Q_VT) / N;
 
-    std::shared_ptr<clsMatrix> y;
+    std::vector<double> y;
     if (r == 1) {
-        y = x.CopyObject();
+        const std::span<const double> xs = ModDynAnalise::VectorCells(x);
+        y.assign(xs.begin(), xs.end());
     } else {
         // Every piece keeps its waveform; only the spacing of the pieces changes by r, the first
         // piece staying where it is.
@@ -159,13 +160,13 @@ std::shared_ptr<clsMatrix> PsolaScaleMarks(const clsMatrix& x, const clsMatrix& 
             cell(i, 3) = 1;
             cell(i, 4) = i == 1 ? M(1, 1) : M(i, 1) * r;
         }
-        y = Render(ModDynAnalise::VectorCells(x), *Q);
+        y = std::move(Render(ModDynAnalise::VectorCells(x), *Q)->Cells());
     }
     const int32_t S = static_cast<int32_t>(RoundHalfEven(2.0 * N / 3));
     const int32_t step = static_cast<int32_t>(RoundHalfEven(5.0 * N / 220));
-    y = SolaStretchWhole(*y, factor / Q_P, N, S, step);
+    const std::shared_ptr<clsMatrix> stretched = SolaStretchWhole(std::move(y), factor / Q_P, N, S, step);
     const int32_t Lx = std::max(x.size1, x.size2);
-    const int32_t Ly = std::max(y->size1, y->size2);
-    if (Ly < 1 || Lx < 1) return y;
-    return y->Compression_Expansion(double(Lx) / double(Ly));
+    const int32_t Ly = std::max(stretched->size1, stretched->size2);
+    if (Ly < 1 || Lx < 1) return stretched;
+    return stretched->Compression_Expansion(double(Lx) / double(Ly));
 }

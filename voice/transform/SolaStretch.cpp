@@ -181,13 +181,15 @@ std::shared_ptr<clsMatrix> SolaStretch(const clsMatrix& xm, double factor, int32
 
 std::shared_ptr<clsMatrix> SolaStretchWhole(const clsMatrix& x, double factor, int32_t N, int32_t S, int32_t step) {
     const std::span<const double> xs = ModDynAnalise::VectorCells(x);
-    const double target = matrix::RoundHalfEven(factor * double(xs.size()));
+    return SolaStretchWhole(std::vector<double>(xs.begin(), xs.end()), factor, N, S, step);
+}
+
+std::shared_ptr<clsMatrix> SolaStretchWhole(std::vector<double> samples, double factor, int32_t N, int32_t S,
+                                            int32_t step) {
+    const double target = matrix::RoundHalfEven(factor * double(samples.size()));
     if (!(target < 2147483647.0)) vb::Raise(vb::Overflow);
-    std::vector<double> padded;
-    padded.reserve(xs.size() + static_cast<size_t>(std::max(5 * N + 2 * S, 0)));
-    padded.assign(xs.begin(), xs.end());
-    padded.resize(padded.capacity(), 0.0);
-    std::shared_ptr<clsMatrix> y = SolaStretch(*analysis::RowOf(std::move(padded)), factor, N, S, step);
+    samples.resize(samples.size() + static_cast<size_t>(std::max(5 * N + 2 * S, 0)), 0.0);
+    std::shared_ptr<clsMatrix> y = SolaStretch(*analysis::RowOf(std::move(samples)), factor, N, S, step);
     std::vector<double> cells = std::move(y->Cells());
     y.reset();
     cells.resize(static_cast<size_t>(target), 0.0);

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 #include <span>
 
 class clsMatrix;
@@ -51,3 +52,6 @@ std::shared_ptr<clsMatrix> SolaStretch(const clsMatrix& x, double factor, int32_
 // segment or search would pass the end of x), this keeps the duration that the factor asks for;
 // the output's last N samples fade out as SolaStretch's do. Needs what SolaStretch needs.
 std::shared_ptr<clsMatrix> SolaStretchWhole(const clsMatrix& x, double factor, int32_t N, int32_t S, int32_t step);
+// The same of samples the caller gives up (padded in place instead of copied).
+std::shared_ptr<clsMatrix> SolaStretchWhole(std::vector<double> samples, double factor, int32_t N, int32_t S,
+                                            int32_t step);
