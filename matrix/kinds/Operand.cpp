@@ -119,6 +119,18 @@ Operand ClassifyOperand(const Variant& Obj, bool showRefusal) {
     return std::monostate{};
 }
 
+std::shared_ptr<clsLong> MatrixOf(const Array<int32_t>& a) {
+    return std::make_shared<clsLong>()->SetRealAll(a);
+}
+std::shared_ptr<clsMatrix> MatrixOf(const Array<double>& a) {
+    return std::make_shared<clsMatrix>()->SetRealAll(a);
+}
+std::shared_ptr<clsComplexMatrix> MatrixOf(const Array<ComplexRef>& a) {
+    auto c = std::make_shared<clsComplexMatrix>();
+    c->CopyObject_mcArray(a);
+    return c;
+}
+
 std::pair<double, double> ParseComplexText(const std::string& text) {
     std::string s = WithoutBlanks(text);
     if (s.empty() || s.back() != 'i') return {DecimalOr(s, 0.0), 0.0};

@@ -56,4 +56,11 @@ Operand ClassifyOperand(const Variant& Obj, bool showRefusal);
 // or of a plain decimal text; a text that reads as neither gives 0.
 std::pair<double, double> ParseComplexText(const std::string& text);
 
+// The matrix an array operand fills (rebased to 1; one dimension gives one row): integers give an
+// integer matrix, numbers a real one, complex scalars a complex one (an element without an object
+// raises run-time error 91).
+std::shared_ptr<clsLong> MatrixOf(const Array<int32_t>& a);
+std::shared_ptr<clsMatrix> MatrixOf(const Array<double>& a);
+std::shared_ptr<clsComplexMatrix> MatrixOf(const Array<std::shared_ptr<clsComplex>>& a);
+
 }  // namespace matrix

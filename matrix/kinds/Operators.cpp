@@ -65,16 +65,9 @@ constexpr bool IsConverted = SuffixOf<A>() == Suffix::MC || SuffixOf<A>() == Suf
 std::shared_ptr<clsComplexMatrix> Converted(const clsMatrixComplex& a) {
     return std::make_shared<clsComplexMatrix>()->CopyObject_mc(a);
 }
-std::shared_ptr<clsMatrix> Converted(const Array<double>& a) {
-    return std::make_shared<clsMatrix>()->SetRealAll(a);
-}
-std::shared_ptr<clsLong> Converted(const Array<int32_t>& a) {
-    return std::make_shared<clsLong>()->SetRealAll(a);
-}
-std::shared_ptr<clsComplexMatrix> Converted(const Array<ComplexRef>& a) {
-    auto c = std::make_shared<clsComplexMatrix>();
-    c->CopyObject_mcArray(a);
-    return c;
+template <class T>
+auto Converted(const Array<T>& a) {
+    return MatrixOf(a);
 }
 
 // A complex matrix as the result class T of a worker (a complex-element matrix of new cells).

@@ -21,19 +21,6 @@ namespace {
 const std::string kParameter = "Parametr must be number or cls";
 const std::string kIncorrectBase = " Incorrect type of object.";
 
-// An array exponent as the matrix it fills (rebased to 1; one dimension gives one row).
-std::shared_ptr<clsLong> AsMatrix(const Array<int32_t>& a) {
-    return MakeLong(a);
-}
-std::shared_ptr<clsMatrix> AsMatrix(const Array<double>& a) {
-    return std::make_shared<clsMatrix>()->SetRealAll(a);
-}
-std::shared_ptr<clsComplexMatrix> AsMatrix(const Array<ComplexRef>& a) {
-    auto c = std::make_shared<clsComplexMatrix>();
-    c->CopyObject_mcArray(a);
-    return c;
-}
-
 // The base raised to every cell of an exponent seen through its operator view, as a new complex
 // matrix of the exponent's shape (null for an exponent without cells).
 template <class View>
@@ -86,7 +73,7 @@ Variant clsComplex::Power(const Variant& a) const {
             } else if constexpr (requires { *o; }) {
                 return Variant(PowerOfCells(base, matrix::ViewOf(*o)));
             } else {
-                const auto m = AsMatrix(o);
+                const auto m = matrix::MatrixOf(o);  // an array exponent as the matrix it fills
                 return Variant(PowerOfCells(base, matrix::ViewOf(*m)));
             }
         },
