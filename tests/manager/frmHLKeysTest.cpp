@@ -145,18 +145,18 @@ TEST_F(Keys, HideAndRestoreTheManagerWithItsJobs) {
     form->ShortKeysActive = -1;
     Key(72, 2);  // hide
     EXPECT_EQ(editors[0]->log.front(), "hide");
-    EXPECT_TRUE(eventwait::WaitFor([&] { return form->WindowState() == vb::vbMinimized; }, 2000));
+    EXPECT_TRUE(eventwait::WaitFor([&] { return form->WindowState() == vb::vbMinimized; }));
     editors[0]->log.clear();
     Key(82, 2);  // restore
-    EXPECT_TRUE(eventwait::WaitFor([&] { return form->WindowState() == vb::vbNormal; }, 2000));
-    EXPECT_TRUE(eventwait::WaitFor([&] { return !editors[0]->log.empty(); }, 2000));
+    EXPECT_TRUE(eventwait::WaitFor([&] { return form->WindowState() == vb::vbNormal; }));
+    EXPECT_TRUE(eventwait::WaitFor([&] { return !editors[0]->log.empty(); }));
     EXPECT_EQ(editors[0]->log.front(), "front");
     EXPECT_TRUE(form->Visible());
 }
 
 TEST_F(Keys, HideWithNoJobMinimisesTheManagerOnly) {
     form->RunManagerShortcut(2);
-    EXPECT_TRUE(eventwait::WaitFor([&] { return form->WindowState() == vb::vbMinimized; }, 2000));
+    EXPECT_TRUE(eventwait::WaitFor([&] { return form->WindowState() == vb::vbMinimized; }));
 }
 
 TEST_F(Keys, MusicListOnlyWhileItsPictureIsEnabled) {
