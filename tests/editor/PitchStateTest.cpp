@@ -65,6 +65,8 @@ TEST(PitchState, QuarterAndHalfSteps) {
         {6, 0, 0, 1, true, -1, 4},                                // after an import
         {8, 2, 0, 1, true, -1, 2},    {7, 6, 0, 4, false, 0, 4},  // 6.25 tones: refused, nothing changes
         {6, -6, 0, 8, false, 0, 8},   {5, 1, 3, 8, true, 3, 8},   // not a step: N stays
+        {7, 5, 3, 4, true, 4, 4},     {9, 5, 1, 2, true, 2, 2},   // exactly +6 tones: taken
+        {6, -5, -3, 4, true, -4, 4},  {8, -5, -1, 2, true, -2, 2}, // exactly -6 tones: taken
     };
     for (const Case& c : cases) {
         std::int16_t N = c.N, D = c.D;
