@@ -62,30 +62,60 @@ protected:
 
 };
 
-TEST_F(Menus, SettingsOpensOnHoverBelowSetAndThePanelClosesIt) {
-    EXPECT_FALSE(form->FraM1.Visible());
-    EXPECT_EQ(form->MenuState, "");
-    form->ImgSet_MouseMove(0, 0, 1, 1);
-    EXPECT_EQ(form->MenuState, "S");
-    EXPECT_TRUE(form->FraM1.Visible());
-    EXPECT_EQ(form->FraM1.Left(), 12);
-    EXPECT_EQ(form->FraM1.Top(), 34);
-    EXPECT_EQ(form->FraM1.Height(), 60);
-    EXPECT_EQ(form->ImgFra.Height(), 1170);
-    EXPECT_EQ(form->lblM1.Caption(), " Sound system settings ");
-    EXPECT_EQ(form->lblM2.Caption(), " Printer options ");
-    EXPECT_EQ(form->lblM3.Caption(), " Directx settings");
-    EXPECT_FALSE(form->LblDirect(3).Visible());
-    EXPECT_FALSE(form->ImgSet.Visible());  // "    SET" shows in its place
-    EXPECT_TRUE(form->ImgOptions.Visible());
-    EXPECT_TRUE(form->ImgExit.Visible());
-    // The frame lies inside the strip: its right edge notches the outline.
-    EXPECT_EQ(Outline(), (std::vector<std::pair<int, int>>{
-                             {1, 0}, {1, 513}, {176, 513}, {176, 94}, {175, 94}, {175, 34}, {176, 34}, {176, 0}}));
-    // Only the first three rows lie inside the frame.
-    EXPECT_LE(form->lblM3.Top() + form->lblM3.Height(), form->FraM1.Height() * 15);
-    EXPECT_GE(form->lblM4.Top(), form->FraM1.Height() * 15);
+// Each menu opens when the pointer comes over its picture: its rows in a frame of three rows
+// below the picture, the strip behind them, the picture giving way to its label, and the window's
+// outline (the settings frame lies inside the strip and notches it; the options frame does not).
+TEST_F(Menus, EachPictureOpensItsMenuOnHover) {
+    struct Case {
+        void (frmHL::*hover)(int, int, float, float);
+        const char* state;
+        double top, strip;
+        std::vector<std::string> rows;
+        bool submenuMark;  // the mark of the first row's submenu
+        vb::Image frmHL::*picture;  // hidden while its menu is open
+        std::function<std::vector<const vb::Control*>(frmHL&)> shown;
+        std::vector<std::pair<int, int>> outline;
+    };
+    const std::vector<std::pair<int, int>> base = {{1, 0}, {1, 513}, {176, 513}, {176, 0}};
+    const Case cases[] = {
+        {&frmHL::ImgSet_MouseMove, "S", 34, 1170,
+         {" Sound system settings ", " Printer options ", " Directx settings"}, false, &frmHL::ImgSet,
+         [](frmHL& f) { return std::vector<const vb::Control*>{&f.ImgOptions, &f.ImgExit}; },
+         {{1, 0}, {1, 513}, {176, 513}, {176, 94}, {175, 94}, {175, 34}, {176, 34}, {176, 0}}},
+        {&frmHL::ImgOptions_MouseMove, "O", 425, 900, {" Shortcut's keys", " Show manager on top", " About"}, true,
+         &frmHL::ImgOptions,
+         [](frmHL& f) { return std::vector<const vb::Control*>{&f.LblOption(0), &f.LblOption(1), &f.ImgSet}; }, base},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        // A fresh window for each.
+        form = std::make_unique<frmHL>();
+        form->Show();
+        EXPECT_FALSE(form->FraM1.Visible());
+        EXPECT_EQ(form->MenuState, "");
+        ((*form).*c.hover)(0, 0, 1, 1);
+        EXPECT_EQ(form->MenuState, c.state);
+        EXPECT_TRUE(form->FraM1.Visible());
+        EXPECT_EQ(form->FraM1.Left(), 12);
+        EXPECT_EQ(form->FraM1.Top(), c.top);
+        EXPECT_EQ(form->FraM1.Height(), 60);
+        EXPECT_EQ(form->ImgFra.Height(), c.strip);
+        EXPECT_EQ(std::vector<std::string>({form->lblM1.Caption(), form->lblM2.Caption(), form->lblM3.Caption()}),
+                  c.rows);
+        EXPECT_EQ(form->LblDirect(3).Visible(), c.submenuMark);
+        EXPECT_FALSE(((*form).*c.picture).Visible());
+        const std::vector<const vb::Control*> shown = c.shown(*form);
+        for (size_t i = 0; i < shown.size(); ++i) EXPECT_TRUE(shown[i]->Visible()) << i;
+        EXPECT_EQ(Outline(), c.outline);
+        // Only the first three rows lie inside the frame.
+        EXPECT_LE(form->lblM3.Top() + form->lblM3.Height(), form->FraM1.Height() * 15);
+        EXPECT_GE(form->lblM4.Top(), form->FraM1.Height() * 15);
+    }
+}
 
+// The panels close the settings menu; hovering opens it again only after the other menu.
+TEST_F(Menus, ThePanelsCloseTheSettingsMenu) {
+    form->ImgSet_MouseMove(0, 0, 1, 1);
     form->ImgTop_MouseMove(0, 0, 1, 1);
     EXPECT_FALSE(form->FraM1.Visible());
     EXPECT_TRUE(form->ImgSet.Visible());
@@ -104,23 +134,8 @@ TEST_F(Menus, SettingsOpensOnHoverBelowSetAndThePanelClosesIt) {
     EXPECT_EQ(form->FraM1.Top(), 34);
 }
 
-TEST_F(Menus, OptionsOpensBelowItsPictureWithTheSubmenuMark) {
+TEST_F(Menus, ALabelClickClosesTheOptionsMenu) {
     form->ImgOptions_MouseMove(0, 0, 1, 1);
-    EXPECT_EQ(form->MenuState, "O");
-    EXPECT_TRUE(form->FraM1.Visible());
-    EXPECT_EQ(form->FraM1.Left(), 12);
-    EXPECT_EQ(form->FraM1.Top(), 425);
-    EXPECT_EQ(form->FraM1.Height(), 60);
-    EXPECT_EQ(form->ImgFra.Height(), 900);
-    EXPECT_EQ(form->lblM1.Caption(), " Shortcut's keys");
-    EXPECT_EQ(form->lblM2.Caption(), " Show manager on top");
-    EXPECT_EQ(form->lblM3.Caption(), " About");
-    EXPECT_TRUE(form->LblDirect(3).Visible());
-    EXPECT_FALSE(form->ImgOptions.Visible());
-    EXPECT_TRUE(form->LblOption(0).Visible());
-    EXPECT_TRUE(form->LblOption(1).Visible());
-    EXPECT_TRUE(form->ImgSet.Visible());
-    EXPECT_EQ(Outline().size(), 4u);  // the base outline
     // The click that ends the pointer's way onto the picture keeps the menu open; the next click on
     // "OPTIONS" closes it; the labels stay behind the picture.
     form->LblOption_Click(1);
@@ -298,7 +313,7 @@ TEST_F(Menus, AProgramNamedBySettingsStartsAsOnePathWithoutAShell) {
     ::chmod(program.c_str(), 0755);
     vb::SaveSetting("Talmor", "Programs", "FileSearch", program.string());
     form->ImgSearch_MouseDown(1, 0, 1, 1);
-    ASSERT_TRUE(eventwait::WaitFor([&] { return fs::exists(marker) && fs::file_size(marker) > 0; }, 5000));
+    ASSERT_TRUE(eventwait::WaitFor([&] { return fs::exists(marker) && fs::file_size(marker) > 0; }));
     std::ifstream in(marker);
     std::string arguments;
     std::getline(in, arguments);
