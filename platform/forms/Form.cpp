@@ -3,6 +3,8 @@
 #include "Form.h"
 
 #include <QApplication>
+#include <cstdlib>
+#include <cstring>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QEventLoop>
@@ -15,6 +17,8 @@
 #include <QRegion>
 #include <QTimer>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
 
 #include "platform/forms/Keys.h"
 #include "platform/forms/Widgets.h"
@@ -36,6 +40,34 @@ PopupMenuHook& PopupHook() {
 
 int MouseButtonOf(Qt::MouseButton b) {
     return b == Qt::LeftButton ? vbLeftButton : b == Qt::RightButton ? vbRightButton : b == Qt::MiddleButton ? vbMiddleButton : 0;
+}
+
+// Asks the X window manager to keep a window above the others, or no longer (the window manager
+// protocol's state message). False when the program does not run on X.
+bool AskWindowManagerAbove(QWidget& window, bool above) {
+    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c || !window.windowHandle()) return false;
+    const auto atom = [c](const char* name) {
+        xcb_intern_atom_reply_t* reply =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t a = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(reply);
+        return a;
+    };
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = static_cast<xcb_window_t>(window.windowHandle()->winId());
+    event.type = atom("_NET_WM_STATE");
+    event.data.data32[0] = above ? 1 : 0;  // add, remove
+    event.data.data32[1] = atom("_NET_WM_STATE_ABOVE");
+    event.data.data32[3] = 1;  // asked by an application
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(c);
+    return true;
 }
 
 int MouseButtonsOf(Qt::MouseButtons b) {
@@ -273,6 +305,13 @@ void Form::SetBorderStyle(int style) {
 }
 
 void Form::SetTopMost(bool onTop) {
+    // On X the window manager is asked directly, so that the window keeps its X window: Qt's flag
+    // would make it anew at its next show. The form's own flags still say whether it is on top.
+    if (window_->isVisible() && AskWindowManagerAbove(*window_, onTop)) {
+        window_->overrideWindowFlags(onTop ? window_->windowFlags() | Qt::WindowStaysOnTopHint
+                                           : window_->windowFlags() & ~Qt::WindowStaysOnTopHint);
+        return;
+    }
     if (QWindow* handle = window_->windowHandle()) {
         // Changing the flag on the native window keeps it shown.
         handle->setFlag(Qt::WindowStaysOnTopHint, onTop);
@@ -335,8 +374,7 @@ void Form::OnShowRequest(bool show) {
 }
 
 void Form::OnPositionRequest(HWND insertAfter, std::uint32_t flags) {
-    if (insertAfter == HWND_TOPMOST) SetTopMost(true);
-    if (insertAfter == HWND_NOTOPMOST) SetTopMost(false);
+    // Shown first, so that the order above the others is asked of a shown window.
     if (flags & SWP_SHOWWINDOW) {
         if (window_->isMinimized()) {
             window_->showNormal();
@@ -344,6 +382,8 @@ void Form::OnPositionRequest(HWND insertAfter, std::uint32_t flags) {
             window_->show();
         }
     }
+    if (insertAfter == HWND_TOPMOST) SetTopMost(true);
+    if (insertAfter == HWND_NOTOPMOST) SetTopMost(false);
     window_->raise();
     window_->activateWindow();
 }

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
+#include <QWindow>
 #include <string>
 #include <vector>
 
@@ -325,6 +326,28 @@ TEST_F(Forms, LifeCycleAndRegistryEntry) {
     form.Unload();
     EXPECT_EQ(form.log.back(), "unload");
     EXPECT_EQ(form.log[form.log.size() - 2], "queryunload 1");
+}
+
+// Brought to the front while hidden (top-most, then not, as the manager raises a job's editor): the
+// window is shown again as the same native window, not made anew. (On X, Qt's own top-most flag
+// would make it anew: run with QT_QPA_PLATFORM=xcb under a virtual display to see that case.)
+TEST_F(Forms, BroughtToTheFrontAHiddenWindowKeepsItsNativeWindow) {
+    RecordingForm form;
+    form.SetBorderStyle(0);
+    form.SetCaption("Raised Form");
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Window()));
+    const WId native = form.Window()->windowHandle()->winId();
+    for (int i = 0; i < 2; ++i) {
+        SendMessageA(form.hWnd(), WM_SHOWWINDOW, 0, 0);
+        ASSERT_FALSE(form.Visible());
+        SetWindowPos(form.hWnd(), HWND_TOPMOST, 0, 0, 0, 0, 0x43);
+        SetWindowPos(form.hWnd(), HWND_NOTOPMOST, 0, 0, 0, 0, 0x43);
+        EXPECT_TRUE(form.Visible());
+        EXPECT_FALSE(form.Window()->windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_EQ(form.Window()->windowHandle()->winId(), native) << i;
+    }
+    form.Unload();
 }
 
 TEST_F(Forms, KeyPreviewSeesKeysBeforeTheControl) {
