@@ -3,12 +3,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
-./scripts/build.sh
+# A compiler warning fails the build here, so that the build stays free of them.
+./scripts/build.sh -DTONEWRIGHT_WERROR=ON
 export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
 
 # Fuzz the WAV header reader and the array-file reader for a bounded time (libFuzzer needs clang).
 CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTONEWRIGHT_FUZZ=ON \
-  -DTONEWRIGHT_BENCH=OFF >/dev/null
+  -DTONEWRIGHT_BENCH=OFF -DTONEWRIGHT_WERROR=ON >/dev/null
 cmake --build build-fuzz --target WavHeaderFuzz LoadArrFuzz --parallel "$(nproc)" >/dev/null
 seeds=build-fuzz/seeds
 rm -rf "$seeds" && ./build/tests/fuzz_seeds "$seeds"

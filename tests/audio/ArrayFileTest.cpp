@@ -169,8 +169,9 @@ TEST_F(ArrayFileTest, PlainArrays) {
         ASSERT_TRUE(back.IsArray()) << c.precision;
         EXPECT_EQ(back.Arr().size(), c.data.Arr().size());
         if (std::string(c.precision) != "byte" && std::string(c.precision) != "long" &&
-            std::string(c.precision) != "string")
+            std::string(c.precision) != "string") {
             EXPECT_EQ(back.Arr().At(0).ToDouble(), c.data.Arr().At(0).ToDouble()) << c.precision;
+        }
     }
     EXPECT_EQ(box_.Count(), 0u);
 }

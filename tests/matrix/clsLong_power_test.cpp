@@ -50,7 +50,9 @@ TEST(clsLongLogarithms, RealResults) {
                                           : k.m->LogBaseM(3.0);
         ExpectNear(RowsOf(*As<clsMatrix>(r)), k.expected);
         EXPECT_EQ(box.Count(), k.messages);
-        if (k.messages) EXPECT_EQ(box.Prompts()[0], "Log of zero.");
+        if (k.messages) {
+            EXPECT_EQ(box.Prompts()[0], "Log of zero.");
+        }
     }
 }
 
