@@ -6,6 +6,7 @@
 #include "DirectSound.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -58,8 +59,28 @@ void FellBackToSilence() {
     if (SilentNotice()) SilentNotice()();
 }
 
+void IgnoreSoundLibraryError(const char*, int, const char*, int, const char*, ...) {}
+
+// The ALSA library, which SDL's ALSA driver loads, prints its own errors to the terminal: without a
+// sound card a dozen lines of "cannot find card" before the program's one message. Its error handler
+// is set to one that drops them; what failed reaches the user through the program's messages. The
+// library stays loaded for the life of the program, so the handler outlives SDL's own handle on it.
+void QuietSoundLibrary() {
+    using ErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetErrorHandler = int (*)(ErrorHandler);
+    static void* const alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return;
+    if (auto set = reinterpret_cast<SetErrorHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+        set(&IgnoreSoundLibraryError);
+    }
+}
+
 // Opens the audio system; without a usable driver, the silent one that runs by the clock.
 bool StartAudio() {
+    QuietSoundLibrary();
+    // SDL would take SIGINT and SIGTERM into its event queue, which nothing here reads, and the
+    // program would no longer end when the desktop or the user asks it to.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) return true;
     // Over a driver named in the environment too, since that one did not start.
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);

@@ -1,11 +1,18 @@
 // The sound device on the silent (dummy) driver: a buffer made from a WAV file reports its format
 // and size, plays to its end and notifies its event once on the user-interface thread, stops
 // keeping its cursor, loops, moves its cursor by whole frames, refuses volumes and pans out of
-// range, and drops notifications of released buffers and destroyed events.
+// range, drops notifications of released buffers and destroyed events, keeps the sound library's
+// own error reports off the terminal, and leaves the program's answer to an interrupt or a
+// termination request as it was.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QThread>
+#include <csignal>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/runtime/VbError.h"
@@ -52,6 +59,40 @@ protected:
     DirectX8 dx;
     std::shared_ptr<DirectSound8> device;
 };
+
+// The programs end when they are told to, whatever the sound system has started.
+TEST_F(Sound, TheSoundSystemLeavesInterruptAndTerminationAlone) {
+    for (int number : {SIGINT, SIGTERM}) {
+        struct sigaction now {};
+        sigaction(number, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_DFL) << number;
+    }
+}
+
+// Without a sound card the ALSA library reports each failed open on the terminal; the programs
+// say themselves what they could not do.
+TEST_F(Sound, TheSoundLibrarysErrorReportsStayOffTheTerminal) {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) GTEST_SKIP() << "no ALSA library on this machine";
+    using Report = void (*)(const char*, int, const char*, int, const char*, ...);
+    auto* report = static_cast<Report*>(dlsym(alsa, "snd_lib_error"));
+    ASSERT_NE(report, nullptr);
+    std::FILE* captured = std::tmpfile();
+    ASSERT_NE(captured, nullptr);
+    std::fflush(stderr);
+    const int terminal = dup(STDERR_FILENO);
+    dup2(fileno(captured), STDERR_FILENO);
+    (*report)("confmisc.c", 855, "parse_card", -2, "cannot find card '%s'", "0");
+    std::fflush(stderr);
+    dup2(terminal, STDERR_FILENO);
+    close(terminal);
+    std::rewind(captured);
+    std::string text;
+    for (int c; (c = std::fgetc(captured)) != EOF;) text += static_cast<char>(c);
+    std::fclose(captured);
+    dlclose(alsa);
+    EXPECT_EQ(text, "");
+}
 
 TEST_F(Sound, BufferFromFileReportsFormatAndSize) {
     struct Case {
