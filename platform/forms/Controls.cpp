@@ -28,6 +28,8 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+constexpr OLE_COLOR kGrayText = 0x808080;  // the text of a disabled control
+
 template <class W>
 std::unique_ptr<QWidget> Make() {
     return std::make_unique<W>();
@@ -126,6 +128,8 @@ void Label::ApplyLook() {
     auto* w = static_cast<QLabel*>(Widget());
     QPalette pal = w->palette();
     pal.setColor(QPalette::WindowText, ToQColor(foreColor_));
+    // A disabled label writes its text grey whatever its ForeColor, as a disabled menu row shows.
+    pal.setColor(QPalette::Disabled, QPalette::WindowText, ToQColor(kGrayText));
     pal.setColor(QPalette::Window, ToQColor(backColor_));
     w->setPalette(pal);
     w->setAutoFillBackground(backStyle_ == 1);

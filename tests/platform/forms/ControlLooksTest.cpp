@@ -1,6 +1,6 @@
 // How controls look: frame captions on the border line, graphical command buttons with their up,
-// pressed and disabled pictures, custom mouse pointers from a picture, and disabled images that
-// paint unchanged.
+// pressed and disabled pictures, custom mouse pointers from a picture, disabled images that paint
+// unchanged, and disabled labels whose text is grey.
 #include <gtest/gtest.h>
 
 #include <QCursor>
@@ -227,6 +227,35 @@ TEST_F(ControlLooks, DisabledImagePaintsUnchanged) {
     EXPECT_EQ(disabled.pixelColor(20, 10), QColor(12, 0, 252));
     EXPECT_TRUE(enabled == disabled);
     form.Unload();
+}
+
+// A disabled label (a menu row that has no command) writes its text grey whatever its ForeColor.
+TEST_F(ControlLooks, DisabledLabelWritesItsTextGrey) {
+    const QColor black(0, 0, 0), red(255, 0, 0), grey(0x80, 0x80, 0x80);
+    struct Case {
+        OLE_COLOR fore;
+        bool enabled;
+        QColor seen;
+    };
+    const Case cases[] = {{vbBlack, true, black}, {RGB(255, 0, 0), true, red}, {vbBlack, false, grey}, {RGB(255, 0, 0), false, grey}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fore) + (c.enabled ? " enabled" : " disabled"));
+        Form form;
+        form.SetClientSize(6000, 3000);
+        form.Show();
+        Label label(form);
+        label.Move(150, 150, 3600, 450);
+        label.SetBackColor(RGB(0, 0, 255));  // no edge of the letters blends to black, red or grey on blue
+        label.SetFont("DejaVu Sans", 12, true);
+        label.SetForeColor(c.fore);
+        label.SetCaption(" Download updates");
+        label.SetEnabled(c.enabled);
+        const QImage shot = Shot(label);
+        for (const QColor& colour : {black, red, grey}) {
+            EXPECT_EQ(Has(shot, shot.rect(), colour), colour == c.seen) << colour.name().toStdString();
+        }
+        form.Unload();
+    }
 }
 
 }  // namespace
