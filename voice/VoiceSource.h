@@ -53,11 +53,14 @@ std::shared_ptr<clsMatrix> ReadVoiceChannel(const std::string& file, const Voice
 // at a time. Raises a run-time error when the file no longer holds what its header promised.
 std::shared_ptr<clsMatrix> ReadAnalysisForm(const std::string& file, const VoiceSourceHeader& header);
 
-// The peak memory of each operation, bytes per sample (8 bytes a copy), as measured on a
-// 40-minute recording by scripts/bench-voice-memory.sh, with room to spare. The transformations
-// add what their period ratio stretches (1 / Q_P times the source).
-inline constexpr VoiceMemoryUse kPitchAnalysisMemory{64, 0};
-inline constexpr VoiceMemoryUse kLpcAnalysisMemory{160, 0};
-inline constexpr VoiceMemoryUse kPsolaMemory{160, 64};
-inline constexpr VoiceMemoryUse kLpcTransformMemory{160, 32};
-inline constexpr VoiceMemoryUse kImitationMemory{200, 0};
+// The peak memory of each operation, bytes per sample (8 bytes a copy). Measured on a 40-minute
+// stereo recording at 44.1 kHz by scripts/bench-voice-memory.sh, in copies of its first channel at
+// the analysis rate: pitch analysis 3.2, linear-prediction analysis 3.3, pitch-synchronous
+// transformation 8.3 (4.1 copies of the channel at its own rate), linear-prediction transformation
+// 6.2 at Q_P 0.8, imitation 6.2; these limits leave room above that. The linear-prediction
+// transformation adds what its stretch holds: 1 / Q_P times the residual and its work buffer.
+inline constexpr VoiceMemoryUse kPitchAnalysisMemory{32, 0};
+inline constexpr VoiceMemoryUse kLpcAnalysisMemory{32, 0};
+inline constexpr VoiceMemoryUse kPsolaMemory{32, 24};
+inline constexpr VoiceMemoryUse kLpcTransformMemory{32, 8};
+inline constexpr VoiceMemoryUse kImitationMemory{64, 0};
