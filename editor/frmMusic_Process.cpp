@@ -12,6 +12,7 @@
 #include "platform/files/FileRuntime.h"
 #include "platform/runtime/DoEvents.h"
 #include "platform/runtime/VbError.h"
+#include "protocol/LastFolders.h"
 #include "protocol/WindowStatus.h"
 
 namespace editor {
@@ -224,6 +225,7 @@ bool frmMusic::ProcessSegment(bool doTransform, bool doPlay, bool doKeep, bool d
         try {
             // The copy leaves the private job folder: it gets the user's usual permissions.
             vb::files::FileCopy(LastKeptPath, target, vb::files::Permissions::Usual);
+            protocol::RememberExportFolder(target);
         } catch (const vb::VbError&) {
             ShowFileError();
         }

@@ -12,6 +12,7 @@
 #include "editor/SegmentLabels.h"
 #include "editor/WaveFacts.h"
 #include "editor/frmMusic.h"
+#include "protocol/LastFolders.h"
 #include "protocol/Names.h"
 #include "platform/files/FileRuntime.h"
 #include "platform/runtime/DoEvents.h"
@@ -513,6 +514,7 @@ void frmMusic::ImportSourceFile() try {
     }
     const double seconds = WaveSeconds(r.DataSize, r.SampleRate, r.BlockAlign);
     LastImportedPath = source;
+    protocol::RememberImportFolder(source);
     ForgetLastProcessing();  // a replay of the change must not play a result of other audio
     if (KeptResultExists && KeptBaseName != listed) ForgetKeptResult();
     LblOriginalFileName.SetCaption(WithoutExtension(listed));

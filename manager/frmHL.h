@@ -254,8 +254,9 @@ private:
     // The exit's question when jobs are open (message 2), then the close message to every job
     // window. False when the user chose "Undo".
     bool CloseAllJobs();
-    // Offers each done file of a "donefiles" folder for saving.
-    void OfferDoneFiles(const std::string& doneFolder, const std::string& kind, vb::CommonDialog& cmdlg);
+    // Offers each done file of an opened "donefiles" folder for saving, once per result (a copy
+    // of the same bytes under a second name is not offered again).
+    void OfferDoneFiles(const protocol::Folder& doneFolder, const std::string& kind, vb::CommonDialog& cmdlg);
     // A job whose editor went without closing (killed, or its window destroyed): its done files
     // are offered and its folder removed, before a new job can take the folder.
     void RestoreGoneJob(const std::string& jobFolder);
@@ -263,11 +264,14 @@ private:
     // opened: a status key of a live window whose number's lock is held and whose window carries
     // the job's title with that manager's property of it. Their numbers are kept.
     JobTable LiveJobsOfEarlierManager() const;
-    // Empties and removes one job folder; a failing step ends it.
-    static void RemoveJobFolder(std::string path);
-    // Copies a done file to the file the user chose, after confirming a replacement; reports a
-    // failed copy.
-    void SaveRestoredFile(const std::string& doneFile, const std::string& target);
+    // Empties and removes the job folder `name` of the opened job root; a failing step ends it.
+    static void RemoveJobFolder(const protocol::Folder& root, const std::string& name);
+    // DelDir on the entry `name` of an opened folder, never following a link; false when a step
+    // failed.
+    static bool EmptyFolder(const protocol::Folder& parent, const std::string& name, bool WithDir);
+    // Copies an opened done file to the file the user chose (with the user's usual permissions),
+    // after confirming a replacement; reports a failed copy.
+    void SaveRestoredFile(int doneFile, const std::string& target);
 
     JobTable JobTable_;
     std::int32_t JobsCountCache_ = 0;

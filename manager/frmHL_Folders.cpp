@@ -3,10 +3,15 @@
 // offered for saving, then their job folders go. The folders of editors that still run (their job
 // number's lock is held) are neither offered nor touched. A failing step is passed over; the next
 // load tries again.
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "manager/frmHL.h"
@@ -15,7 +20,9 @@
 #include "platform/runtime/Text.h"
 #include "platform/runtime/VbError.h"
 #include "protocol/HandOver.h"
+#include "platform/files/FileRuntime.h"
 #include "protocol/JobFolder.h"
+#include "protocol/LastFolders.h"
 #include "protocol/Names.h"
 
 namespace manager {
@@ -30,27 +37,13 @@ struct JobPrefix {
 };
 // The job folders' prefixes in the order they are visited, with the kind word of the offer.
 constexpr JobPrefix kPrefixes[] = {
-    {"/ImitateJob", "Imitation"}, {"/TransJob", "Transformation"}, {"/MareloJob", "Marelo"}, {"/MusicJob", "Music"}};
+    {"ImitateJob", "Imitation"}, {"TransJob", "Transformation"}, {"MareloJob", "Marelo"}, {"MusicJob", "Music"}};
 
 bool IsMusic(const JobPrefix& p) { return std::string(p.Kind) == "Music"; }
 
-// A folder entry that is a folder itself, not a link to one.
-bool IsRealFolder(const fs::path& p) {
-    std::error_code ec;
-    return fs::symlink_status(p, ec).type() == fs::file_type::directory;
-}
-
 // Whether an editor that still runs holds the job number of this music job folder.
-bool HeldByRunningEditor(const std::optional<protocol::Folder>& root, const JobPrefix& prefix, int n) {
-    return root && IsMusic(prefix) && protocol::JobNumberInUse(*root, n);
-}
-
-// The entries of a folder, listed before any of them is removed.
-std::vector<fs::path> Entries(const fs::path& folder) {
-    std::vector<fs::path> entries;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) entries.push_back(entry.path());
-    return entries;
+bool HeldByRunningEditor(const protocol::Folder& root, const JobPrefix& prefix, int n) {
+    return IsMusic(prefix) && protocol::JobNumberInUse(root, n);
 }
 
 std::string WithSeparator(std::string path) {
@@ -58,30 +51,50 @@ std::string WithSeparator(std::string path) {
     return path;
 }
 
+// A done file: its name ends in "WAV", in any letter case.
+bool IsDoneFileName(const std::string& name) {
+    return name.size() >= 3 && vb::SameText(name.substr(name.size() - 3), "WAV");
+}
+
+// The length and a hash of an open file's bytes: a result kept under a second name (the editor
+// keeps a copy of its latest result) has the same ones, and is offered once.
+std::pair<off_t, uint64_t> Fingerprint(int fd) {
+    uint64_t hash = 1469598103934665603ull;  // FNV-1a
+    off_t length = 0;
+    char buffer[1 << 15];
+    for (ssize_t n; (n = ::pread(fd, buffer, sizeof buffer, length)) > 0; length += n) {
+        for (ssize_t k = 0; k < n; ++k) hash = (hash ^ static_cast<unsigned char>(buffer[k])) * 1099511628211ull;
+    }
+    return {length, hash};
+}
+
 }  // namespace
 
 void frmHL::FindFilesAndRestore(std::string Path, vb::CommonDialog& cmdlg) {
-    Path = WithSeparator(Path);
-    const auto root = protocol::Folder::Open(Path);
+    const auto root = protocol::Folder::Open(WithSeparator(Path));
     cmdlg.Filter = "wav files (*.wav)|*.wav";
     cmdlg.CancelError = true;
     cmdlg.Flags = 0;  // a replacement is confirmed here, the same way whatever dialog answers
-    for (int n = 0; n <= protocol::kLastJobNumber; ++n) {
+    for (int n = 0; root && n <= protocol::kLastJobNumber; ++n) {
         for (const auto& prefix : kPrefixes) {
-            const fs::path done = Path + (std::string(prefix.Prefix) + std::to_string(n)).substr(1) + "/donefiles";
-            if (!IsRealFolder(done) || HeldByRunningEditor(root, prefix, n)) continue;
+            if (HeldByRunningEditor(*root, prefix, n)) continue;
+            // Reached without following a link: nothing outside the job root is read or offered.
+            const auto job = root->Sub(prefix.Prefix + std::to_string(n), false);
+            const auto done = job ? job->Sub("donefiles", false) : std::nullopt;
+            if (!done) continue;
             if (!IsMusic(prefix)) Timer1.SetEnabled(false);
-            OfferDoneFiles(done.string(), prefix.Kind, cmdlg);
+            OfferDoneFiles(*done, prefix.Kind, cmdlg);
         }
     }
     Timer1.SetEnabled(true);
 }
 
-void frmHL::OfferDoneFiles(const std::string& doneFolder, const std::string& kind, vb::CommonDialog& cmdlg) {
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(doneFolder, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.size() < 3 || !vb::SameText(name.substr(name.size() - 3), "WAV")) continue;
+void frmHL::OfferDoneFiles(const protocol::Folder& doneFolder, const std::string& kind, vb::CommonDialog& cmdlg) {
+    std::set<std::pair<off_t, uint64_t>> offered;
+    for (const std::string& name : doneFolder.Names()) {
+        if (!IsDoneFileName(name)) continue;
+        const protocol::UniqueFd file = doneFolder.OpenFile(name);
+        if (file.Get() < 0 || !offered.insert(Fingerprint(file.Get())).second) continue;
         Message = 0;
         dialogs::frmMessgBox box(dialogs::MessageBoxBuild::Manager);
         box.MesgBox(*this, "NOTICE",
@@ -92,11 +105,13 @@ void frmHL::OfferDoneFiles(const std::string& doneFolder, const std::string& kin
         Message = 0;
         try {
             cmdlg.CancelError = true;
+            // Where the user keeps results: the folder of the last export (or import).
+            cmdlg.InitDir = protocol::LastResultFolder();
             cmdlg.ShowSave();
         } catch (const vb::VbError&) {
             continue;  // Cancel: nothing is copied
         }
-        if (!cmdlg.FileName.empty()) SaveRestoredFile(entry.path().string(), cmdlg.FileName);
+        if (!cmdlg.FileName.empty()) SaveRestoredFile(file.Get(), cmdlg.FileName);
     }
 }
 
@@ -126,22 +141,19 @@ JobTable frmHL::LiveJobsOfEarlierManager() const {
 }
 
 void frmHL::RestoreGoneJob(const std::string& jobFolder) {
-    const std::string root = protocol::JobRoot();
     const auto number = protocol::JobNumberOf(jobFolder);
-    if (root.empty() || !number) return;
-    const int n = *number;
-    const auto rootFolder = protocol::Folder::Open(root);
-    if (!rootFolder || protocol::JobNumberInUse(*rootFolder, n)) return;
-    const std::string folder = root + "/" + jobFolder;
-    if (!IsRealFolder(folder)) return;
+    const auto root = protocol::Folder::Open(protocol::JobRoot());
+    if (!number || !root || protocol::JobNumberInUse(*root, *number)) return;
+    const auto job = root->Sub(jobFolder, false);
+    if (!job) return;
     Timer1.SetEnabled(false);  // no tick of the watch while the offers are open
     CDialog.Filter = "wav files (*.wav)|*.wav";
     CDialog.Flags = 0;
-    if (IsRealFolder(folder + "/donefiles")) OfferDoneFiles(folder + "/donefiles", "Music", CDialog);
-    RemoveJobFolder(folder);
+    if (const auto done = job->Sub("donefiles", false)) OfferDoneFiles(*done, "Music", CDialog);
+    RemoveJobFolder(*root, jobFolder);
 }
 
-void frmHL::SaveRestoredFile(const std::string& doneFile, const std::string& target) {
+void frmHL::SaveRestoredFile(int doneFile, const std::string& target) {
     std::error_code ec;
     if (fs::exists(fs::symlink_status(target, ec))) {
         Message = 0;
@@ -151,57 +163,58 @@ void frmHL::SaveRestoredFile(const std::string& doneFile, const std::string& tar
         if (Message == 0) return;
         Message = 0;
     }
-    if (fs::equivalent(doneFile, target, ec)) return;  // the file itself: nothing to copy
-    ec.clear();
-    fs::copy_file(doneFile, target, fs::copy_options::overwrite_existing, ec);
-    if (ec) {
+    try {
+        // A result handed out of the private job folder, as an export is.
+        vb::files::FileCopy(doneFile, target, vb::files::Permissions::Usual);
+    } catch (const vb::VbError& e) {
         dialogs::frmMessgBox box(dialogs::MessageBoxBuild::Manager);
-        box.MesgBox(*this, "NOTICE", "The Done file could not be saved as " + target + ": " + ec.message() + ". ", 3, "",
+        box.MesgBox(*this, "NOTICE", "The Done file could not be saved as " + target + ": " + e.what() + " ", 3, "",
                     "OK", "", "", false, 0);
     }
 }
 
 void frmHL::ClearAllFilesAndDirectoriesFromProjectPath(const std::string& Path) {
     const auto root = protocol::Folder::Open(WithSeparator(Path));
-    for (int n = 0; n <= protocol::kLastJobNumber; ++n) {
+    for (int n = 0; root && n <= protocol::kLastJobNumber; ++n) {
         for (const auto& prefix : kPrefixes) {
-            const std::string folder = Path + prefix.Prefix + std::to_string(n);
-            if (IsRealFolder(folder) && !HeldByRunningEditor(root, prefix, n)) RemoveJobFolder(folder);
+            const std::string name = prefix.Prefix + std::to_string(n);
+            if (!HeldByRunningEditor(*root, prefix, n) && root->Sub(name, false)) RemoveJobFolder(*root, name);
         }
     }
 }
 
-void frmHL::RemoveJobFolder(std::string path) {
-    path = WithSeparator(path);
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(path + "PlayChanges.wav", ec)) && !fs::remove(path + "PlayChanges.wav", ec)) return;
-    if (!IsRealFolder(path)) return;
+// Every step works relative to the opened job root and the folders opened from it, never
+// following a link: a folder swapped for a link meanwhile cannot lead the removal elsewhere.
+void frmHL::RemoveJobFolder(const protocol::Folder& root, const std::string& name) {
+    const auto job = root.Sub(name, false);
+    if (!job || !job->RemoveFile("PlayChanges.wav")) return;
     // The files of the folder, then "segments" and "targets", then every other sub-folder.
-    for (const auto& entry : Entries(path)) {
-        if (!IsRealFolder(entry) && !fs::remove(entry, ec)) return;
+    for (const std::string& entry : job->Names()) {
+        if (!job->Sub(entry, false) && !job->RemoveFile(entry)) return;
     }
     for (const char* sub : {"segments", "targets"}) {
-        if (IsRealFolder(path + sub)) {
-            DelDir(path + sub, true);
-            if (fs::exists(fs::symlink_status(path + sub, ec))) return;
-        }
+        if (job->Sub(sub, false) && !EmptyFolder(*job, sub, true)) return;
     }
-    for (const auto& entry : Entries(path)) {
-        if (!IsRealFolder(entry)) continue;
-        DelDir(entry.string(), true);
-        if (fs::exists(fs::symlink_status(entry, ec))) return;
+    for (const std::string& entry : job->Names()) {
+        if (job->Sub(entry, false) && !EmptyFolder(*job, entry, true)) return;
     }
-    DelDir(path, true);
+    root.RemoveEmptyFolder(name);
+}
+
+bool frmHL::EmptyFolder(const protocol::Folder& parent, const std::string& name, bool WithDir) {
+    const auto folder = parent.Sub(name, false);
+    if (!folder) return false;
+    for (const std::string& entry : folder->Names()) {
+        if (!folder->Sub(entry, false) && !folder->RemoveFile(entry)) return false;
+    }
+    return !WithDir || parent.RemoveEmptyFolder(name);  // fails while a sub-folder is left
 }
 
 void frmHL::DelDir(std::string Dirname, bool WithDir) {
-    if (Dirname.ends_with('/')) Dirname.pop_back();
-    std::error_code ec;
-    if (!IsRealFolder(Dirname)) return;
-    for (const auto& entry : Entries(Dirname)) {
-        if (!IsRealFolder(entry) && !fs::remove(entry, ec)) return;
-    }
-    if (WithDir) fs::remove(Dirname, ec);  // fails while a sub-folder is left
+    while (Dirname.size() > 1 && Dirname.ends_with('/')) Dirname.pop_back();
+    const fs::path path(Dirname);
+    const auto parent = protocol::Folder::Open(path.parent_path().string());
+    if (parent) EmptyFolder(*parent, path.filename().string(), WithDir);
 }
 
 }  // namespace manager

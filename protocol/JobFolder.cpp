@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <utility>
 #include <vector>
 
@@ -135,6 +136,27 @@ void Folder::Remove(const std::string& name) const {
 bool Folder::Has(const std::string& name) const {
     struct stat st {};
     return PlainName(name) && ::fstatat(Descriptor(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+std::vector<std::string> Folder::Names() const { return Entries(Descriptor()); }
+
+UniqueFd Folder::OpenFile(const std::string& name) const {
+    if (!PlainName(name)) return UniqueFd();
+    UniqueFd fd(::openat(Descriptor(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return UniqueFd();
+    return fd;
+}
+
+bool Folder::RemoveFile(const std::string& name) const {
+    if (!PlainName(name)) return false;
+    struct stat st {};
+    if (::fstatat(Descriptor(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+    return !S_ISDIR(st.st_mode) && (::unlinkat(Descriptor(), name.c_str(), 0) == 0 || errno == ENOENT);
+}
+
+bool Folder::RemoveEmptyFolder(const std::string& name) const {
+    return PlainName(name) && (::unlinkat(Descriptor(), name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT);
 }
 
 // --- Job numbers -----------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace protocol {
 
@@ -46,6 +47,16 @@ public:
     void Remove(const std::string& name) const;
     // Whether the folder holds an entry `name` (a link counts, never followed).
     bool Has(const std::string& name) const;
+    // The names of its entries ("." and ".." left out), in the order the system lists them.
+    std::vector<std::string> Names() const;
+    // The entry `name` opened for reading when it is a regular file (a link is refused, never
+    // followed); an invalid descriptor otherwise.
+    UniqueFd OpenFile(const std::string& name) const;
+    // Removes the entry `name` when it is not a folder (a link itself, never what it leads to);
+    // true when it is gone.
+    bool RemoveFile(const std::string& name) const;
+    // Removes the entry `name` when it is an empty folder; true when it is gone.
+    bool RemoveEmptyFolder(const std::string& name) const;
 
 private:
     explicit Folder(int fd) : fd_(fd) {}

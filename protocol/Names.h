@@ -18,6 +18,12 @@ inline constexpr const char* kJobsCountKey = "JobsCount";
 inline constexpr const char* kJobNameKey = "JobName";
 inline constexpr const char* kManagerKey = "HLManager";
 
+// The folders of the user's last export and last import, where the manager's save dialog for a
+// restored result starts.
+inline constexpr const char* kFoldersSection = "Folders";
+inline constexpr const char* kLastExportKey = "LastExport";
+inline constexpr const char* kLastImportKey = "LastImport";
+
 inline constexpr int kMusicKind = 4;
 // Job numbers run from 0 to this one.
 inline constexpr int kLastJobNumber = 1000;

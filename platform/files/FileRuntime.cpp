@@ -298,14 +298,33 @@ bool RemoveFileQuietly(const std::string& path) noexcept {
 void FileCopy(const std::string& source, const std::string& target, Permissions permissions) {
     const std::string s = NativePath(source);
     if (!FileExists(s)) Raise(FileNotFound);
-    BinaryFile from(s, Access::Read);
-    BinaryFile to(target, Access::Replace, permissions, s);
-    std::vector<std::byte> buffer(1 << 16);
-    for (int64_t left = from.Length(); left > 0;) {
-        const auto n = static_cast<size_t>(std::min<int64_t>(left, static_cast<int64_t>(buffer.size())));
-        from.Read(std::span(buffer.data(), n));
-        to.Write(std::span<const std::byte>(buffer.data(), n));
-        left -= static_cast<int64_t>(n);
+    const int fd = ::open(s.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) Raise(ErrorFor(errno, PermissionDenied));
+    try {
+        FileCopy(fd, target, permissions);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    ::close(fd);
+}
+
+void FileCopy(int source, const std::string& target, Permissions permissions) {
+    // The open file, named for the check that it is not the target.
+    Replacement to(target, permissions, "/proc/self/fd/" + std::to_string(source));
+    std::vector<char> buffer(1 << 16);
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(source, buffer.data(), buffer.size(), at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) Raise(ErrorFor(errno, PathFileAccessError));
+        if (n == 0) break;
+        for (ssize_t put = 0; put < n;) {
+            const ssize_t w = ::write(to.Descriptor(), buffer.data() + put, static_cast<size_t>(n - put));
+            if (w < 0 && errno == EINTR) continue;
+            if (w < 0) Raise(ErrorFor(errno, DiskFull));
+            put += w;
+        }
+        at += n;
     }
     to.Commit();
 }

@@ -181,6 +181,8 @@ bool RemoveFileQuietly(const std::string& path) noexcept;
 // failed copy leaves the target as it was. Raises 53, 70, 75 or 61.
 void FileCopy(const std::string& source, const std::string& target,
               Permissions permissions = Permissions::ForNewFiles);
+// The same from an open file (read from its first byte), which is refused as the target.
+void FileCopy(int source, const std::string& target, Permissions permissions);
 // Renames or moves a file over an existing target; raises 53 or 70.
 void Name(const std::string& from, const std::string& to);
 // Cuts a file to a length (or extends it with zero bytes); raises 53 or 70.

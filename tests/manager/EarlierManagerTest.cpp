@@ -4,8 +4,12 @@
 // being opened keeps its folder and results until the job watch has offered them.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QProcess>
 #include <filesystem>
+#include <iterator>
+#include <set>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -17,9 +21,12 @@
 #include "platform/settings/Settings.h"
 #include "platform/shell/Shell.h"
 #include "platform/windows/WindowRegistry.h"
+#include "platform/files/SafeWrite.h"
 #include "protocol/JobFolder.h"
+#include "protocol/LastFolders.h"
 #include "tests/support/JobPrograms.h"
 #include "tests/support/StandInWindows.h"
+#include "tests/support/UserInput.h"
 
 namespace {
 
@@ -312,6 +319,58 @@ TEST_F(EarlierJobs, AKilledEditorsResultsWaitForTheirOfferWhileTheNextJobOpens) 
     auto claim = protocol::JobNumberClaim::Take(*root);
     ASSERT_TRUE(claim);
     EXPECT_EQ(claim->Number(), 0);
+}
+
+// A killed editor's folder holds each result it kept beside the latest one of its segment (the
+// same bytes under two names): the job watch offers each result once, the user answers with real
+// clicks, the save dialog starts in the folder of the user's last export, and the restored file
+// gets the user's usual permissions as an export does.
+TEST_F(EarlierJobs, AKilledEditorsResultsAreOfferedOnceEachAndRestoredAsExports) {
+    frmHL form;
+    form.Show();
+    jobName = "Killed";
+    form.ImgTras_MouseDown(1, 0, 1, 1);
+    ASSERT_EQ(form.Jobs().JobCount(), 1);
+    const fs::path done = jobtest::JobRootFolder() / "MusicJob0" / "donefiles";
+    ASSERT_TRUE(fs::is_directory(done));
+    struct Result {
+        const char* name;
+        const char* bytes;
+    };
+    const Result results[] = {{"a.wav", "RIFF-a-latest"},  {"[M#1]a.wav", "RIFF-a-first"}, {"[M#2]a.wav", "RIFF-a-latest"},
+                              {"b.wav", "RIFF-b"},         {"[M#1]b.wav", "RIFF-b"},       {"notes.txt", "not offered"}};
+    for (const Result& r : results) std::ofstream(done / r.name, std::ios::binary) << r.bytes;
+    const fs::path exports = work / "exports";
+    fs::create_directories(exports);
+    protocol::RememberExportFolder((exports / "[M#1]earlier.wav").string());
+    editors[0]->kill();
+    ASSERT_TRUE(editors[0]->waitForFinished(jobtest::kGenerousWaitMs));
+
+    std::vector<std::string> offers, startFolders;
+    vb::SetModalFormHook([&](vb::Form& f) {
+        auto& box = static_cast<dialogs::frmMessgBox&>(f);
+        offers.push_back(box.Label1.Caption());
+        EXPECT_TRUE(userinput::Click(box.Button(1)));  // "Continue"
+    });
+    vb::SetDialogHandler([&](const vb::DialogRequest& r) {
+        startFolders.push_back(r.InitDir);
+        return vb::DialogAnswer{false, (exports / ("restored" + std::to_string(startFolders.size()) + ".wav")).string()};
+    });
+    form.Timer1_Timer();  // the job watch sees the editor gone
+
+    ASSERT_EQ(offers.size(), 3u) << testing::PrintToString(offers);
+    std::set<std::string> restored;
+    for (size_t k = 1; k <= offers.size(); ++k) {
+        const fs::path file = exports / ("restored" + std::to_string(k) + ".wav");
+        std::ifstream in(file, std::ios::binary);
+        restored.insert(std::string(std::istreambuf_iterator<char>(in), {}));
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0666 & ~vb::files::UsualMask()) << file;
+    }
+    EXPECT_EQ(restored, (std::set<std::string>{"RIFF-a-latest", "RIFF-a-first", "RIFF-b"}));
+    EXPECT_EQ(startFolders, std::vector<std::string>(3, exports.string()));
+    EXPECT_FALSE(fs::exists(done.parent_path()));
 }
 
 }  // namespace

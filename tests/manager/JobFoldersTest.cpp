@@ -2,6 +2,8 @@
 // the user chooses (a replacement only when confirmed, a failed copy reported), and the folders
 // go, except those of editors that still run and those the clean-up cannot empty.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -17,6 +19,7 @@
 #include "protocol/HandOver.h"
 #include "protocol/JobFolder.h"
 #include "tests/support/JobPrograms.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/StandInWindows.h"
 
 using manager::frmHL;
@@ -201,6 +204,47 @@ TEST_F(JobFolders, TheWatchOffersTheResultsOfAnEditorThatWentWithoutClosing) {
         EXPECT_EQ(Texts(), killed ? std::vector<std::string>{Offer("Music", "r.wav")} : std::vector<std::string>{});
         EXPECT_EQ(fs::exists(root / "MusicJob0"), !killed);
     }
+}
+
+// Job folders (or their "donefiles") that are links lead nowhere: nothing behind them is offered,
+// read or deleted, whether they stand there at the load or another user of a job root he may
+// write keeps swapping a job folder for a link while the load empties the folders.
+TEST_F(JobFolders, LinksInTheJobRootAreNeverFollowed) {
+    const fs::path victim = TestFolder() / "victim";
+    fs::remove_all(victim);
+    Write(victim / "private.wav", "the victim's own");
+    Write(victim / "donefiles/mine.wav", "the victim's result");
+    Write(victim / "sub/deeper.txt", "kept");
+    fs::create_directory_symlink(victim, root / "MusicJob2");
+    Write(root / "MusicJob4/PlayChanges.wav", "play");
+    fs::create_directory_symlink(victim / "donefiles", root / "MusicJob4/donefiles");
+    std::optional<othertest::OtherUserProcess> swapper;
+    if (othertest::CanBeOtherUser()) {
+        fs::permissions(root, fs::perms::all);  // a job root others may write
+        swapper.emplace([this, victim] {
+            const std::string job = (root / "MusicJob3").string(), away = (root / "away").string();
+            for (;;) {
+                ::mkdir(job.c_str(), 0777);
+                ::mkdir((job + "/donefiles").c_str(), 0777);
+                ::rename(job.c_str(), away.c_str());
+                ::symlink(victim.c_str(), job.c_str());
+                ::unlink(job.c_str());
+                ::rename(away.c_str(), job.c_str());
+            }
+        });
+    }
+    for (int load = 0; load < 4; ++load) {
+        frmHL form;
+        form.Load();
+        EXPECT_EQ(Read(victim / "private.wav"), "the victim's own") << load;
+        EXPECT_EQ(Read(victim / "donefiles/mine.wav"), "the victim's result") << load;
+        EXPECT_EQ(Read(victim / "sub/deeper.txt"), "kept") << load;
+    }
+    if (swapper) swapper->Stop();
+    for (const std::string& t : Texts()) EXPECT_EQ(t.find("mine.wav"), std::string::npos) << t;
+    EXPECT_FALSE(fs::exists(root / "MusicJob4"));
+    fs::permissions(root, fs::perms::owner_all, fs::perm_options::replace);
+    fs::remove_all(victim);
 }
 
 TEST_F(JobFolders, NoJobFoldersNoMessage) {

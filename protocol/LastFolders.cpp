@@ -1,0 +1,37 @@
+#include "protocol/LastFolders.h"
+
+#include <filesystem>
+
+#include "platform/runtime/VbError.h"
+#include "platform/settings/Settings.h"
+#include "protocol/Names.h"
+
+namespace protocol {
+
+namespace {
+
+void Remember(const char* key, const std::string& file) {
+    const std::string folder = std::filesystem::path(file).parent_path().string();
+    if (folder.empty()) return;
+    try {
+        vb::SaveSetting(kSettingsApp, kFoldersSection, key, folder);
+    } catch (const vb::VbError&) {
+        // Only where a dialog starts: a busy or read-only store skips it.
+    }
+}
+
+}  // namespace
+
+void RememberExportFolder(const std::string& file) { Remember(kLastExportKey, file); }
+void RememberImportFolder(const std::string& file) { Remember(kLastImportKey, file); }
+
+std::string LastResultFolder() {
+    for (const char* key : {kLastExportKey, kLastImportKey}) {
+        std::string folder = vb::GetSetting(kSettingsApp, kFoldersSection, key, "");
+        std::error_code ec;
+        if (!folder.empty() && std::filesystem::is_directory(folder, ec)) return folder;
+    }
+    return {};
+}
+
+}  // namespace protocol
