@@ -14,12 +14,11 @@
 #include "voice/ClsRemoveOverPolynom.h"
 #include "voice/VoiceSource.h"
 #include "voice/WaveFileBlockIO.h"
+#include "voice/analysis/AnalysisForm.h"
 
 int16_t RemoveOverStop = 0;
 
 namespace {
-
-int32_t HalfEven(double x) { return static_cast<int32_t>(std::nearbyint(x)); }
 
 // Peak memory per sample of the source (all channels): the result as Doubles and the block being
 // read; 7.7 bytes measured on a 40-minute stereo recording, with room to spare.
@@ -122,10 +121,10 @@ ClipRepairResult Repair(WaveFileIO& io, const WaveSourceInfo& src, const std::st
 
 ClipRepairSizes ClipRepairSizesFor(int32_t rate) {
     ClipRepairSizes z;
-    z.N = HalfEven(rate * 220.0 / 22050.0);
-    z.LongestRun = HalfEven(z.N / 3.0);
+    z.N = analysis::FrameAt(rate);
+    z.LongestRun = matrix::ToLongHalfEven(z.N / 3.0);
     z.L = z.LongestRun + z.N;
-    z.Order = HalfEven(rate * 12.0 / 22050.0);
+    z.Order = analysis::SamplesAt(rate, 12);
     return z;
 }
 
@@ -184,21 +183,6 @@ ClipRepairResult RunClipRepair(const std::string& source, std::string& outPath, 
     if (result == ClipRepairResult::Done) outPath = target;
     if (message) *message = std::move(text);
     return result;
-}
-
-ProgressAnswer RemoveOverProgress::Progress(int64_t done, int64_t total) {
-    if (done < total && RemoveOverStop == -1) return ProgressAnswer::Stop;
-    if (Fb_) {
-        if (done == 0) {
-            Fb_->Value(0);
-            Fb_->Min(0);
-            Fb_->Max(static_cast<int32_t>(total));
-        } else {
-            Fb_->Value(static_cast<int32_t>(done < total ? done : Fb_->Max()));
-        }
-    }
-    vb::DoEvents();
-    return ProgressAnswer::Continue;
 }
 
 std::string RemoveOverFromWave(const std::string& path, int16_t& quality, vb::ProgressBar* Fb) {

@@ -10,7 +10,7 @@
 
 #include "platform/runtime/ProgressBar.h"
 #include "voice/PitchChangeRun.h"
-#include "voice/Progress.h"
+#include "voice/FacadeOperation.h"
 
 // -1 asks a running repair to stop (it is tested after each block); 0 lets it run. The caller
 // sets it to 0 before each run; the repair never resets it.
@@ -53,13 +53,11 @@ ClipRepairResult RunClipRepair(const std::string& source, std::string& outPath, 
 // after each, Max at the end; pending events run after each report. Answers Stop when
 // RemoveOverStop is -1, tested before the events of the step run (so a cancel made while block b
 // was worked on ends the repair after block b + 1).
-class RemoveOverProgress final : public ProgressSink {
+class RemoveOverProgress final : public OperationProgress {
 public:
-    explicit RemoveOverProgress(vb::ProgressBar* Fb) : Fb_(Fb) {}
-    ProgressAnswer Progress(int64_t done, int64_t total) override;
-
-private:
-    vb::ProgressBar* Fb_;
+    explicit RemoveOverProgress(vb::ProgressBar* Fb)
+        : OperationProgress(
+              {.bar = Fb, .barCountsSteps = true, .events = true, .stopAsked = [] { return RemoveOverStop == -1; }}) {}
 };
 
 // Repairs the file and returns the repaired file's path, or the empty text when the repair was

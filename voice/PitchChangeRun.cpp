@@ -6,14 +6,9 @@
 #include "platform/runtime/VbError.h"
 #include "voice/ClsWsolaQuick.h"
 #include "voice/PitchShifter.h"
+#include "voice/analysis/AnalysisForm.h"
 
 namespace {
-
-int32_t RoundToInt32(double x) {
-    const double v = std::nearbyint(x);  // ties to even
-    if (!(v >= INT32_MIN && v <= INT32_MAX)) vb::Raise(vb::Overflow);
-    return static_cast<int32_t>(v);
-}
 
 int16_t To16(int64_t x) {
     if (x < INT16_MIN || x > INT16_MAX) vb::Raise(vb::Overflow);
@@ -36,10 +31,10 @@ Array<int16_t> OutputBlock(int channels, int32_t frames) {
 }  // namespace
 
 PitchChangeSizes PitchChangeSizesFor(int32_t rate, int32_t frames) {
-    if (rate < 0 || rate > INT32_MAX / 220) vb::Raise(vb::Overflow);  // rate * 220 is a 32-bit product
+    if (rate < 0 || rate > INT32_MAX / analysis::kFrame) vb::Raise(vb::Overflow);  // rate * 220 is a 32-bit product
     PitchChangeSizes s;
-    s.N = To16(RoundToInt32((rate * 220) / 22050.0));
-    s.b = To16(RoundToInt32(rate * 5.0 / 22050.0));
+    s.N = To16(analysis::FrameAt(rate));
+    s.b = To16(analysis::SamplesAt(rate, 5));
     s.L = kFramesPerBlock * static_cast<int32_t>(s.N);
     s.B = s.L > 0 ? To16(frames / s.L) : 0;
     return s;
@@ -60,7 +55,7 @@ std::string PitchChangeRefusal(const WaveSourceInfo& source, double Q_P) {
     const std::string cannot = "Cannot change the pitch of this file: ";
     if (const std::string reason = UnreadableSourceReason(source); !reason.empty()) return cannot + reason;
     if (source.Rate <= 2205) return cannot + "its sample rate must be above 2205 Hz.";
-    if (static_cast<int64_t>(source.Rate) * 220 / 22050 > kLargestFrame) {
+    if (static_cast<int64_t>(source.Rate) * analysis::kFrame / analysis::kRate > kLargestFrame) {
         return cannot + "its sample rate is too high.";
     }
     const PitchChangeSizes sizes = PitchChangeSizesFor(source.Rate, 0);

@@ -1,7 +1,8 @@
 // How long work of the engines reports its progress: after each step, the steps done of the steps
-// in all, and the answer tells the work whether to go on. The pitch change's block loop reports
-// through it (and the clipping repair, the analyses and the transformations are to report through
-// it too); the caller adapts it to what it shows, so the engines know no window, bar or status.
+// in all, and the answer tells the work whether to go on. The pitch change's block loop, the
+// clipping repair and the overlap-add stretch report through it; the facade's one adapter
+// (OperationProgress) turns it into what the caller shows, so the engines know no window, bar or
+// status.
 #pragma once
 
 #include <cstdint>

@@ -13,13 +13,11 @@
 #include <system_error>
 
 #include "platform/files/SafeWrite.h"
-#include "platform/runtime/DoEvents.h"
+#include "voice/FacadeWindow.h"
 #include "platform/runtime/MsgBox.h"
 #include "voice/FacadeOperation.h"
-#include "platform/runtime/VbError.h"
 #include "voice/PitchChangeRun.h"
 #include "voice/WaveFileBlockIO.h"
-#include "protocol/WindowStatus.h"
 
 namespace fs = std::filesystem;
 
@@ -38,39 +36,6 @@ bool IsGeneratedName(std::string_view name, std::string_view prefix) {
 }
 
 }  // namespace
-
-void StoreNoteStatus(int32_t progress) {
-    WindowStatus.Progress = progress;
-    WindowStatus.Kind = "Music";
-    try {
-        WindowStatus.Store();
-    } catch (const vb::VbError&) {
-        // The progress is only shown to the manager; a busy or full settings store skips it.
-    }
-}
-
-ProgressAnswer NoteProgress::Progress(int64_t done, int64_t total) {
-    if (done == 0) {
-        Fb_.Value(0);
-        Fb_.Min(0);
-        Fb_.Max(static_cast<int32_t>(total));
-        vb::DoEvents();
-    } else if (done < total) {
-        Fb_.Value(Fb_.Value() + 1);
-        vb::DoEvents();
-        StoreNoteStatus(static_cast<int32_t>(std::nearbyint(done * 100.0 / total)));
-    } else {
-        StoreNoteStatus(100);
-        Fb_.Value(Fb_.Max());
-        vb::DoEvents();
-    }
-    return ProgressAnswer::Continue;
-}
-
-bool InputFileExists(const std::string& name) {
-    std::error_code ignored;
-    return !name.empty() && fs::is_regular_file(fs::path(name), ignored);
-}
 
 int DeleteGeneratedResults(const std::string& folder) {
     static constexpr std::array<std::string_view, 4> kPrefixes = {"PsolaTrans", "LPCTrans", "On_Note", "Synthsize"};
@@ -115,24 +80,12 @@ TalmorFunctions::~TalmorFunctions() {
 }
 
 bool TalmorFunctions::On_Note(vb::ProgressBar& Fb) {
-    if (!InputFileExists(f.InFileName)) {
-        ShowFailure(kNoInput);
-        return true;
-    }
-    std::string message;
-    switch (RunVariant(Fb, message)) {
-        case RunOutcome::Skipped:
-        case RunOutcome::Failed:
-            ShowFailure(message);
-            return true;
-        case RunOutcome::WriteFailed:
-            return true;  // the writer has shown its message
-        case RunOutcome::Done:
-            break;
-    }
+    if (!RequireInput(f.InFileName)) return true;
+    std::string note;
+    if (!RunOperation(nullptr, "The pitch change has stopped", [&] { return RunNote(Fb, true, note); })) return true;
     StoreNoteStatus(100);
     // A source cut short was processed as far as it goes; say so once.
-    if (!message.empty()) vb::MsgBox(message, vb::vbExclamation | vb::vbOKOnly, "Analysing");
+    if (!note.empty()) vb::MsgBox(note, vb::vbExclamation | vb::vbOKOnly, kAnalysingTitle);
     return false;
 }
 
@@ -141,40 +94,55 @@ void TalmorFunctions::WsolaClsTest(vb::ProgressBar& Fb) { RunAsVariant(Fb); }
 void TalmorFunctions::WsolaClsTest_Stereo(vb::ProgressBar& Fb) { RunAsVariant(Fb); }
 
 void TalmorFunctions::RunAsVariant(vb::ProgressBar& Fb) {
-    std::string message;
-    if (RunVariant(Fb, message) == RunOutcome::Failed) ShowFailure(message);
+    if (!InputFileExists(f.InFileName)) return;
+    std::string note;
+    RunOperation(nullptr, "The pitch change has stopped", [&] { return RunNote(Fb, false, note); });
 }
 
-TalmorFunctions::RunOutcome TalmorFunctions::RunVariant(vb::ProgressBar& Fb, std::string& message) {
-    try {
-        if (!InputFileExists(f.InFileName)) {
-            message = kNoInput;
-            return RunOutcome::Skipped;
-        }
-        if (f.Q_P == 0) f.Q_P = 1;
-        f.NotePersent = 0;
-        // Writing the output would replace the input; an output that may not be written (a folder,
-        // a link, a device) is refused before the run as well.
-        std::error_code ec;
-        if (fs::equivalent(f.InFileName, f.OutFileName, ec)) {
-            message = "Cannot change the pitch of this file: the output file is the input file.";
-            return RunOutcome::Skipped;
-        }
-        message = vb::files::TargetRefusal(f.OutFileName);
-        if (!message.empty()) return RunOutcome::Skipped;
+bool TalmorFunctions::RunNote(vb::ProgressBar& Fb, bool showRefusal, std::string& note) {
+    if (f.Q_P == 0) f.Q_P = 1;
+    f.NotePersent = 0;
+    std::string message;
+    // Writing the output would replace the input; an output that may not be written (a folder,
+    // a link, a device) is refused before the run as well.
+    std::error_code ec;
+    PitchChangeResult result = PitchChangeResult::Refused;
+    if (fs::equivalent(f.InFileName, f.OutFileName, ec)) {
+        message = "Cannot change the pitch of this file: the output file is the input file.";
+    } else if (message = vb::files::TargetRefusal(f.OutFileName); message.empty()) {
         WaveFileIO io;
         NoteProgress progress(Fb);
-        switch (RunPitchChange(io, f.InFileName, f.OutFileName, f.Q_P, progress, &message)) {
-            case PitchChangeResult::Done: return RunOutcome::Done;
-            case PitchChangeResult::Refused: return RunOutcome::Skipped;
-            case PitchChangeResult::WriteFailed: return RunOutcome::WriteFailed;
-            case PitchChangeResult::Failed: return RunOutcome::Failed;
-            case PitchChangeResult::Stopped:  // NoteProgress never answers Stop
-                message = "The pitch change has stopped.";
-                return RunOutcome::Failed;
-        }
-    } catch (const std::exception& e) {
-        message = std::string("The pitch change has stopped: ") + e.what();
+        result = RunPitchChange(io, f.InFileName, f.OutFileName, f.Q_P, progress, &message);
     }
-    return RunOutcome::Failed;
+    switch (result) {
+        case PitchChangeResult::Done:
+            note = std::move(message);
+            return true;
+        case PitchChangeResult::Refused:
+            if (showRefusal) throw FacadeRefusal(message);
+            return false;
+        case PitchChangeResult::WriteFailed:
+            return false;  // the writer has shown its message
+        case PitchChangeResult::Failed:
+            throw FacadeRefusal(message);
+        case PitchChangeResult::Stopped:  // NoteProgress never answers Stop
+            break;
+    }
+    throw FacadeRefusal("The pitch change has stopped.");
+}
+
+OperationView TalmorFunctions::AnalysisView(FacadeWindow* Frm) {
+    return {.bar = Frm ? &Frm->FillBarPicH1() : nullptr, .percent = &f.AnalPersent};
+}
+
+OperationView TalmorFunctions::TransformView(FacadeWindow& Frm) {
+    return {.bar = &Frm.FillBarPicH1(), .percent = &f.TransformPersent};
+}
+
+OperationView TalmorFunctions::ImitationView() {
+    return {.percent = &f.ImitatePersent, .stopAsked = [this] { return f.StopProcess; }};
+}
+
+OperationView TalmorFunctions::NoteOldView() {
+    return {.bar = &MainWindowBar(), .barOffset = 2, .percent = &f.NotePersent, .percentRises = true};
 }

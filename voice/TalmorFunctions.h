@@ -16,7 +16,7 @@
 
 #include "matrix/core/Variant.h"
 #include "platform/runtime/ProgressBar.h"
-#include "voice/Progress.h"
+#include "voice/FacadeOperation.h"
 
 class clsMatrix;
 class clsVariant;
@@ -28,13 +28,10 @@ class WaveBlockIO;
 // Kind "Music" and Progress done*100/total (rounded, halves to even) after every block, stored
 // each time. The status is advisory: a settings store that cannot be written skips it. It never
 // answers Stop: the pitch change cannot be cancelled.
-class NoteProgress final : public ProgressSink {
+class NoteProgress final : public OperationProgress {
 public:
-    explicit NoteProgress(vb::ProgressBar& Fb) : Fb_(Fb) {}
-    ProgressAnswer Progress(int64_t done, int64_t total) override;
-
-private:
-    vb::ProgressBar& Fb_;
+    explicit NoteProgress(vb::ProgressBar& Fb)
+        : OperationProgress({.bar = &Fb, .barCountsSteps = true, .status = true, .events = true}) {}
 };
 
 class TalmorFunctions {
@@ -229,23 +226,28 @@ private:
     // Tests read the analysis members through it.
     friend struct TalmorFunctionsInspector;
 
-    enum class RunOutcome { Done, Skipped, WriteFailed, Failed };
-    // The shared body of the runs; catches every run-time error. `message` receives the reason of
-    // a refusal or failure, or the note on a source cut short.
-    RunOutcome RunVariant(vb::ProgressBar& Fb, std::string& message);
+    // The body of On_Note and its runs: true when the file was written (`note` then holds the note
+    // on a source cut short, or nothing); false after a write failure (the writer has said why) or,
+    // unless `showRefusal`, a refusal. A refusal that is shown and a failure raise FacadeRefusal.
+    bool RunNote(vb::ProgressBar& Fb, bool showRefusal, std::string& note);
+    // The runs: silent when the input is missing or refused.
     void RunAsVariant(vb::ProgressBar& Fb);
 
     // AnalysePitchFile with its results kept in the source's or the target's members; false with
     // `message` set (empty for a target cut too short) when it failed.
     bool AnalysePitch(const std::string& FileName, bool target, std::string& message);
     // The shared body of PitchAnalysis and TargetPitchAnal: the input check and its box, the busy
-    // pointer, the analysis, its message and AnalysisFailed. True when the analysis was done.
-    bool RunPitchAnalysis(const std::string& FileName, bool target, FacadeWindow* Frm);
+    // pointer, the analysis, its message, the events after it and AnalysisFailed. True when done.
+    bool RunPitchAnalysis(const std::string& FileName, bool target, FacadeWindow* Frm, OperationProgress& progress);
 
-    // The analysis progress: AnalPersent, then the value of Frm's bar.
-    void ShowAnalysisProgress(FacadeWindow& Frm, int16_t value);
-    // The voice transformations' progress: TransformPersent, then the window's bar.
-    void TransformProgress(FacadeWindow& Frm, int16_t percent);
+    // What the caller's window shows of each kind of operation: the analyses' AnalPersent and the
+    // transformations' TransformPersent on Frm's bar (when given); the imitation's ImitatePersent and
+    // its stop request StopProcess; the earlier pitch change's NotePersent, rising only, on the
+    // main window's bar as NotePersent + 2.
+    OperationView AnalysisView(FacadeWindow* Frm);
+    OperationView TransformView(FacadeWindow& Frm);
+    OperationView ImitationView();
+    OperationView NoteOldView();
     // Q_P and Q_VT defaulted from the analyses when 0 (else 1).
     void DefaultTransformRatios();
     // The analysis files of the source and of the target and the members they keep.
@@ -253,21 +255,14 @@ private:
     static const std::array<AnalysisFile, 4> kSourceFiles;
     static const std::array<AnalysisFile, 3> kTargetFiles;
 
-    // The bodies of On_Note_old and Synthesize once the source is there; refusals and run-time
-    // errors leave them as exceptions.
-    bool RunNoteOld();
-    bool RunSynthesis(FacadeWindow& Frm);
+    // The bodies of On_Note_old and Synthesize once the source is there: true when done; refusals and
+    // run-time errors leave them as exceptions.
+    bool RunNoteOld(OperationProgress& progress);
+    bool RunSynthesis(FacadeWindow& Frm, OperationProgress& progress);
     // GeneratedResultName, remembered for the clean-up of the destructor.
     std::string NewResultName(const std::string& prefix);
-
     // Raises the imitation's refusal when its analyses cannot serve.
     void CheckImitationInputs() const;
-
-    // SolaStretch that also shows its progress: after every pass that goes on, with p the input
-    // position, v = p * 50 / Len (halfScale) or p * 100 / Len, whole; a v above NotePersent
-    // becomes NotePersent and the main window's bar shows v + 2.
-    std::shared_ptr<clsMatrix> StretchSegment(const clsMatrix& x, double factor, int32_t N, int32_t S, int32_t step,
-                                              bool halfScale);
 
     // The facade's fields, in their order. Every one starts at 0, the empty text, False or no
     // object.
@@ -308,11 +303,6 @@ private:
     std::vector<std::string> generatedNames_;
 };
 
-// The message of an operation whose input file name is empty or names no file.
-inline const std::string kNoInput = "For Analysing need Filename or Sound as clsmatrix";
-// True when name is not empty and names an existing file.
-bool InputFileExists(const std::string& name);
-
 // The analysis form of a recording read from a WAV file at fs samples per second: resampled to
 // 22050 samples per second, its first channel as one row, cut to a whole number of 220-sample
 // frames. A step that cannot be done (a rate of 0, say) is skipped. x is replaced by the result.
@@ -322,10 +312,6 @@ std::shared_ptr<clsMatrix> ResampleTo22050(std::shared_ptr<clsMatrix>& x, int32_
 // second (the 4 x 1 result of ModDynAnalise::PitchAnalysisCore). nullptr when refused, with
 // `message` saying why (empty for a target whose voiced part is too short).
 std::shared_ptr<clsVariant> AnalysePitchFile(const std::string& FileName, bool target, std::string& message);
-
-// Stores the status record with Kind "Music" and the given Progress; a settings store that cannot
-// be written skips it (the progress is only shown to the manager).
-void StoreNoteStatus(int32_t progress);
 
 // The editor's main-window bar, which On_Note_old drives. The program's one editor window installs
 // its bar (SetMainWindowBar returns the one installed before; nullptr takes it away); without one a

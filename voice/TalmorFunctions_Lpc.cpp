@@ -8,7 +8,6 @@
 #include <string>
 
 #include "matrix/real/clsMatrix.h"
-#include "platform/runtime/DoEvents.h"
 #include "voice/FacadeOperation.h"
 #include "voice/FacadeWindow.h"
 #include "voice/TalmorFunctions.h"
@@ -20,19 +19,8 @@
 
 namespace {
 
-constexpr int kDefaultPointer = 0;
+void Fail(const std::string& message) { throw FacadeRefusal(message); }
 
-int32_t Rows(const std::shared_ptr<clsMatrix>& m) { return m ? m->size1 : 0; }
-
-// Why an analysis stopped; the message is shown once by the operation (none when empty: the step
-// that failed has shown its own).
-struct AnalysisFailure {
-    std::string message;
-};
-
-void Fail(const std::string& message) { throw AnalysisFailure{message}; }
-
-// The first channel of a WAV file at 22050 samples per second, cut to whole 220-sample frames.
 // The header of the recording, refused when the analysis cannot take it.
 VoiceSourceHeader CheckForAnalysis(const std::string& file) {
     VoiceSourceHeader header;
@@ -69,51 +57,18 @@ std::shared_ptr<clsMatrix> Residual(const clsMatrix& x, const clsMatrix& parcor,
     return residual;
 }
 
-// The frame of both analyses around their steps: the hourglass while they work; after the steps,
-// the remembered pointer back and pending events run (AnalysisFailed 0, result False); after a
-// failure, the pointer put back (or set to the default for a target), AnalysisFailed -1 and the
-// failure's message shown once, when it has one (result True).
-template <class Steps>
-bool RunAnalysis(FacadeWindow& Frm, const std::string& file, bool target, int16_t& AnalysisFailed, Steps&& steps) {
-    const int pointer = Frm.MousePointer();
-    Frm.MousePointer(kHourglassPointer);
-    vb::DoEvents();
-    std::string failure;
-    try {
-        steps();
-        Frm.MousePointer(pointer);
-        vb::DoEvents();
-        AnalysisFailed = 0;
-        return false;
-    } catch (const AnalysisFailure& e) {
-        failure = e.message;
-    } catch (const std::exception& e) {
-        failure = "The linear-prediction analysis of \"" + file + "\" has stopped: " + e.what();
-    }
-    Frm.MousePointer(target ? kDefaultPointer : pointer);
-    AnalysisFailed = -1;
-    if (!failure.empty()) ShowFailure(failure);
-    return true;
-}
-
-// An empty or missing input file: the box of the facade's operations; the result True.
-bool RefuseNoInput(int16_t& AnalysisFailed) {
-    ShowFailure(kNoInput);
-    AnalysisFailed = -1;
-    return true;
-}
+std::string Stopped(const std::string& file) { return "The linear-prediction analysis of \"" + file + "\" has stopped"; }
 
 }  // namespace
 
-void TalmorFunctions::ShowAnalysisProgress(FacadeWindow& Frm, int16_t value) {
-    f.AnalPersent = value;
-    Frm.FillBarPicH1().Value(value);
-}
-
+// Both analyses show the hourglass while they work and let pending events run once it shows; after
+// their steps, with the pointer back, they let pending events run again (AnalysisFailed 0, result
+// False); after a failure AnalysisFailed is -1 and the result True.
 bool TalmorFunctions::LPCAnalysis(FacadeWindow& Frm) {
-    if (!InputFileExists(f.InFileName)) return RefuseNoInput(f.AnalysisFailed);
     const std::string file = f.InFileName;
-    return RunAnalysis(Frm, file, false, f.AnalysisFailed, [&] {
+    OperationProgress progress(AnalysisView(&Frm));
+    const bool done = RequireInput(file) && RunOperation(&Frm, Stopped(file), [&] {
+        progress.Events();
         // The pitch analysis reads the recording itself; it runs before this one holds it.
         const VoiceSourceHeader header = CheckForAnalysis(file);
         if (Rows(f.SoundKey) == 0) {
@@ -124,46 +79,59 @@ bool TalmorFunctions::LPCAnalysis(FacadeWindow& Frm) {
         const auto x = ReadForAnalysis(file, header);
         if (f.SoundDP == 0) Fail("The pitch analysis of \"" + file + "\" found no voiced sound to analyse.");
         auto p = PreEmphasis(*x, lpc::kSourceEmphasis);
-        ShowAnalysisProgress(Frm, 13);
+        progress.Percent(13);
         f.SoundParcor = Coefficients(*p, file);
         p.reset();
-        ShowAnalysisProgress(Frm, 73);
+        progress.Percent(73);
         f.SoundSource = Residual(*x, *f.SoundParcor, file);
-        ShowAnalysisProgress(Frm, 80);
+        progress.Percent(80);
         f.SoundVT = AverageVocalTract(*f.SoundKey, *f.SoundParcor, ReferenceFormantFrequency(f.SoundGender), lpc::kRate);
         if (f.SoundVT == 0) Fail(NoVocalTract(file));
-        ShowAnalysisProgress(Frm, 95);
+        progress.Percent(95);
+        return true;
     });
+    if (done) progress.Events();
+    f.AnalysisFailed = done ? 0 : -1;
+    return !done;
 }
 
 bool TalmorFunctions::TargetLPCAnal(FacadeWindow& Frm) {
-    if (!InputFileExists(f.TargetFileName)) {
-        Frm.MousePointer(kDefaultPointer);
-        return RefuseNoInput(f.AnalysisFailed);
-    }
     const std::string file = f.TargetFileName;
-    return RunAnalysis(Frm, file, true, f.AnalysisFailed, [&] {
+    OperationProgress progress(AnalysisView(&Frm));
+    const bool input = InputFileExists(file);
+    const bool done = input && RunOperation(&Frm, Stopped(file), [&] {
+        progress.Events();
         const VoiceSourceHeader header = CheckForAnalysis(file);
         if (Rows(f.TargetKey) == 0) {
             TargetPitchAnal();
             if (f.AnalysisFailed != 0 || Rows(f.TargetKey) == 0) Fail(TargetTooShort(file));
         }
         auto x = ReadForAnalysis(file, header);
-        ShowAnalysisProgress(Frm, 13);
+        progress.Percent(13);
         x = ModDynAnalise::ClassifyTargetFrames(*x, lpc::kFrame);
         if (!x || analysis::VectorLength(*x) < lpc::kShortestTarget) Fail(TargetTooShort(file));
         const auto p = PreEmphasis(*x, lpc::kTargetEmphasis);
-        ShowAnalysisProgress(Frm, 30);
+        progress.Percent(30);
         auto c = Coefficients(*p, file);
-        ShowAnalysisProgress(Frm, 73);
+        progress.Percent(73);
         f.TargetSource = Residual(*x, *c, file);
-        ShowAnalysisProgress(Frm, 80);
+        progress.Percent(80);
         // Only the whole frames of the cut take part in the vocal-tract value.
         const int32_t frames = x->size2 / lpc::kFrame;
         if (c->size2 > frames) c = c->OutMatrix(1, 1, lpc::kOrder, frames);
         // A target without a vocal-tract value would leave 0 for the voice imitation to divide by.
         f.TargetVT = AverageVocalTract(*f.TargetKey, *c, ReferenceFormantFrequency(f.TargetGender), lpc::kRate);
         if (f.TargetVT == 0) Fail(NoVocalTract(file));
-        ShowAnalysisProgress(Frm, 95);
+        progress.Percent(95);
+        return true;
     });
+    if (done) {
+        progress.Events();
+    } else {
+        // A failed target analysis leaves the default pointer, not the one it found.
+        Frm.MousePointer(kDefaultPointer);
+        if (!input) ShowFailure(kNoInput);
+    }
+    f.AnalysisFailed = done ? 0 : -1;
+    return !done;
 }

@@ -13,6 +13,7 @@
 #include "matrix/real/clsMatrix.h"
 #include "voice/FacadeOperation.h"
 #include "voice/TalmorFunctions.h"
+#include "voice/analysis/AnalysisForm.h"
 #include "voice/synthesis/SynthesisVectors.h"
 #include "voice/transform/SolaStretch.h"
 
@@ -20,8 +21,6 @@ namespace {
 
 const std::string kCannot = "Cannot change the pitch of this file: ";
 using Refusal = FacadeRefusal;
-
-int32_t Rounded(double v) { return matrix::ToLongHalfEven(v); }
 
 vb::SilentProgressBar gNoBar;
 vb::ProgressBar* gMainBar = nullptr;
@@ -55,37 +54,20 @@ vb::ProgressBar& MainWindowBar() { return gMainBar ? *gMainBar : gNoBar; }
 
 vb::ProgressBar* SetMainWindowBar(vb::ProgressBar* bar) { return std::exchange(gMainBar, bar); }
 
-std::shared_ptr<clsMatrix> TalmorFunctions::StretchSegment(const clsMatrix& x, double factor, int32_t N, int32_t S,
-                                                           int32_t step, bool halfScale) {
-    vb::ProgressBar& bar = MainWindowBar();
-    const int64_t Len = Length(x);
-    const int64_t scale = halfScale ? 50 : 100;
-    return SolaStretch(x, factor, N, S, step, [&](int32_t pos) {
-        const int64_t v = pos * scale / Len;
-        if (v > f.NotePersent) {
-            f.NotePersent = static_cast<int16_t>(v);
-            bar.Value(static_cast<int32_t>(v + 2));
-        }
-    });
-}
-
 bool TalmorFunctions::On_Note_old() {
-    if (!InputFileExists(f.InFileName)) {
-        ShowFailure(kNoInput);
-        return true;
-    }
-    return ReportingFailures("The pitch change has stopped", [&] { return RunNoteOld(); });
+    OperationProgress progress(NoteOldView());
+    return !(RequireInput(f.InFileName) &&
+             RunOperation(nullptr, "The pitch change has stopped", [&] { return RunNoteOld(progress); }));
 }
 
-bool TalmorFunctions::RunNoteOld() {
+bool TalmorFunctions::RunNoteOld(OperationProgress& progress) {
     RefuseOutputName(f.OutFileName, f.InFileName);
-    vb::ProgressBar& bar = MainWindowBar();
     const audio::WavReadResult source = audio::wavread_matrix(f.InFileName);
     if (source.bits == -1 || !source.samples) throw Refusal(kCannot + "it is not a PCM WAV file that can be read.");
     const int32_t Fs = source.SampleRate;
     const int32_t channels = source.Channels;
     if (channels > 2) throw Refusal(kCannot + "only one or two channels can be processed.");
-    const int32_t N = Rounded(Fs * 220.0 / 22050);
+    const int32_t N = analysis::FrameAt(Fs);
     if (f.Q_P == 0) f.Q_P = 1;
     if (!(f.Q_P >= 0.125 && f.Q_P <= 8)) {
         char ratio[32];
@@ -93,47 +75,47 @@ bool TalmorFunctions::RunNoteOld() {
         throw Refusal("Cannot change the pitch by the period ratio " + std::string(ratio) +
                       ": the ratio must lie between 0.125 and 8.");
     }
-    const int32_t step = Rounded(Fs * 5.0 / 22050);
+    const int32_t step = analysis::SamplesAt(Fs, 5);
     if (step < 1) throw Refusal(kCannot + "its sample rate must be above 2205 Hz.");
     const clsMatrix& samples = *source.samples;
     const int32_t frames = channels == 2 ? samples.size1 : Length(samples);
     if (frames < N + 1) throw Refusal(kCannot + "it is shorter than one frame (" + std::to_string(N + 1) + " samples).");
 
     f.NotePersent = 0;
-    StoreNoteStatus(25);
-    const int32_t S = Rounded(2 * N / 3.0);
+    progress.Status(25);
+    const int32_t S = matrix::ToLongHalfEven(2 * N / 3.0);
     const double factor = 1 / f.Q_P;
+    // The stretch shows its input position as a share of the percent: all of it for one channel,
+    // half of it for the first of two; the second one's shows once it passes what the first left.
+    const auto stretch = [&](const clsMatrix& channel, int32_t share) {
+        PercentShare part(progress, share);
+        return SolaStretch(channel, factor, N, S, step, &part);
+    };
     std::shared_ptr<clsMatrix> x;
     if (channels != 2) {
-        x = StretchSegment(samples, factor, N, S, step, false);
-        StoreNoteStatus(75);
+        x = stretch(samples, 100);
+        progress.Status(75);
         x = Resampled(*x, f.Q_P);
-        f.NotePersent = 113;
-        bar.Value(115);
+        progress.Percent(113);
     } else {
-        std::shared_ptr<clsMatrix> A = StretchSegment(*ChannelRow(samples, 1), factor, N, S, step, true);
-        StoreNoteStatus(75);
+        std::shared_ptr<clsMatrix> A = stretch(*ChannelRow(samples, 1), 50);
+        progress.Status(75);
         A = Resampled(*A, f.Q_P);
-        bar.Value(57);
-        f.NotePersent = 55;
-        StoreNoteStatus(f.NotePersent - 14);
-        // The second channel's progress shows once it passes what the first one left.
-        std::shared_ptr<clsMatrix> B = StretchSegment(*ChannelRow(samples, 2), factor, N, S, step, false);
+        progress.Percent(55);
+        progress.Status(f.NotePersent - 14);
+        std::shared_ptr<clsMatrix> B = stretch(*ChannelRow(samples, 2), 100);
         B = Resampled(*B, f.Q_P);
-        bar.Value(112);
-        f.NotePersent = 110;
-        StoreNoteStatus(96);
+        progress.Percent(110);
+        progress.Status(96);
         x = Interleaved(*A, *B);
-        f.NotePersent = 114;
-        bar.Value(116);
+        progress.Percent(114);
     }
-    StoreNoteStatus(f.NotePersent - 16);
+    progress.Status(f.NotePersent - 16);
 
     // A generated name is not stored back: OutFileName stays empty.
-    const std::string name = f.OutFileName.empty() ? NewResultName("On_Note") : f.OutFileName;
-    if (!WriteResultWav(x, Fs, source.BitsPerSample, name)) return true;
-    f.NotePersent = 117;
-    if (bar.Value() < 105) bar.Value(f.NotePersent + 2);
-    StoreNoteStatus(100);
-    return false;
+    WriteResultWav(x, Fs, source.BitsPerSample, f.OutFileName.empty() ? NewResultName("On_Note") : f.OutFileName);
+    // The bar moves on only when it shows less than 105.
+    progress.Percent(117, 105);
+    progress.Status(100);
+    return true;
 }

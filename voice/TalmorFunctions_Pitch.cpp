@@ -6,22 +6,21 @@
 #include "matrix/core/Conventions.h"
 #include "matrix/real/clsMatrix.h"
 #include "matrix/scalar/clsVariant.h"
-#include "platform/runtime/DoEvents.h"
 #include "voice/AnalysisResampler.h"
 #include "voice/FacadeOperation.h"
 #include "voice/FacadeWindow.h"
 #include "voice/TalmorFunctions.h"
 #include "voice/analysis/AnalysisCells.h"
+#include "voice/analysis/AnalysisForm.h"
 #include "voice/analysis/PitchTracking.h"
 #include "voice/analysis/TargetSelection.h"
 #include "voice/VoiceSource.h"
 
 namespace {
 
-constexpr int32_t kAnalysisRate = 22050;
-constexpr int32_t kDecimationRate = 4410;
-constexpr int32_t kFrame = 220;
-constexpr int32_t kShortestTarget = 66000;  // 300 frames
+using analysis::kFrame;
+using analysis::kRate;
+
 constexpr int16_t kPitchProgress = 12;
 
 // The first n samples of a row.
@@ -45,7 +44,7 @@ std::shared_ptr<clsMatrix> ResampleTo22050(std::shared_ptr<clsMatrix>& x, int32_
         first.Feed({x->Cells().data(), static_cast<size_t>(x->size1)});
         x = analysis::RowOf(first.Take());
     } else if (fs > 0 && !x->Cells().empty()) {
-        const std::shared_ptr<clsMatrix> y = x->Compression_ExpansionPrec(double(kAnalysisRate) / fs);
+        const std::shared_ptr<clsMatrix> y = x->Compression_ExpansionPrec(double(kRate) / fs);
         if (y && !y->Cells().empty() && !matrix::IsFailureMarker(y.get())) x = y;
     }
     // The first channel: the first column of frames x channels (its transpose's first row), or the
@@ -79,10 +78,10 @@ std::shared_ptr<clsVariant> AnalysePitchFile(const std::string& FileName, bool t
         if (target) {
             x = ModDynAnalise::ClassifyTargetFrames(*x, kFrame);
             const int32_t keep = x->size2 - x->size2 % kFrame;
-            if (keep < kShortestTarget) return nullptr;  // too short a voiced part: no message
+            if (keep < analysis::kShortestTarget) return nullptr;  // too short a voiced part: no message
             x = FirstSamples(*x, keep);
         }
-        std::shared_ptr<clsVariant> res = ModDynAnalise::PitchAnalysisCore(*x, kAnalysisRate, kDecimationRate);
+        std::shared_ptr<clsVariant> res = ModDynAnalise::PitchAnalysisCore(*x, kRate, analysis::kDecimationRate);
         if (!res) message = "\"" + FileName + "\" is too short for the pitch analysis: it needs at least 60 ms of sound.";
         return res;
     } catch (const std::exception& e) {
@@ -107,37 +106,28 @@ bool TalmorFunctions::AnalysePitch(const std::string& FileName, bool target, std
     return true;
 }
 
-bool TalmorFunctions::RunPitchAnalysis(const std::string& FileName, bool target, FacadeWindow* Frm) {
-    if (!InputFileExists(FileName)) {
-        ShowFailure(kNoInput);
-        f.AnalysisFailed = -1;
-        return false;
-    }
-    std::string message;
-    bool done;
-    {
-        const BusyPointer busy(Frm);
-        done = AnalysePitch(FileName, target, message);
-    }
-    if (!done) {
-        f.AnalysisFailed = -1;
-        if (!message.empty()) ShowFailure(message);
-        return false;
-    }
-    vb::DoEvents();
-    f.AnalysisFailed = 0;
-    return true;
+bool TalmorFunctions::RunPitchAnalysis(const std::string& FileName, bool target, FacadeWindow* Frm,
+                                       OperationProgress& progress) {
+    // The analysis's own message says why it failed (none for a target cut too short).
+    const bool done = RequireInput(FileName) &&
+                      RunOperation(Frm, "The pitch analysis of \"" + FileName + "\" has stopped", [&] {
+                          std::string message;
+                          if (!AnalysePitch(FileName, target, message)) throw FacadeRefusal(message);
+                          return true;
+                      });
+    if (done) progress.Events();
+    f.AnalysisFailed = done ? 0 : -1;
+    return done;
 }
 
 Variant TalmorFunctions::PitchAnalysis(FacadeWindow& Frm) {
-    if (RunPitchAnalysis(f.InFileName, false, &Frm)) {
-        f.AnalPersent = kPitchProgress;
-        Frm.FillBarPicH1().Value(kPitchProgress);
-    }
+    OperationProgress progress(AnalysisView(&Frm));
+    if (RunPitchAnalysis(f.InFileName, false, &Frm, progress)) progress.Percent(kPitchProgress);
     return {};
 }
 
 Variant TalmorFunctions::TargetPitchAnal(FacadeWindow* Frm) {
-    RunPitchAnalysis(f.TargetFileName, true, Frm);
+    OperationProgress progress(AnalysisView(Frm));
+    RunPitchAnalysis(f.TargetFileName, true, Frm, progress);
     return {};
 }

@@ -10,6 +10,7 @@
 #include "voice/FacadeWindow.h"
 #include "voice/TalmorFunctions.h"
 #include "voice/VoiceSource.h"
+#include "voice/analysis/AnalysisForm.h"
 #include "voice/synthesis/Excitation.h"
 #include "voice/synthesis/FrameSynthesis.h"
 #include "voice/synthesis/SynthesisVectors.h"
@@ -18,13 +19,12 @@ namespace {
 
 const std::string kCannot = "The voice imitation cannot run: ";
 
-constexpr int32_t kRate = 22050;
-constexpr int32_t kFrame = 220;
-constexpr int32_t kOrder = 24;
+using analysis::kFrame;
+using analysis::kOrder;
+using analysis::kRate;
 
 using Refusal = FacadeRefusal;
 
-int32_t Rows(const std::shared_ptr<clsMatrix>& m) { return m ? m->size1 : 0; }
 bool NoCells(const std::shared_ptr<clsMatrix>& m) { return !m || m->Cells().empty(); }
 
 // A one-column vector as a row, in place.
@@ -72,29 +72,31 @@ void TalmorFunctions::CheckImitationInputs() const {
 }
 
 bool TalmorFunctions::Synthesize(FacadeWindow& Frm) {
-    if (!InputFileExists(f.InFileName) || f.AnalysisFailed != 0) {
+    if (f.AnalysisFailed != 0) {
         ShowFailure(kNoInput);
         return true;
     }
-    return ReportingFailures("The voice imitation has stopped", [&] { return RunSynthesis(Frm); });
+    OperationProgress progress(ImitationView());
+    return !(RequireInput(f.InFileName) &&
+             RunOperation(nullptr, "The voice imitation has stopped", [&] { return RunSynthesis(Frm, progress); }));
 }
 
-bool TalmorFunctions::RunSynthesis(FacadeWindow& Frm) {
+bool TalmorFunctions::RunSynthesis(FacadeWindow& Frm, OperationProgress& progress) {
     RefuseOutputName(f.OutFileName, f.InFileName, f.TargetFileName);
     VoiceSourceHeader header;
     if (const std::string refusal = VoiceSourceRefusal(f.InFileName, kImitationMemory, header); !refusal.empty())
         throw Refusal("Cannot imitate a voice with \"" + f.InFileName + "\": " + refusal);
     // The analyses that are missing; each shows its own message when it fails.
-    if (Rows(f.SoundSource) == 0 && LPCAnalysis(Frm)) return true;
+    if (Rows(f.SoundSource) == 0 && LPCAnalysis(Frm)) return false;
     if (Rows(f.TargetKey) == 0 || Rows(f.TargetSource) == 0) {
-        if (TargetLPCAnal(Frm) || f.AnalysisFailed != 0) return true;
+        if (TargetLPCAnal(Frm) || f.AnalysisFailed != 0) return false;
     }
     CheckImitationInputs();
-    if (f.StopProcess) return true;
+    if (progress.StopAsked()) return false;
 
     const std::shared_ptr<clsMatrix> x = ReadAnalysisForm(f.InFileName, header);
     if (NoCells(x)) throw Refusal(kCannot + "the source is shorter than one frame.");
-    f.ImitatePersent = 11;
+    progress.Percent(11);
 
     // The source's analysis as the synthesis reads it: the pitch track a column, the
     // coefficients one column of 24 per frame, the first two and last two frames unvoiced.
@@ -104,7 +106,7 @@ bool TalmorFunctions::RunSynthesis(FacadeWindow& Frm) {
     for (int32_t row : {1, 2, n - 1, n})
         if (row >= 1 && row <= n) f.SoundKey->Real(row, 3, 0.0);
     if (f.TargetDPNew == 0) f.TargetDPNew = f.TargetDP;
-    if (f.StopProcess) return true;
+    if (progress.StopAsked()) return false;
 
     const double ratio = f.TargetDP * f.SoundDP / f.TargetDPNew;
     std::shared_ptr<clsMatrix> y;
@@ -119,7 +121,7 @@ bool TalmorFunctions::RunSynthesis(FacadeWindow& Frm) {
         int32_t pos = 0;
         y = SynthExcitation(*f.SoundKey, *f.SoundSource, *f.TargetSource, *f.SoundPitchStory, ratio, pos, 0);
     }
-    f.ImitatePersent = 42;
+    progress.Percent(42);
 
     // The excitation and the coefficients cover the same frames.
     MakeRow(y);
@@ -131,23 +133,23 @@ bool TalmorFunctions::RunSynthesis(FacadeWindow& Frm) {
     } else if (L > kFrame * P) {
         y = synthesis::RowOf(synthesis::VectorCells(*y).first(static_cast<size_t>(kFrame) * P));
     }
-    if (f.StopProcess) return true;
+    if (progress.StopAsked()) return false;
 
     auto state = std::make_shared<clsMatrix>();
     state->Initial_matrix(1, 72);
     std::shared_ptr<clsMatrix> out = y->Parcor_Direct(f.SoundParcor, *state, f.TargetVT / f.SoundVT, kFrame);
     if (!out) throw Refusal(kCannot + "the source's vocal tract cannot be scaled to the target's.");
     std::fill_n(out->Cells().begin(), std::min<size_t>(2 * kFrame, out->Cells().size()), 0.0);
-    f.ImitatePersent = 78;
-    if (f.StopProcess) return true;
+    progress.Percent(78);
+    if (progress.StopAsked()) return false;
 
     out = out->TimesNum(1.5);
     out = out->Hanning_Normaliz(*out, 500, kRate);
-    f.ImitatePersent = 97;
+    progress.Percent(97);
 
     // A generated name is not stored back: OutFileName stays empty.
     const std::string name = f.OutFileName.empty() ? NewResultName("Synthsize") : f.OutFileName;
-    if (!WriteResultWav(out, kRate, header.Bits, name)) return true;
-    f.ImitatePersent = 100;
-    return false;
+    WriteResultWav(out, kRate, header.Bits, name);
+    progress.Percent(100);
+    return true;
 }

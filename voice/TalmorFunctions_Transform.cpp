@@ -12,6 +12,7 @@
 #include "voice/TalmorFunctions.h"
 #include "voice/VoiceSource.h"
 #include "voice/analysis/AnalysisCells.h"
+#include "voice/analysis/AnalysisForm.h"
 #include "voice/analysis/PitchMarks.h"
 #include "voice/transform/LpcTransform.h"
 #include "voice/transform/Psola.h"
@@ -28,8 +29,6 @@ void CheckRatio(const char* name, double ratio) {
     if (!(ratio >= 0.125 && ratio <= 8))
         throw Refusal(std::string("Cannot transform the voice: ") + name + " must lie between 0.125 and 8.");
 }
-
-int32_t Rounded(double v) { return static_cast<int32_t>(RoundHalfEven(v)); }
 
 // The source's header, refused when a transformation of the given memory use cannot take it.
 VoiceSourceHeader CheckedSource(const std::string& name, const VoiceMemoryUse& use) {
@@ -49,31 +48,9 @@ std::shared_ptr<clsMatrix> FirstRows(const clsMatrix& m, int32_t rows) {
     return cut;
 }
 
-void Write(const std::shared_ptr<clsMatrix>& y, int32_t rate, int32_t bits, const std::string& name) {
-    if (!WriteResultWav(y, rate, bits, name)) throw Refusal("");  // the writer has shown its message
-}
-
-// Runs a transformation's body: a refusal or run-time error shows one message (none when the
-// part that failed has shown its own) and counts as not done.
-template <class Body>
-bool Guarded(Body body) {
-    try {
-        body();
-        return true;
-    } catch (const Refusal& r) {
-        if (*r.what()) ShowFailure(r.what());
-    } catch (const std::exception& e) {
-        ShowFailure(std::string("The voice transformation has stopped: ") + e.what());
-    }
-    return false;
-}
+const std::string kStopped = "The voice transformation has stopped";
 
 }  // namespace
-
-void TalmorFunctions::TransformProgress(FacadeWindow& Frm, int16_t percent) {
-    f.TransformPersent = percent;
-    Frm.FillBarPicH1().Value(percent);
-}
 
 void TalmorFunctions::DefaultTransformRatios() {
     if (f.Q_P == 0) f.Q_P = f.TargetDP != 0 && f.SoundDP != 0 ? f.TargetDP / f.SoundDP : 1;
@@ -81,12 +58,8 @@ void TalmorFunctions::DefaultTransformRatios() {
 }
 
 int16_t TalmorFunctions::PsolaTransform(FacadeWindow& Frm) {
-    if (!InputFileExists(f.InFileName)) {
-        ShowFailure(kNoInput);
-        return -1;
-    }
-    const BusyPointer busy(&Frm);
-    const bool done = Guarded([&] {
+    OperationProgress progress(TransformView(Frm));
+    const bool done = RequireInput(f.InFileName) && RunOperation(&Frm, kStopped, [&] {
         RefuseOutputName(f.OutFileName, f.InFileName);
         DefaultTransformRatios();
         if (f.Q_P / f.Q_VT > 1.6) f.Q_VT = f.Q_P / 1.6;
@@ -96,11 +69,11 @@ int16_t TalmorFunctions::PsolaTransform(FacadeWindow& Frm) {
 
         const VoiceSourceHeader header = CheckedSource(f.InFileName, kPsolaMemory);
         const int32_t fs = header.Rate;
-        const int32_t N = Rounded(fs * 220.0 / 22050);
+        const int32_t N = analysis::FrameAt(fs);
 
         if (!f.SoundKey || f.SoundKey->size1 == 0) {
             PitchAnalysis(Frm);
-            if (f.AnalysisFailed != 0) throw Refusal("");  // the analysis has shown why
+            if (f.AnalysisFailed != 0) throw Refusal();  // the analysis has shown why
         }
         if (!f.SoundKey || f.SoundKey->size1 == 0 || !f.SoundPitchStory)
             throw Refusal("Cannot transform the voice: its pitch analysis has no result.");
@@ -110,9 +83,9 @@ int16_t TalmorFunctions::PsolaTransform(FacadeWindow& Frm) {
         const clsMatrix& x = *source;
         std::shared_ptr<clsMatrix> key = f.SoundKey;
         std::shared_ptr<clsMatrix> track = f.SoundPitchStory;
-        if (fs != 22050) {
+        if (fs != analysis::kRate) {
             track = track->CopyObject();
-            for (double& period : track->Cells()) period *= fs / 22050.0;
+            for (double& period : track->Cells()) period *= fs / double(analysis::kRate);
         }
         const int32_t F = (x.size2 - x.size2 % N) / N;
         if (key->size1 > F) {
@@ -120,28 +93,26 @@ int16_t TalmorFunctions::PsolaTransform(FacadeWindow& Frm) {
             track = FirstRows(*track, std::min(F, track->size1));
         }
 
-        TransformProgress(Frm, 8);
+        progress.Percent(8);
         std::shared_ptr<clsMatrix> marks = InitialPitchMarks(x, *key, *track, N);
-        TransformProgress(Frm, 14);
+        progress.Percent(14);
         if (marks->size1 < 2) throw Refusal("Cannot transform the voice: the source is too short for its pitch marks.");
-        marks = PitchMarks(*marks, Rounded(10.0 * fs / 22050), x.size2, Rounded(5.0 * fs / 22050));
-        TransformProgress(Frm, 19);
+        marks = PitchMarks(*marks, analysis::SamplesAt(fs, 10), x.size2, analysis::SamplesAt(fs, 5));
+        progress.Percent(19);
         const std::shared_ptr<clsMatrix> y = PsolaScaleMarks(x, *track, *marks, 1.0, f.Q_P, f.Q_VT, N);
         source.reset();
-        TransformProgress(Frm, 60);
+        progress.Percent(60);
         if (f.OutFileName.empty()) f.OutFileName = NewResultName("PsolaTrans");
-        Write(y, fs, header.Bits, f.OutFileName);
-        TransformProgress(Frm, 100);
+        WriteResultWav(y, fs, header.Bits, f.OutFileName);
+        progress.Percent(100);
+        return true;
     });
     return done ? 0 : -1;
 }
 
 bool TalmorFunctions::LPCTransform(FacadeWindow& Frm) {
-    if (!InputFileExists(f.InFileName)) {
-        ShowFailure(kNoInput);
-        return true;
-    }
-    const bool done = Guarded([&] {
+    OperationProgress progress(TransformView(Frm));
+    const bool done = RequireInput(f.InFileName) && RunOperation(nullptr, kStopped, [&] {
         RefuseOutputName(f.OutFileName, f.InFileName);
         DefaultTransformRatios();
         CheckRatio("Q_P", f.Q_P);  // before an analysis that could not serve it
@@ -154,7 +125,7 @@ bool TalmorFunctions::LPCTransform(FacadeWindow& Frm) {
         state.Initial_matrix(120, 1);
 
         if (!f.SoundParcor || f.SoundParcor->size1 == 0) {
-            if (LPCAnalysis(Frm)) throw Refusal("");  // the analysis has shown why
+            if (LPCAnalysis(Frm)) throw Refusal();  // the analysis has shown why
         }
         if (!f.SoundParcor || f.SoundParcor->size1 == 0 || !f.SoundSource || !f.SoundKey)
             throw Refusal("Cannot transform the voice: its linear-prediction analysis has no result.");
@@ -165,24 +136,25 @@ bool TalmorFunctions::LPCTransform(FacadeWindow& Frm) {
         std::shared_ptr<clsMatrix> P = f.SoundParcor;
         if (f.Nasality > 1) P = StretchVoicedTract(*f.SoundParcor, *f.SoundKey, f.Nasality);
         const double Q_T = RoundHalfEven(25 * f.Q_VT / f.Q_P) / 25;
-        std::shared_ptr<clsMatrix> y = ScaledTractFiltering(*f.SoundSource, P, state, Q_T, 220);
+        std::shared_ptr<clsMatrix> y = ScaledTractFiltering(*f.SoundSource, P, state, Q_T, analysis::kFrame);
         if (!y || y->size1 == 0)
             throw Refusal("Cannot transform the voice: its analysis does not fit its residual.");
-        TransformProgress(Frm, 50);
-        y = SolaStretchWhole(std::move(y->Cells()), 1 / f.Q_P, 220, 147, 5);
-        TransformProgress(Frm, 80);
+        progress.Percent(50);
+        y = SolaStretchWhole(std::move(y->Cells()), 1 / f.Q_P, analysis::kFrame, 147, 5);
+        progress.Percent(80);
         y = y->Compression_ExpansionPrec(f.Q_P);
-        TransformProgress(Frm, 90);
+        progress.Percent(90);
         if (f.Hoarse > 0) {
             const int32_t n = y->size2;
-            if (n % 220 != 0) y = analysis::MatrixOf(1, n - n % 220, y->Cells());
-            y = AddHoarseNoise(y, f.Hoarse, 220);
+            if (n % analysis::kFrame != 0) y = analysis::MatrixOf(1, n - n % analysis::kFrame, y->Cells());
+            y = AddHoarseNoise(y, f.Hoarse, analysis::kFrame);
         }
         for (double& v : y->Cells()) v *= 1.6;
         if (f.OutFileName.empty()) f.OutFileName = NewResultName("LPCTrans");
-        y = y->Compression_ExpansionPrec(Fs / 22050.0);
-        Write(y, Fs, header.Bits, f.OutFileName);
-        TransformProgress(Frm, 100);
+        y = y->Compression_ExpansionPrec(Fs / double(analysis::kRate));
+        WriteResultWav(y, Fs, header.Bits, f.OutFileName);
+        progress.Percent(100);
+        return true;
     });
     return !done;
 }

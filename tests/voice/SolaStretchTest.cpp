@@ -280,10 +280,17 @@ TEST(SolaStretch, LengthFollowsTheFactorAndThePitchStays) {
 
 TEST(SolaStretch, ReportsThePositionAfterEveryPassAndSearchesOnlyWhenTheDriftLeavesItsRange) {
     const Vec x = Voice(20000, 150);
-    auto positions = [&](double factor) {
+    struct Positions final : ProgressSink {
         std::vector<int> p;
-        SolaStretch(*RowOf(x), factor, 220, 147, 5, [&](int32_t pos) { p.push_back(pos); });
-        return p;
+        ProgressAnswer Progress(int64_t done, int64_t) override {
+            p.push_back(static_cast<int>(done));
+            return ProgressAnswer::Continue;
+        }
+    };
+    auto positions = [&](double factor) {
+        Positions sink;
+        SolaStretch(*RowOf(x), factor, 220, 147, 5, &sink);
+        return sink.p;
     };
     // Factor 1: plain steps only, pos = 1 + k N.
     const std::vector<int> plain = positions(1.0);

@@ -8,15 +8,17 @@
 #include <cstdint>
 #include <memory>
 
+#include "voice/analysis/AnalysisForm.h"
+
 class clsMatrix;
 
 namespace lpc {
-constexpr int32_t kOrder = 24;
-constexpr int32_t kWindow = 660;  // three frames
-constexpr int32_t kFrame = 220;   // 10 ms
-constexpr int32_t kRate = 22050;
-constexpr int32_t kHistory = 120;          // zeros before the first sample: five times the order
-constexpr int32_t kShortestTarget = 66000; // 300 frames of a target voice after its cut
+using analysis::kFrame;
+using analysis::kOrder;
+using analysis::kRate;
+using analysis::kShortestTarget;
+constexpr int32_t kWindow = 3 * kFrame;
+constexpr int32_t kHistory = 5 * kOrder;  // zeros before the first sample
 constexpr double kSourceEmphasis = 0.95;
 constexpr double kTargetEmphasis = 1.0;    // a plain first difference
 }  // namespace lpc

@@ -120,7 +120,7 @@ int32_t BestOverlapLag(const clsMatrix& region, const clsMatrix& ref, int32_t st
 }
 
 std::shared_ptr<clsMatrix> SolaStretch(const clsMatrix& xm, double factor, int32_t N, int32_t S, int32_t step,
-                                       const StretchPassObserver& afterPass) {
+                                       ProgressSink* progress) {
     if (!(factor > 0) || !std::isfinite(factor) || N < 1 || S < 0 || S >= N || step < 1)
         vb::Raise(vb::InvalidProcedureCall);
     const std::span<const double> xs = ModDynAnalise::VectorCells(xm);
@@ -174,7 +174,7 @@ std::shared_ptr<clsMatrix> SolaStretch(const clsMatrix& xm, double factor, int32
             pos = p + 2 * N;
             outEnd += N;
         }
-        if (afterPass) afterPass(pos);
+        if (progress && progress->Progress(pos, Len) == ProgressAnswer::Stop) break;
     }
     return y.TakeRow(outEnd);
 }

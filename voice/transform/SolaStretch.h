@@ -13,10 +13,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 #include <span>
+
+#include "voice/Progress.h"
 
 class clsMatrix;
 
@@ -33,18 +34,17 @@ int32_t BestLagByCorrelation(const clsMatrix& x, const clsMatrix& y);
 int32_t BestOverlapLag(std::span<const double> region, std::span<const double> ref, int32_t step);
 int32_t BestOverlapLag(const clsMatrix& region, const clsMatrix& ref, int32_t step);
 
-// Called after every pass of the stretch's loop that goes on (a plain step, a skip ahead or a
-// repeat back) with the input position (1-based) the next pass starts from.
-using StretchPassObserver = std::function<void(int32_t pos)>;
-
 // x (a row or a column of Len samples) stretched in time by factor (output length / input length,
 // above 1 longer) with half window N, search range and drift tolerance S and coarse decimation
 // step; a new 1 x outEnd row, about factor * Len samples, whose last N samples fade out. Needs
 // factor > 0, N >= 1, 0 <= S < N and step >= 1 (run-time error 5 otherwise). The output buffer
 // grows as segments need it, so no segment is ever written outside it. An input shorter than N+1
 // samples gives its faded first Len samples x(i) * w(N+i) (an empty input an empty row).
+// `progress`, when given, hears after every pass of the loop that goes on (a plain step, a skip
+// ahead or a repeat back) the input position (1-based) the next pass starts from, of Len; a Stop
+// answer ends the stretch there.
 std::shared_ptr<clsMatrix> SolaStretch(const clsMatrix& x, double factor, int32_t N, int32_t S, int32_t step,
-                                       const StretchPassObserver& afterPass = {});
+                                       ProgressSink* progress = nullptr);
 
 // The whole of x stretched to round(factor * Len) samples: SolaStretch of x followed by enough
 // silence (5N + 2S samples) that the loop takes in every sample of x, cut to that length. Where
