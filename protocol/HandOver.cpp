@@ -24,7 +24,7 @@ namespace {
 fs::path UserDataFolder(bool& shared) {
     shared = false;
     if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return fs::path(data) / "tonewright";
-    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/tonewright";
+    if (const fs::path home = vb::HomeFolder(); !home.empty()) return home / ".local/share/tonewright";
     shared = true;
     return fs::temp_directory_path() / ("tonewright-" + std::to_string(getuid()));
 }

@@ -1,5 +1,11 @@
 #include "platform/runtime/PrivateFolder.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +31,19 @@ bool MakePrivateFolder(const std::filesystem::path& folder) {
     return IsPrivateFolder(folder);
 }
 
+std::filesystem::path HomeFolder() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    // A login without HOME (a service, a cleared environment): the user's own entry.
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+        found->pw_dir[0] == '/') {
+        return found->pw_dir;
+    }
+    return {};
+}
+
 std::filesystem::path RuntimeFolderPath() {
     namespace fs = std::filesystem;
     const auto set = [](const char* name) -> const char* {
@@ -34,7 +53,7 @@ std::filesystem::path RuntimeFolderPath() {
     if (const char* dir = set("TONEWRIGHT_WINDOW_REGISTRY")) return dir;
     if (const char* run = set("XDG_RUNTIME_DIR")) return fs::path(run) / "tonewright-windows";
     if (const char* state = set("XDG_STATE_HOME")) return fs::path(state) / "tonewright" / "windows";
-    if (const char* home = set("HOME")) return fs::path(home) / ".local" / "state" / "tonewright" / "windows";
+    if (const fs::path home = HomeFolder(); !home.empty()) return home / ".local" / "state" / "tonewright" / "windows";
     return {};
 }
 

@@ -15,6 +15,10 @@ bool IsPrivateFolder(const std::filesystem::path& folder);
 // whether it is then a private folder as IsPrivateFolder checks.
 bool MakePrivateFolder(const std::filesystem::path& folder);
 
+// The user's home folder: $HOME when set, else the home the system's user database gives the
+// running user; the empty path when there is none. Never the current folder.
+std::filesystem::path HomeFolder();
+
 // Where the programs keep their run-time files for this user (the window registry and its message
 // sockets, the single-instance locks): $TONEWRIGHT_WINDOW_REGISTRY when set (tests); else
 // $XDG_RUNTIME_DIR/tonewright-windows; else, in the user's own home, $XDG_STATE_HOME/tonewright/

@@ -53,10 +53,10 @@ Location StoreLocation() {
     fs::path base;
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) {
         base = xdg;
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        base = fs::path(home) / ".config";
+    } else if (const fs::path home = vb::HomeFolder(); !home.empty()) {
+        base = home / ".config";
     } else {
-        base = ".config";
+        return {"", false};  // no home: no store (never one in the current folder)
     }
     return {(base / "tonewright" / "settings.db").string(), true};
 }
@@ -312,6 +312,10 @@ private:
         path_ = location.path;
         refusal_.clear();
         mode_ = Mode::Unavailable;
+        if (path_.empty()) {
+            refusal_ = "no home folder is known for this user";
+            return;
+        }
         const fs::path folder = fs::path(path_).parent_path();
         if (!folder.empty()) {
             if (!MakeFolder(folder, location.ownFolder)) return;

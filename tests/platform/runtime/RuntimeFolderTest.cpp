@@ -1,6 +1,8 @@
 // Where the programs keep their run-time files: the test override, the user's runtime folder, else
 // a folder in the user's own home; never a fixed name in the temporary folder.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <optional>
@@ -50,7 +52,8 @@ TEST(RuntimeFolder, TakenFromTheUsersOwnPlacesInOrder) {
         {V{}, V{}, "/s", "/h", "/s/tonewright/windows"},
         {V{}, V{}, V{}, "/h", "/h/.local/state/tonewright/windows"},
         {V{}, "", "", "/h", "/h/.local/state/tonewright/windows"},  // empty counts as unset
-        {V{}, V{}, V{}, V{}, ""},
+        // No HOME: the home of the system's user database, never the current folder.
+        {V{}, V{}, V{}, V{}, std::string(::getpwuid(::geteuid())->pw_dir) + "/.local/state/tonewright/windows"},
     };
     for (const Case& c : cases) {
         Environment env;
