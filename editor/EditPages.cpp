@@ -47,25 +47,25 @@ constexpr std::array<Place, 2> kExecutePlaces = {{{585, 1845, 930, 465}, {2625, 
 
 PageChoice ChoosePage(int index) {
     switch (index) {
-        case 10:
-            return {0, std::nullopt, true, ""};
-        case 11:
-            return {1, std::int16_t{0}, true, ""};
-        case 12:
-            return {2, std::int16_t{8}, false, ""};
-        case 13:
-            return {3, std::int16_t{16}, false, ""};
-        case 14:
-            return {4, std::int16_t{32}, false, "ADD or REDUCE 1/32 Tone"};
-        case 15:
-            return {4, std::int16_t{64}, false, "ADD or REDUCE 1/64 Tone"};
+        case OctavePageButton:
+            return {OctavePage, std::nullopt, true, ""};
+        case TonePageButton:
+            return {TonePage, std::int16_t{0}, true, ""};
+        case EighthPageButton:
+            return {EighthPage, std::int16_t{8}, false, ""};
+        case SixteenthPageButton:
+            return {SixteenthPage, std::int16_t{16}, false, ""};
+        case Pad32PageButton:
+            return {PadPage, std::int16_t{32}, false, "ADD or REDUCE 1/32 Tone"};
+        case Pad64PageButton:
+            return {PadPage, std::int16_t{64}, false, "ADD or REDUCE 1/64 Tone"};
         default:
             return {};
     }
 }
 
 PitchChange ApplyPageChoice(const PageChoice& choice, PitchChange c) {
-    if (choice.page < 0) return c;
+    if (choice.page == NoPage) return c;
     c.N = 0;
     if (choice.zeroTone) c.T = 0;
     if (choice.den) c.D = *choice.den;

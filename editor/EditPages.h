@@ -16,16 +16,48 @@ struct PitchChange {
     friend bool operator==(const PitchChange&, const PitchChange&) = default;
 };
 
-// What choosing a page does: the page shown (0 octave, 1 tone, 2 1/8, 3 1/16, 4 pad), the fine unit
-// it sets (nullopt keeps D), whether it sets T to 0, and the caption it gives the pad page ("" none).
+// The edit pages, each named by its index among the window's pages.
+enum EditPage : int {
+    NoPage = -1,
+    OctavePage = 0,
+    TonePage = 1,
+    EighthPage = 2,     // 1/8 of a tone
+    SixteenthPage = 3,  // 1/16 of a tone
+    PadPage = 4,        // a count of 1/32 or 1/64 of a tone typed on the pads
+};
+inline constexpr int kEditPages = 5;
+
+// The function bar's buttons, each named by its index in the bar.
+enum FunctionButton : int {
+    SourceButton = 0,      // work on the segment
+    KeptResultButton = 1,  // work on the last kept result
+    PlayButton = 2,        // play the change
+    UndoButton = 3,
+    ResetButton = 4,
+    ApplyButton = 5,  // apply (keep) the change
+    QuarterDownButton = 6,
+    QuarterUpButton = 7,
+    HalfDownButton = 8,
+    HalfUpButton = 9,
+    OctavePageButton = 10,
+    TonePageButton = 11,
+    EighthPageButton = 12,
+    SixteenthPageButton = 13,
+    Pad32PageButton = 14,
+    Pad64PageButton = 15,
+};
+inline constexpr int kFunctionButtons = 16;
+
+// What choosing a page does: the page shown, the fine unit it sets (nullopt keeps D), whether it
+// sets T to 0, and the caption it gives the pad page ("" none).
 struct PageChoice {
-    int page = -1;
+    EditPage page = NoPage;
     std::optional<std::int16_t> den;
     bool zeroTone = false;
     const char* padCaption = "";
 };
 
-// The choice of function button `index` (10 to 15); page -1 for any other index.
+// The choice of function button `index` (OctavePageButton to Pad64PageButton); NoPage for any other.
 PageChoice ChoosePage(int index);
 
 // Applies a page choice to a change: N always becomes 0; T and D as the choice says.

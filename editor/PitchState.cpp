@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "editor/EditPages.h"
+
 namespace editor {
 
 bool CarryWholeTones(std::int16_t& T, std::int16_t& N, std::int16_t D) {
@@ -36,9 +38,9 @@ bool QuarterHalfStep(int index, int T, std::int16_t& N, std::int16_t& D) {
     int n = N;
     int d = D;
     int step = 0;
-    if (index >= 6 && index <= 9) {
-        const int sign = (index == 7 || index == 9) ? 1 : -1;
-        const bool quarter = index == 6 || index == 7;
+    if (index >= QuarterDownButton && index <= HalfUpButton) {
+        const int sign = (index == QuarterUpButton || index == HalfUpButton) ? 1 : -1;
+        const bool quarter = index == QuarterDownButton || index == QuarterUpButton;
         if (d >= 8) {
             step = sign * (quarter ? d / 4 : d / 2);
         } else {

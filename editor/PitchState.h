@@ -24,7 +24,8 @@ std::string FineFigure(int N, int D);
 // (-N) / (6 D) + (-T) / 6. D must not be 0.
 double PitchPeriodFactor(int T, int N, int D);
 
-// The quarter and half steps of function buttons 6 (-1/4), 7 (+1/4), 8 (-1/2) and 9 (+1/2):
+// The quarter and half steps of the function bar (QuarterDownButton -1/4, QuarterUpButton +1/4,
+// HalfDownButton -1/2, HalfUpButton +1/2):
 // sets N and D for the step (another index leaves them) and returns true when T + N/D stays
 // within -6..+6; otherwise puts N and D back and returns false.
 bool QuarterHalfStep(int index, int T, std::int16_t& N, std::int16_t& D);

@@ -32,6 +32,7 @@
 #include <array>
 #include <filesystem>
 
+#include "editor/EditPages.h"
 #include "editor/KeypadEntry.h"
 // ---- Edit pages, function bar and keypad entry: includes (end) ----
 // ---- Menus, shortcut keys, viewer and about box: includes (begin) ----
@@ -126,7 +127,7 @@ public:
     void PushHistory();
     void UndoHistory();
     void StepQuarterHalf(int index);
-    // Function button 4: T and N back to 0, D kept.
+    // ResetButton: T and N back to 0, D kept.
     void ResetChange();
     void cmdOctavP_Click();
     void cmdOctavM_Click();
@@ -201,18 +202,18 @@ public:
     vb::Image Imgstopchang{*this};
     vb::Shape ShapeD{*this};
     vb::ControlArray<vb::Frame> FraOctava{*this};
-    vb::ControlArray<vb::Image> ImgTon8Up{Page(FraOctava, 2)};
-    vb::ControlArray<vb::Image> ImgTon8RedUp{Page(FraOctava, 2)};
-    vb::ControlArray<vb::Image> ImgTon16Up{Page(FraOctava, 3)};
-    vb::ControlArray<vb::Image> ImgTon16RedUp{Page(FraOctava, 3)};
-    vb::ControlArray<vb::Image> ImgTon32Up{Page(FraOctava, 4)};
-    vb::ControlArray<vb::Image> ImgTon32RedUp{Page(FraOctava, 4)};
+    vb::ControlArray<vb::Image> ImgTon8Up{Page(FraOctava, EighthPage)};
+    vb::ControlArray<vb::Image> ImgTon8RedUp{Page(FraOctava, EighthPage)};
+    vb::ControlArray<vb::Image> ImgTon16Up{Page(FraOctava, SixteenthPage)};
+    vb::ControlArray<vb::Image> ImgTon16RedUp{Page(FraOctava, SixteenthPage)};
+    vb::ControlArray<vb::Image> ImgTon32Up{Page(FraOctava, PadPage)};
+    vb::ControlArray<vb::Image> ImgTon32RedUp{Page(FraOctava, PadPage)};
     vb::Timer Timer1{100, false};
     vb::Timer Timer4{60, false};
 
 private:
-    // The edit page `index`, made when missing (the page arrays are built inside their pages).
-    static vb::Frame& Page(vb::ControlArray<vb::Frame>& pages, int index);
+    // The edit page `page`, made when missing (the page arrays are built inside their pages).
+    static vb::Frame& Page(vb::ControlArray<vb::Frame>& pages, EditPage page);
     // Places and paints the controls of this section and connects their events.
     void DesignSegmentAndPitch();
     void WireSegmentAndPitch();
@@ -254,7 +255,8 @@ public:
     // take the arguments of the mouse events and use Index alone; menus, shortcut keys and the
     // keypad call them with Button 1, Shift 1, X 1.0 and Y 1.0.
 
-    // Shows edit page `index` (function buttons 10 to 15) and sets the fine unit for it.
+    // Shows the edit page of function button `index` (OctavePageButton to Pad64PageButton) and sets
+    // the fine unit for it.
     void SelectEditPage(int index);
     void FraOctava_MouseMove(int Index, int Button, int Shift, float X, float Y);
     void ImgOctavUp_MouseDown(int Index, int Button, int Shift, float X, float Y);
@@ -306,8 +308,8 @@ public:
     // none and cannot take it as input (the file stays in the job's done files).
     void ForgetKeptResult();
 
-    // The page shown: 0 to 4, or -1 when none is.
-    int ShownPage() const;
+    // The page shown, or NoPage.
+    EditPage ShownPage() const;
     // The page caption labels (0 pad page, 1 octave, 2 1/16, 3 1/8, 4 tone) and the side labels of
     // the pages (2 x page for the raising side, 2 x page + 1 for the lowering side).
     vb::Label& lblFraCaption(int Index) const { return *fraCaptions_.at(static_cast<std::size_t>(Index)); }
@@ -331,24 +333,24 @@ public:
 
     // Controls of the pages: the buttons, the pressed pictures under the pad's commit and clear
     // buttons (a press brings them to the front), and the frames.
-    vb::ControlArray<vb::Image> ImgOctavUp{Page(FraOctava, 0)};
-    vb::ControlArray<vb::Image> ImgTonUp{Page(FraOctava, 1)};
-    vb::ControlArray<vb::Image> ImgTonRedUp{Page(FraOctava, 1)};
-    vb::ControlArray<vb::Image> ImgExecuteClick{Page(FraOctava, 4)};
-    vb::ControlArray<vb::Image> ImgExecuteUp{Page(FraOctava, 4)};
-    vb::Image ImgReset32Click{Page(FraOctava, 4)};
-    vb::Image ImgReset32Up{Page(FraOctava, 4)};
+    vb::ControlArray<vb::Image> ImgOctavUp{Page(FraOctava, OctavePage)};
+    vb::ControlArray<vb::Image> ImgTonUp{Page(FraOctava, TonePage)};
+    vb::ControlArray<vb::Image> ImgTonRedUp{Page(FraOctava, TonePage)};
+    vb::ControlArray<vb::Image> ImgExecuteClick{Page(FraOctava, PadPage)};
+    vb::ControlArray<vb::Image> ImgExecuteUp{Page(FraOctava, PadPage)};
+    vb::Image ImgReset32Click{Page(FraOctava, PadPage)};
+    vb::Image ImgReset32Up{Page(FraOctava, PadPage)};
     // Hover frames (green) and pressed frames (a thin border) of the pages; they take no mouse.
-    vb::Shape ShapeOctavD{Page(FraOctava, 0)};
-    vb::Shape ShapeOctavC{Page(FraOctava, 0)};
-    vb::Shape ShapeTonD{Page(FraOctava, 1)};
-    vb::Shape ShapeTonc{Page(FraOctava, 1)};
-    vb::Shape ShapeD8{Page(FraOctava, 2)};
-    vb::Shape ShapeC8{Page(FraOctava, 2)};
-    vb::Shape ShapeD16{Page(FraOctava, 3)};
-    vb::Shape ShapeC16{Page(FraOctava, 3)};
-    vb::Shape ShapeD32{Page(FraOctava, 4)};
-    vb::Shape ShapeC32{Page(FraOctava, 4)};
+    vb::Shape ShapeOctavD{Page(FraOctava, OctavePage)};
+    vb::Shape ShapeOctavC{Page(FraOctava, OctavePage)};
+    vb::Shape ShapeTonD{Page(FraOctava, TonePage)};
+    vb::Shape ShapeTonc{Page(FraOctava, TonePage)};
+    vb::Shape ShapeD8{Page(FraOctava, EighthPage)};
+    vb::Shape ShapeC8{Page(FraOctava, EighthPage)};
+    vb::Shape ShapeD16{Page(FraOctava, SixteenthPage)};
+    vb::Shape ShapeC16{Page(FraOctava, SixteenthPage)};
+    vb::Shape ShapeD32{Page(FraOctava, PadPage)};
+    vb::Shape ShapeC32{Page(FraOctava, PadPage)};
 
 private:
     // A page array's frames: its hover and pressed frame and how much smaller than the button the
@@ -358,15 +360,17 @@ private:
         vb::Shape& pressed;
         double shrinkWidth, shrinkHeight;
     };
-    PageFrames FramesOfPage(int page);
-    void HoverPageButton(int page, const vb::Control& button);
-    void PressPageButton(int page, const vb::Control& button);
-    void ReleasePageButton(int page);
+    PageFrames FramesOfPage(EditPage page);
+    void HoverPageButton(EditPage page, const vb::Control& button);
+    void PressPageButton(EditPage page, const vb::Control& button);
+    void ReleasePageButton(EditPage page);
     // A button of the 1/8 or 1/16 page: sets N/D, records it before the carry, refreshes.
-    void PressFineButton(int page, vb::ControlArray<vb::Image>& array, int index, std::int16_t den, bool raising);
+    void PressFineButton(EditPage page, vb::ControlArray<vb::Image>& array, int index, std::int16_t den, bool raising);
     // The function bar frame `frame` placed around function button `index` and shown.
     void FrameFunctionButton(vb::Label& frame, int index);
-    // Function buttons 2 (play the change) and 5 (apply the change).
+    // Frames the input button chosen (SourceButton or KeptResultButton) and notes it as the input.
+    void ChooseInput(FunctionButton button);
+    // Function buttons PlayButton and ApplyButton.
     void PlayChange();
     void ApplyChange();
     // The result path of the play-alone rule (empty when there is no source) and the input a
@@ -380,7 +384,7 @@ private:
     // Transforms the input for play or apply (ProcessSegment with doTransform) and records the run.
     void TransformForFunctionBar(bool doPlay, bool doKeep);
     // The keypad's commit of the entry on `page`; false when it stopped (a refused entry).
-    bool CommitKeypadEntry(int page);
+    bool CommitKeypadEntry(EditPage page);
     // Shows "ERROR" in the whole-tone read-out and closes the entry.
     void RefuseToneEntry();
     // Builds and connects the pages' controls; runs while the window is constructed.
@@ -391,6 +395,8 @@ private:
     // The whole tones typed on the tone page and blinking until Enter presses their button; the
     // change itself is not touched before that.
     std::optional<std::int16_t> typedTones_;
+    // The input the function bar works on: the segment or the last kept result.
+    FunctionButton chosenInput_ = SourceButton;
     bool editPagesDesigned_ = DesignEditPages();
 
 public:

@@ -33,10 +33,15 @@ void frmMusic::FrameFunctionButton(vb::Label& frame, int index) {
     frame.SetVisible(true);
 }
 
+void frmMusic::ChooseInput(FunctionButton button) {
+    chosenInput_ = button;
+    FrameFunctionButton(ShapeAd, button);
+}
+
 void frmMusic::ImgFunctionUp_MouseDown(int Index, int, int, float, float) {
-    if (Index == 0 || Index == 1) {
-        FrameFunctionButton(ShapeAd, Index);
-    } else if (Index == 2) {
+    if (Index == SourceButton || Index == KeptResultButton) {
+        ChooseInput(FunctionButton(Index));
+    } else if (Index == PlayButton) {
         FrameFunctionButton(ShapeP, Index);
         vb::DoEvents();  // the frame is drawn before the long work of the click
     } else {
@@ -58,43 +63,43 @@ void frmMusic::ImgFunctionUp_MouseMove(int Index, int, int, float, float) {
 void frmMusic::ImgFunctionUp_Click(int Index) {
     if (Busy()) return;
     switch (Index) {
-        case 0:
+        case SourceButton:
             if (KeptResultExists) {
-                ImgFunctionUp(1).SetEnabled(true);
+                ImgFunctionUp(KeptResultButton).SetEnabled(true);
                 ToneSteps = 0;
                 FineNum = 0;
                 ShowStepReadout();
             }
             break;
-        case 1:
-            ImgFunctionUp(0).SetEnabled(true);
+        case KeptResultButton:
+            ImgFunctionUp(SourceButton).SetEnabled(true);
             ToneSteps = 0;
             FineNum = 0;
             ShowStepReadout();
             break;
-        case 2:
+        case PlayButton:
             PlayChange();
             break;
-        case 3:
+        case UndoButton:
             UndoHistory();
             break;
-        case 4:
+        case ResetButton:
             ResetChange();
             break;
-        case 5:
+        case ApplyButton:
             ApplyChange();
             break;
-        case 6:
-        case 7:
-        case 8:
-        case 9:
+        case QuarterDownButton:
+        case QuarterUpButton:
+        case HalfDownButton:
+        case HalfUpButton:
             StepQuarterHalf(Index);
             break;
         default:
             SelectEditPage(Index);
             break;
     }
-    if (Index >= 2) {
+    if (Index >= PlayButton) {
         // A command run by a key before the pointer ever crossed the bar frames its own button.
         bool onBar = false;
         for (int i : ImgFunctionUp.Indexes()) {
@@ -104,8 +109,8 @@ void frmMusic::ImgFunctionUp_Click(int Index) {
         if (!onBar && ImgFunctionUp.Exists(Index)) ImgFunctionUp_MouseMove(Index, 0, 0, 1.0f, 1.0f);
         ShapeD.SetVisible(true);
         ShapeC.SetVisible(false);
-    } else if (Index >= 0) {
-        FrameFunctionButton(ShapeAd, Index);
+    } else if (Index >= SourceButton) {
+        ChooseInput(FunctionButton(Index));
     }
 }
 
@@ -117,7 +122,7 @@ std::string frmMusic::ProcessedResultPath() const {
 }
 
 std::string frmMusic::CurrentInputPath() const {
-    if (ShapeAd.Top() == ImgFunctionUp(1).Top() - 20) return LastKeptPath;
+    if (chosenInput_ == KeptResultButton) return LastKeptPath;
     const std::string name = SegmentCopyName();
     return name.empty() ? std::string() : TargetPath + name;
 }
@@ -159,7 +164,7 @@ void frmMusic::PlayChange() {
     Imgstopchang.SetVisible(true);
     for (vb::Image* p : {&ImgPlayDone, &ImgStopDone, &ImgPlaySource, &ImgStopSource}) p->SetEnabled(false);
     if (!GrafPlay().FileName().empty()) GrafPlay().ClosePlayWav();
-    ImgFunctionUp(5).SetEnabled(false);
+    ImgFunctionUp(ApplyButton).SetEnabled(false);
     if (SameAsLastProcessed()) {
         Imgstopchang.SetEnabled(true);
         vb::DoEvents();
@@ -169,7 +174,7 @@ void frmMusic::PlayChange() {
     }
     // Nothing plays (no result, or the run refused): the stop picture gives way to the play button.
     if (GrafPlay().FileName().empty() && Imgstopchang.Visible()) Imgstopchang_Click();
-    ImgFunctionUp(5).SetEnabled(true);
+    ImgFunctionUp(ApplyButton).SetEnabled(true);
     // The result is current only when it was made from this change and this input.
     ResultCurrent = SameAsLastProcessed();
     vb::DoEvents();
@@ -177,7 +182,7 @@ void frmMusic::PlayChange() {
 
 void frmMusic::ApplyChange() {
     if (!GrafPlay().FileName().empty()) GrafPlay().ClosePlayWav();
-    ImgFunctionUp(2).SetEnabled(false);
+    ImgFunctionUp(PlayButton).SetEnabled(false);
     // Keep only: the result of this change is made (a keep may since have replaced the kept input).
     if (ResultCurrent && LastResultOnDisk()) {
         ProcessSegment(false, false, true, false);  // keep the result already made
@@ -186,7 +191,7 @@ void frmMusic::ApplyChange() {
         TransformForFunctionBar(false, true);
         ResultCurrent = LastProcessed.has_value();
     }
-    ImgFunctionUp(2).SetEnabled(true);
+    ImgFunctionUp(PlayButton).SetEnabled(true);
 }
 
 }  // namespace editor

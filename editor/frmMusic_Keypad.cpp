@@ -30,7 +30,7 @@ void frmMusic::RefuseToneEntry() {
 void frmMusic::RunToneKey(int KeyCode) {
     if (Busy()) return;
     RefreshStepImages();
-    const int page = ShownPage();
+    const EditPage page = ShownPage();
 
     if (KeyCode == vk::Enter) {
         if (LblSegment.Caption() == kError) {
@@ -41,18 +41,18 @@ void frmMusic::RunToneKey(int KeyCode) {
             lblTone.SetCaption("");
             return;
         }
-        if (page != 0 && !Timer1.Enabled()) return;  // no typed figure is blinking
+        if (page != OctavePage && !Timer1.Enabled()) return;  // no typed figure is blinking
     }
     if (Keypad.KeySign == 0 && !IsSign(KeyCode) && KeyCode != vk::Digit0 && KeyCode != vk::Enter) return;
 
     if (IsSign(KeyCode)) {
         const bool plus = KeyCode == vk::Plus;
         const char* sign = plus ? "+" : "-";
-        const bool finePage = page >= 2 && page <= 4;
+        const bool finePage = page == EighthPage || page == SixteenthPage || page == PadPage;
         const bool atLimit = ToneSteps == (plus ? kToneLimit : -kToneLimit);
         if (finePage && !atLimit) {
             lblPlusS.SetCaption(sign);
-        } else if (page == 0 || page == 1) {
+        } else if (page == OctavePage || page == TonePage) {
             lblPlusT.SetCaption(sign);
             lblPlusS.SetCaption("");
         }
@@ -60,7 +60,7 @@ void frmMusic::RunToneKey(int KeyCode) {
         typedTones_.reset();
         Timer1.SetEnabled(false);
         FineNum = 0;
-        if (page == 0 || page == 1) lblTone.SetCaption("");
+        if (page == OctavePage || page == TonePage) lblTone.SetCaption("");
         LblSegment.SetCaption("");
         return;
     }
@@ -74,10 +74,10 @@ void frmMusic::RunToneKey(int KeyCode) {
         const bool minus = Keypad.KeySign == vk::Minus;
         const bool plus = Keypad.KeySign == vk::Plus;
         switch (page) {
-            case 0:
+            case OctavePage:
                 Keypad.Store(KeyCode);
                 return;
-            case 1:
+            case TonePage:
                 Keypad.Store(KeyCode);
                 if (Keypad.KeyCount != 1) return;  // only the first key of the entry acts
                 if (d < 0 || d > 6) {
@@ -89,7 +89,7 @@ void frmMusic::RunToneKey(int KeyCode) {
                 }
                 Timer1.SetEnabled(true);
                 return;
-            case 2:
+            case EighthPage:
                 if (d < 1 || d > 8) {
                     FineNum = 0;
                     LblSegment.SetCaption(kError);
@@ -103,7 +103,7 @@ void frmMusic::RunToneKey(int KeyCode) {
                     ImgTon8Up_MouseDown(d - 1, 1, 1, 1.0f, 1.0f);
                 }
                 return;  // the entry stays open: a further digit sets the fine part anew
-            case 3:
+            case SixteenthPage:
                 Keypad.Store(KeyCode);
                 if (d < 0 || d > 9) {
                     Keypad.Reset();
@@ -121,7 +121,7 @@ void frmMusic::RunToneKey(int KeyCode) {
                     Keypad.Reset();
                 }
                 return;
-            case 4:
+            case PadPage:
                 if (d < 0 || d > 9) {
                     Keypad.Reset();
                     return;
@@ -144,9 +144,9 @@ void frmMusic::RunToneKey(int KeyCode) {
     }
 }
 
-bool frmMusic::CommitKeypadEntry(int page) {
+bool frmMusic::CommitKeypadEntry(EditPage page) {
     switch (page) {
-        case 0: {
+        case OctavePage: {
             const std::optional<int> element = OctaveEntryElement(Keypad);
             if (!element) {
                 RefuseToneEntry();
@@ -155,7 +155,7 @@ bool frmMusic::CommitKeypadEntry(int page) {
             ImgOctavUp_MouseDown(*element, 1, 1, 1.0f, 1.0f);
             return true;
         }
-        case 1: {
+        case TonePage: {
             const std::optional<int> element = ToneEntryElement(Keypad);
             if (!element) {
                 RefuseToneEntry();
@@ -174,9 +174,9 @@ bool frmMusic::CommitKeypadEntry(int page) {
             Timer1.SetEnabled(false);
             return true;
         }
-        case 2:
+        case EighthPage:
             return true;
-        case 3: {
+        case SixteenthPage: {
             FineNum = 0;
             const std::optional<int> element = SixteenthEntryElement(Keypad);
             if (!element) {
@@ -195,7 +195,7 @@ bool frmMusic::CommitKeypadEntry(int page) {
             for (int i : ImgTon32RedUp.Indexes()) ImgTon32RedUp(i).SetEnabled(ToneSteps > -kToneLimit);
             return true;
         }
-        case 4: {
+        case PadPage: {
             auto commit = [this](int index) {
                 ImgExecuteUp_MouseMove(index, 1, 1, 1.0f, 1.0f);
                 ImgExecuteUp_MouseUp(index, 1, 1, 1.0f, 1.0f);
@@ -206,7 +206,7 @@ bool frmMusic::CommitKeypadEntry(int page) {
                        ImgExecuteUp(1).Enabled()) {
                 commit(1);
             }
-            FraOctava_MouseMove(4, 1, 1, 1.0f, 1.0f);
+            FraOctava_MouseMove(PadPage, 1, 1, 1.0f, 1.0f);
             return true;
         }
         default:

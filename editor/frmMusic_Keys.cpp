@@ -26,7 +26,7 @@ void frmMusic::Form_KeyUp(int& KeyCode, int Shift) {
     // A key the window acts on is not passed on to the control with the focus (a focused button
     // would click on Space as well).
     if (KeyCode >= vb::vbKeyNumpad0 && KeyCode <= vb::vbKeyDivide && Shift == 0) {
-        if (ShownPage() >= 0) RunToneKey(std::exchange(KeyCode, 0));
+        if (ShownPage() != NoPage) RunToneKey(std::exchange(KeyCode, 0));
         return;
     }
     if (KeyCode == vb::vbKeyReturn && Shift == 0) {
@@ -45,7 +45,7 @@ void frmMusic::RunShortcutAction(int entry) {
     switch (entry) {
         case 2: ImgExport_Click(); break;
         case 3: ImageOpen_MouseUp(1, 1, 1.0f, 1.0f); break;
-        case 4: ImgFunctionUp_MouseUp(3, 1, 1, 1.0f, 1.0f); break;
+        case 4: ImgFunctionUp_MouseUp(UndoButton, 1, 1, 1.0f, 1.0f); break;
         case 6: cmdOctavP_Click(); break;
         case 7: cmdOctavM_Click(); break;
         case 8: cmdTonP_Click(); break;

@@ -37,24 +37,24 @@ void PlaceButton(vb::Image& image, const Place& p, const std::string& caption,
 // Page captions: index of lblFraCaption, its page and its text.
 struct CaptionPlace {
     int index;
-    int page;
+    EditPage page;
     const char* text;
 };
 constexpr CaptionPlace kCaptions[] = {
-    {0, 4, "ADD or REDUCE 1/32 Tone"},
-    {1, 0, "ADD or REDUCE Octave"},
-    {2, 3, "ADD or REDUCE 1/16  Tone"},
-    {3, 2, "ADD or REDUCE 1/8 Tone"},
-    {4, 1, "Set Tone"},
+    {0, PadPage, "ADD or REDUCE 1/32 Tone"},
+    {1, OctavePage, "ADD or REDUCE Octave"},
+    {2, SixteenthPage, "ADD or REDUCE 1/16  Tone"},
+    {3, EighthPage, "ADD or REDUCE 1/8 Tone"},
+    {4, TonePage, "Set Tone"},
 };
 
-// Side labels per page: the raising side, then the lowering side.
+// Side labels per page, in page order: the raising side, then the lowering side.
 struct SidePlace {
     Place raising, lowering;
     const char* raisingText;
     const char* loweringText;
 };
-constexpr SidePlace kSides[5] = {
+constexpr SidePlace kSides[kEditPages] = {
     {{1860, 600, 1500, 240}, {120, 1680, 1500, 240}, "ADD +", "REDUCE -"},
     {{30, 1080, 450, 380}, {3150, 2285, 540, 380}, "ADD +", "REDUCE -"},
     {{2025, 330, 990, 220}, {585, 330, 990, 220}, " A D D", " R E D U C E"},
@@ -94,7 +94,8 @@ bool frmMusic::DesignEditPages() {
         label->SetCaption(c.text);
         fraCaptions_[static_cast<std::size_t>(c.index)] = std::move(label);
     }
-    for (int page = 0; page < 5; ++page) {
+    for (int i = 0; i < kEditPages; ++i) {
+        const EditPage page = EditPage(i);
         const SidePlace& s = kSides[page];
         const std::pair<Place, const char*> sides[2] = {{s.raising, s.raisingText},
                                                         {s.lowering, s.loweringText}};
@@ -104,7 +105,7 @@ bool frmMusic::DesignEditPages() {
             label->Move(p.Left, p.Top, p.Width, p.Height);
             label->SetBackStyle(0);
             label->SetForeColor(kSideColour);
-            label->SetFont("DejaVu Sans", page == 1 ? 5 : 7, page != 1);  // the tone page has little room
+            label->SetFont("DejaVu Sans", page == TonePage ? 5 : 7, page != TonePage);  // the tone page has little room
             label->SetAlignment(2);
             label->SetCaption(sides[side].second);
             sideLabels_[static_cast<std::size_t>(2 * page + side)] = std::move(label);
@@ -189,22 +190,22 @@ bool frmMusic::DesignEditPages() {
 
 // --- Frames --------------------------------------------------------------------------------------
 
-frmMusic::PageFrames frmMusic::FramesOfPage(int page) {
+frmMusic::PageFrames frmMusic::FramesOfPage(EditPage page) {
     switch (page) {
-        case 0:
+        case OctavePage:
             return {ShapeOctavD, ShapeOctavC, 20, 15};
-        case 1:
+        case TonePage:
             return {ShapeTonD, ShapeTonc, 20, 20};
-        case 2:
+        case EighthPage:
             return {ShapeD8, ShapeC8, 20, 20};
-        case 3:
+        case SixteenthPage:
             return {ShapeD16, ShapeC16, 20, 20};
         default:
             return {ShapeD32, ShapeC32, 20, 20};
     }
 }
 
-void frmMusic::HoverPageButton(int page, const vb::Control& button) {
+void frmMusic::HoverPageButton(EditPage page, const vb::Control& button) {
     vb::Shape& hover = FramesOfPage(page).hover;
     if (hover.Left() == button.Left() && hover.Top() == button.Top()) return;
     hover.Move(button.Left(), button.Top(), button.Width(), button.Height());
@@ -212,7 +213,7 @@ void frmMusic::HoverPageButton(int page, const vb::Control& button) {
     if (!hover.Visible()) hover.SetVisible(true);
 }
 
-void frmMusic::PressPageButton(int page, const vb::Control& button) {
+void frmMusic::PressPageButton(EditPage page, const vb::Control& button) {
     const PageFrames f = FramesOfPage(page);
     f.hover.SetVisible(false);
     f.pressed.Move(button.Left(), button.Top(), button.Width() - f.shrinkWidth,
@@ -221,7 +222,7 @@ void frmMusic::PressPageButton(int page, const vb::Control& button) {
     f.pressed.SetVisible(true);
 }
 
-void frmMusic::ReleasePageButton(int page) {
+void frmMusic::ReleasePageButton(EditPage page) {
     const PageFrames f = FramesOfPage(page);
     f.pressed.SetVisible(false);
     f.hover.ZOrder(0);
@@ -229,8 +230,8 @@ void frmMusic::ReleasePageButton(int page) {
 }
 
 void frmMusic::FraOctava_MouseMove(int Index, int, int, float, float) {
-    if (Index < 0 || Index > 4) return;
-    const PageFrames f = FramesOfPage(Index);
+    if (Index < 0 || Index >= kEditPages) return;
+    const PageFrames f = FramesOfPage(EditPage(Index));
     for (vb::Shape* frame : {&f.pressed, &f.hover}) {
         frame->SetVisible(false);
         frame->SetTop(0);
@@ -239,20 +240,20 @@ void frmMusic::FraOctava_MouseMove(int Index, int, int, float, float) {
 
 // --- Choosing a page -----------------------------------------------------------------------------
 
-int frmMusic::ShownPage() const {
-    for (int i = 0; i <= 4; ++i) {
-        if (FraOctava.Exists(i) && FraOctava(i).Visible()) return i;
+EditPage frmMusic::ShownPage() const {
+    for (int i = 0; i < kEditPages; ++i) {
+        if (FraOctava.Exists(i) && FraOctava(i).Visible()) return EditPage(i);
     }
-    return -1;
+    return NoPage;
 }
 
 void frmMusic::SelectEditPage(int index) {
     const PageChoice choice = ChoosePage(index);
-    if (choice.page < 0 || Busy()) return;
+    if (choice.page == NoPage || Busy()) return;
     Timer1.SetEnabled(false);
     PlusDigitCount = 0;
     MinusDigitCount = 0;
-    for (int i = 0; i <= 4; ++i) FraOctava(i).SetVisible(false);
+    for (int i = 0; i < kEditPages; ++i) FraOctava(i).SetVisible(false);
     const PitchChange c = ApplyPageChoice(choice, {ToneSteps, FineNum, FineDen});
     ToneSteps = c.T;
     FineNum = c.N;
@@ -271,7 +272,7 @@ void frmMusic::SelectEditPage(int index) {
 
 void frmMusic::ImgOctavUp_MouseDown(int Index, int, int, float, float) {
     if (Busy()) return;
-    PressPageButton(0, ImgOctavUp(Index));
+    PressPageButton(OctavePage, ImgOctavUp(Index));
     const PitchChange c = OctaveButton(Index, {ToneSteps, FineNum, FineDen});
     ToneSteps = c.T;
     FineNum = c.N;
@@ -279,15 +280,15 @@ void frmMusic::ImgOctavUp_MouseDown(int Index, int, int, float, float) {
     ShowStepReadout();
 }
 void frmMusic::ImgOctavUp_MouseMove(int Index, int, int, float, float) {
-    HoverPageButton(0, ImgOctavUp(Index));
+    HoverPageButton(OctavePage, ImgOctavUp(Index));
 }
 void frmMusic::ImgOctavUp_MouseUp(int, int, int, float, float) {
-    ReleasePageButton(0);
+    ReleasePageButton(OctavePage);
 }
 
 void frmMusic::ImgTonUp_MouseDown(int Index, int, int, float, float) {
     if (Busy()) return;
-    PressPageButton(1, ImgTonUp(Index));
+    PressPageButton(TonePage, ImgTonUp(Index));
     const PitchChange c = ToneButton(Index, true, {ToneSteps, FineNum, FineDen});
     ToneSteps = c.T;
     FineNum = c.N;
@@ -296,15 +297,15 @@ void frmMusic::ImgTonUp_MouseDown(int Index, int, int, float, float) {
     ShowStepReadout();
 }
 void frmMusic::ImgTonUp_MouseMove(int Index, int, int, float, float) {
-    HoverPageButton(1, ImgTonUp(Index));
+    HoverPageButton(TonePage, ImgTonUp(Index));
 }
 void frmMusic::ImgTonUp_MouseUp(int, int, int, float, float) {
-    ReleasePageButton(1);
+    ReleasePageButton(TonePage);
 }
 
 void frmMusic::ImgTonRedUp_MouseDown(int Index, int, int, float, float) {
     if (Busy()) return;
-    PressPageButton(1, ImgTonRedUp(Index));
+    PressPageButton(TonePage, ImgTonRedUp(Index));
     const PitchChange c = ToneButton(Index, false, {ToneSteps, FineNum, FineDen});
     ToneSteps = c.T;
     FineNum = c.N;
@@ -313,15 +314,15 @@ void frmMusic::ImgTonRedUp_MouseDown(int Index, int, int, float, float) {
     ShowStepReadout();
 }
 void frmMusic::ImgTonRedUp_MouseMove(int Index, int, int, float, float) {
-    HoverPageButton(1, ImgTonRedUp(Index));
+    HoverPageButton(TonePage, ImgTonRedUp(Index));
 }
 void frmMusic::ImgTonRedUp_MouseUp(int, int, int, float, float) {
-    ReleasePageButton(1);
+    ReleasePageButton(TonePage);
 }
 
 // --- 1/8 and 1/16 pages: each button sets the fine part and records it before the carry ----------
 
-void frmMusic::PressFineButton(int page, vb::ControlArray<vb::Image>& array, int index, std::int16_t den,
+void frmMusic::PressFineButton(EditPage page, vb::ControlArray<vb::Image>& array, int index, std::int16_t den,
                                bool raising) {
     if (Busy()) return;
     PressPageButton(page, array(index));
@@ -334,47 +335,47 @@ void frmMusic::PressFineButton(int page, vb::ControlArray<vb::Image>& array, int
 }
 
 void frmMusic::ImgTon8Up_MouseDown(int Index, int, int, float, float) {
-    PressFineButton(2, ImgTon8Up, Index, 8, true);
+    PressFineButton(EighthPage, ImgTon8Up, Index, 8, true);
 }
 void frmMusic::ImgTon8Up_MouseMove(int Index, int, int, float, float) {
-    HoverPageButton(2, ImgTon8Up(Index));
+    HoverPageButton(EighthPage, ImgTon8Up(Index));
 }
 void frmMusic::ImgTon8Up_MouseUp(int, int, int, float, float) {
-    ReleasePageButton(2);
+    ReleasePageButton(EighthPage);
 }
 void frmMusic::ImgTon8RedUp_MouseDown(int Index, int, int, float, float) {
-    PressFineButton(2, ImgTon8RedUp, Index, 8, false);
+    PressFineButton(EighthPage, ImgTon8RedUp, Index, 8, false);
 }
 void frmMusic::ImgTon8RedUp_MouseMove(int Index, int, int, float, float) {
-    HoverPageButton(2, ImgTon8RedUp(Index));
+    HoverPageButton(EighthPage, ImgTon8RedUp(Index));
 }
 void frmMusic::ImgTon8RedUp_MouseUp(int, int, int, float, float) {
-    ReleasePageButton(2);
+    ReleasePageButton(EighthPage);
 }
 void frmMusic::ImgTon16Up_MouseDown(int Index, int, int, float, float) {
-    PressFineButton(3, ImgTon16Up, Index, 16, true);
+    PressFineButton(SixteenthPage, ImgTon16Up, Index, 16, true);
 }
 void frmMusic::ImgTon16Up_MouseMove(int Index, int, int, float, float) {
-    HoverPageButton(3, ImgTon16Up(Index));
+    HoverPageButton(SixteenthPage, ImgTon16Up(Index));
 }
 void frmMusic::ImgTon16Up_MouseUp(int, int, int, float, float) {
-    ReleasePageButton(3);
+    ReleasePageButton(SixteenthPage);
 }
 void frmMusic::ImgTon16RedUp_MouseDown(int Index, int, int, float, float) {
-    PressFineButton(3, ImgTon16RedUp, Index, 16, false);
+    PressFineButton(SixteenthPage, ImgTon16RedUp, Index, 16, false);
 }
 void frmMusic::ImgTon16RedUp_MouseMove(int Index, int, int, float, float) {
-    HoverPageButton(3, ImgTon16RedUp(Index));
+    HoverPageButton(SixteenthPage, ImgTon16RedUp(Index));
 }
 void frmMusic::ImgTon16RedUp_MouseUp(int, int, int, float, float) {
-    ReleasePageButton(3);
+    ReleasePageButton(SixteenthPage);
 }
 
 // --- Pad page ------------------------------------------------------------------------------------
 
 void frmMusic::ImgTon32Up_MouseDown(int Index, int, int, float, float) {
     if (Busy()) return;
-    PressPageButton(4, ImgTon32Up(Index));
+    PressPageButton(PadPage, ImgTon32Up(Index));
     ImgExecuteUp(0).SetEnabled(false);
     MinusDigitCount = 0;
     if (PlusDigitCount >= 2) return;  // a count has two digits at most
@@ -385,15 +386,15 @@ void frmMusic::ImgTon32Up_MouseDown(int Index, int, int, float, float) {
     Timer1.SetEnabled(true);
 }
 void frmMusic::ImgTon32Up_MouseMove(int Index, int, int, float, float) {
-    HoverPageButton(4, ImgTon32Up(Index));
+    HoverPageButton(PadPage, ImgTon32Up(Index));
 }
 void frmMusic::ImgTon32Up_MouseUp(int, int, int, float, float) {
-    ReleasePageButton(4);
+    ReleasePageButton(PadPage);
 }
 
 void frmMusic::ImgTon32RedUp_MouseDown(int Index, int, int, float, float) {
     if (Busy()) return;
-    PressPageButton(4, ImgTon32RedUp(Index));
+    PressPageButton(PadPage, ImgTon32RedUp(Index));
     ImgExecuteUp(1).SetEnabled(false);
     PlusDigitCount = 0;
     if (MinusDigitCount >= 2) return;
@@ -404,10 +405,10 @@ void frmMusic::ImgTon32RedUp_MouseDown(int Index, int, int, float, float) {
     Timer1.SetEnabled(true);
 }
 void frmMusic::ImgTon32RedUp_MouseMove(int Index, int, int, float, float) {
-    HoverPageButton(4, ImgTon32RedUp(Index));
+    HoverPageButton(PadPage, ImgTon32RedUp(Index));
 }
 void frmMusic::ImgTon32RedUp_MouseUp(int, int, int, float, float) {
-    ReleasePageButton(4);
+    ReleasePageButton(PadPage);
 }
 
 // The commit and clear buttons show their pressed pictures while held. The pressed picture is
@@ -419,7 +420,7 @@ void frmMusic::ImgExecuteUp_MouseDown(int Index, int, int, float, float) {
 
 void frmMusic::ImgExecuteUp_MouseMove(int Index, int, int, float, float) {
     ShapeC32.SetVisible(false);
-    HoverPageButton(4, ImgExecuteUp(Index));
+    HoverPageButton(PadPage, ImgExecuteUp(Index));
 }
 
 void frmMusic::ImgExecuteUp_MouseUp(int Index, int, int, float, float) {
@@ -467,7 +468,7 @@ void frmMusic::ImgReset32Up_MouseUp(int, int, float, float) {
 
 void frmMusic::Timer1_Timer() {
     const bool shown = BlinkCount % 2 != 0;
-    if (FraOctava(1).Visible()) {
+    if (FraOctava(TonePage).Visible()) {
         const int tones = typedTones_ ? *typedTones_ : ToneSteps;
         lblTone.SetCaption(shown ? std::to_string(std::abs(tones)) : "");
     } else if (!shown) {

@@ -60,7 +60,7 @@ void frmMusic::ShowStepReadout() {
         lblPlusS.SetCaption("");
         if (ToneSteps == 0) {
             ShowToneReadout();
-            if (ImgFunctionUp(3).Enabled()) SetFunctionBar({2, 4, 5});
+            if (ImgFunctionUp(UndoButton).Enabled()) SetFunctionBar({PlayButton, ResetButton, ApplyButton});
         }
     } else if (FineDen != 0) {
         SetFunctionBar({});
@@ -91,7 +91,7 @@ void frmMusic::RefreshStepImages() {
     } else if (T == -kToneLimit) {
         for (auto* a : lowering) SetArrayEnabled(*a, false);
     }
-    if (T == 0 && FineNum == 0) SetFunctionBar({2, 4, 5});
+    if (T == 0 && FineNum == 0) SetFunctionBar({PlayButton, ResetButton, ApplyButton});
 }
 
 // --- Enabling rules ----------------------------------------------------------------------------
@@ -133,11 +133,11 @@ void frmMusic::EnableStepButtons() {
 }
 
 void frmMusic::SetFunctionBar(const std::vector<int>& list) {
-    for (int i = 2; i <= 15; ++i) ImgFunctionUp(i).SetEnabled(true);
+    for (int i = PlayButton; i < kFunctionButtons; ++i) ImgFunctionUp(i).SetEnabled(true);
     for (int index : list) {
         if (ImgFunctionUp.Exists(index)) ImgFunctionUp(index).SetEnabled(false);
     }
-    if (list.size() == 16) {
+    if (list.size() == kFunctionButtons) {
         ToneSteps = 0;
         FineNum = 0;
         FineDen = 0;
@@ -151,12 +151,12 @@ void frmMusic::SetFunctionBar(const std::vector<int>& list) {
 
 void frmMusic::ClearHistory() {
     ChangeHistory.Clear();
-    ImgFunctionUp(3).SetEnabled(false);
+    ImgFunctionUp(UndoButton).SetEnabled(false);
 }
 
 void frmMusic::PushHistory() {
     ChangeHistory.Push({double(ToneSteps), double(FineNum), double(FineDen)});
-    ImgFunctionUp(3).SetEnabled(true);
+    ImgFunctionUp(UndoButton).SetEnabled(true);
 }
 
 void frmMusic::UndoHistory() {
@@ -169,8 +169,8 @@ void frmMusic::UndoHistory() {
     ShowStepReadout();
     ChangeHistory.ShiftBack({double(ToneSteps), double(FineNum), double(FineDen)});
     if (ChangeHistory.Previous().IsZero()) {
-        ImgFunctionUp(3).SetVisible(true);
-        ImgFunctionUp(3).SetEnabled(false);
+        ImgFunctionUp(UndoButton).SetVisible(true);
+        ImgFunctionUp(UndoButton).SetEnabled(false);
     }
 }
 

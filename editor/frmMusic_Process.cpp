@@ -126,8 +126,8 @@ bool frmMusic::ProcessSegment(bool doTransform, bool doPlay, bool doKeep, bool d
         } catch (const vb::VbError&) {
         }
         std::string input;
-        if (ShapeAd.Top() == ImgFunctionUp(1).Top() - 20) {
-            input = LastKeptPath;  // function button 1: work on the kept result
+        if (chosenInput_ == KeptResultButton) {
+            input = LastKeptPath;
         } else {
             input = TargetPath + name;
             if (doKeep && name != KeptBaseName) {
@@ -179,7 +179,7 @@ bool frmMusic::ProcessSegment(bool doTransform, bool doPlay, bool doKeep, bool d
             ShowFileError();  // no result to keep
         } else {
             if (KeepNumber == 0) KeepNumber = 1;
-            ImgFunctionUp(1).SetEnabled(true);
+            ImgFunctionUp(KeptResultButton).SetEnabled(true);
             // The kept name follows the segment whose result is kept (a keep without a transform
             // after a new import included).
             if (KeptBaseName != name) {
@@ -264,11 +264,11 @@ void frmMusic::ImgPlaySource_Click() {
     vb::DoEvents();
     ImgPlayDone.SetEnabled(false);
     ImgStopDone.SetEnabled(false);
-    const bool playChanges = ImgFunctionUp(2).Enabled();
-    ImgFunctionUp(2).SetEnabled(false);
+    const bool playChanges = ImgFunctionUp(PlayButton).Enabled();
+    ImgFunctionUp(PlayButton).SetEnabled(false);
     Imgstopchang.SetEnabled(false);
     const bool playing = PlayFile(JobFolderPath() + "/segments/" + name);
-    ImgFunctionUp(2).SetEnabled(playChanges);
+    ImgFunctionUp(PlayButton).SetEnabled(playChanges);
     Imgstopchang.SetEnabled(playChanges);
     if (!playing) ImgStopSource_Click();
 }
@@ -279,11 +279,11 @@ void frmMusic::ImgPlayDone_Click() {
     ImgStopDone.SetVisible(true);
     ImgPlaySource.SetEnabled(false);
     ImgStopSource.SetEnabled(false);
-    const bool playChanges = ImgFunctionUp(2).Enabled();
-    ImgFunctionUp(2).SetEnabled(false);
+    const bool playChanges = ImgFunctionUp(PlayButton).Enabled();
+    ImgFunctionUp(PlayButton).SetEnabled(false);
     Imgstopchang.SetEnabled(false);
     const bool playing = PlayFile(DonePath + LblDoneFileName.Caption() + ".wav");
-    ImgFunctionUp(2).SetEnabled(playChanges);
+    ImgFunctionUp(PlayButton).SetEnabled(playChanges);
     Imgstopchang.SetEnabled(playChanges);
     vb::DoEvents();
     if (!playing) ImgStopDone_MouseDown(1, 1, 1.0f, 1.0f);

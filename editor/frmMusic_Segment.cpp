@@ -84,11 +84,11 @@ void PlaceEdges(vb::ControlArray<vb::Line>& lines, const Rect& r, const int (&in
 }
 
 // The function bar: index, rectangle, caption.
-struct FunctionButton {
+struct FunctionBarFace {
     Rect r;
     const char* caption;
 };
-constexpr FunctionButton kFunctionBar[16] = {
+constexpr FunctionBarFace kFunctionBar[kFunctionButtons] = {
     {{4500, 1740, 855, 345}, "SOURCE"}, {{4500, 2160, 855, 345}, "KEPT"},   {{4500, 2595, 855, 555}, "PLAY"},
     {{4500, 3180, 855, 345}, "UNDO"},   {{4500, 3570, 855, 345}, "RESET"},  {{4500, 3960, 855, 345}, "APPLY"},
     {{4500, 4710, 615, 285}, "-1/4"},   {{4500, 4350, 615, 285}, "+1/4"},   {{4500, 5430, 615, 285}, "-1/2"},
@@ -128,8 +128,8 @@ void PlacePad(vb::ControlArray<vb::Image>& pad, const double (&lefts)[3], const 
 
 }  // namespace
 
-vb::Frame& frmMusic::Page(vb::ControlArray<vb::Frame>& pages, int index) {
-    return pages.Exists(index) ? pages(index) : pages.Add(index);
+vb::Frame& frmMusic::Page(vb::ControlArray<vb::Frame>& pages, EditPage page) {
+    return pages.Exists(page) ? pages(page) : pages.Add(page);
 }
 
 void frmMusic::DesignSegmentAndPitch() {
@@ -290,7 +290,7 @@ void frmMusic::DesignSegmentAndPitch() {
         p.frame.SetBorderStyle(1);
         p.frame.SetForeColor(vb::vbGreen);
     }
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < kFunctionButtons; ++i) {
         const Rect& r = kFunctionBar[i].r;
         vb::Image& b = ImgFunctionUp.Add(i);
         b.Move(r.Left, r.Top, r.Width, r.Height);
@@ -299,7 +299,7 @@ void frmMusic::DesignSegmentAndPitch() {
         b.SetEnabled(false);
         b.SetMousePointer(vb::vbCustom);
     }
-    const Rect& play = kFunctionBar[2].r;
+    const Rect& play = kFunctionBar[PlayButton].r;
     Imgstopchang.Move(play.Left, play.Top, play.Width, play.Height);
     Imgstopchang.SetStretch(true);
     Imgstopchang.SetPicture(Face(play, "STOP"));
@@ -309,8 +309,8 @@ void frmMusic::DesignSegmentAndPitch() {
     ShapeD.SetVisible(false);
 
     // The edit pages with the fine-step arrays that the enabling rules switch.
-    for (int i = 0; i <= 4; ++i) {
-        vb::Frame& page = Page(FraOctava, i);
+    for (int i = 0; i < kEditPages; ++i) {
+        vb::Frame& page = Page(FraOctava, EditPage(i));
         page.Move(660, 3105, 3690, 2685);
         page.SetBackColor(0x383838);
         page.SetVisible(false);
@@ -526,17 +526,18 @@ void frmMusic::ImportSourceFile() try {
 }
 
 void frmMusic::ResetPitchEditor() {
-    for (int i = 0; i <= 4; ++i) FraOctava(i).SetVisible(false);
+    for (int i = 0; i < kEditPages; ++i) FraOctava(i).SetVisible(false);
     // A new segment is the input: neither the source nor the kept result is chosen, as at start.
     ShapeAd.Move(kPressedFrameLeft, kInputFrameParkedTop);
+    chosenInput_ = SourceButton;
     if (Label2.Exists(4)) Label2(4).SetVisible(true);
     Timer1.SetEnabled(false);
     if (KeptResultExists) {
-        SetFunctionBar({2, 3, 4, 5});
+        SetFunctionBar({PlayButton, UndoButton, ResetButton, ApplyButton});
     } else {
-        SetFunctionBar({1, 2, 3, 4, 5});
+        SetFunctionBar({KeptResultButton, PlayButton, UndoButton, ResetButton, ApplyButton});
     }
-    ImgFunctionUp_MouseUp(0, 1, 1, 1.0f, 1.0f);
+    ImgFunctionUp_MouseUp(SourceButton, 1, 1, 1.0f, 1.0f);
     ToneSteps = 0;
     FineNum = 0;
     FineDen = 1;
@@ -552,12 +553,12 @@ void frmMusic::ForgetKeptResult() {
     for (vb::Label* l : {&LblDoneFileName, &LblDoneFile}) l->SetCaption("");
     ImgPlayDone.SetEnabled(false);
     ImgExport.SetEnabled(false);
-    ImgFunctionUp(1).SetEnabled(false);
+    ImgFunctionUp(KeptResultButton).SetEnabled(false);
 }
 
 void frmMusic::ClearAndReplaceFile(const std::string& NewFile) {
     if (Busy()) return;
-    for (int i = 0; i <= 4; ++i) FraOctava(i).SetVisible(false);
+    for (int i = 0; i < kEditPages; ++i) FraOctava(i).SetVisible(false);
     SegmentPath.clear();
     ExportPath.clear();
     ForgetLastProcessing();
