@@ -126,7 +126,7 @@ TEST_F(Process, KeepOfANewSegmentStartsItsOwnName) {
 TEST_F(Process, ChainedRunReadsTheKeptResult) {
     form->ToneSteps = 1;
     form->ProcessSegment(true, false, true, false);
-    form->ShapeAd.Move(form->ImgFunctionUp(1).Left() - 20, form->ImgFunctionUp(1).Top() - 20);
+    form->ImgFunctionUp_MouseDown(1, 1, 0, 1.0f, 1.0f);  // the kept result chosen as the input
     form->ProcessSegment(true, false, true, false);
     EXPECT_EQ(form->Talmor().InFileName(), (Done() / "[M#1]song.wav").string());
     EXPECT_EQ(form->Talmor().OutFileName(), (Done() / "song.wav").string());
