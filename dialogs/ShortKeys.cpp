@@ -38,6 +38,13 @@ int FindShortKey(int keyCode, int shift) {
     return 0;
 }
 
+int ShortcutEntry(int keyCode, int shift, int active) {
+    constexpr int kCtrl = 2;
+    constexpr int kF10 = 121;
+    if (active == 0 && !(keyCode == kF10 && shift == kCtrl)) return 0;
+    return FindShortKey(keyCode, shift);
+}
+
 double CellNumber(const std::string& text) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 
 #include "matrix/scalar/clsString.h"
@@ -22,6 +23,31 @@ bool LoadShortKeyTable(const std::string& file);
 // The first entry (column) of ShortKeys whose key code (row 4) and modifier mask (row 3) are the
 // ones given, 0 when none is; the search runs over at most 32767 columns.
 int FindShortKey(int keyCode, int shift);
+
+// The entry a key released in a program's window selects: the first entry of ShortKeys with the
+// key and its modifier mask while the table keys are switched on (`active` non-zero), and always for
+// Ctrl+F10, the key that switches them; 0 when none.
+int ShortcutEntry(int keyCode, int shift, int active);
+
+// One row of a window's entry -> action table: the entry (column of ShortKeys), what the action
+// does, and the action.
+template <class Window>
+struct ShortcutAction {
+    int entry;
+    const char* name;
+    void (*run)(Window&);
+};
+
+// Runs the action of `entry` in `table` on `window`; false when the entry has none.
+template <class Window>
+bool RunShortcut(std::span<const ShortcutAction<Window>> table, int entry, Window& window) {
+    for (const ShortcutAction<Window>& action : table) {
+        if (action.entry != entry) continue;
+        action.run(window);
+        return true;
+    }
+    return false;
+}
 
 // The number at the start of a cell's text, 0 when it starts with none (blanks, a sign, digits, a
 // decimal point and an exponent are read as far as they go).

@@ -13,8 +13,14 @@ namespace editor {
 
 namespace {
 
-constexpr int kCtrl = 2;
-constexpr int kF10 = 121;
+// Entries 13, 14 and 15: the play position 5 seconds back, 5 seconds on, or to the start.
+void MovePlayPosition(view::ClsGrafPlay& view, int entry) {
+    if (view.FileName().empty()) return;
+    const double at = view.TimePosition();
+    if (entry == 13 && at - 5 > 0) view.CreatNewPosition(at - 5);
+    if (entry == 14 && at + 5 < view.MediaTimeLength()) view.CreatNewPosition(at + 5);
+    if (entry == 15) view.CreatNewPosition(0);
+}
 
 }  // namespace
 
@@ -34,50 +40,45 @@ void frmMusic::Form_KeyUp(int& KeyCode, int Shift) {
         RunToneKey(vb::vbKeyReturn);
         return;
     }
-    if (ShortKeysActive == 0 && !(KeyCode == kF10 && Shift == kCtrl)) return;
-    if (const int entry = dialogs::FindShortKey(KeyCode, Shift); entry != 0) {
+    if (const int entry = dialogs::ShortcutEntry(KeyCode, Shift, ShortKeysActive); entry != 0) {
         KeyCode = 0;
         RunShortcutAction(entry);
     }
 }
 
 void frmMusic::RunShortcutAction(int entry) {
-    switch (entry) {
-        case 2: ImgExport_Click(); break;
-        case 3: ImageOpen_MouseUp(1, 1, 1.0f, 1.0f); break;
-        case 4: ImgFunctionUp_MouseUp(UndoButton, 1, 1, 1.0f, 1.0f); break;
-        case 6: cmdOctavP_Click(); break;
-        case 7: cmdOctavM_Click(); break;
-        case 8: cmdTonP_Click(); break;
-        case 9: cmdTonM_Click(); break;
-        case 10: cmdSegmentP_Click(); break;
-        case 11: cmdSegmentM_Click(); break;
-        case 12:
-            if (LblOriginalFile.Caption().empty()) break;
-            if (ImgPlaySource.Visible()) {
-                ImgPlaySource_Click();
-            } else {
-                ImgStopSource_Click();
-            }
-            break;
-        case 13:
-        case 14:
-        case 15: {
-            view::ClsGrafPlay& view = GrafPlay();
-            if (view.FileName().empty()) break;
-            const double at = view.TimePosition();
-            if (entry == 13 && at - 5 > 0) view.CreatNewPosition(at - 5);
-            if (entry == 14 && at + 5 < view.MediaTimeLength()) view.CreatNewPosition(at + 5);
-            if (entry == 15) view.CreatNewPosition(0);
-            break;
-        }
-        case 19:
-            vb::SetWindowPos(hWnd(), onTop_ ? vb::HWND_NOTOPMOST : vb::HWND_TOPMOST, 0, 0, 0, 0, 0x43);
-            onTop_ = !onTop_;
-            break;
-        case 22: ShortKeysActive = static_cast<std::int16_t>(~ShortKeysActive); break;
-        default: break;  // entries without an action
-    }
+    // Entries not listed have no action.
+    static constexpr dialogs::ShortcutAction<frmMusic> kActions[] = {
+        {2, "export the kept result", [](frmMusic& f) { f.ImgExport_Click(); }},
+        {3, "open a segment", [](frmMusic& f) { f.ImageOpen_MouseUp(1, 1, 1.0f, 1.0f); }},
+        {4, "undo", [](frmMusic& f) { f.ImgFunctionUp_MouseUp(UndoButton, 1, 1, 1.0f, 1.0f); }},
+        {6, "an octave up", [](frmMusic& f) { f.cmdOctavP_Click(); }},
+        {7, "an octave down", [](frmMusic& f) { f.cmdOctavM_Click(); }},
+        {8, "a tone up", [](frmMusic& f) { f.cmdTonP_Click(); }},
+        {9, "a tone down", [](frmMusic& f) { f.cmdTonM_Click(); }},
+        {10, "a fine step up", [](frmMusic& f) { f.cmdSegmentP_Click(); }},
+        {11, "a fine step down", [](frmMusic& f) { f.cmdSegmentM_Click(); }},
+        {12, "play or stop the segment",
+         [](frmMusic& f) {
+             if (f.LblOriginalFile.Caption().empty()) return;
+             if (f.ImgPlaySource.Visible()) {
+                 f.ImgPlaySource_Click();
+             } else {
+                 f.ImgStopSource_Click();
+             }
+         }},
+        {13, "5 seconds back", [](frmMusic& f) { MovePlayPosition(f.GrafPlay(), 13); }},
+        {14, "5 seconds on", [](frmMusic& f) { MovePlayPosition(f.GrafPlay(), 14); }},
+        {15, "back to the start", [](frmMusic& f) { MovePlayPosition(f.GrafPlay(), 15); }},
+        {19, "keep on top or not",
+         [](frmMusic& f) {
+             vb::SetWindowPos(f.hWnd(), f.onTop_ ? vb::HWND_NOTOPMOST : vb::HWND_TOPMOST, 0, 0, 0, 0, 0x43);
+             f.onTop_ = !f.onTop_;
+         }},
+        {22, "switch the shortcut keys",
+         [](frmMusic& f) { f.ShortKeysActive = static_cast<std::int16_t>(~f.ShortKeysActive); }},
+    };
+    dialogs::RunShortcut<frmMusic>(kActions, entry, *this);
 }
 
 void frmMusic::Command3_Click() { RunToneKey(vb::vbKeyReturn); }

@@ -9,37 +9,33 @@
 
 namespace manager {
 
-namespace {
-
-constexpr int kCtrl = 2;
-constexpr int kF10 = 121;
-
-}  // namespace
-
 void frmHL::LoadManagerShortKeys(const std::string& folder) {
     dialogs::LoadShortKeyTable((folder.empty() ? vb::App::Path() : folder) + "/shortkeysmanager.arr");
 }
 
 void frmHL::Form_KeyUp(int& KeyCode, int Shift) {
-    if (ShortKeysActive == 0 && !(KeyCode == kF10 && Shift == kCtrl)) return;
-    if (const int entry = dialogs::FindShortKey(KeyCode, Shift); entry != 0) {
+    if (const int entry = dialogs::ShortcutEntry(KeyCode, Shift, ShortKeysActive); entry != 0) {
         KeyCode = 0;  // the window took the key
         RunManagerShortcut(entry);
     }
 }
 
 void frmHL::RunManagerShortcut(int entry) {
-    switch (entry) {
-        case 1: SetWindowState(vb::vbNormal); break;  // the resize brings the job windows back
-        case 2: ImgHide_MouseDown(1, 1, 1.0f, 1.0f); break;
-        case 7:
-            if (ImgMusic.Enabled()) ImgMusic_MouseDown(1, 1, 1.0f, 1.0f);
-            break;
-        case 11: ImgHelp_MouseUp(1, 1, 1.0f, 1.0f); break;
-        case 14: ShortKeysActive = static_cast<std::int16_t>(~ShortKeysActive); break;
-        case 15: ImgSearch_MouseDown(1, 1, 1.0f, 1.0f); break;
-        default: break;  // entries without an action
-    }
+    // Entries not listed have no action.
+    static constexpr dialogs::ShortcutAction<frmHL> kActions[] = {
+        // The resize brings the job windows back.
+        {1, "restore the window", [](frmHL& f) { f.SetWindowState(vb::vbNormal); }},
+        {2, "hide the window", [](frmHL& f) { f.ImgHide_MouseDown(1, 1, 1.0f, 1.0f); }},
+        {7, "new music job",
+         [](frmHL& f) {
+             if (f.ImgMusic.Enabled()) f.ImgMusic_MouseDown(1, 1, 1.0f, 1.0f);
+         }},
+        {11, "help", [](frmHL& f) { f.ImgHelp_MouseUp(1, 1, 1.0f, 1.0f); }},
+        {14, "switch the shortcut keys",
+         [](frmHL& f) { f.ShortKeysActive = static_cast<std::int16_t>(~f.ShortKeysActive); }},
+        {15, "search", [](frmHL& f) { f.ImgSearch_MouseDown(1, 1, 1.0f, 1.0f); }},
+    };
+    dialogs::RunShortcut<frmHL>(kActions, entry, *this);
 }
 
 }  // namespace manager
