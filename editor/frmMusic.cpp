@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "dialogs/Layout.h"
 #include "platform/runtime/DoEvents.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/VbError.h"
 #include "platform/settings/Settings.h"
 #include "platform/shell/Shell.h"
-#include "platform/skin/SkinPainter.h"
 #include "platform/windows/WindowRegistry.h"
 #include "protocol/Names.h"
 #include "protocol/WindowStatus.h"
@@ -44,40 +44,26 @@ void frmMusic::Design() {
     SetCaption("Music");
     SetClientSize(9600, 5985);
     SetBackColor(0x303030);
-    ImgBack.Move(0, 0, 9600, 5985);
-    ImgBack.SetStretch(true);
-    ImgBack.SetPicture(vb::skin::Panel(640, 399, 0x505050));
-    vb::Label& title = Label2.Add(0);
-    title.Move(7140, 1650, 2280, 300);  // the menu bar takes the top edge
-    title.SetBackStyle(0);
-    title.SetForeColor(vb::vbWhite);
-    title.SetFont("DejaVu Sans", 8, true);
-    title.SetAlignment(2);
-    title.SetCaption("Tonewright Music Editor");
-    LblJobName.Move(7140, 1950, 2280, 300);
-    LblJobName.SetBackStyle(0);
-    LblJobName.SetForeColor(0x00FFFF);
-    LblJobName.SetFont("DejaVu Sans", 10, true);
-    LblJobName.SetAlignment(2);
-    Label3.Move(8520, 90, 330, 330);
-    Label3.SetCaption("-");
-    Label3.SetAlignment(2);
-    Label3.SetBackStyle(0);
-    Label3.SetForeColor(vb::vbWhite);
-    Label3.SetFont("DejaVu Sans", 12, true);
-    Label3.SetToolTipText("Hide");
-    imgE.Move(4380, 60, 885, 315);  // on the menu bar, beside the menu heads
-    imgE.SetStretch(true);
-    imgE.SetPicture(vb::skin::Button(59, 21, "Exit"));
-    imgE.SetToolTipText("Exit");
-    LblDoneFile.Move(240, 6480, 5400, 300);
-    LblDoneFile.SetBackStyle(0);
-    LblDoneFile.SetForeColor(vb::vbWhite);
-    LblDoneFileName.Move(5760, 6480, 3600, 300);
-    LblDoneFileName.SetBackStyle(0);
-    LblDoneFileName.SetForeColor(vb::vbWhite);
-    LblLeftPos.Move(240, 3600, 300, 300);
-    LblRightPos.Move(9060, 3600, 300, 300);
+    static const dialogs::TextLook title{vb::vbWhite, {}, "DejaVu Sans", 8, true, 2};
+    static const dialogs::TextLook jobName{0x00FFFF, {}, "DejaVu Sans", 10, true, 2};
+    static const dialogs::TextLook hide{vb::vbWhite, {}, "DejaVu Sans", 12, true, 2};
+    static const dialogs::TextLook doneFile{vb::vbWhite};
+    const dialogs::LayoutRow rows[] = {
+        {.control = ImgBack, .place = {{0, 0, 9600, 5985}}, .picture = dialogs::Panel(0x505050)},
+        // The title rows lie below the menu bar, which takes the top edge.
+        {.control = Label2.Add(0), .place = {{7140, 1650, 2280, 300}}, .caption = "Tonewright Music Editor",
+         .text = &title},
+        {.control = LblJobName, .place = {{7140, 1950, 2280, 300}}, .text = &jobName},
+        {.control = Label3, .place = {{8520, 90, 330, 330}}, .caption = "-", .text = &hide, .tip = "Hide"},
+        // On the menu bar, beside the menu heads.
+        {.control = imgE, .place = {{4380, 60, 885, 315}}, .picture = dialogs::Button(), .caption = "Exit",
+         .tip = "Exit"},
+        {.control = LblDoneFile, .place = {{240, 6480, 5400, 300}}, .text = &doneFile},
+        {.control = LblDoneFileName, .place = {{5760, 6480, 3600, 300}}, .text = &doneFile},
+        {.control = LblLeftPos, .place = {{240, 3600, 300, 300}}},
+        {.control = LblRightPos, .place = {{9060, 3600, 300, 300}}},
+    };
+    dialogs::ApplyLayout(rows);
 }
 
 std::string frmMusic::JobFolderPath() const { return ApPath + "/MusicJob" + std::to_string(JobNum); }
