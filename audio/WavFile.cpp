@@ -1,6 +1,11 @@
 #include "audio/WavFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <array>
 #include <cstring>
 #include <limits>
@@ -10,6 +15,7 @@
 #include "audio/FileLayer.h"
 #include "audio/HeaderBytes.h"
 #include "platform/files/FileRuntime.h"
+#include "platform/files/UniqueFd.h"
 #include "platform/runtime/VbError.h"
 
 namespace audio {
@@ -280,29 +286,41 @@ bool WriteWave16(const Array<int16_t>& samples, int32_t rate, const std::string&
 
 bool AppendWave16(const Array<int16_t>& samples, const std::string& FileName) {
     const BlockShape shape = ShapeOf(samples);
-    // Only a file that holds at least the header of WriteWave16 can take a further block.
-    if (!files::FileExists(FileName) || files::FileLen(FileName) < kWave16HeaderSize) {
+    // The file so far, opened once without following a link. Only a regular file of this user
+    // that holds at least the header of WriteWave16 takes a further block.
+    const int old = ::open(files::NativePath(FileName).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const files::UniqueFd oldFile(old);
+    struct stat st {};
+    if (old < 0 || ::fstat(old, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < kWave16HeaderSize) {
         CannotOpenForOutput("fopen_Tovi.");
         return false;
     }
-    const int16_t fid = fopen_Tovi(FileName, "wb");
-    if (fid == -1) {
-        CannotOpenForOutput("fopen_Tovi.");
+    if (st.st_uid != ::geteuid()) {
+        ErrorUsing("fopen_Tovi.", " Cannot open  WAV file for output.\r\nCannot write " + FileName +
+                                      ": it belongs to another user.");
         return false;
     }
-    files::FileNumber open(fid);
-    files::BinaryFile& f = files::File(fid);
-    const int64_t length = f.Length();
+    const int64_t length = st.st_size;
     const int64_t dataBytes = length + int64_t{shape.frames} * 2 * shape.channels - kWave16HeaderSize;
     if (dataBytes > kMaxDataBytes || shape.channels < 1) {
         ErrorUsing("AppendWave16", vb::ErrorDescription(vb::Overflow));
         return false;
     }
-    std::array<std::byte, kWave16HeaderSize> oldHeader{};
+    // The blocks so far and the new one go into a new file that takes the old one's place only
+    // when it is whole: a failure leaves the file as it was.
+    const int16_t fid = OpenForOutput(FileName, "fopen_Tovi.", " Cannot open  WAV file for output.");
+    if (fid == -1) return false;
+    files::FileNumber open(fid);
     try {
-        f.Seek(1);
-        f.Read(oldHeader);
-        f.Seek(length + 1);
+        files::BinaryFile& f = files::File(fid);
+        std::vector<std::byte> buffer(1 << 16);
+        for (int64_t at = 0; at < length;) {
+            const ssize_t n = ::pread(old, buffer.data(), buffer.size(), at);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) vb::Raise(vb::files::RuntimeErrorFor(n < 0 ? errno : EIO, vb::PathFileAccessError));
+            f.Write(std::span<const std::byte>(buffer.data(), static_cast<size_t>(n)));
+            at += n;
+        }
         f.WriteValues(std::span<const int16_t>(samples.Cells()));
         const auto d = static_cast<int32_t>(dataBytes);
         f.Seek(5);
@@ -313,18 +331,6 @@ bool AppendWave16(const Array<int16_t>& samples, const std::string& FileName) {
         f.WriteValue<int32_t>(d);
         open.Close();
     } catch (const vb::VbError& e) {
-        // Give the file back as it was: its old length and its old header.
-        open = files::FileNumber();
-        try {
-            files::SetFileLength(FileName, length);
-            const int16_t again = fopen_Tovi(FileName, "wb");
-            if (again != -1) {
-                files::FileNumber reopened(again);
-                files::File(again).Write(oldHeader);
-                reopened.Close();
-            }
-        } catch (const vb::VbError&) {
-        }
         ErrorUsing("AppendWave16", e.what());
         return false;
     }

@@ -77,20 +77,6 @@ int TryLock(const Folder& root, const std::string& name) {
 
 // --- Folder ----------------------------------------------------------------------------------
 
-UniqueFd::UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-
-UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-}
-
-UniqueFd::~UniqueFd() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
 std::optional<Folder> Folder::Open(const std::string& path) {
     if (path.empty() || path[0] != '/') return std::nullopt;
     int fd = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -10,22 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/files/UniqueFd.h"
+
 namespace protocol {
 
-// A file descriptor owned by the object and closed with it. Move-only.
-class UniqueFd {
-public:
-    explicit UniqueFd(int fd = -1) : fd_(fd) {}
-    UniqueFd(UniqueFd&& other) noexcept;
-    UniqueFd& operator=(UniqueFd&& other) noexcept;
-    UniqueFd(const UniqueFd&) = delete;
-    UniqueFd& operator=(const UniqueFd&) = delete;
-    ~UniqueFd();
-    int Get() const { return fd_; }
-
-private:
-    int fd_ = -1;
-};
+using UniqueFd = vb::files::UniqueFd;
 
 // An open folder (its descriptor, closed with the object), reached without following any link.
 class Folder {

@@ -6,6 +6,7 @@
 #include "tests/support/RecordingMsgBox.h"
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <unistd.h>
@@ -108,6 +109,43 @@ TEST_F(WavFileTest, AppendToAMissingOrShortFileIsRefused) {
     EXPECT_EQ(Read(p).size(), 20u);
     EXPECT_EQ(box_.Count(), 2u);
     EXPECT_EQ(box_.Prompts()[0], ErrorUsingText("fopen_Tovi.", " Cannot open  WAV file for output."));
+}
+
+// An append reads and replaces only a regular file of the user's own, reached without following a
+// link: whatever else stands under the name is left as it was, with one message.
+TEST_F(WavFileTest, AppendRefusesWhatIsNotTheUsersOwnFile) {
+    const std::string secret = Write("secret.bin", Bytes(100, 9));
+    ASSERT_TRUE(WriteWave16(Ramp(10), 8000, Path("foreign.wav")));
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(Path("foreign.wav").c_str(), 65534, 65534), 0);
+    }
+    files::MkDir(Path("folder.wav"));
+    ASSERT_EQ(::symlink(secret.c_str(), Path("link.wav").c_str()), 0);
+    ASSERT_EQ(::mkfifo(Path("fifo.wav").c_str(), 0600), 0);
+    const std::string cannot = ErrorUsingText("fopen_Tovi.", " Cannot open  WAV file for output.");
+    struct Case {
+        const char* name;
+        std::string message;
+    };
+    std::vector<Case> cases = {{"link.wav", cannot}, {"folder.wav", cannot}, {"fifo.wav", cannot}};
+    if (root) {
+        cases.push_back({"foreign.wav", cannot + "\r\nCannot write " + Path("foreign.wav") +
+                                            ": it belongs to another user."});
+    }
+    for (const Case& c : cases) {
+        box_.Clear();
+        EXPECT_FALSE(AppendWave16(Ramp(10), Path(c.name))) << c.name;
+        EXPECT_EQ(box_.Prompts(), std::vector<std::string>{c.message}) << c.name;
+    }
+    EXPECT_EQ(Read(secret), Bytes(100, 9));
+    EXPECT_TRUE(files::FolderExists(Path("folder.wav")));
+    EXPECT_EQ(wavread(Path("foreign.wav")).Frames, 10);
+    struct stat st {};
+    ASSERT_EQ(::lstat(Path("link.wav").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(::lstat(Path("fifo.wav").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 // Files may not grow past a limit while it is set: writes behind it fail as on a full disk.
