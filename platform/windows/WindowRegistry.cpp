@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <cstdlib>
@@ -114,7 +115,9 @@ public:
         }
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
         sqlite3_exec(db_,
-                     "PRAGMA journal_mode=WAL;"
+                     // What lives only as long as the processes need not survive a power cut: no
+                     // flush to the disk on every change.
+                     "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
                      "CREATE TABLE IF NOT EXISTS windows(handle INTEGER PRIMARY KEY AUTOINCREMENT,"
                      " pid INTEGER, started INTEGER, title TEXT, visible INTEGER, endpoint TEXT);"
                      "CREATE TABLE IF NOT EXISTS props(handle INTEGER, name TEXT COLLATE NOCASE,"
@@ -214,21 +217,34 @@ public:
     }
 
 private:
+    // The sender waits for the answer, which is written once the window has handled the message:
+    // what the sender does next (or tells another channel) always comes after the message's effect.
+    // The message is handled from the event loop, not inside the socket's own signal.
     static void Receive(QLocalSocket* socket) {
         while (socket->bytesAvailable() >= static_cast<qint64>(sizeof(Frame))) {
             Frame f{};
             socket->read(reinterpret_cast<char*>(f.data()), sizeof(Frame));
-            const std::int64_t reply = 0;
-            socket->write(reinterpret_cast<const char*>(&reply), sizeof reply);
-            socket->flush();
             const auto hWnd = static_cast<HWND>(f[0]);
-            if (!LocalTarget(hWnd)) continue;  // not a window of this process: ignore
+            if (!LocalTarget(hWnd)) {  // not a window of this process: ignored
+                Answer(socket);
+                continue;
+            }
             const auto msg = static_cast<std::uint32_t>(f[1]);
             const auto wParam = static_cast<std::intptr_t>(f[2]);
             const auto lParam = static_cast<std::intptr_t>(f[3]);
             QMetaObject::invokeMethod(
-                QCoreApplication::instance(), [=] { Dispatch(hWnd, msg, wParam, lParam); }, Qt::QueuedConnection);
+                QCoreApplication::instance(),
+                [=, sender = QPointer<QLocalSocket>(socket)] {
+                    Dispatch(hWnd, msg, wParam, lParam);
+                    if (sender) Answer(sender);
+                },
+                Qt::QueuedConnection);
         }
+    }
+    static void Answer(QLocalSocket* socket) {
+        const std::int64_t reply = 0;
+        socket->write(reinterpret_cast<const char*>(&reply), sizeof reply);
+        socket->flush();
     }
 
     friend Endpoint& OwnEndpoint();

@@ -82,7 +82,8 @@ bool SetPropA(HWND hWnd, const std::string& name, std::int32_t value);
 std::int32_t GetPropA(HWND hWnd, const std::string& name);  // 0 when absent or the window is gone
 std::int32_t RemovePropA(HWND hWnd, const std::string& name);
 
-// Sends a message and returns 0. Carried: WM_CLOSE, WM_SHOWWINDOW (wParam 0 hides, else shows),
+// Sends a message and returns 0 once the window has handled it (a window of another process is
+// waited for a few seconds at most). Carried: WM_CLOSE, WM_SHOWWINDOW (wParam 0 hides, else shows),
 // WM_NCLBUTTONDOWN/HTCAPTION (own windows only); WM_FONTCHANGE and its broadcast are dropped.
 std::intptr_t SendMessageA(HWND hWnd, std::uint32_t msg, std::intptr_t wParam, std::intptr_t lParam);
 bool SetWindowPos(HWND hWnd, HWND insertAfter, int x, int y, int cx, int cy, std::uint32_t flags);

@@ -1,6 +1,7 @@
 // The window registry: finding windows by title, properties, messages inside one process, and
-// between two real processes (find, property, hide, bring back, close); a killed process's window
-// is never found, and its entry and message socket go when a window registers.
+// between two real processes (find, property, hide, bring back, close; a message returns once
+// handled); a killed process's window is never found, and its entry and message socket go when a
+// window registers.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -155,6 +156,25 @@ TEST_F(WindowRegistry, TwoProcessesFindPropertyHideShowAndClose) {
     EXPECT_EQ(probe->exitCode(), 0);
     EXPECT_EQ(FindWindowA(nullptr, title), 0);
     EXPECT_EQ(GetPropA(h, title), 0);
+}
+
+// A message to another process returns once that window has handled it, so what the sender does
+// next (here: look at the window) never runs ahead of the message.
+TEST_F(WindowRegistry, AMessageToAnotherProcessReturnsOnceHandled) {
+    const std::string title = "Probe Sync " + std::to_string(getpid());
+    auto probe = StartProbe({QString::fromStdString(title)});
+    HWND h = 0;
+    ASSERT_TRUE(WaitFor([&] { return (h = FindWindowA(nullptr, title)) != 0; }, probe.get()));
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(h); }, probe.get()));
+    for (int round = 0; round < 10; ++round) {
+        SendMessageA(h, WM_SHOWWINDOW, 0, 0);
+        EXPECT_FALSE(IsWindowVisible(h)) << "round " << round;
+        SetWindowPos(h, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+        EXPECT_TRUE(IsWindowVisible(h)) << "round " << round;
+    }
+    SendMessageA(h, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(probe->waitForFinished(10000));
+    EXPECT_EQ(probe->exitCode(), 0);
 }
 
 TEST_F(WindowRegistry, KilledProcessWindowIsNeverFound) {
