@@ -7,13 +7,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <array>
-#include <cstring>
 #include <limits>
 #include <utility>
 #include <vector>
 
 #include "audio/FileLayer.h"
-#include "audio/HeaderBytes.h"
+#include "audio/WavHeaderWriter.h"
 #include "platform/files/FileRuntime.h"
 #include "platform/files/UniqueFd.h"
 #include "platform/runtime/VbError.h"
@@ -135,26 +134,15 @@ BlockShape ShapeOf(const Array<int16_t>& samples) {
     return {1, samples.Count(1)};
 }
 
-std::array<std::byte, kWave16HeaderSize> Header16(int32_t channels, int32_t rate, int32_t dataBytes) {
-    std::array<std::byte, kWave16HeaderSize> h{};
-    PutId(h, 0, "RIFF");
-    PutLong(h, 4, dataBytes + 50);
-    PutId(h, 8, "WAVE");
-    PutId(h, 12, "fmt ");
-    PutLong(h, 16, 18);
-    PutShort(h, 20, 1);
-    PutShort(h, 22, static_cast<int16_t>(channels));
-    PutLong(h, 24, rate);
-    PutLong(h, 28, static_cast<int32_t>(int64_t{rate} * channels * 2));
-    PutShort(h, 32, static_cast<int16_t>(channels * 2));
-    PutShort(h, 34, 16);
-    PutShort(h, 36, 0);
-    PutId(h, 38, "fact");
-    PutLong(h, 42, 4);
-    PutLong(h, 46, dataBytes / (channels * 2));
-    PutId(h, 50, "data");
-    PutLong(h, 54, dataBytes);
-    return h;
+// Brings the sizes of the 58-byte header up to date for `dataBytes` of samples: the RIFF size, the
+// fact frame count and the data size.
+void UpdateSizes(files::BinaryFile& f, int32_t dataBytes, int32_t channels) {
+    f.Seek(5);
+    f.WriteValue<int32_t>(dataBytes + 50);
+    f.Seek(47);
+    f.WriteValue<int32_t>(dataBytes / (channels * 2));
+    f.Seek(55);
+    f.WriteValue<int32_t>(dataBytes);
 }
 
 void CannotOpenForOutput(const std::string& op) { ErrorUsing(op, " Cannot open  WAV file for output."); }
@@ -236,16 +224,14 @@ bool Wave16Writer::Write(const Array<int16_t>& samples) {
         ErrorUsing(op, vb::ErrorDescription(vb::Overflow));
         return Fail();
     }
-    if (first) {
-        const int16_t fid = OpenForOutput(name_, "fopen.", " Cannot open  WAV file for output.", input_);
-        if (fid == -1) return Fail();
-        file_ = files::FileNumber(fid);
-        channels_ = shape.channels;
-    }
     try {
-        files::BinaryFile& f = files::File(file_.get());
-        if (first) f.Write(Header16(channels_, rate_, static_cast<int32_t>(bytes)));
-        f.WriteValues(std::span<const int16_t>(samples.Cells()));
+        if (first) {
+            const auto d = static_cast<int32_t>(bytes);
+            file_ = CreateWave(name_, PcmFormat(shape.channels, rate_, 16), d, d / (shape.channels * 2), input_);
+            if (!file_) return Fail();
+            channels_ = shape.channels;
+        }
+        files::File(file_.get()).WriteValues(std::span<const int16_t>(samples.Cells()));
     } catch (const vb::VbError& e) {
         ErrorUsing(op, e.what());
         return Fail();
@@ -257,14 +243,7 @@ bool Wave16Writer::Write(const Array<int16_t>& samples) {
 bool Wave16Writer::Finish() {
     if (failed_ || !file_) return false;
     try {
-        files::BinaryFile& f = files::File(file_.get());
-        const auto d = static_cast<int32_t>(dataBytes_);
-        f.Seek(5);
-        f.WriteValue<int32_t>(d + 50);
-        f.Seek(47);
-        f.WriteValue<int32_t>(d / (channels_ * 2));
-        f.Seek(55);
-        f.WriteValue<int32_t>(d);
+        UpdateSizes(files::File(file_.get()), static_cast<int32_t>(dataBytes_), channels_);
         file_.Close();
     } catch (const vb::VbError& e) {
         ErrorUsing("WriteWave16", e.what());
@@ -322,13 +301,7 @@ bool AppendWave16(const Array<int16_t>& samples, const std::string& FileName) {
             at += n;
         }
         f.WriteValues(std::span<const int16_t>(samples.Cells()));
-        const auto d = static_cast<int32_t>(dataBytes);
-        f.Seek(5);
-        f.WriteValue<int32_t>(d + 50);
-        f.Seek(47);
-        f.WriteValue<int32_t>(d / (shape.channels * 2));
-        f.Seek(55);
-        f.WriteValue<int32_t>(d);
+        UpdateSizes(f, static_cast<int32_t>(dataBytes), shape.channels);
         open.Close();
     } catch (const vb::VbError& e) {
         ErrorUsing("AppendWave16", e.what());

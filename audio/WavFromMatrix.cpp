@@ -1,15 +1,13 @@
 #include "audio/WavFromMatrix.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <span>
 #include <vector>
 
 #include "audio/FileLayer.h"
-#include "audio/HeaderBytes.h"
+#include "audio/WavHeaderWriter.h"
 #include "matrix/core/MatrixObject.h"
 #include "matrix/functions/MatrixFunctions.h"
 #include "matrix/real/clsMatrix.h"
@@ -24,7 +22,7 @@ namespace files = vb::files;
 
 namespace {
 
-constexpr int32_t kHeaderBytes = 44;
+constexpr int32_t kHeaderBytes = 44;  // the plain header, without a fact chunk
 constexpr size_t kSamplesPerWrite = size_t{1} << 16;
 
 // The file's settings as the argument forms give them.
@@ -119,25 +117,6 @@ Peak PeakOf(const Samples& s) {
     }
     if (!pair) return {};
     return {pair->AbsM()->Max(), pair->Real(1, 2)};
-}
-
-// The chunk records and the format chunk's body of the plain PCM header.
-std::array<std::byte, kHeaderBytes> Header(int32_t channels, int32_t rate, int32_t bits, int32_t B, int32_t D) {
-    std::array<std::byte, kHeaderBytes> h{};
-    PutId(h, 0, "RIFF");
-    PutLong(h, 4, 36 + D + D % 2);
-    PutId(h, 8, "WAVE");
-    PutId(h, 12, "fmt ");
-    PutLong(h, 16, 16);
-    PutShort(h, 20, 1);
-    PutShort(h, 22, static_cast<int16_t>(channels));
-    PutLong(h, 24, rate);
-    PutLong(h, 28, static_cast<int32_t>(int64_t{channels} * B * rate));
-    PutShort(h, 32, static_cast<int16_t>(channels * B));
-    PutShort(h, 34, static_cast<int16_t>(bits));
-    PutId(h, 36, "data");
-    PutLong(h, 40, D);
-    return h;
 }
 
 // Converts the samples frame by frame and writes them in pieces of a bounded size.
@@ -236,14 +215,12 @@ bool wavwrite_matrix(const Variant& data, const Variant& a2, const Variant& a3, 
         }
     }
 
-    // The writer's own message says that the file cannot be written (and why, for a target that
-    // may not be written); the layer's reason is not shown besides it.
-    const int16_t fid = OpenForOutput(t.name, "fopen.", " Cannot open  WAV file for output.");
-    if (fid == -1) return false;
-    files::FileNumber open(fid);
+    // A file that cannot be opened shows the writer's own message (and why, for a target that may
+    // not be written); the layer's reason is not shown besides it.
     try {
-        files::BinaryFile& f = files::File(fid);
-        f.Write(Header(channels, t.rate, t.bits, B, static_cast<int32_t>(D)));
+        files::FileNumber open = CreateWave(t.name, PcmFormat(channels, t.rate, t.bits), static_cast<int32_t>(D));
+        if (!open) return false;
+        files::BinaryFile& f = files::File(open.get());
         const auto write = [&]<class Code>(Code) {
             WriteCodes<Code>(f, *s.cells, channelsAreRows, s.rows, frames, channels, B, divisor, oneToBelow, epsilon);
         };
@@ -257,7 +234,7 @@ bool wavwrite_matrix(const Variant& data, const Variant& a2, const Variant& a3, 
         }
         open.Close();
     } catch (const vb::VbError& e) {
-        open = files::FileNumber();  // a file cut short is dropped; the old one stays
+        // The file cut short went with `open`; the old one stays.
         ErrorUsing("wavwrite_matrix", e.what());
         return false;
     }

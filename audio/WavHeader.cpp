@@ -245,62 +245,84 @@ int16_t open_wav(const std::string& FileName) {
     return number;
 }
 
+ChunkWalk WalkChunks(int16_t fid, const ChunkWalkRules& rules, WaveChunks& found) {
+    ChunkWalk walk;
+    // A chunk reader, its box shown or captured.
+    const auto read = [](bool shown, auto reader) { return shown ? reader() : vb::Silently(reader); };
+    const bool shown = rules.showReaderBoxes;
+
+    ChunkInfo ck = read(shown, [&] { return read_cktype(fid, "RIFF"); });
+    if (!ck.Message.empty()) return walk;
+    found.RiffId = ck.Id;
+    found.RiffSize = ck.Size;
+    const RiffTypeResult form = read(shown, [&] { return find_refftype(fid, "WAVE"); });
+    if (!form.Message.empty()) return walk;
+    found.FormType = form.FormType;
+
+    bool afterInfo = false;
+    // A damaged file can repeat a problem chunk after chunk; each message is shown once per file.
+    bool factShown = false;
+    bool sizeShown = false;
+    for (;;) {
+        ck = read(shown, [&] { return read_cktype(fid); });
+        if (!ck.Message.empty()) return walk;
+        if (ck.Id == "fact") {
+            found.FactId = ck.Id;
+            found.FactSize = ck.Size;
+            walk.FactPosition = ToLong(PositionOf(fid));
+            const ChunkInfo fact = read(shown && !factShown, [&] { return read_factck(fid, ck); });
+            if (fact.Message.empty()) {
+                walk.FactValue = fact.Size;
+                SkipPadByte(fid, ck.Size);
+            } else if (shown) {
+                factShown = true;
+            } else {
+                return walk;
+            }
+        } else if (ck.Id == "fmt" && !walk.FormatSeen && !afterInfo) {  // a later format chunk is skipped
+            found.FmtId = ck.Id;
+            found.FmtSize = ck.Size;
+            walk.FormatSeen = true;
+            const WaveFormat wf = read(shown, [&] { return read_waveformat(fid, ck); });
+            if (!wf.Message.empty()) return walk;
+            static_cast<FormatFields&>(found) = wf;
+            SkipPadByte(fid, ck.Size);
+        } else if (ck.Id == "data") {
+            found.DataId = ck.Id;
+            found.DataSize = ck.Size;
+            walk.AtData = true;
+            walk.Data = ck;
+            return walk;
+        } else {
+            afterInfo = afterInfo || (rules.infoEndsFormat && ck.Id == "INFO");
+            if (!SkipChunk(fid, ck) && !sizeShown) {
+                sizeShown = true;
+                vb::MsgBox(kIncorrectChunkSize, vb::vbOKOnly);
+            }
+        }
+    }
+}
+
+std::string TrailingTextFrom(int16_t fid, int64_t from) {
+    files::BinaryFile& f = files::File(fid);
+    const int64_t rest = f.Length() - from + 1;
+    if (rest <= 0) return {};
+    f.Seek(from);
+    const auto n = static_cast<int32_t>(std::min<int64_t>(rest, kLongestTrailingText));
+    return deblank1(fread(fid, n, "uchar").data, "b");
+}
+
 WaveInfo wavread(const std::string& FileName) {
     const int16_t fid = open_wav(FileName);
     if (fid == -1) return {};
     files::FileNumber open(fid);  // closed on every path
     WaveInfo w;
     const int64_t length = files::File(fid).Length();
+    const ChunkWalk walk = WalkChunks(fid, {.showReaderBoxes = true, .infoEndsFormat = true}, w);
+    if (!walk.AtData) return {};
+    w.FactPosition = walk.FactPosition;
 
-    ChunkInfo ck = read_cktype(fid, "RIFF");
-    if (!ck.Message.empty()) return {};
-    w.RiffId = ck.Id;
-    w.RiffSize = ck.Size;
-    const RiffTypeResult form = find_refftype(fid, "WAVE");
-    if (!form.Message.empty()) return {};
-    w.FormType = form.FormType;
-
-    bool formatSeen = false;
-    bool afterInfo = false;  // behind an INFO chunk only "fact" and "data" are recognised
-    // A damaged file can repeat a problem chunk after chunk; each message is shown once per file.
-    bool factShown = false;
-    bool sizeShown = false;
-    const auto skip = [&] {
-        if (SkipChunk(fid, ck) || sizeShown) return;
-        sizeShown = true;
-        vb::MsgBox(kIncorrectChunkSize, vb::vbOKOnly);
-    };
-    for (;;) {
-        ck = read_cktype(fid);
-        if (!ck.Message.empty()) return {};
-        if (ck.Id == "fact") {
-            w.FactId = ck.Id;
-            w.FactSize = ck.Size;
-            w.FactPosition = ToLong(PositionOf(fid));
-            const ChunkInfo fact = factShown ? vb::Silently([&] { return read_factck(fid, ck); }) : read_factck(fid, ck);
-            factShown = factShown || !fact.Message.empty();
-            if (fact.Message.empty()) SkipPadByte(fid, ck.Size);
-        } else if (ck.Id == "fmt" && !afterInfo && !formatSeen) {  // a second format chunk is skipped
-            w.FmtId = ck.Id;
-            w.FmtSize = ck.Size;
-            formatSeen = true;
-            const WaveFormat wf = read_waveformat(fid, ck);
-            if (!wf.Message.empty()) return {};
-            CopyFormat(wf, w);
-            SkipPadByte(fid, ck.Size);
-        } else if (ck.Id == "INFO" && !afterInfo) {
-            afterInfo = true;
-            skip();
-        } else if (ck.Id == "data") {
-            w.DataId = ck.Id;
-            w.DataSize = ck.Size;
-            break;
-        } else {
-            skip();
-        }
-    }
-
-    if (!formatSeen) {
+    if (!walk.FormatSeen) {
         ErrorUsing("wavread", "Corrupt WAV file : found data before format information.");
         return {};
     }
@@ -316,11 +338,7 @@ WaveInfo wavread(const std::string& FileName) {
     w.DataStart = ToLong(dataStart);
     w.DataEnd = ToLong(dataEnd);
     w.FileLength = ToLong(length);
-    if (length - dataEnd > 0) {
-        files::File(fid).Seek(dataEnd + 1);
-        const FreadResult tail = fread(fid, ToLong(std::min<int64_t>(length - dataEnd, kLongestTrailingText)), "uchar");
-        w.TrailingText = deblank1(tail.data, "b");
-    }
+    w.TrailingText = TrailingTextFrom(fid, dataEnd + 1);
     // Frames of the data that is there: a file cut short is read as far as it goes, never padded.
     const int64_t present = std::clamp<int64_t>(length - dataStart + 1, 0, w.DataSize);
     w.Frames = ToLong(present * 8 / (int64_t{w.BitsPerSample} * w.Channels));

@@ -26,9 +26,11 @@ inline constexpr int16_t kFormatPcm = 1;
 inline constexpr int16_t kFormatFloat = 3;
 inline constexpr int16_t kFormatExtensible = static_cast<int16_t>(0xFFFE);
 
-// The fields of a format chunk. PCM and the extensible format give their bits per sample and
-// cbSize; the extensible format adds its valid bits, channel mask and sub-format.
-struct WaveFormat {
+// The fields of a format chunk, declared once: the format chunk's reader, the wave information
+// record and the matrix reader's result carry them under these names, and the writers write them.
+// PCM and the extensible format give their bits per sample and cbSize (0 when the chunk is shorter
+// than 18 bytes); the extensible format adds its valid bits, channel mask and sub-format.
+struct FormatFields {
     int16_t FormatTag = 0;
     int16_t Channels = 0;
     int32_t SampleRate = 0;
@@ -36,36 +38,24 @@ struct WaveFormat {
     int16_t BlockAlign = 0;
     int16_t BitsPerSample = 0;
     int16_t cbSize = 0;
-    std::string Message;
-    int16_t ValidBits = 0;
-    int32_t ChannelMask = 0;
+    int16_t ValidBits = 0;    // extensible format only
+    int32_t ChannelMask = 0;  // extensible format only
     // The sample coding that an extensible format names by its sub-format (1 PCM, 3 floating
     // point, ...); 0 when the format is not extensible or names no coding of the standard family.
     int16_t SubFormat = 0;
 };
 
-// Copies the fields of a format chunk into a record that carries them under the same names.
-template <class Record>
-void CopyFormat(const WaveFormat& wf, Record& r) {
-    r.FormatTag = wf.FormatTag;
-    r.Channels = wf.Channels;
-    r.SampleRate = wf.SampleRate;
-    r.BytesPerSec = wf.BytesPerSec;
-    r.BlockAlign = wf.BlockAlign;
-    r.BitsPerSample = wf.BitsPerSample;
-    r.cbSize = wf.cbSize;
-    r.ValidBits = wf.ValidBits;
-    r.ChannelMask = wf.ChannelMask;
-    r.SubFormat = wf.SubFormat;
-}
+// A format chunk as its reader returns it: the fields and the detail of a problem.
+struct WaveFormat : FormatFields {
+    std::string Message;
+};
 
 // Why the sample readers cannot read a file's samples for what they are (a phrase such as "it
 // holds 24-bit samples"), or the empty text when they are 8- or 16-bit PCM: format tag 1, or the
 // extensible format with the PCM sub-format.
 std::string SampleCodingProblem(int16_t FormatTag, int16_t SubFormat, int16_t BitsPerSample);
-template <class Record>
-std::string SampleCodingProblem(const Record& r) {
-    return SampleCodingProblem(r.FormatTag, r.SubFormat, r.BitsPerSample);
+inline std::string SampleCodingProblem(const FormatFields& f) {
+    return SampleCodingProblem(f.FormatTag, f.SubFormat, f.BitsPerSample);
 }
 // Whether the samples are PCM (of any width): format tag 1 or the extensible PCM sub-format.
 bool IsPcmCoding(int16_t FormatTag, int16_t SubFormat);
@@ -75,33 +65,30 @@ struct RiffTypeResult {
     std::string FormType;
 };
 
-// The wave information record. Positions are 1-based bytes.
-struct WaveInfo {
+// The chunks that a walk through a header finds up to the data chunk: identifiers (blanks
+// trimmed) and declared sizes, and the fields of the first format chunk. Both readers' results
+// are such a record.
+struct WaveChunks : FormatFields {
     std::string RiffId;  // "RIFF"
     int32_t RiffSize = 0;
     std::string FormType;  // "WAVE"
     std::string FmtId;     // "fmt"
     int32_t FmtSize = 0;
-    int16_t FormatTag = 0;
-    int16_t Channels = 0;
-    int32_t SampleRate = 0;
-    int32_t BytesPerSec = 0;
-    int16_t BlockAlign = 0;
-    int16_t BitsPerSample = 0;  // 16 when the file declares 0
-    int16_t cbSize = 0;         // 0 when the format chunk is shorter than 18 bytes
-    std::string FactId;         // "fact", or empty
+    std::string FactId;  // "fact", or empty
     int32_t FactSize = 0;
-    int32_t Frames = 0;  // whole frames of the data the file holds (declared size, cut at its end)
     std::string DataId;  // "data"
-    int32_t DataSize = 0;
+    int32_t DataSize = 0;  // as declared
+};
+
+// The wave information record (bits per sample 16 when the file declares 0). Positions are
+// 1-based bytes.
+struct WaveInfo : WaveChunks {
+    int32_t Frames = 0;        // whole frames of the data the file holds (declared size, cut at its end)
     int32_t DataStart = 0;     // first byte of the sample data
     int32_t DataEnd = 0;       // DataStart + DataSize - 1 (may lie behind the end of the file)
     int32_t FactPosition = 0;  // first payload byte of the fact chunk, or 0
     int32_t FileLength = 0;
     std::string TrailingText;  // bytes behind the data (at most 64 KiB of them), blanks trimmed
-    int16_t ValidBits = 0;     // extensible format only
-    int32_t ChannelMask = 0;   // extensible format only
-    int16_t SubFormat = 0;     // extensible format only: the sample coding its sub-format names
 
     // False for the record of a refused header.
     bool Valid() const { return Channels > 0; }
@@ -144,5 +131,36 @@ bool SkipChunk(int16_t fid, const ChunkInfo& ck);
 // when it is there: a zero byte, or any byte that is followed by a chunk identifier where none
 // begins at the current position. Files written without the pad byte stay readable.
 void SkipPadByte(int16_t fid, int32_t chunkSize);
+
+// The two rules in which the readers' walks through the chunks differ.
+struct ChunkWalkRules {
+    // Shown: each chunk reader shows its problem in its box, and a fact chunk that cannot be read
+    // is shown once per file and passed over. Captured: no chunk reader shows a box, and a fact
+    // chunk that cannot be read ends the walk. Either way the message of a chunk size behind the
+    // end of the file is shown alone, once per file, and the walk goes on at the same position.
+    bool showReaderBoxes = true;
+    // Behind the first INFO chunk only "fact" and "data" are recognised (a later "fmt" is
+    // skipped); otherwise INFO is a chunk like any other.
+    bool infoEndsFormat = false;
+};
+
+// How a walk ended, beside the chunks it put into the caller's record.
+struct ChunkWalk {
+    // True when it stopped at the header of a data chunk, the file standing at its first byte;
+    // false when it ended on a problem. The fields found before either stay in the record.
+    bool AtData = false;
+    bool FormatSeen = false;  // a format chunk came before it
+    ChunkInfo Data;           // the data chunk's header, when AtData
+    int32_t FactValue = 0;     // the frame count of the last fact chunk read, or 0
+    int32_t FactPosition = 0;  // the first payload byte of the last fact chunk, or 0
+};
+
+// Walks the chunks of an open file from its start to the first data chunk, filling `found` with
+// what it meets. The first format chunk describes the samples; a later one is skipped.
+ChunkWalk WalkChunks(int16_t fid, const ChunkWalkRules& rules, WaveChunks& found);
+
+// The bytes from position `from` to the end of the file (at most kLongestTrailingText of them) as
+// text, blanks trimmed at both ends: the text that a writer may put behind the data chunk.
+std::string TrailingTextFrom(int16_t fid, int64_t from);
 
 }  // namespace audio

@@ -45,7 +45,7 @@ bool ReadScaled(files::BinaryFile& f, size_t frames, size_t channels, double off
 
 // The PCM data reader; the file stands at the first byte of the sample data. Fills frames (the
 // frame count F) always, and samples in the whole and range modes. Empty message on success.
-std::string read_pcmdata(int16_t fid, const ChunkInfo& data, const WaveFormat& wf, const FrameRange& range,
+std::string read_pcmdata(int16_t fid, const ChunkInfo& data, const FormatFields& wf, const FrameRange& range,
                          int32_t& frames, std::shared_ptr<clsMatrix>& samples) {
     const int w = (wf.BitsPerSample + 7) / 8;
     if (wf.BitsPerSample < 1 || (w != 1 && w != 2 && w != 4))
@@ -87,20 +87,10 @@ std::string read_pcmdata(int16_t fid, const ChunkInfo& data, const WaveFormat& w
 }
 
 // Every coding but PCM is refused; the message only makes the reader fail.
-std::string read_wavedata(int16_t fid, const ChunkInfo& data, const WaveFormat& wf, const FrameRange& range,
+std::string read_wavedata(int16_t fid, const ChunkInfo& data, const FormatFields& wf, const FrameRange& range,
                           int32_t& frames, std::shared_ptr<clsMatrix>& samples) {
     if (!IsPcmCoding(wf.FormatTag, wf.SubFormat)) return "Data compression format is not supported.";
     return read_pcmdata(fid, data, wf, range, frames, samples);
-}
-
-// The bytes from position `from` to the end of the file as text, blanks trimmed at both ends.
-std::string TrailingTextFrom(int16_t fid, int64_t from) {
-    files::BinaryFile& f = files::File(fid);
-    const int64_t rest = f.Length() - from + 1;
-    if (rest <= 0) return {};
-    f.Seek(from);
-    const auto n = static_cast<int32_t>(std::min<int64_t>(rest, kLongestTrailingText));
-    return deblank1(fread(fid, n, "uchar").data, "b");
 }
 
 WavReadResult ReadMatrix(const std::string& FileName, const FrameRange* range) {
@@ -114,56 +104,21 @@ WavReadResult ReadMatrix(const std::string& FileName, const FrameRange* range) {
     fseek(fid, 0, "SEEK_SET");
     if (!range) return Failed(r);  // a mode text other than "size"
 
-    ChunkInfo ck = vb::Silently([&] { return read_cktype(fid, "RIFF"); });
-    if (!ck.Message.empty()) return Failed(r);
-    r.RiffId = ck.Id;
-    r.RiffSize = ck.Size;
-    const RiffTypeResult form = vb::Silently([&] { return find_refftype(fid, "WAVE"); });
-    if (!form.Message.empty()) return Failed(r);
-    r.FormType = form.FormType;
-
-    bool formatSeen = false;
-    bool sizeShown = false;  // the message of a wrong chunk size is shown once per file
-    WaveFormat wf;
-    for (;;) {
-        ck = vb::Silently([&] { return read_cktype(fid); });
-        if (!ck.Message.empty()) return Failed(r);
-        if (ck.Id == "fact") {
-            r.FactId = ck.Id;
-            r.FactSize = ck.Size;
-            const ChunkInfo fact = vb::Silently([&] { return read_factck(fid, ck); });
-            if (!fact.Message.empty()) return Failed(r);
-            r.FactValue = fact.Size;
-            SkipPadByte(fid, ck.Size);
-        } else if (ck.Id == "fmt" && !formatSeen) {  // a second format chunk is skipped
-            r.FmtId = ck.Id;
-            r.FmtSize = ck.Size;
-            formatSeen = true;
-            wf = vb::Silently([&] { return read_waveformat(fid, ck); });
-            if (!wf.Message.empty()) return Failed(r);
-            CopyFormat(wf, r);
-            SkipPadByte(fid, ck.Size);
-        } else if (ck.Id == "data") {
-            r.DataId = ck.Id;
-            r.DataSize = ck.Size;
-            if (!formatSeen) return Failed(r);
-            const int64_t dataStart = files::File(fid).Position();
-            int32_t frames = 0;
-            std::shared_ptr<clsMatrix> samples;
-            if (!read_wavedata(fid, ck, wf, *range, frames, samples).empty()) return Failed(r);
-            r.TrailingText = TrailingTextFrom(fid, dataStart + std::max(ck.Size, 0));
-            if (range->kind == FrameRange::Size) {
-                r.samples = std::make_shared<clsMatrix>();
-                r.samples->SetRealAll(Array<double>::Vector(1, {double(frames), double(wf.Channels)}));
-                r.SizeFlag = 1;
-            } else {
-                r.samples = std::move(samples);
-            }
-            break;
-        } else if (!SkipChunk(fid, ck) && !sizeShown) {
-            sizeShown = true;
-            vb::MsgBox(kIncorrectChunkSize, vb::vbOKOnly);
-        }
+    const ChunkWalk walk = WalkChunks(fid, {.showReaderBoxes = false, .infoEndsFormat = false}, r);
+    r.FactValue = walk.FactValue;
+    if (!walk.AtData || !walk.FormatSeen) return Failed(r);
+    const ChunkInfo& data = walk.Data;
+    const int64_t dataStart = files::File(fid).Position();
+    int32_t frames = 0;
+    std::shared_ptr<clsMatrix> samples;
+    if (!read_wavedata(fid, data, r, *range, frames, samples).empty()) return Failed(r);
+    r.TrailingText = TrailingTextFrom(fid, dataStart + std::max(data.Size, 0));
+    if (range->kind == FrameRange::Size) {
+        r.samples = std::make_shared<clsMatrix>();
+        r.samples->SetRealAll(Array<double>::Vector(1, {double(frames), double(r.Channels)}));
+        r.SizeFlag = 1;
+    } else {
+        r.samples = std::move(samples);
     }
     r.rate = r.SampleRate;
     r.bits = r.BitsPerSample;

@@ -8,28 +8,15 @@
 #include <memory>
 #include <string>
 
+#include "audio/WavHeader.h"
+
 class clsMatrix;
 
 namespace audio {
 
-struct WavReadResult {
-    std::string RiffId;
-    std::string FormType;
-    std::string FmtId;
-    std::string FactId;
-    std::string DataId;
-    int32_t RiffSize = 0;
-    int32_t DataSize = 0;  // as declared
-    int32_t FactSize = 0;
+// The matrix reader's result: the chunks and format fields of the header, then what it read.
+struct WavReadResult : WaveChunks {
     int32_t FactValue = 0;  // frame count of a fact chunk, or 0
-    int32_t FmtSize = 0;
-    int16_t FormatTag = 0;
-    int16_t Channels = 0;
-    int32_t SampleRate = 0;
-    int32_t BytesPerSec = 0;
-    int16_t BlockAlign = 0;
-    int16_t BitsPerSample = 0;
-    int16_t cbSize = 0;
     int32_t rate = 0;  // the sample rate again, on success
     int32_t bits = 0;  // bits per sample on success, -1 on any failure
     // frames x channels for several channels, 1 x frames for one; "size" mode: [frames channels]
@@ -37,9 +24,6 @@ struct WavReadResult {
     int32_t SizeFlag = 0;  // 1 in "size" mode
     int32_t FileLength = 0;
     std::string TrailingText;
-    int16_t ValidBits = 0;    // extensible format only
-    int32_t ChannelMask = 0;  // extensible format only
-    int16_t SubFormat = 0;    // extensible format only: the sample coding its sub-format names
 };
 
 // The frames are the whole frames the data chunk holds; a later format chunk than the first is

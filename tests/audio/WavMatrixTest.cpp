@@ -186,6 +186,36 @@ TEST_F(WavMatrixTest, BothReadersTakeTheFirstFormatWholeFramesAndTheStartOfTheTa
     EXPECT_EQ(box_.Count(), 0u);
 }
 
+// The two chunk walks differ in two rules only. The header reader shows each chunk reader's box
+// (an unreadable fact chunk once per file, and passed over) and recognises no format chunk behind
+// an INFO chunk; the matrix reader shows none of those boxes, fails on an unreadable fact chunk
+// and takes INFO as any other chunk.
+TEST_F(WavMatrixTest, TheWalksDifferInTheirBoxesAndInTheInfoRule) {
+    const Bytes data = Chunk("data", Samples16({1, 2}));
+    const Bytes emptyFact = Chunk("fact", {});  // too short to hold a frame count
+    const struct {
+        const char* name;
+        Bytes bytes;
+        bool headerRead;
+        size_t headerBoxes;
+        int32_t matrixBits;
+    } cases[] = {
+        {"format behind INFO", Riff({Chunk("INFO", {1, 2}), FmtChunk(1, 8000, 16), data}), false, 1, 16},
+        {"format before INFO", Riff({FmtChunk(1, 8000, 16), Chunk("INFO", {1, 2}), data}), true, 0, 16},
+        {"unreadable fact chunks", Riff({FmtChunk(1, 8000, 16), emptyFact, emptyFact, data}), true, 1, -1},
+        {"not a WAV file", ByteBuilder().Id("RIFF").I32(4).Id("AVI ").bytes(), false, 1, -1},
+    };
+    for (const auto& c : cases) {
+        const std::string path = Write("walk.wav", c.bytes);
+        box_.Clear();
+        EXPECT_EQ(wavread(path).Valid(), c.headerRead) << c.name;
+        EXPECT_EQ(box_.Count(), c.headerBoxes) << c.name;
+        box_.Clear();
+        EXPECT_EQ(wavread_matrix(path).bits, c.matrixBits) << c.name;
+        EXPECT_EQ(box_.Count(), 0u) << c.name;
+    }
+}
+
 TEST_F(WavMatrixTest, FailuresShowInBits) {
     const std::string good = Write("g.wav", Wav44(1, 8000, 16, Samples16({1, 2})));
     EXPECT_EQ(wavread_matrix(good, "frames").bits, -1);
