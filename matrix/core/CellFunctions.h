@@ -142,7 +142,7 @@ std::shared_ptr<clsMatrix> Map(const View<T>& x, const Within<Value, Guarded>& f
     if (!x.HasCells()) return nullptr;
     ResultCells<false> r(x.shape);
     MapCells(x.re, x.shape, r.re.Cells().data(), f.value, f.guarded, f.guard, rule);
-    return ResultMatrix(std::move(r));
+    return MakeResult(std::move(r));
 }
 
 // --- Functions leaving the real domain ----------------------------------------------------------

@@ -24,6 +24,7 @@
 #include "matrix/core/ElementWiseComplex.h"
 #include "matrix/core/OperandTests.h"
 #include "matrix/core/OperatorFrame.h"
+#include "matrix/core/Result.h"
 #include "platform/runtime/VbError.h"
 
 namespace matrix::complexfn {
@@ -376,18 +377,12 @@ ComplexCell ApplyInverse(ComplexCell z, const Rules& r, bool oneRow = true) {
     return Finish(LogOf(s.q, r.inverseLog, log));
 }
 
-// The parts of a result in the storage shape of the receiver (StoreShaped).
-struct ResultParts {
-    Array<double> re;
-    Array<double> im;
-};
-
 // A direct row over every cell, row by row (the order that decides which cell warns); nothing for
 // a receiver without cells.
 template <auto F>
-std::optional<ResultParts> Map(const ComplexView& x, const Rules& r) {
+std::optional<ResultCells<true>> Map(const ComplexView& x, const Rules& r) {
     if (!x.HasCells()) return std::nullopt;
-    ResultParts out{StoreShaped(x.shape), StoreShaped(x.shape)};
+    ResultCells<true> out(x.shape);
     double* re = out.re.Cells().data();
     double* im = out.im.Cells().data();
     Call c{r, x.shape.rows == 1};
@@ -402,9 +397,9 @@ std::optional<ResultParts> Map(const ComplexView& x, const Rules& r) {
 // An inverse row: the first stage over every cell, then the logarithm stage over every cell with
 // a warning of its own.
 template <auto Arg, auto Finish>
-std::optional<ResultParts> MapInverse(const ComplexView& x, const Rules& r) {
+std::optional<ResultCells<true>> MapInverse(const ComplexView& x, const Rules& r) {
     if (!x.HasCells()) return std::nullopt;
-    ResultParts out{StoreShaped(x.shape), StoreShaped(x.shape)};
+    ResultCells<true> out(x.shape);
     double* re = out.re.Cells().data();
     double* im = out.im.Cells().data();
     std::vector<bool> final;  // only when a cell's first stage gave its result

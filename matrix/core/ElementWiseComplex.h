@@ -14,19 +14,11 @@
 #include <vector>
 
 #include "matrix/core/ElementWise.h"
+#include "matrix/core/Result.h"
 #include "matrix/core/Variant.h"
 #include "platform/runtime/VbError.h"
 
-class clsMatrix;
-
 namespace matrix {
-
-// A new real matrix of shape s from its cells in column-major order (one row: a one-dimensional
-// store), named name.
-std::shared_ptr<clsMatrix> RealResult(Shape s, std::vector<double> cells, const std::string& name = {});
-// A tagged value holding a new clsMatrix from re when im is empty, else a new clsComplexMatrix
-// from both parts; shape s, empty name.
-Variant RealOrComplexResult(Shape s, std::vector<double> re, std::vector<double> im);
 
 // The cells of an element-wise result: the real parts, and the imaginary parts when the result
 // turned complex (empty otherwise), in column-major order.

@@ -19,6 +19,7 @@
 #include "matrix/core/Cell.h"
 #include "matrix/core/ElementWise.h"
 #include "matrix/core/Operators.h"
+#include "matrix/core/Result.h"
 #include "platform/runtime/VbError.h"
 
 class MatrixObject;
@@ -114,24 +115,8 @@ const std::string& SizeMessage(Family f);
 
 // --- Results ----------------------------------------------------------------------------------
 
-// The cells of a result in its storage shape (StoreShaped): the real parts (integers when both
-// sides are integer), and the imaginary parts when one side is complex (else im has no cells).
-template <bool Complex, class T = double>
-struct ResultCells {
-    static constexpr bool kComplex = Complex;
-    Shape shape;
-    Array<T> re;
-    Array<double> im;
-
-    explicit ResultCells(Shape s) : shape(s), re(StoreShaped<T>(s)) {
-        if constexpr (Complex) im = StoreShaped(s);
-    }
-};
-
-// The result object of computed cells: a new real matrix, or a new complex matrix; empty names.
-std::shared_ptr<clsMatrix> ResultMatrix(ResultCells<false>&& r);
-std::shared_ptr<clsComplexMatrix> ResultMatrix(ResultCells<true>&& r);
-std::shared_ptr<clsLong> ResultMatrix(ResultCells<false, int32_t>&& r);
+// A kernel's result cells (Result.h) hold integers when both sides are integer, and imaginary
+// parts when one side is complex.
 
 // Substitutes or raises (rule) for the cells that came out infinite or NaN.
 void FinishCells(Array<double>& re, Array<double>& im, OnOverflow rule);

@@ -27,6 +27,7 @@
 #include "matrix/core/ElementWise.h"
 #include "matrix/core/MatrixObject.h"
 #include "matrix/core/OperandTests.h"
+#include "matrix/core/Result.h"
 #include "matrix/core/Variant.h"
 
 class clsMatrix;
@@ -94,24 +95,13 @@ inline bool IsNonzero(int32_t x) { return x != 0; }
 inline bool IsNonzero(const ComplexCell& z) { return z.re != 0 || z.im != 0; }
 bool IsNonzero(const std::string& text);
 
-// --- Results ---------------------------------------------------------------------------------------
-
-// A new matrix of the given shape (storage rule, empty name) holding the cells in column-major
-// order; its kind follows the cells: real, integer, text or complex.
-std::shared_ptr<clsMatrix> CellsResult(Shape s, std::vector<double> cells);
-std::shared_ptr<clsLong> CellsResult(Shape s, std::vector<int32_t> cells);
-std::shared_ptr<clsString> CellsResult(Shape s, std::vector<std::string> cells);
-std::shared_ptr<clsComplexMatrix> CellsResult(Shape s, const std::vector<ComplexCell>& cells);
-// Complex cells as a real matrix when no imaginary part is nonzero, else as a complex matrix.
-Variant RealOrComplexResult(Shape s, const std::vector<ComplexCell>& cells);
-
 // The cells at the given positions (column-major), as a result of the given shape.
 template <class V>
 auto Picked(const V& v, const std::vector<size_t>& at, Shape s) {
     std::vector<std::decay_t<decltype(v[0])>> cells;
     cells.reserve(at.size());
     for (size_t k : at) cells.push_back(v[k]);
-    return CellsResult(s, std::move(cells));
+    return MakeResult(ResultCells(s, std::move(cells)));
 }
 
 // --- Whole-matrix extremes ---------------------------------------------------------------------------
@@ -209,7 +199,7 @@ std::shared_ptr<clsLong> DimPositions(const V& v, const Variant& dimention, cons
     if (along == Along::Itself) {
         std::vector<int32_t> counts(v.Count());
         for (size_t k = 0; k < counts.size(); ++k) counts[k] = static_cast<int32_t>(k) + 1;
-        return CellsResult(v.shape, std::move(counts));
+        return MakeResult(ResultCells(v.shape, std::move(counts)));
     }
     const bool columns = along == Along::Columns;
     const size_t rows = static_cast<size_t>(v.shape.rows);
@@ -217,7 +207,7 @@ std::shared_ptr<clsLong> DimPositions(const V& v, const Variant& dimention, cons
     std::vector<int32_t> positions(at.size());
     for (size_t l = 0; l < at.size(); ++l)
         positions[l] = static_cast<int32_t>(columns ? at[l] % rows : at[l] / rows) + 1;
-    return CellsResult(LinesShape(at.size(), columns), std::move(positions));
+    return MakeResult(ResultCells(LinesShape(at.size(), columns), std::move(positions)));
 }
 
 // --- Tests for nonzero cells -----------------------------------------------------------------------
@@ -254,7 +244,7 @@ std::shared_ptr<clsLong> LineTests(const V& v, const Variant& dimention, bool ev
         for (size_t j = 0; j < cols; ++j) out.push_back(IsNonzero(v[j]) ? 1 : 0);
         shape = {1, s.cols};
     }
-    return CellsResult(shape, std::move(out));
+    return MakeResult(ResultCells(shape, std::move(out)));
 }
 
 // AllAll (every = true) and AnyAny: cells searched column by column up to the first that decides;
@@ -299,7 +289,7 @@ std::shared_ptr<K> SharedSelf(const K& k) {
 struct AsCells {
     template <class T>
     auto operator()(Shape s, std::vector<T> cells) const {
-        return CellsResult(s, std::move(cells));
+        return MakeResult(ResultCells(s, std::move(cells)));
     }
 };
 struct AsRealOrComplex {
@@ -345,7 +335,7 @@ Variant ByModulus(const K& self, const A& a, const Variant& Tolerance, double mi
 // The same in the plain order of the values of type T, the result of the kind of T.
 template <class T, class K, class A>
 auto ByOrder(const K& self, const A& a, Extreme e) {
-    using R = decltype(CellsResult(Shape{}, std::vector<T>{}));
+    using R = decltype(MakeResult(ResultCells(Shape{}, std::vector<T>{})));
     const auto itself = [&] {
         if constexpr (std::is_same_v<R, std::shared_ptr<K>>)
             return SharedSelf(self);

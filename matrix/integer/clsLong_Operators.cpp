@@ -7,5 +7,5 @@
 std::shared_ptr<clsLong> clsLong::MtimesLongNum(int32_t a) const {
     auto cells = matrix::Apply<matrix::Family::Mtimes>(matrix::ViewOf(*this), matrix::LongView::One(a));
     if (!cells) return nullptr;
-    return matrix::ResultMatrix(std::move(*cells));
+    return matrix::MakeResult(std::move(*cells));
 }

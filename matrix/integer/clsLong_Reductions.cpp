@@ -37,5 +37,5 @@ std::shared_ptr<clsLong> clsLong::AbsM() const {
         if (v[k] == std::numeric_limits<int32_t>::min()) vb::Raise(vb::Overflow);
         out[k] = v[k] < 0 ? -v[k] : v[k];
     }
-    return matrix::CellsResult(v.shape, std::move(out));
+    return matrix::MakeResult(matrix::ResultCells(v.shape, std::move(out)));
 }

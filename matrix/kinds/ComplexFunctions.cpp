@@ -98,13 +98,6 @@ bool FromArray(const Array<T>& a, Shape s, Get get) {
     return true;
 }
 
-std::shared_ptr<clsComplexMatrix> Build(ResultParts&& p, const clsComplexMatrix*) {
-    return MakeComplexMatrix(std::move(p.re), std::move(p.im));
-}
-std::shared_ptr<clsMatrixComplex> Build(ResultParts&& p, const clsMatrixComplex*) {
-    return std::make_shared<clsMatrixComplex>()->SetComplexAll(p.re, p.im);
-}
-
 // The receiver's cells; a receiver without rows or columns gives a view without cells, which every
 // member answers with no result.
 template <class K>
@@ -222,7 +215,7 @@ template <auto F>
 auto ComplexFunctions<K>::Direct() const -> Ref {
     const K& self = static_cast<const K&>(*this);
     auto parts = Map<F>(CellsOf(self), RulesOf(&self));
-    return parts ? Build(std::move(*parts), &self) : nullptr;
+    return parts ? MakeResult<K>(std::move(*parts)) : nullptr;
 }
 
 template <class K>
@@ -230,7 +223,7 @@ template <auto Arg, auto Finish>
 auto ComplexFunctions<K>::Inverse() const -> Ref {
     const K& self = static_cast<const K&>(*this);
     auto parts = MapInverse<Arg, Finish>(CellsOf(self), RulesOf(&self));
-    return parts ? Build(std::move(*parts), &self) : nullptr;
+    return parts ? MakeResult<K>(std::move(*parts)) : nullptr;
 }
 
 // clang-format off
@@ -279,7 +272,7 @@ Variant ComplexFunctions<K>::Power(const Variant& Arr) const {
         ShowMessage(kDimensionsMustAgree);
         return Variant(nullptr);
     }
-    ResultParts out{StoreShaped(x.shape), StoreShaped(x.shape)};
+    ResultCells<true> out(x.shape);
     double* re = out.re.Cells().data();
     double* im = out.im.Cells().data();
     ForCellsRowByRow(x.shape, [&](size_t k) {
@@ -288,7 +281,7 @@ Variant ComplexFunctions<K>::Power(const Variant& Arr) const {
         re[k] = r;
         im[k] = i;
     });
-    return Build(std::move(out), &self);
+    return MakeResult<K>(std::move(out));
 }
 
 template <class K>
@@ -298,7 +291,7 @@ Variant ComplexFunctions<K>::LogBaseM(const Variant& base) const {
     if (!x.HasCells()) return Variant();
     const std::optional<LogBase> b = ReadLogBase(base, kIncorrectBase);
     if (!b) return Variant(nullptr);  // a refused base gives no object
-    ResultParts out{StoreShaped(x.shape), StoreShaped(x.shape)};
+    ResultCells<true> out(x.shape);
     double* re = out.re.Cells().data();
     double* im = out.im.Cells().data();
     Call c{RulesOf(&self), x.shape.rows == 1};
@@ -313,7 +306,7 @@ Variant ComplexFunctions<K>::LogBaseM(const Variant& base) const {
     OnceWarning overflow(kOverflowMessage);
     ReplaceNonFinite(re, x.shape.Count(), overflow);
     ReplaceNonFinite(im, x.shape.Count(), overflow);
-    return MakeComplexMatrix(std::move(out.re), std::move(out.im));
+    return MakeResult(std::move(out));
 }
 
 template class ComplexFunctions<clsComplexMatrix>;

@@ -82,18 +82,6 @@ std::shared_ptr<T> As(std::shared_ptr<R> r) {
     }
 }
 
-// The result object T of computed cells: a matrix of its kind, or the complex scalar of a 1 x 1
-// result (a scalar combined with a scalar or a number).
-template <class T, bool Complex, class V>
-std::shared_ptr<T> Build(ResultCells<Complex, V>&& r) {
-    if constexpr (std::is_same_v<T, clsComplex>) {
-        static_assert(Complex);
-        return MakeComplex(r.re.Cells().at(0), r.im.Cells().at(0));
-    } else {
-        return As<T>(ResultMatrix(std::move(r)));
-    }
-}
-
 // The imaginary part of a complex receiver's quotient by a real zero divisor of suffix s.
 template <class Kind>
 constexpr double ZeroDivisorImage(Suffix s) {
@@ -126,7 +114,7 @@ auto Operators<K>::Run(const A& a, Suffix as) const {
         auto cells = Apply<F>(ViewOf(static_cast<const K&>(*this)), ViewOf(a), ZeroDivisorImage<Kind>(as));
         if (!cells) return std::shared_ptr<T>();
         FinishCells(cells->re, cells->im, Kind::kOverflow);
-        return Build<T>(std::move(*cells));
+        return MakeResult<T>(std::move(*cells));
     }
 }
 

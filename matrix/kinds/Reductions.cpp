@@ -1,4 +1,4 @@
-// The reduction engine's views, orders and result makers (Reductions.h), and the reduction members
+// The reduction engine's views and orders (Reductions.h), and the reduction members
 // of the integer, text and complex kinds generated from it.
 #include "matrix/core/Reductions.h"
 
@@ -254,7 +254,7 @@ std::shared_ptr<clsMatrix> ModulusReductions<K>::AbsM() const {
         if (!std::isfinite(s)) vb::Raise(vb::Overflow);
         moduli[k] = std::sqrt(s);
     }
-    return CellsResult(v.shape, std::move(moduli));
+    return MakeResult(ResultCells(v.shape, std::move(moduli)));
 }
 
 template class ModulusReductions<clsComplexMatrix>;

@@ -1,66 +1,47 @@
-// The results of a named kind that the frames hand back: the element-wise frame's real or complex
-// matrices (ElementWiseComplex.h), the operators' results (OperatorFrame.h), the reductions'
-// results (Reductions.h) and the failure marker of the error box (Conventions.h).
-#include "matrix/core/ElementWiseComplex.h"
+// The one builder of results (Result.h): the new object of a named kind from the cells a frame
+// computed, and the real-or-complex results built through it; and the failure marker of the error
+// box (Conventions.h).
+#include "matrix/core/Result.h"
 
+#include "matrix/complexelement/clsMatrixComplex.h"
 #include "matrix/complexmatrix/clsComplexMatrix.h"
-#include "matrix/core/OperatorFrame.h"
-#include "matrix/core/Reductions.h"
+#include "matrix/core/Conventions.h"
 #include "matrix/integer/clsLong.h"
-#include "matrix/scalar/clsString.h"
 #include "matrix/real/clsMatrix.h"
+#include "matrix/scalar/clsComplex.h"
+#include "matrix/scalar/clsString.h"
 #include "platform/runtime/MsgBox.h"
 
 namespace matrix {
 
-std::shared_ptr<clsMatrix> RealResult(Shape s, std::vector<double> cells, const std::string& name) {
-    Array<double> a = StoreShaped(s);
-    a.Cells() = std::move(cells);
-    return std::make_shared<clsMatrix>()->SetRealAll(std::move(a), name);
+template <class K, bool Complex, class T>
+std::shared_ptr<K> MakeResult(ResultCells<Complex, T>&& r, const std::string& name) {
+    if constexpr (std::is_same_v<K, clsComplex>) {
+        ComplexRef z = MakeComplex(r.re.Cells().at(0), r.im.Cells().at(0));
+        z->Name = name;
+        return z;
+    } else if constexpr (std::is_same_v<K, clsComplexMatrix>) {
+        return MakeComplexMatrix(std::move(r.re), std::move(r.im), name);
+    } else if constexpr (std::is_same_v<K, clsMatrixComplex>) {
+        return std::make_shared<clsMatrixComplex>()->SetComplexAll(r.re, r.im, name);
+    } else {
+        return std::make_shared<K>()->SetRealAll(std::move(r.re), name);
+    }
 }
+
+template std::shared_ptr<clsMatrix> MakeResult<clsMatrix>(ResultCells<false>&&, const std::string&);
+template std::shared_ptr<clsLong> MakeResult<clsLong>(ResultCells<false, int32_t>&&, const std::string&);
+template std::shared_ptr<clsString> MakeResult<clsString>(ResultCells<false, std::string>&&,
+                                                          const std::string&);
+template std::shared_ptr<clsComplexMatrix> MakeResult<clsComplexMatrix>(ResultCells<true>&&,
+                                                                        const std::string&);
+template std::shared_ptr<clsMatrixComplex> MakeResult<clsMatrixComplex>(ResultCells<true>&&,
+                                                                        const std::string&);
+template std::shared_ptr<clsComplex> MakeResult<clsComplex>(ResultCells<true>&&, const std::string&);
 
 Variant RealOrComplexResult(Shape s, std::vector<double> re, std::vector<double> im) {
-    if (im.empty()) return RealResult(s, std::move(re));
-    Array<double> r = StoreShaped(s), i = StoreShaped(s);
-    r.Cells() = std::move(re);
-    i.Cells() = std::move(im);
-    return MakeComplexMatrix(std::move(r), std::move(i));
-}
-
-// --- The operators' results ---
-
-std::shared_ptr<clsMatrix> ResultMatrix(ResultCells<false>&& r) {
-    return std::make_shared<clsMatrix>()->SetRealAll(std::move(r.re));
-}
-std::shared_ptr<clsComplexMatrix> ResultMatrix(ResultCells<true>&& r) {
-    return MakeComplexMatrix(std::move(r.re), std::move(r.im));
-}
-std::shared_ptr<clsLong> ResultMatrix(ResultCells<false, int32_t>&& r) {
-    return std::make_shared<clsLong>()->SetRealAll(std::move(r.re));
-}
-
-// --- The reductions' results ---
-
-std::shared_ptr<clsMatrix> CellsResult(Shape s, std::vector<double> cells) {
-    return RealResult(s, std::move(cells));
-}
-std::shared_ptr<clsLong> CellsResult(Shape s, std::vector<int32_t> cells) {
-    Array<int32_t> a = StoreShaped<int32_t>(s);
-    a.Cells() = std::move(cells);
-    return std::make_shared<clsLong>()->SetRealAll(std::move(a));
-}
-std::shared_ptr<clsString> CellsResult(Shape s, std::vector<std::string> cells) {
-    Array<std::string> a = StoreShaped<std::string>(s);
-    a.Cells() = std::move(cells);
-    return std::make_shared<clsString>()->SetRealAll(std::move(a));
-}
-std::shared_ptr<clsComplexMatrix> CellsResult(Shape s, const std::vector<ComplexCell>& cells) {
-    Array<double> re = StoreShaped<double>(s), im = StoreShaped<double>(s);
-    for (size_t k = 0; k < cells.size(); ++k) {
-        re.Cells()[k] = cells[k].re;
-        im.Cells()[k] = cells[k].im;
-    }
-    return MakeComplexMatrix(std::move(re), std::move(im));
+    if (im.empty()) return MakeResult(ResultCells(s, std::move(re)));
+    return MakeResult(ResultCells(s, std::move(re), std::move(im)));
 }
 
 Variant RealOrComplexResult(Shape s, const std::vector<ComplexCell>& cells) {

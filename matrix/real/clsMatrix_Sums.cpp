@@ -80,13 +80,13 @@ Variant clsMatrix::Sum(Variant& dimention, const std::string& s) const {
         for (int32_t j = 0; j < size2; ++j)
             for (int32_t i = 0; i < size1; ++i)
                 sums[static_cast<size_t>(j)] += c[static_cast<size_t>(i + j * size1)];
-        return matrix::RealResult({1, size2}, std::move(sums), s);
+        return matrix::MakeResult(matrix::ResultCells(matrix::Shape{1, size2}, std::move(sums)), s);
     }
     std::vector<double> sums(static_cast<size_t>(size1), 0.0);
     for (int32_t i = 0; i < size1; ++i)
         for (int32_t j = 0; j < size2; ++j)
             sums[static_cast<size_t>(i)] += c[static_cast<size_t>(i + j * size1)];
-    return matrix::RealResult({size1, 1}, std::move(sums), s);
+    return matrix::MakeResult(matrix::ResultCells(matrix::Shape{size1, 1}, std::move(sums)), s);
 }
 
 Variant clsMatrix::Sum(const Variant& dimention, const std::string& s) const {
@@ -108,7 +108,9 @@ std::shared_ptr<clsMatrix> AlongDimension(clsMatrix& m, Variant& dimention, cons
         m.Name = s;
         return std::static_pointer_cast<clsMatrix>(m.shared_from_this());
     }
-    return matrix::RealResult({m.size1, m.size2}, transform(m.Cells(), m.size1, m.size2, direction), s);
+    return matrix::MakeResult(matrix::ResultCells(matrix::Shape{m.size1, m.size2},
+                                                  transform(m.Cells(), m.size1, m.size2, direction)),
+                              s);
 }
 
 }  // namespace

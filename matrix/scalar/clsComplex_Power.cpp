@@ -34,7 +34,7 @@ std::shared_ptr<clsComplexMatrix> PowerOfCells(const matrix::PowerBase& base, co
         re[k] = z.re;
         im[k] = z.im;
     });
-    return matrix::ResultMatrix(std::move(r));
+    return matrix::MakeResult(std::move(r));
 }
 
 // The receiver's logarithm (ln |z|, arg z); the zero receiver raises run-time error 5.
