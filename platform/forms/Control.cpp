@@ -181,18 +181,17 @@ void Control::SetVisible(bool v) {
     visible_ = v;
     // A press whose release went elsewhere (a dialog opened meanwhile) no longer holds it.
     if (held_ && QGuiApplication::mouseButtons() == Qt::NoButton) held_ = false;
-    if (held_) {
+    if (held_ && !v) {
         // Hidden while the mouse is held on it: it is only made invisible, so that the release
         // still reaches it; it hides for real after the release.
-        if (v) {
-            widget_->setGraphicsEffect(nullptr);
-        } else {
-            auto* effect = new QGraphicsOpacityEffect(widget_.get());  // owned by the widget
-            effect->setOpacity(0);
-            widget_->setGraphicsEffect(effect);
-        }
+        auto* effect = new QGraphicsOpacityEffect(widget_.get());  // owned by the widget
+        effect->setOpacity(0);
+        widget_->setGraphicsEffect(effect);
         return;
     }
+    // Shown again (in its own release too) or hidden for real: no longer kept invisible. The
+    // opacity effect is the only one a control ever carries.
+    if (widget_->graphicsEffect()) widget_->setGraphicsEffect(nullptr);
     widget_->setVisible(v);
 }
 

@@ -1,10 +1,14 @@
 // A control that hides itself when pressed (an exit picture, a close picture) still gets the release
-// of that press through the real window, and is hidden afterwards; its Click does not run. An
-// element of a control array unloaded by its own press (a list rebuilt when a row is clicked) goes
-// from the window and gets nothing more; it is deleted once the press is over.
+// of that press through the real window, and is hidden afterwards; its Click does not run; shown
+// again by that release, it is drawn again. An element of a control array unloaded by its own press
+// (a list rebuilt when a row is clicked) goes from the window and gets nothing more; it is deleted
+// once the press is over.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QCoreApplication>
+#include <QImage>
+#include <QPixmap>
 #include <QPointer>
 #include <QTest>
 #include <QWidget>
@@ -46,6 +50,40 @@ TEST(HeldControl, HiddenByItsPressStillGetsTheRelease) {
     QTest::mouseClick(window, Qt::LeftButton, {}, at);
     EXPECT_EQ(ups, 2);
     EXPECT_EQ(clicks, 1);
+    form.Unload();
+}
+
+// A picture that hides itself while pressed and shows itself again on the release (the help and
+// exit pictures) is drawn again, through real presses of any length.
+TEST(HeldControl, HiddenByItsPressAndShownByItsReleaseIsDrawnAgain) {
+    TestApp();
+    vb::Form form(vb::vbPixels);
+    form.SetClientSize(3000, 1500);
+    form.SetBackColor(vb::RGB(0, 0, 0));
+    vb::Label picture(form);
+    picture.Move(10, 10, 50, 30);
+    picture.SetBackStyle(1);
+    picture.SetBackColor(vb::RGB(255, 0, 0));
+    int ups = 0;
+    picture.MouseDown = [&](int, int, float, float) { picture.SetVisible(false); };
+    picture.MouseUp = [&](int, int, float, float) {
+        ++ups;
+        picture.SetVisible(true);
+    };
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Window()));
+    QWindow* window = form.Window()->windowHandle();
+    const QPoint at = picture.Widget()->mapTo(form.Window(), QPoint(20, 15));
+    const auto drawnRed = [&] { return form.Window()->grab().toImage().pixelColor(at) == QColor(255, 0, 0); };
+    ASSERT_TRUE(drawnRed());
+    for (const int heldMs : {0, 50}) {
+        QTest::mousePress(window, Qt::LeftButton, {}, at);
+        EXPECT_FALSE(drawnRed()) << "held " << heldMs << " ms";
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at, heldMs);
+        EXPECT_TRUE(picture.Visible());
+        EXPECT_TRUE(drawnRed()) << "held " << heldMs << " ms";
+    }
+    EXPECT_EQ(ups, 2);
     form.Unload();
 }
 
