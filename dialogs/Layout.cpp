@@ -23,6 +23,7 @@ void ApplyText(vb::Label& label, const TextLook& t) {
     if (t.back) label.SetBackColor(*t.back);
     if (t.font) label.SetFont(t.font, t.size, t.bold);
     label.SetAlignment(t.alignment);
+    label.SetBorderStyle(t.border);
 }
 
 void ApplyText(vb::Frame& frame, const TextLook& t) {

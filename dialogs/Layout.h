@@ -39,6 +39,7 @@ struct TextLook {
     double size = 8;
     bool bold = false;
     int alignment = 0;  // 0 left, 1 right, 2 centre
+    int border = 0;     // a label's BorderStyle: 1 a single line
 };
 
 struct LayoutRow {

@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+#include "dialogs/Layout.h"
+
 namespace editor {
 
 // The pitch change T + N/D tones as the page buttons set it.
@@ -88,9 +90,7 @@ inline bool PadCountFits(int N, int D) {
 // --- Layout ----------------------------------------------------------------------------------------
 
 // A button's place inside its page, in twips.
-struct Place {
-    double Left, Top, Width, Height;
-};
+using dialogs::Place;
 
 inline constexpr int kToneButtons = 13;   // elements 0 to 12 of each tone array
 inline constexpr int kOctaveButtons = 4;  // elements 0 to 3 of the octave array

@@ -1,11 +1,9 @@
 #include "editor/FrmRemoveOverFilter.h"
 
-#include <algorithm>
-
+#include "dialogs/Layout.h"
 #include "editor/frmMusic.h"
 #include "platform/files/FileRuntime.h"
 #include "platform/runtime/DoEvents.h"
-#include "platform/skin/SkinPainter.h"
 #include "voice/ModOverPolynom.h"
 
 namespace editor {
@@ -14,8 +12,6 @@ namespace {
 
 constexpr double kClientWidth = 7635;
 constexpr double kClientHeight = 2085;
-
-int Px(double twips) { return std::max(1, vb::TwipsToPixels(twips)); }
 
 }  // namespace
 
@@ -39,41 +35,28 @@ void FrmRemoveOverFilter::Design() {
     SetBorderStyle(0);
     SetCaption("Fix amplitude");
     SetClientSize(kClientWidth, kClientHeight);
-    Image1.Move(0, 0, kClientWidth, kClientHeight);
-    Image1.SetStretch(true);
-    Image1.SetPicture(vb::skin::Panel(Px(kClientWidth), Px(kClientHeight), 0x505050));
+    const dialogs::Painted face = dialogs::Button();
+    const dialogs::LayoutRow rows[] = {
+        {.control = Image1, .place = {{0, 0, kClientWidth, kClientHeight}}, .picture = dialogs::Panel(0x505050)},
+        // The waveform view and, over it while the repair runs, the progress bar.
+        {.control = PicGraph, .place = {{960, 270, 5745, 765}}},
+        {.control = FillBarPicH1, .place = {{960, 270, 5745, 765}}},
+        {.control = CmdPlaySR, .place = {{930, 1170, 1365, 525}}, .picture = face, .caption = "PLAY SOURCE",
+         .tip = "Play the source segment."},
+        {.control = CmdPlayDone, .place = {{2310, 1170, 1365, 525}}, .picture = face, .caption = "PLAY NEW",
+         .tip = "Play the new filtered file"},
+        {.control = CmdStop, .place = {{3690, 1170, 1005, 525}}, .picture = face, .caption = "STOP", .tip = "Stop file"},
+        {.control = CmdReplace, .place = {{4710, 1170, 1005, 525}}, .picture = face, .caption = "USE NEW",
+         .tip = "Replace the source segment with the new filtered segment"},
+        {.control = CmdCancel, .place = {{5730, 1170, 1005, 525}}, .picture = face, .caption = "CANCEL",
+         .tip = "Cancel process and return to main screen"},
+    };
+    dialogs::ApplyLayout(rows);
     Image1.ZOrder(1);
-
-    // The waveform view and, over it while the repair runs, the progress bar.
-    PicGraph.Move(960, 270, 5745, 765);
     PicGraph.SetScaleMode(vb::vbPixels);
     PicGraph.SetBackColor(0);
-    FillBarPicH1.Move(960, 270, 5745, 765);
     FillBarPicH1.InitDesign(nullptr);
     FillBarPicH1.ZOrder(0);
-
-    struct ButtonPlace {
-        vb::CommandButton& button;
-        double left, width;
-        const char* caption;
-        const char* tip;
-    };
-    const ButtonPlace buttons[] = {
-        {CmdPlaySR, 930, 1365, "PLAY SOURCE", "Play the source segment."},
-        {CmdPlayDone, 2310, 1365, "PLAY NEW", "Play the new filtered file"},
-        {CmdStop, 3690, 1005, "STOP", "Stop file"},
-        {CmdReplace, 4710, 1005, "USE NEW", "Replace the source segment with the new filtered segment"},
-        {CmdCancel, 5730, 1005, "CANCEL", "Cancel process and return to main screen"},
-    };
-    for (const ButtonPlace& b : buttons) {
-        b.button.Move(b.left, 1170, b.width, 525);
-        const int w = Px(b.width), h = Px(525);
-        b.button.SetStyle(1);
-        b.button.SetPicture(vb::skin::Button(w, h, b.caption));
-        b.button.SetDownPicture(vb::skin::Button(w, h, b.caption, vb::skin::Face::Pressed));
-        b.button.SetDisabledPicture(vb::skin::Button(w, h, b.caption, vb::skin::Face::Disabled));
-        b.button.SetToolTipText(b.tip);
-    }
 }
 
 void FrmRemoveOverFilter::GiveEditorBack() {

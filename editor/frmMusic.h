@@ -216,6 +216,12 @@ private:
     static vb::Frame& Page(vb::ControlArray<vb::Frame>& pages, EditPage page);
     // Places and paints the controls of this section and connects their events.
     void DesignSegmentAndPitch();
+    void DesignMonitors();
+    void DesignFileRows();
+    void DesignReadouts();
+    void DesignImportAndPlay();
+    void DesignFunctionBar();
+    void DesignPageArrays();
     void WireSegmentAndPitch();
     // Shows message 10 (the file cannot be used).
     void ShowFileError();
@@ -389,6 +395,9 @@ private:
     void RefuseToneEntry();
     // Builds and connects the pages' controls; runs while the window is constructed.
     bool DesignEditPages();
+    void DesignPageLabels();
+    void DesignPageButtons();
+    void WireEditPages();
 
     std::array<std::unique_ptr<vb::Label>, 5> fraCaptions_;
     std::array<std::unique_ptr<vb::Label>, 10> sideLabels_;

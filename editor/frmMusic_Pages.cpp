@@ -4,6 +4,7 @@
 // figure being typed. The rules come from EditPages.h; positions are its tables.
 #include <cstdlib>
 
+#include "dialogs/Layout.h"
 #include "editor/EditPages.h"
 #include "editor/frmMusic.h"
 #include "platform/runtime/DoEvents.h"
@@ -18,49 +19,9 @@ constexpr vb::OLE_COLOR kPressedColour = 0xFFFFFF;
 constexpr vb::OLE_COLOR kCaptionColour = 0x00FFFF;
 constexpr vb::OLE_COLOR kSideColour = 0xC0C0C0;
 
-int Px(double twips) {
-    return std::max(1, vb::TwipsToPixels(twips));
-}
-
-vb::Picture Face(const Place& p, const std::string& caption, vb::skin::Face face = vb::skin::Face::Up) {
-    return vb::skin::Button(Px(p.Width), Px(p.Height), caption, face);
-}
-
-void PlaceButton(vb::Image& image, const Place& p, const std::string& caption,
-                 vb::skin::Face face = vb::skin::Face::Up) {
-    image.Move(p.Left, p.Top, p.Width, p.Height);
-    image.SetStretch(true);
-    image.SetPicture(Face(p, caption, face));
-    image.SetMousePointer(vb::vbCustom);
-}
-
-// Page captions: index of lblFraCaption, its page and its text.
-struct CaptionPlace {
-    int index;
-    EditPage page;
-    const char* text;
-};
-constexpr CaptionPlace kCaptions[] = {
-    {0, PadPage, "ADD or REDUCE 1/32 Tone"},
-    {1, OctavePage, "ADD or REDUCE Octave"},
-    {2, SixteenthPage, "ADD or REDUCE 1/16  Tone"},
-    {3, EighthPage, "ADD or REDUCE 1/8 Tone"},
-    {4, TonePage, "Set Tone"},
-};
-
-// Side labels per page, in page order: the raising side, then the lowering side.
-struct SidePlace {
-    Place raising, lowering;
-    const char* raisingText;
-    const char* loweringText;
-};
-constexpr SidePlace kSides[kEditPages] = {
-    {{1860, 600, 1500, 240}, {120, 1680, 1500, 240}, "ADD +", "REDUCE -"},
-    {{30, 1080, 450, 380}, {3150, 2285, 540, 380}, "ADD +", "REDUCE -"},
-    {{2025, 330, 990, 220}, {585, 330, 990, 220}, " A D D", " R E D U C E"},
-    {{2040, 560, 1485, 220}, {150, 920, 1485, 220}, " A D D", " R E D U C E"},
-    {{2160, 2380, 1395, 220}, {120, 2380, 1395, 220}, " A D D", " R E D U C E"},
-};
+const dialogs::TextLook kCaptionLook{kCaptionColour, {}, "DejaVu Sans", 8, true, 2};
+const dialogs::TextLook kSideLook{kSideColour, {}, "DejaVu Sans", 7, true, 2};
+const dialogs::TextLook kToneSideLook{kSideColour, {}, "DejaVu Sans", 5, false, 2};  // the tone page has little room
 
 // Connects the mouse events of a picture array to the window's handlers (an empty one is left).
 using ArrayHandler = void (frmMusic::*)(int Index, int Button, int Shift, float X, float Y);
@@ -84,61 +45,8 @@ void SetAll(vb::ControlArray<vb::Image>& array, bool enabled) {
 // --- Design --------------------------------------------------------------------------------------
 
 bool frmMusic::DesignEditPages() {
-    for (const CaptionPlace& c : kCaptions) {
-        auto label = std::make_unique<vb::Label>(Page(FraOctava, c.page));
-        label->Move(60, 45, 3570, 240);
-        label->SetBackStyle(0);
-        label->SetForeColor(kCaptionColour);
-        label->SetFont("DejaVu Sans", 8, true);
-        label->SetAlignment(2);
-        label->SetCaption(c.text);
-        fraCaptions_[static_cast<std::size_t>(c.index)] = std::move(label);
-    }
-    for (int i = 0; i < kEditPages; ++i) {
-        const EditPage page = EditPage(i);
-        const SidePlace& s = kSides[page];
-        const std::pair<Place, const char*> sides[2] = {{s.raising, s.raisingText},
-                                                        {s.lowering, s.loweringText}};
-        for (int side = 0; side < 2; ++side) {
-            auto label = std::make_unique<vb::Label>(Page(FraOctava, page));
-            const Place& p = sides[side].first;
-            label->Move(p.Left, p.Top, p.Width, p.Height);
-            label->SetBackStyle(0);
-            label->SetForeColor(kSideColour);
-            label->SetFont("DejaVu Sans", page == TonePage ? 5 : 7, page != TonePage);  // the tone page has little room
-            label->SetAlignment(2);
-            label->SetCaption(sides[side].second);
-            sideLabels_[static_cast<std::size_t>(2 * page + side)] = std::move(label);
-        }
-    }
-
-    // Octave and tone pages.
-    for (int i = 0; i < kOctaveButtons; ++i) {
-        vb::Image& b = ImgOctavUp.Add(i);
-        PlaceButton(b, OctavePlaces()[static_cast<std::size_t>(i)], OctaveCaption(i));
-        b.SetToolTipText(i < 2 ? "Raise" : "Lower");
-    }
-    for (int i = 0; i < kToneButtons; ++i) {
-        PlaceButton(ImgTonUp.Add(i), TonePlaces(true)[static_cast<std::size_t>(i)], "+" + ToneCaption(i));
-        PlaceButton(ImgTonRedUp.Add(i), TonePlaces(false)[static_cast<std::size_t>(i)], "-" + ToneCaption(i));
-    }
-
-    // The pad page's commit and clear buttons over their pressed pictures.
-    for (int i = 0; i < 2; ++i) {
-        const Place& p = ExecutePlaces()[static_cast<std::size_t>(i)];
-        PlaceButton(ImgExecuteClick.Add(i), p, "ENTER", vb::skin::Face::Pressed);
-    }
-    for (int i = 0; i < 2; ++i) {
-        vb::Image& b = ImgExecuteUp.Add(i);
-        PlaceButton(b, ExecutePlaces()[static_cast<std::size_t>(i)], "ENTER");
-        b.SetToolTipText(i == 1 ? "Add the count" : "Reduce by the count");
-        b.SetEnabled(false);
-    }
-    PlaceButton(ImgReset32Click, ClearPlace(), "C", vb::skin::Face::Pressed);
-    PlaceButton(ImgReset32Up, ClearPlace(), "C");
-    ImgReset32Up.SetToolTipText("Clear the count");
-
-    // Frames.
+    DesignPageLabels();
+    DesignPageButtons();
     for (vb::Shape* hover : {&ShapeOctavD, &ShapeTonD, &ShapeD8, &ShapeD16, &ShapeD32}) {
         hover->SetBorderColor(kHoverColour);
         hover->SetBorderWidth(2);
@@ -149,8 +57,79 @@ bool frmMusic::DesignEditPages() {
         pressed->SetBorderWidth(1);
         pressed->SetVisible(false);
     }
+    WireEditPages();
+    return true;
+}
 
-    // Events.
+// The caption of each page, and the labels of its raising and lowering sides.
+void frmMusic::DesignPageLabels() {
+    auto caption = [this](int index, EditPage page) -> vb::Label& {
+        auto& label = fraCaptions_[static_cast<std::size_t>(index)];
+        label = std::make_unique<vb::Label>(Page(FraOctava, page));
+        return *label;
+    };
+    const dialogs::Place captionPlace{60, 45, 3570, 240};
+    std::vector<dialogs::LayoutRow> rows = {
+        {.control = caption(0, PadPage), .place = captionPlace, .caption = "ADD or REDUCE 1/32 Tone", .text = &kCaptionLook},
+        {.control = caption(1, OctavePage), .place = captionPlace, .caption = "ADD or REDUCE Octave", .text = &kCaptionLook},
+        {.control = caption(2, SixteenthPage), .place = captionPlace, .caption = "ADD or REDUCE 1/16  Tone",
+         .text = &kCaptionLook},
+        {.control = caption(3, EighthPage), .place = captionPlace, .caption = "ADD or REDUCE 1/8 Tone", .text = &kCaptionLook},
+        {.control = caption(4, TonePage), .place = captionPlace, .caption = "Set Tone", .text = &kCaptionLook},
+    };
+    // Side labels page by page: the raising side (2 x page), then the lowering side (2 x page + 1).
+    auto side = [this, &rows](EditPage page, bool raising, dialogs::Place place, const char* text) {
+        auto& label = sideLabels_[static_cast<std::size_t>(2 * page + (raising ? 0 : 1))];
+        label = std::make_unique<vb::Label>(Page(FraOctava, page));
+        rows.push_back({.control = *label, .place = place, .caption = text,
+                        .text = page == TonePage ? &kToneSideLook : &kSideLook});
+    };
+    side(OctavePage, true, {1860, 600, 1500, 240}, "ADD +");
+    side(OctavePage, false, {120, 1680, 1500, 240}, "REDUCE -");
+    side(TonePage, true, {30, 1080, 450, 380}, "ADD +");
+    side(TonePage, false, {3150, 2285, 540, 380}, "REDUCE -");
+    side(EighthPage, true, {2025, 330, 990, 220}, " A D D");
+    side(EighthPage, false, {585, 330, 990, 220}, " R E D U C E");
+    side(SixteenthPage, true, {2040, 560, 1485, 220}, " A D D");
+    side(SixteenthPage, false, {150, 920, 1485, 220}, " R E D U C E");
+    side(PadPage, true, {2160, 2380, 1395, 220}, " A D D");
+    side(PadPage, false, {120, 2380, 1395, 220}, " R E D U C E");
+    dialogs::ApplyLayout(rows);
+}
+
+// The octave and tone pages' buttons, and the pad page's commit and clear buttons over their
+// pressed pictures.
+void frmMusic::DesignPageButtons() {
+    const dialogs::Painted up = dialogs::Button(), pressed = dialogs::Button(vb::skin::Face::Pressed);
+    std::vector<dialogs::LayoutRow> rows;
+    for (int i = 0; i < kOctaveButtons; ++i) {
+        rows.push_back({.control = ImgOctavUp.Add(i), .place = OctavePlaces()[static_cast<std::size_t>(i)],
+                        .picture = up, .caption = OctaveCaption(i), .tip = i < 2 ? "Raise" : "Lower", .hand = true});
+    }
+    for (int i = 0; i < kToneButtons; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        rows.push_back({.control = ImgTonUp.Add(i), .place = TonePlaces(true)[k], .picture = up,
+                        .caption = "+" + ToneCaption(i), .hand = true});
+        rows.push_back({.control = ImgTonRedUp.Add(i), .place = TonePlaces(false)[k], .picture = up,
+                        .caption = "-" + ToneCaption(i), .hand = true});
+    }
+    for (int i = 0; i < 2; ++i) {
+        rows.push_back({.control = ImgExecuteClick.Add(i), .place = ExecutePlaces()[static_cast<std::size_t>(i)],
+                        .picture = pressed, .caption = "ENTER", .hand = true});
+    }
+    for (int i = 0; i < 2; ++i) {
+        rows.push_back({.control = ImgExecuteUp.Add(i), .place = ExecutePlaces()[static_cast<std::size_t>(i)],
+                        .picture = up, .caption = "ENTER", .tip = i == 1 ? "Add the count" : "Reduce by the count",
+                        .hand = true, .enabled = false});
+    }
+    rows.push_back({.control = ImgReset32Click, .place = ClearPlace(), .picture = pressed, .caption = "C", .hand = true});
+    rows.push_back({.control = ImgReset32Up, .place = ClearPlace(), .picture = up, .caption = "C",
+                    .tip = "Clear the count", .hand = true});
+    dialogs::ApplyLayout(rows);
+}
+
+// Connects the pages' events to the window's handlers.
+void frmMusic::WireEditPages() {
     const struct {
         vb::ControlArray<vb::Image>& array;
         ArrayHandler down, move, up;
@@ -185,7 +164,6 @@ bool frmMusic::DesignEditPages() {
     ImgFunctionUp.Click = [this](int i) { ImgFunctionUp_Click(i); };
     Timer1.OnTimer = [this] { Timer1_Timer(); };
     Command3.Click = [this] { RunToneKey(vk::Enter); };
-    return true;
 }
 
 // --- Frames --------------------------------------------------------------------------------------

@@ -1,8 +1,7 @@
 // The editor window's segment import: the import picture and its open dialog, the drops onto the
 // window, the check that a file is PCM WAV of at most 16 bits, the job's copy of the segment in
 // "segments", the source labels, and the replacement of the segment by another file. Also the
-// design (positions as tables, faces from the skin painter) of the controls this window adds for
-// import, pitch change, processing and playback.
+// layout tables of the controls this window adds for import, pitch change, processing and playback.
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -11,6 +10,7 @@
 
 #include "editor/SegmentLabels.h"
 #include "editor/WaveFacts.h"
+#include "dialogs/Layout.h"
 #include "editor/frmMusic.h"
 #include "protocol/LastFolders.h"
 #include "protocol/Names.h"
@@ -18,7 +18,6 @@
 #include "platform/runtime/DoEvents.h"
 #include "platform/runtime/VbError.h"
 #include "platform/settings/Settings.h"
-#include "platform/skin/SkinPainter.h"
 #include "platform/runtime/Text.h"
 
 namespace editor {
@@ -38,14 +37,6 @@ constexpr double kInputFrameParkedTop = 6195;
 constexpr const char* kWavFilter = "wav files (*.wav)|*.wav";
 constexpr const char* kMessage10 =
     "    Operation has failed due to a file general data error, wrong format or corrupt file.";
-
-struct Rect {
-    double Left, Top, Width, Height;
-};
-
-int Px(double twips) {
-    return std::max(1, vb::TwipsToPixels(twips));
-}
 
 bool EndsWithWav(const std::string& path) {
     const std::string l = vb::LCase(path);
@@ -67,15 +58,10 @@ bool SameContent(const std::string& a, const std::string& b) {
                       std::istreambuf_iterator<char>(fb));
 }
 
-// A picture button's face at a control's size.
-vb::Picture Face(const Rect& r, const std::string& caption) {
-    return vb::skin::Button(Px(r.Width), Px(r.Height), caption);
-}
-
 // The three-dimensional edges of a picture drawn with four lines: top, left, bottom, right.
-void PlaceEdges(vb::ControlArray<vb::Line>& lines, const Rect& r, const int (&index)[4]) {
-    const double l = r.Left, t = r.Top, rr = r.Left + r.Width, b = r.Top + r.Height;
-    const double points[4][4] = {{l, t, rr, t}, {l, t, l, b}, {l, b, rr, b}, {rr, t, rr, b}};
+void PlaceEdges(vb::ControlArray<vb::Line>& lines, const vb::Control& picture, const int (&index)[4]) {
+    const double l = picture.Left(), t = picture.Top(), r = l + picture.Width(), b = t + picture.Height();
+    const double points[4][4] = {{l, t, r, t}, {l, t, l, b}, {l, b, r, b}, {r, t, r, b}};
     for (int k = 0; k < 4; ++k) {
         vb::Line& line = lines.Add(index[k]);
         line.SetPoints(points[k][0], points[k][1], points[k][2], points[k][3]);
@@ -83,48 +69,39 @@ void PlaceEdges(vb::ControlArray<vb::Line>& lines, const Rect& r, const int (&in
     }
 }
 
-// The function bar: index, rectangle, caption.
-struct FunctionBarFace {
-    Rect r;
-    const char* caption;
-};
-constexpr FunctionBarFace kFunctionBar[kFunctionButtons] = {
-    {{4500, 1740, 855, 345}, "SOURCE"}, {{4500, 2160, 855, 345}, "KEPT"},   {{4500, 2595, 855, 555}, "PLAY"},
-    {{4500, 3180, 855, 345}, "UNDO"},   {{4500, 3570, 855, 345}, "RESET"},  {{4500, 3960, 855, 345}, "APPLY"},
-    {{4500, 4710, 615, 285}, "-1/4"},   {{4500, 4350, 615, 285}, "+1/4"},   {{4500, 5430, 615, 285}, "-1/2"},
-    {{4500, 5070, 615, 285}, "+1/2"},   {{5865, 2100, 825, 270}, "OCTAVE"}, {{5865, 3030, 825, 270}, "TONE"},
-    {{5805, 4350, 960, 285}, "1/8"},    {{5760, 4710, 1065, 285}, "1/16"},  {{5715, 5070, 1155, 285}, "1/32"},
-    {{5640, 5430, 1305, 285}, "1/64"},
-};
-
-// Fills a page array from its column Lefts and row Tops: element = columns x row + column.
-void PlaceGrid(vb::ControlArray<vb::Image>& array, const std::vector<double>& lefts,
-               const std::vector<double>& tops, double w, double h, const std::string& sign, int count) {
+// Rows of a page array laid out as a grid from its column Lefts and row Tops: element = columns x
+// row + column, captioned with its sign and number.
+void AddGridRows(std::vector<dialogs::LayoutRow>& rows, vb::ControlArray<vb::Image>& array,
+                 const std::vector<double>& lefts, const std::vector<double>& tops, double w, double h,
+                 const std::string& sign, int count) {
     const int columns = static_cast<int>(lefts.size());
     for (int i = 0; i < count; ++i) {
-        const Rect r{lefts[static_cast<std::size_t>(i % columns)],
-                     tops[static_cast<std::size_t>(i / columns)], w, h};
-        vb::Image& img = array.Add(i);
-        img.Move(r.Left, r.Top, r.Width, r.Height);
-        img.SetStretch(true);
-        img.SetPicture(Face(r, sign + std::to_string(i + 1)));
-        img.SetMousePointer(vb::vbCustom);
+        const dialogs::Place p{lefts[static_cast<std::size_t>(i % columns)], tops[static_cast<std::size_t>(i / columns)],
+                               w, h};
+        rows.push_back({.control = array.Add(i), .place = p, .picture = dialogs::Button(),
+                        .caption = sign + std::to_string(i + 1), .hand = true});
     }
 }
 
-// A digit pad: digits 7 8 9 / 4 5 6 / 1 2 3 in three rows, and 0 on its own place.
-void PlacePad(vb::ControlArray<vb::Image>& pad, const double (&lefts)[3], const double (&tops)[3],
-              double zeroLeft, double zeroTop) {
+// Rows of a digit pad: digits 7 8 9 / 4 5 6 / 1 2 3 in three rows, and 0 on its own place.
+void AddPadRows(std::vector<dialogs::LayoutRow>& rows, vb::ControlArray<vb::Image>& pad, const double (&lefts)[3],
+                const double (&tops)[3], double zeroLeft, double zeroTop) {
     for (int d = 0; d <= 9; ++d) {
-        Rect r{zeroLeft, zeroTop, 465, 465};
-        if (d > 0) r = Rect{lefts[(d - 1) % 3], tops[2 - (d - 1) / 3], 465, 465};
-        vb::Image& img = pad.Add(d);
-        img.Move(r.Left, r.Top, r.Width, r.Height);
-        img.SetStretch(true);
-        img.SetPicture(Face(r, std::to_string(d)));
-        img.SetMousePointer(vb::vbCustom);
+        dialogs::Place p{zeroLeft, zeroTop, 465, 465};
+        if (d > 0) p = {lefts[(d - 1) % 3], tops[2 - (d - 1) / 3], 465, 465};
+        rows.push_back({.control = pad.Add(d), .place = p, .picture = dialogs::Button(),
+                        .caption = std::to_string(d), .hand = true});
     }
 }
+
+const dialogs::TextLook kRowLook{0xC0C0C0, {}, "DejaVu Sans Mono", 7};
+const dialogs::TextLook kFileLook{vb::vbWhite, {}, "DejaVu Sans Mono", 7};
+const dialogs::TextLook kReadoutLook{kReadoutText, kReadoutBack, "DejaVu Sans Mono", 14, true};
+const dialogs::TextLook kGaugeLook{vb::vbBlack, kReadoutBack};
+const dialogs::TextLook kGaugeFillLook{vb::vbBlack, 0x00FFFF};
+const dialogs::TextLook kPressedFrameLook{vb::vbGreen, {}, nullptr, 8, false, 0, 1};
+const dialogs::TextLook kStatusLook{kReadoutText, {}, "DejaVu Sans", 7};
+const dialogs::TextLook kPageLook{vb::vbBlack, 0x383838};
 
 }  // namespace
 
@@ -133,204 +110,177 @@ vb::Frame& frmMusic::Page(vb::ControlArray<vb::Frame>& pages, EditPage page) {
 }
 
 void frmMusic::DesignSegmentAndPitch() {
-    // Monitor panels behind the label rows, the waveform, the read-outs and the import/export
-    // pictures; they drag the window and take drops.
-    const Rect monitors[4] = {
-        {600, 480, 6480, 1170}, {600, 1680, 3810, 1365}, {7140, 480, 2280, 1050}, {5445, 1740, 1650, 2580}};
-    for (int i = 0; i < 4; ++i) {
-        vb::Image& m = ImgMonitor.Add(i);
-        m.Move(monitors[i].Left, monitors[i].Top, monitors[i].Width, monitors[i].Height);
-        m.SetStretch(true);
-        m.SetPicture(vb::skin::Panel(Px(monitors[i].Width), Px(monitors[i].Height), 0x303030));
-        m.SetOLEDropMode(1);
-        m.ZOrder(1);  // behind the controls they frame
-    }
+    DesignMonitors();
+    DesignFileRows();
+    DesignReadouts();
+    DesignImportAndPlay();
+    DesignFunctionBar();
+    DesignPageArrays();
+    SetOLEDropMode(1);
+}
+
+// Monitor panels behind the label rows, the waveform, the read-outs and the import/export
+// pictures; they drag the window and take drops.
+void frmMusic::DesignMonitors() {
+    const dialogs::Painted panel = dialogs::Panel(0x303030);
+    const dialogs::LayoutRow rows[] = {
+        {.control = ImgMonitor.Add(0), .place = {{600, 480, 6480, 1170}}, .picture = panel, .dropTarget = true},
+        {.control = ImgMonitor.Add(1), .place = {{600, 1680, 3810, 1365}}, .picture = panel, .dropTarget = true},
+        {.control = ImgMonitor.Add(2), .place = {{7140, 480, 2280, 1050}}, .picture = panel, .dropTarget = true},
+        {.control = ImgMonitor.Add(3), .place = {{5445, 1740, 1650, 2580}}, .picture = panel, .dropTarget = true},
+    };
+    dialogs::ApplyLayout(rows);
+    for (int i = 0; i < 4; ++i) ImgMonitor(i).ZOrder(1);  // behind the controls they frame
     ImgBack.ZOrder(1);  // the window's background stays the lowest
+}
 
-    // Labels: rectangle, colours.
-    struct LabelPlace {
-        vb::Label& label;
-        Rect r;
-        vb::OLE_COLOR fore;
-        bool readout;
+// The rows of the segment and of the kept result, each under its header.
+void frmMusic::DesignFileRows() {
+    const dialogs::LayoutRow rows[] = {
+        {.control = LblSourceHeader, .place = {{660, 540, 5700, 255}},
+         .caption = " File Name                TIME    BITS   SIZE   S/M", .text = &kRowLook},
+        {.control = LblOriginalFileName, .place = {{660, 795, 1900, 255}}, .text = &kFileLook, .dropTarget = true},
+        {.control = LblOriginalFile, .place = {{660, 795, 5700, 255}}, .text = &kFileLook, .dropTarget = true},
+        {.control = LblDoneHeader, .place = {{660, 1080, 5700, 255}},
+         .caption = " File Name                TIME    BITS   CNGS   S/M", .text = &kRowLook},
+        {.control = LblDoneFileName, .place = {{660, 1335, 1900, 255}}, .text = &kFileLook},
+        {.control = LblDoneFile, .place = {{660, 1335, 5700, 255}}, .text = &kFileLook},
     };
-    const LabelPlace labels[] = {
-        {LblSourceHeader, {660, 540, 5700, 255}, 0xC0C0C0, false},
-        {LblOriginalFileName, {660, 795, 1900, 255}, vb::vbWhite, false},
-        {LblOriginalFile, {660, 795, 5700, 255}, vb::vbWhite, false},
-        {LblDoneHeader, {660, 1080, 5700, 255}, 0xC0C0C0, false},
-        {LblDoneFileName, {660, 1335, 1900, 255}, vb::vbWhite, false},
-        {LblDoneFile, {660, 1335, 5700, 255}, vb::vbWhite, false},
-        {lblPlusT, {5535, 2475, 300, 420}, kReadoutText, true},
-        {lblTone, {5835, 2475, 1170, 420}, kReadoutText, true},
-        {lblPlusS, {5535, 3390, 300, 420}, kReadoutText, true},
-        {LblSegment, {5835, 3390, 1170, 420}, kReadoutText, true},
-    };
-    for (const LabelPlace& p : labels) {
-        p.label.Move(p.r.Left, p.r.Top, p.r.Width, p.r.Height);
-        p.label.SetForeColor(p.fore);
-        if (p.readout) {
-            p.label.SetBackStyle(1);
-            p.label.SetBackColor(kReadoutBack);
-            p.label.SetFont("DejaVu Sans Mono", 14, true);
-        } else {
-            p.label.SetBackStyle(0);
-            p.label.SetFont("DejaVu Sans Mono", 7);
-        }
-        p.label.ZOrder(0);
-    }
-    LblSourceHeader.SetCaption(" File Name                TIME    BITS   SIZE   S/M");
-    LblDoneHeader.SetCaption(" File Name                TIME    BITS   CNGS   S/M");
-    for (vb::Label* l : {&LblOriginalFile, &LblOriginalFileName}) l->SetOLEDropMode(1);
+    dialogs::ApplyLayout(rows);
+    for (const dialogs::LayoutRow& row : rows) row.control.ZOrder(0);
+}
 
-    // The whole-tone gauge: dark halves left and right of the centre, yellow fills hidden.
-    LblLeftPosB.Move(5535, 1830, 600, 150);
-    LblRightPosB.Move(6390, 1830, 600, 150);
-    for (vb::Label* b : {&LblLeftPosB, &LblRightPosB}) {
-        b->SetBackStyle(1);
-        b->SetBackColor(kReadoutBack);
-    }
-    LblLeftPos.Move(5545, 1860, 600, 90);
-    LblRightPos.Move(6400, 1860, 600, 90);
-    for (vb::Label* f : {&LblLeftPos, &LblRightPos}) {
-        f->SetBackStyle(1);
-        f->SetBackColor(0x00FFFF);
-        f->SetVisible(false);
-        f->ZOrder(0);
-    }
-
-    // The six step buttons and the focus button.
-    struct ButtonPlace {
-        vb::CommandButton& button;
-        Rect r;
-        const char* caption;
+// The two read-outs with the whole-tone gauge over them (dark halves left and right of the centre,
+// yellow fills hidden), the six step buttons and the focus button.
+void frmMusic::DesignReadouts() {
+    const dialogs::Painted face = dialogs::Button();
+    const dialogs::LayoutRow readouts[] = {
+        {.control = lblPlusT, .place = {{5535, 2475, 300, 420}}, .text = &kReadoutLook},
+        {.control = lblTone, .place = {{5835, 2475, 1170, 420}}, .text = &kReadoutLook},
+        {.control = lblPlusS, .place = {{5535, 3390, 300, 420}}, .text = &kReadoutLook},
+        {.control = LblSegment, .place = {{5835, 3390, 1170, 420}}, .text = &kReadoutLook},
     };
-    const ButtonPlace steps[] = {
-        {cmdOctavM, {5535, 2115, 285, 255}, "-"},   {cmdOctavP, {6720, 2115, 285, 255}, "+"},
-        {cmdTonM, {5535, 3015, 285, 255}, "-"},     {cmdTonP, {6720, 3000, 285, 255}, "+"},
-        {cmdSegmentM, {5535, 3975, 285, 255}, "-"}, {cmdSegmentP, {6720, 3975, 285, 255}, "+"},
+    dialogs::ApplyLayout(readouts);
+    for (const dialogs::LayoutRow& row : readouts) row.control.ZOrder(0);
+    const dialogs::LayoutRow rows[] = {
+        {.control = LblLeftPosB, .place = {{5535, 1830, 600, 150}}, .text = &kGaugeLook},
+        {.control = LblRightPosB, .place = {{6390, 1830, 600, 150}}, .text = &kGaugeLook},
+        {.control = LblLeftPos, .place = {{5545, 1860, 600, 90}}, .text = &kGaugeFillLook, .visible = false},
+        {.control = LblRightPos, .place = {{6400, 1860, 600, 90}}, .text = &kGaugeFillLook, .visible = false},
+        {.control = cmdOctavM, .place = {{5535, 2115, 285, 255}}, .picture = face, .caption = "-",
+         .tip = "Three tones down", .enabled = false},
+        {.control = cmdOctavP, .place = {{6720, 2115, 285, 255}}, .picture = face, .caption = "+",
+         .tip = "Three tones up", .enabled = false},
+        {.control = cmdTonM, .place = {{5535, 3015, 285, 255}}, .picture = face, .caption = "-",
+         .tip = "One tone down", .enabled = false},
+        {.control = cmdTonP, .place = {{6720, 3000, 285, 255}}, .picture = face, .caption = "+",
+         .tip = "One tone up", .enabled = false},
+        {.control = cmdSegmentM, .place = {{5535, 3975, 285, 255}}, .picture = face, .caption = "-",
+         .tip = "One fine step down", .enabled = false},
+        {.control = cmdSegmentP, .place = {{6720, 3975, 285, 255}}, .picture = face, .caption = "+",
+         .tip = "One fine step up", .enabled = false},
+        {.control = Command3, .place = {{9570, 60, 15, 15}}},
     };
-    for (const ButtonPlace& b : steps) {
-        b.button.Move(b.r.Left, b.r.Top, b.r.Width, b.r.Height);
-        // Picture-style buttons: the sign is drawn on the face, in its up, pressed and disabled look.
-        const int w = Px(b.r.Width), h = Px(b.r.Height);
-        b.button.SetStyle(1);
-        b.button.SetPicture(vb::skin::Button(w, h, b.caption));
-        b.button.SetDownPicture(vb::skin::Button(w, h, b.caption, vb::skin::Face::Pressed));
-        b.button.SetDisabledPicture(vb::skin::Button(w, h, b.caption, vb::skin::Face::Disabled));
-        b.button.SetEnabled(false);
-    }
-    cmdOctavM.SetToolTipText("Three tones down");
-    cmdOctavP.SetToolTipText("Three tones up");
-    cmdTonM.SetToolTipText("One tone down");
-    cmdTonP.SetToolTipText("One tone up");
-    cmdSegmentM.SetToolTipText("One fine step down");
-    cmdSegmentP.SetToolTipText("One fine step up");
-    Command3.Move(9570, 60, 15, 15);
+    dialogs::ApplyLayout(rows);
+    LblLeftPos.ZOrder(0);
+    LblRightPos.ZOrder(0);
+}
 
-    // Import and export pictures, drawn as three-dimensional buttons by four lines each.
-    const Rect open{7260, 585, 2040, 375};
-    const Rect exportRect{7260, 1080, 2040, 375};
-    ImageOpen.Move(open.Left, open.Top, open.Width, open.Height);
-    ImageOpen.SetStretch(true);
-    ImageOpen.SetPicture(Face(open, "IMPORT"));
-    ImageOpen.SetToolTipText("Import segment");
-    ImgExport.Move(exportRect.Left, exportRect.Top, exportRect.Width, exportRect.Height);
-    ImgExport.SetStretch(true);
-    ImgExport.SetPicture(Face(exportRect, "EXPORT"));
-    ImgExport.SetToolTipText("Export the kept result");
-    ImgExport.SetEnabled(false);  // nothing to export before a keep
-    PlaceEdges(Line1, open, {23, 24, 33, 34});
-    PlaceEdges(Line1, exportRect, {28, 29, 25, 26});
+// Import and export pictures, drawn as three-dimensional buttons by four lines each; the play and
+// stop pictures of the segment and of the kept result (each stop lies on its play); the waveform
+// view with the progress bar over it (shown only while a run goes on).
+void frmMusic::DesignImportAndPlay() {
+    const dialogs::Painted face = dialogs::Button();
+    const dialogs::LayoutRow rows[] = {
+        {.control = ImageOpen, .place = {{7260, 585, 2040, 375}}, .picture = face, .caption = "IMPORT",
+         .tip = "Import segment"},
+        // Nothing to export before a keep.
+        {.control = ImgExport, .place = {{7260, 1080, 2040, 375}}, .picture = face, .caption = "EXPORT",
+         .tip = "Export the kept result", .enabled = false},
+        {.control = ImgPlaySource, .place = {{6420, 795, 600, 255}}, .picture = face, .caption = "PLAY",
+         .hand = true, .enabled = false},
+        {.control = ImgStopSource, .place = {{6420, 795, 600, 255}}, .picture = face, .caption = "STOP",
+         .hand = true, .enabled = false, .visible = false},
+        {.control = ImgPlayDone, .place = {{6420, 1335, 600, 255}}, .picture = face, .caption = "PLAY",
+         .hand = true, .enabled = false},
+        {.control = ImgStopDone, .place = {{6420, 1335, 600, 255}}, .picture = face, .caption = "STOP",
+         .hand = true, .enabled = false, .visible = false},
+        {.control = PicGraph, .place = {{660, 1740, 3690, 1245}}},
+        {.control = FillBarPicH1, .place = {{660, 2715, 3690, 255}}},
+    };
+    dialogs::ApplyLayout(rows);
+    PlaceEdges(Line1, ImageOpen, {23, 24, 33, 34});
+    PlaceEdges(Line1, ImgExport, {28, 29, 25, 26});
     for (int i : {33, 34, 25, 26}) Line1(i).SetBorderColor(kDarkEdge);
     for (int i : {23, 24, 28, 29}) Line1(i).SetBorderColor(kLightEdge);
-
-    // Play and stop pictures of the segment and of the kept result; each stop lies on its play.
-    struct PicturePlace {
-        vb::Image& image;
-        Rect r;
-        const char* caption;
-        bool visible;
-    };
-    const PicturePlace plays[] = {
-        {ImgPlaySource, {6420, 795, 600, 255}, "PLAY", true},
-        {ImgStopSource, {6420, 795, 600, 255}, "STOP", false},
-        {ImgPlayDone, {6420, 1335, 600, 255}, "PLAY", true},
-        {ImgStopDone, {6420, 1335, 600, 255}, "STOP", false},
-    };
-    for (const PicturePlace& p : plays) {
-        p.image.Move(p.r.Left, p.r.Top, p.r.Width, p.r.Height);
-        p.image.SetStretch(true);
-        p.image.SetPicture(Face(p.r, p.caption));
-        p.image.SetVisible(p.visible);
-        p.image.SetEnabled(false);
-        p.image.SetMousePointer(vb::vbCustom);
-    }
-
-    // The waveform view and the progress bar over it (shown only while a run goes on).
-    PicGraph.Move(660, 1740, 3690, 1245);
     PicGraph.SetScaleMode(vb::vbPixels);
     PicGraph.SetBackColor(0);
-    FillBarPicH1.Move(660, 2715, 3690, 255);
     FillBarPicH1.InitDesign(nullptr);
     FillBarPicH1.BackColor(0x808080);
     FillBarPicH1.Max(116);
     FillBarPicH1.FillColor(3);
     FillBarPicH1.BorderStyle(3);
     FillBarPicH1.SetVisible(false);
+}
 
-    // The pressed frames, parked below the window, then the function bar over them.
-    const struct {
-        vb::Label& frame;
-        double top;
-    } pressed[] = {{ShapeC, 7980}, {ShapeP, 7455}, {ShapeAd, kInputFrameParkedTop}};
-    for (const auto& p : pressed) {
-        p.frame.Move(kPressedFrameLeft, p.top, 895, 385);
-        p.frame.SetBackStyle(0);
-        p.frame.SetBorderStyle(1);
-        p.frame.SetForeColor(vb::vbGreen);
-    }
-    for (int i = 0; i < kFunctionButtons; ++i) {
-        const Rect& r = kFunctionBar[i].r;
-        vb::Image& b = ImgFunctionUp.Add(i);
-        b.Move(r.Left, r.Top, r.Width, r.Height);
-        b.SetStretch(true);
-        b.SetPicture(Face(r, kFunctionBar[i].caption));
-        b.SetEnabled(false);
-        b.SetMousePointer(vb::vbCustom);
-    }
-    const Rect& play = kFunctionBar[PlayButton].r;
-    Imgstopchang.Move(play.Left, play.Top, play.Width, play.Height);
-    Imgstopchang.SetStretch(true);
-    Imgstopchang.SetPicture(Face(play, "STOP"));
-    Imgstopchang.SetVisible(false);
-    Imgstopchang.SetEnabled(false);
+// The function bar over its pressed frames (parked below the window), the stop picture on its play
+// button, and the hover frame.
+void frmMusic::DesignFunctionBar() {
+    const dialogs::Painted face = dialogs::Button();
+    // The buttons are made in index order.
+    auto bar = [&](FunctionButton button, dialogs::Place place, const char* caption) {
+        return dialogs::LayoutRow{.control = ImgFunctionUp.Add(button), .place = place, .picture = face,
+                                  .caption = caption, .hand = true, .enabled = false};
+    };
+    const dialogs::LayoutRow rows[] = {
+        {.control = ShapeC, .place = {{kPressedFrameLeft, 7980, 895, 385}}, .text = &kPressedFrameLook},
+        {.control = ShapeP, .place = {{kPressedFrameLeft, 7455, 895, 385}}, .text = &kPressedFrameLook},
+        {.control = ShapeAd, .place = {{kPressedFrameLeft, kInputFrameParkedTop, 895, 385}}, .text = &kPressedFrameLook},
+        bar(SourceButton, {4500, 1740, 855, 345}, "SOURCE"),
+        bar(KeptResultButton, {4500, 2160, 855, 345}, "KEPT"),
+        bar(PlayButton, {4500, 2595, 855, 555}, "PLAY"),
+        bar(UndoButton, {4500, 3180, 855, 345}, "UNDO"),
+        bar(ResetButton, {4500, 3570, 855, 345}, "RESET"),
+        bar(ApplyButton, {4500, 3960, 855, 345}, "APPLY"),
+        bar(QuarterDownButton, {4500, 4710, 615, 285}, "-1/4"),
+        bar(QuarterUpButton, {4500, 4350, 615, 285}, "+1/4"),
+        bar(HalfDownButton, {4500, 5430, 615, 285}, "-1/2"),
+        bar(HalfUpButton, {4500, 5070, 615, 285}, "+1/2"),
+        bar(OctavePageButton, {5865, 2100, 825, 270}, "OCTAVE"),
+        bar(TonePageButton, {5865, 3030, 825, 270}, "TONE"),
+        bar(EighthPageButton, {5805, 4350, 960, 285}, "1/8"),
+        bar(SixteenthPageButton, {5760, 4710, 1065, 285}, "1/16"),
+        bar(Pad32PageButton, {5715, 5070, 1155, 285}, "1/32"),
+        bar(Pad64PageButton, {5640, 5430, 1305, 285}, "1/64"),
+    };
+    dialogs::ApplyLayout(rows);
+    const vb::Image& play = ImgFunctionUp(PlayButton);
+    const dialogs::LayoutRow stop[] = {
+        {.control = Imgstopchang, .place = {{play.Left(), play.Top(), play.Width(), play.Height()}}, .picture = face,
+         .caption = "STOP", .enabled = false, .visible = false},
+    };
+    dialogs::ApplyLayout(stop);
     ShapeD.SetBorderColor(vb::vbGreen);
     ShapeD.SetVisible(false);
+}
 
-    // The edit pages with the fine-step arrays that the enabling rules switch.
+// The edit pages with the fine-step arrays that the enabling rules switch, and the status line that
+// an import shows.
+void frmMusic::DesignPageArrays() {
+    std::vector<dialogs::LayoutRow> rows;
     for (int i = 0; i < kEditPages; ++i) {
-        vb::Frame& page = Page(FraOctava, EditPage(i));
-        page.Move(660, 3105, 3690, 2685);
-        page.SetBackColor(0x383838);
-        page.SetVisible(false);
+        rows.push_back({.control = Page(FraOctava, EditPage(i)), .place = {{660, 3105, 3690, 2685}},
+                        .text = &kPageLook, .visible = false});
     }
-    PlaceGrid(ImgTon8Up, {2025, 2550}, {570, 1095, 1620, 2150}, 465, 465, "+", 8);
-    PlaceGrid(ImgTon8RedUp, {585, 1110}, {570, 1095, 1620, 2150}, 465, 465, "-", 8);
-    PlaceGrid(ImgTon16Up, {2040, 2430, 2820, 3210}, {825, 1185, 1545, 1905}, 315, 255, "+", 16);
-    PlaceGrid(ImgTon16RedUp, {150, 540, 930, 1320}, {1185, 1545, 1905, 2265}, 315, 255, "-", 16);
-    PlacePad(ImgTon32Up, {2160, 2625, 3090}, {465, 930, 1395}, 2160, 1860);
-    PlacePad(ImgTon32RedUp, {120, 585, 1050}, {435, 900, 1365}, 120, 1830);
-
-    // The status line that an import shows.
-    vb::Label& status = Label2.Exists(4) ? Label2(4) : Label2.Add(4);
-    status.Move(660, 5790, 3690, 195);
-    status.SetBackStyle(0);
-    status.SetForeColor(kReadoutText);
-    status.SetFont("DejaVu Sans", 7);
-    status.SetCaption("System Ready...");
-
-    SetOLEDropMode(1);
+    AddGridRows(rows, ImgTon8Up, {2025, 2550}, {570, 1095, 1620, 2150}, 465, 465, "+", 8);
+    AddGridRows(rows, ImgTon8RedUp, {585, 1110}, {570, 1095, 1620, 2150}, 465, 465, "-", 8);
+    AddGridRows(rows, ImgTon16Up, {2040, 2430, 2820, 3210}, {825, 1185, 1545, 1905}, 315, 255, "+", 16);
+    AddGridRows(rows, ImgTon16RedUp, {150, 540, 930, 1320}, {1185, 1545, 1905, 2265}, 315, 255, "-", 16);
+    AddPadRows(rows, ImgTon32Up, {2160, 2625, 3090}, {465, 930, 1395}, 2160, 1860);
+    AddPadRows(rows, ImgTon32RedUp, {120, 585, 1050}, {435, 900, 1365}, 120, 1830);
+    rows.push_back({.control = Label2.Exists(4) ? Label2(4) : Label2.Add(4), .place = {{660, 5790, 3690, 195}},
+                    .caption = "System Ready...", .text = &kStatusLook});
+    dialogs::ApplyLayout(rows);
 }
 
 void frmMusic::WireSegmentAndPitch() {
