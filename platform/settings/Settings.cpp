@@ -86,6 +86,25 @@ bool MarkedReadOnly(const fs::path& path) {
     return ::access(path.c_str(), W_OK) != 0;
 }
 
+// Why the store's folder or one of its files, as `st` describes it, may not hold this user's
+// settings: it is another user's, others may write it, or it is not a folder (a regular file).
+// `what` names it. Empty when it may.
+std::string Distrust(const struct stat& st, const std::string& what, bool folder) {
+    if (!folder && S_ISLNK(st.st_mode)) return what + " is a link";
+    if (folder ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode)) return what + " is not a " + (folder ? "folder" : "regular file");
+    if (st.st_uid != ::getuid()) return what + " belongs to another user";
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return what + " can be written by other users";
+    return {};
+}
+
+// The same for the folder or file at `path`: a link to the folder is followed (the user's own
+// configuration may be linked), a file is never followed. Empty also for a file that is not there.
+std::string Distrust(const fs::path& path, bool folder) {
+    struct stat st {};
+    if ((folder ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st)) != 0) return {};
+    return Distrust(st, (folder ? "the settings folder " : "the settings file ") + path.string(), folder);
+}
+
 // A file:// address of `path` for SQLite's URI names.
 std::string FileUri(const std::string& path) {
     static constexpr char kHex[] = "0123456789ABCDEF";
@@ -320,6 +339,12 @@ private:
         if (!folder.empty()) {
             if (!MakeFolder(folder, location.ownFolder)) return;
         }
+        // Another user's store, or one that others can change or swap, is not used at all.
+        refusal_ = Distrust(folder.empty() ? fs::path(".") : folder, true);
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+            if (refusal_.empty()) refusal_ = Distrust(path_ + suffix, false);
+        }
+        if (!refusal_.empty()) return;
         {
             FolderLock shared(folder, LOCK_SH);
             if (Attach() != Attached::Damaged) return;
@@ -358,9 +383,17 @@ private:
         if (MarkedReadOnly(folder)) readOnly = "the settings folder " + folder.string() + " is read-only";
         if (exists && MarkedReadOnly(file)) readOnly = "the settings file " + path_ + " is read-only";
         if (readOnly.empty()) {
-            const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
             if (fd < 0) {
                 refusal_ = "the settings file " + path_ + " cannot be opened (" + SystemText(errno) + ")";
+                return Attached::Yes;
+            }
+            // Checked again on the file as opened: nothing can have been swapped in since.
+            struct stat st {};
+            refusal_ = ::fstat(fd, &st) == 0 ? Distrust(st, "the settings file " + path_, false)
+                                             : "the settings file " + path_ + " cannot be opened (" + SystemText(errno) + ")";
+            if (!refusal_.empty()) {
+                ::close(fd);
                 return Attached::Yes;
             }
             MakePrivate(fd);

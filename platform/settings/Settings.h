@@ -5,7 +5,9 @@
 // the stored spelling is the one of the latest save. The database lives at
 // $TONEWRIGHT_SETTINGS_DB when that is set (tests point it into a temporary folder), otherwise at
 // $XDG_CONFIG_HOME/tonewright/settings.db (falling back to ~/.config/tonewright/settings.db).
-// The store is private to the user (folder 0700, files 0600).
+// The store is private to the user (folder 0700, files 0600). A store that is not the user's alone
+// (its folder or one of its files belongs to another user or may be written by others, or a file
+// is a link) is not used: reads give the defaults and saves are refused as below.
 //
 // Several processes may open and write the store at the same moment; a write waits for the others
 // rather than fail. A damaged database file is moved aside beside the store (kept for the user)

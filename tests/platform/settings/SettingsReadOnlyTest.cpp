@@ -1,8 +1,12 @@
 // A settings store that cannot be written is still read; saves are refused with the reason, told
-// once per process. Each case runs in a process of its own. Marks that root could override (a
-// read-only file or folder) are respected by the store itself, so the cases hold when run as root.
+// once per process. A store that is not the user's alone (another user's folder or file, one that
+// others may write, a link) is not used at all: the process runs on defaults and is told the same
+// way. Each case runs in a process of its own. Marks that root could override (a read-only file or
+// folder) are respected by the store itself, so the cases hold when run as root.
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <filesystem>
 
 #include <functional>
 #include <ostream>
@@ -29,8 +33,14 @@ struct ReadOnlyCase {
     // Makes the store unwritable; returns the reason saves are refused, and the database to use.
     std::function<std::string(const Fixture&, fs::path& db)> prepare;
     bool keepsValues;            // the stored value is still read
-    bool needsRoot = false;      // the worker runs as another user, which only root can arrange
+    bool needsRoot = false;      // the case hands files to another user, or runs the worker as one
+    bool workerIsOther = false;  // the worker runs as the other user (the store is not his)
 };
+
+// Hands `path` to the other user (only root can).
+void GiveAway(const fs::path& path) {
+    if (::lchown(path.c_str(), kNobody, kNobody) != 0) ADD_FAILURE() << "cannot hand " << path << " over";
+}
 
 const std::vector<ReadOnlyCase> kCases = {
     {"FileReadOnly",
@@ -58,9 +68,49 @@ const std::vector<ReadOnlyCase> kCases = {
          const perms readable = perms::owner_all | perms::group_read | perms::others_read;
          fs::permissions(f.db.parent_path(), readable | perms::group_exec | perms::others_exec);
          fs::permissions(f.db, perms::owner_read | perms::owner_write | perms::group_read | perms::others_read);
-         return "the settings file " + f.db.string() + " is read-only";
+         return "the settings folder " + f.db.parent_path().string() + " belongs to another user";
      },
-     true, true},
+     false, true, true},
+    {"FolderOfAnotherUser",
+     [](const Fixture& f, fs::path&) {
+         GiveAway(f.db.parent_path());
+         return "the settings folder " + f.db.parent_path().string() + " belongs to another user";
+     },
+     false, true},
+    {"FileOfAnotherUser",
+     [](const Fixture& f, fs::path&) {
+         GiveAway(f.db);
+         return "the settings file " + f.db.string() + " belongs to another user";
+     },
+     false, true},
+    {"SideFileOfAnotherUser",
+     [](const Fixture& f, fs::path&) {
+         const fs::path wal = f.db.string() + "-wal";
+         WriteBytes(wal, "");
+         GiveAway(wal);
+         return "the settings file " + wal.string() + " belongs to another user";
+     },
+     false, true},
+    {"FolderWritableByOthers",
+     [](const Fixture& f, fs::path&) {
+         fs::permissions(f.db.parent_path(), fs::perms::all);
+         return "the settings folder " + f.db.parent_path().string() + " can be written by other users";
+     },
+     false},
+    {"FileWritableByOthers",
+     [](const Fixture& f, fs::path&) {
+         using fs::perms;
+         fs::permissions(f.db, perms::owner_read | perms::owner_write | perms::group_write | perms::others_write);
+         return "the settings file " + f.db.string() + " can be written by other users";
+     },
+     false},
+    {"FileIsALink",
+     [](const Fixture& f, fs::path&) {
+         fs::rename(f.db, f.folder / "real.db");
+         fs::create_symlink(f.folder / "real.db", f.db);
+         return "the settings file " + f.db.string() + " is a link";
+     },
+     false},
 };
 
 void PrintTo(const ReadOnlyCase& c, std::ostream* out) { *out << c.name; }
@@ -69,7 +119,7 @@ class SettingsReadOnly : public StoreFolder, public ::testing::WithParamInterfac
 
 TEST_P(SettingsReadOnly, ReadsTheStoreAndRefusesSavesWithOneMessage) {
     const ReadOnlyCase& c = GetParam();
-    if (c.needsRoot && ::getuid() != 0) GTEST_SKIP() << "needs root to run the worker as another user";
+    if (c.needsRoot && ::getuid() != 0) GTEST_SKIP() << "needs root to act as another user";
     vb::SaveSetting("Talmor", "Test", "Kept", "stored");
     LeaveStore();
     vb::GetSetting("Talmor", "Test", "x");  // this process holds no connection to the store
@@ -80,7 +130,7 @@ TEST_P(SettingsReadOnly, ReadsTheStoreAndRefusesSavesWithOneMessage) {
     UseStore(db);
 
     const WorkerResult result = RunWorker("get Kept\nsave Kept changed\nsave Other x\nget Kept\nget Other",
-                                          c.needsRoot ? std::optional<uid_t>(kNobody) : std::nullopt);
+                                          c.workerIsOther ? std::optional<uid_t>(kNobody) : std::nullopt);
     const std::string kept = c.keepsValues ? "Kept=stored\n" : "Kept=(none)\n";
     EXPECT_EQ(result.output, kept + "box: Settings cannot be saved: " + reason + ".\n" +
                                  "save Kept: error 75 Settings store: " + reason + "\n" +
