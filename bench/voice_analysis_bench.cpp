@@ -52,7 +52,7 @@ void BM_PitchAnalysisCore(benchmark::State& state) {
     Array<double> a = Array<double>::Vector(1, int32_t(x.size()));
     a.Cells() = std::move(x);
     const auto m = std::make_shared<clsMatrix>()->SetRealAll(std::move(a));
-    for (auto _ : state) benchmark::DoNotOptimize(ModDynAnalise::PitchAnalysisCore(*m, 22050, 4410));
+    for (auto _ : state) benchmark::DoNotOptimize(PitchAnalysisCore(*m, 22050, 4410));
     state.counters["audio_s"] = benchmark::Counter(kSeconds * double(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PitchAnalysisCore)->Unit(benchmark::kMillisecond)->UseRealTime();

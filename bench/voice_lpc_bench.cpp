@@ -30,12 +30,12 @@ struct Analysed {
     std::shared_ptr<clsMatrix> x, key, track;
 
     Analysed() {
-        std::vector<double> s = synthvoice::SpeechLike(kSeconds, lpc::kRate);
-        s.resize(s.size() - s.size() % lpc::kFrame);
+        std::vector<double> s = synthvoice::SpeechLike(kSeconds, kAnalysisRate);
+        s.resize(s.size() - s.size() % kAnalysisFrame);
         Array<double> a = Array<double>::Vector(1, static_cast<int32_t>(s.size()));
         a.Cells() = std::move(s);
         x = std::make_shared<clsMatrix>()->SetRealAll(std::move(a));
-        const auto res = ModDynAnalise::PitchAnalysisCore(*x, lpc::kRate, 4410);
+        const auto res = PitchAnalysisCore(*x, kAnalysisRate, 4410);
         track = std::dynamic_pointer_cast<clsMatrix>(res->GetArr(1, 1).Object());
         key = std::dynamic_pointer_cast<clsMatrix>(res->GetArr(2, 1).Object());
     }
@@ -47,13 +47,13 @@ const Analysed& Speech() {
 }
 
 double LinearPrediction(const Analysed& s) {
-    const auto parcor = FrameParcor(*PreEmphasis(*s.x, lpc::kSourceEmphasis));
+    const auto parcor = FrameParcor(*PreEmphasis(*s.x, kSourceEmphasis));
     benchmark::DoNotOptimize(PredictionResidual(*s.x, *parcor));
-    return AverageVocalTract(*s.key, *parcor, ReferenceFormantFrequency(0), lpc::kRate);
+    return AverageVocalTract(*s.key, *parcor, ReferenceFormantFrequency(0), kAnalysisRate);
 }
 
 int32_t Marks(const Analysed& s) {
-    const auto initial = InitialPitchMarks(*s.x, *s.key, *s.track, lpc::kFrame);
+    const auto initial = InitialPitchMarks(*s.x, *s.key, *s.track, kAnalysisFrame);
     return PitchMarks(*initial, 10, s.x->size2, 5)->size1;
 }
 

@@ -5,9 +5,10 @@
 
 #include "matrix/core/Conventions.h"
 #include "platform/runtime/VbError.h"
+#include "voice/analysis/AnalysisForm.h"
 
 AnalysisResampler::AnalysisResampler(int64_t frames, int32_t rate, bool severalChannels) : n_(frames) {
-    const double a = double(kRate) / rate;
+    const double a = double(kAnalysisRate) / rate;
     step_ = 1 / a;
     const double count = severalChannels ? std::floor(a * double(n_ - 1) + 1) : matrix::RoundHalfEven(double(n_) * a);
     if (!(count < 2147483648.0)) vb::Raise(vb::Overflow);

@@ -5,16 +5,12 @@
 // output and the block being read.
 #pragma once
 
-#include "voice/analysis/AnalysisForm.h"
 #include <cstdint>
 #include <span>
 #include <vector>
 
 class AnalysisResampler {
 public:
-    static constexpr int32_t kRate = analysis::kRate;
-    static constexpr int32_t kFrame = analysis::kFrame;  // samples of one analysis frame
-
     // `frames` samples at `rate` (above 0) will be fed; `severalChannels` chooses the output length
     // of a recording of several channels.
     AnalysisResampler(int64_t frames, int32_t rate, bool severalChannels);

@@ -121,10 +121,10 @@ ClipRepairResult Repair(WaveFileIO& io, const WaveSourceInfo& src, const std::st
 
 ClipRepairSizes ClipRepairSizesFor(int32_t rate) {
     ClipRepairSizes z;
-    z.N = analysis::FrameAt(rate);
+    z.N = FrameAt(rate);
     z.LongestRun = matrix::ToLongHalfEven(z.N / 3.0);
     z.L = z.LongestRun + z.N;
-    z.Order = analysis::SamplesAt(rate, 12);
+    z.Order = SamplesAt(rate, 12);
     return z;
 }
 

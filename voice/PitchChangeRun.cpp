@@ -31,10 +31,10 @@ Array<int16_t> OutputBlock(int channels, int32_t frames) {
 }  // namespace
 
 PitchChangeSizes PitchChangeSizesFor(int32_t rate, int32_t frames) {
-    if (rate < 0 || rate > INT32_MAX / analysis::kFrame) vb::Raise(vb::Overflow);  // rate * 220 is a 32-bit product
+    if (rate < 0 || rate > INT32_MAX / kAnalysisFrame) vb::Raise(vb::Overflow);  // rate * 220 is a 32-bit product
     PitchChangeSizes s;
-    s.N = To16(analysis::FrameAt(rate));
-    s.b = To16(analysis::SamplesAt(rate, 5));
+    s.N = To16(FrameAt(rate));
+    s.b = To16(SamplesAt(rate, 5));
     s.L = kFramesPerBlock * static_cast<int32_t>(s.N);
     s.B = s.L > 0 ? To16(frames / s.L) : 0;
     return s;
@@ -55,7 +55,7 @@ std::string PitchChangeRefusal(const WaveSourceInfo& source, double Q_P) {
     const std::string cannot = "Cannot change the pitch of this file: ";
     if (const std::string reason = UnreadableSourceReason(source); !reason.empty()) return cannot + reason;
     if (source.Rate <= 2205) return cannot + "its sample rate must be above 2205 Hz.";
-    if (static_cast<int64_t>(source.Rate) * analysis::kFrame / analysis::kRate > kLargestFrame) {
+    if (static_cast<int64_t>(source.Rate) * kAnalysisFrame / kAnalysisRate > kLargestFrame) {
         return cannot + "its sample rate is too high.";
     }
     const PitchChangeSizes sizes = PitchChangeSizesFor(source.Rate, 0);

@@ -309,7 +309,7 @@ private:
 std::shared_ptr<clsMatrix> ResampleTo22050(std::shared_ptr<clsMatrix>& x, int32_t fs);
 // The pitch analysis of a WAV file as the facade runs it: read, brought to the analysis form (a
 // target also cut to its voiced part of 300 to 500 frames) and analysed at 22050 samples per
-// second (the 4 x 1 result of ModDynAnalise::PitchAnalysisCore). nullptr when refused, with
+// second (the 4 x 1 result of PitchAnalysisCore). nullptr when refused, with
 // `message` saying why (empty for a target whose voiced part is too short).
 std::shared_ptr<clsVariant> AnalysePitchFile(const std::string& FileName, bool target, std::string& message);
 

@@ -47,7 +47,7 @@ std::string TargetTooShort(const std::string& file) {
 
 std::shared_ptr<clsMatrix> Coefficients(const clsMatrix& emphasised, const std::string& file) {
     auto parcor = FrameParcor(emphasised);
-    if (!parcor || parcor->size1 != lpc::kOrder) Fail("The linear-prediction analysis of \"" + file + "\" failed.");
+    if (!parcor || parcor->size1 != kPredictorOrder) Fail("The linear-prediction analysis of \"" + file + "\" failed.");
     return parcor;
 }
 
@@ -78,14 +78,15 @@ bool TalmorFunctions::LPCAnalysis(FacadeWindow& Frm) {
         }
         const auto x = ReadForAnalysis(file, header);
         if (f.SoundDP == 0) Fail("The pitch analysis of \"" + file + "\" found no voiced sound to analyse.");
-        auto p = PreEmphasis(*x, lpc::kSourceEmphasis);
+        auto p = PreEmphasis(*x, kSourceEmphasis);
         progress.Percent(13);
         f.SoundParcor = Coefficients(*p, file);
         p.reset();
         progress.Percent(73);
         f.SoundSource = Residual(*x, *f.SoundParcor, file);
         progress.Percent(80);
-        f.SoundVT = AverageVocalTract(*f.SoundKey, *f.SoundParcor, ReferenceFormantFrequency(f.SoundGender), lpc::kRate);
+        f.SoundVT =
+            AverageVocalTract(*f.SoundKey, *f.SoundParcor, ReferenceFormantFrequency(f.SoundGender), kAnalysisRate);
         if (f.SoundVT == 0) Fail(NoVocalTract(file));
         progress.Percent(95);
         return true;
@@ -108,19 +109,19 @@ bool TalmorFunctions::TargetLPCAnal(FacadeWindow& Frm) {
         }
         auto x = ReadForAnalysis(file, header);
         progress.Percent(13);
-        x = ModDynAnalise::ClassifyTargetFrames(*x, lpc::kFrame);
-        if (!x || analysis::VectorLength(*x) < lpc::kShortestTarget) Fail(TargetTooShort(file));
-        const auto p = PreEmphasis(*x, lpc::kTargetEmphasis);
+        x = ClassifyTargetFrames(*x, kAnalysisFrame);
+        if (!x || VectorLength(*x) < kShortestTarget) Fail(TargetTooShort(file));
+        const auto p = PreEmphasis(*x, kTargetEmphasis);
         progress.Percent(30);
         auto c = Coefficients(*p, file);
         progress.Percent(73);
         f.TargetSource = Residual(*x, *c, file);
         progress.Percent(80);
         // Only the whole frames of the cut take part in the vocal-tract value.
-        const int32_t frames = x->size2 / lpc::kFrame;
-        if (c->size2 > frames) c = c->OutMatrix(1, 1, lpc::kOrder, frames);
+        const int32_t frames = x->size2 / kAnalysisFrame;
+        if (c->size2 > frames) c = c->OutMatrix(1, 1, kPredictorOrder, frames);
         // A target without a vocal-tract value would leave 0 for the voice imitation to divide by.
-        f.TargetVT = AverageVocalTract(*f.TargetKey, *c, ReferenceFormantFrequency(f.TargetGender), lpc::kRate);
+        f.TargetVT = AverageVocalTract(*f.TargetKey, *c, ReferenceFormantFrequency(f.TargetGender), kAnalysisRate);
         if (f.TargetVT == 0) Fail(NoVocalTract(file));
         progress.Percent(95);
         return true;

@@ -28,12 +28,12 @@ vb::ProgressBar* gMainBar = nullptr;
 // Column c of a frames x channels matrix as one row.
 std::shared_ptr<clsMatrix> ChannelRow(const clsMatrix& samples, int32_t c) {
     const auto from = samples.Cells().data() + static_cast<size_t>(c - 1) * static_cast<size_t>(samples.size1);
-    return synthesis::RowOf({from, static_cast<size_t>(samples.size1)});
+    return CopiedRow({from, static_cast<size_t>(samples.size1)});
 }
 
 // Two rows cut to the shorter one's length, as frames x 2 (column 1 from a).
 std::shared_ptr<clsMatrix> Interleaved(const clsMatrix& a, const clsMatrix& b) {
-    const std::span<const double> sa = synthesis::VectorCells(a), sb = synthesis::VectorCells(b);
+    const std::span<const double> sa = VectorCells(a), sb = VectorCells(b);
     const size_t n = std::min(sa.size(), sb.size());
     auto x = std::make_shared<clsMatrix>();
     x->Initial_matrix(static_cast<int32_t>(n), 2);
@@ -67,7 +67,7 @@ bool TalmorFunctions::RunNoteOld(OperationProgress& progress) {
     const int32_t Fs = source.SampleRate;
     const int32_t channels = source.Channels;
     if (channels > 2) throw Refusal(kCannot + "only one or two channels can be processed.");
-    const int32_t N = analysis::FrameAt(Fs);
+    const int32_t N = FrameAt(Fs);
     if (f.Q_P == 0) f.Q_P = 1;
     if (!(f.Q_P >= 0.125 && f.Q_P <= 8)) {
         char ratio[32];
@@ -75,7 +75,7 @@ bool TalmorFunctions::RunNoteOld(OperationProgress& progress) {
         throw Refusal("Cannot change the pitch by the period ratio " + std::string(ratio) +
                       ": the ratio must lie between 0.125 and 8.");
     }
-    const int32_t step = analysis::SamplesAt(Fs, 5);
+    const int32_t step = SamplesAt(Fs, 5);
     if (step < 1) throw Refusal(kCannot + "its sample rate must be above 2205 Hz.");
     const clsMatrix& samples = *source.samples;
     const int32_t frames = channels == 2 ? samples.size1 : Length(samples);

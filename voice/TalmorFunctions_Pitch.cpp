@@ -18,15 +18,12 @@
 
 namespace {
 
-using analysis::kFrame;
-using analysis::kRate;
-
 constexpr int16_t kPitchProgress = 12;
 
 // The first n samples of a row.
 std::shared_ptr<clsMatrix> FirstSamples(const clsMatrix& row, int32_t n) {
     const std::vector<double>& c = row.Cells();
-    return analysis::RowOf(std::vector<double>(c.begin(), c.begin() + n));
+    return RowOf(std::vector<double>(c.begin(), c.begin() + n));
 }
 
 std::shared_ptr<clsMatrix> Cell(const clsVariant& res, int32_t i) {
@@ -42,9 +39,9 @@ std::shared_ptr<clsMatrix> ResampleTo22050(std::shared_ptr<clsMatrix>& x, int32_
         // every column would give it.
         AnalysisResampler first(x->size1, fs, true);
         first.Feed({x->Cells().data(), static_cast<size_t>(x->size1)});
-        x = analysis::RowOf(first.Take());
+        x = RowOf(first.Take());
     } else if (fs > 0 && !x->Cells().empty()) {
-        const std::shared_ptr<clsMatrix> y = x->Compression_ExpansionPrec(double(kRate) / fs);
+        const std::shared_ptr<clsMatrix> y = x->Compression_ExpansionPrec(double(kAnalysisRate) / fs);
         if (y && !y->Cells().empty() && !matrix::IsFailureMarker(y.get())) x = y;
     }
     // The first channel: the first column of frames x channels (its transpose's first row), or the
@@ -59,9 +56,9 @@ std::shared_ptr<clsMatrix> ResampleTo22050(std::shared_ptr<clsMatrix>& x, int32_
             first.reserve(size_t(x->size2));
             for (size_t j = 0; j < size_t(x->size2); ++j) first.push_back(c[j * rows]);
         }
-        x = analysis::RowOf(std::move(first));
+        x = RowOf(std::move(first));
     }
-    const int32_t keep = x->size2 - x->size2 % kFrame;
+    const int32_t keep = x->size2 - x->size2 % kAnalysisFrame;
     if (keep < x->size2) x = FirstSamples(*x, keep);
     return x;
 }
@@ -76,12 +73,12 @@ std::shared_ptr<clsVariant> AnalysePitchFile(const std::string& FileName, bool t
         }
         std::shared_ptr<clsMatrix> x = ReadAnalysisForm(FileName, header);
         if (target) {
-            x = ModDynAnalise::ClassifyTargetFrames(*x, kFrame);
-            const int32_t keep = x->size2 - x->size2 % kFrame;
-            if (keep < analysis::kShortestTarget) return nullptr;  // too short a voiced part: no message
+            x = ClassifyTargetFrames(*x, kAnalysisFrame);
+            const int32_t keep = x->size2 - x->size2 % kAnalysisFrame;
+            if (keep < kShortestTarget) return nullptr;  // too short a voiced part: no message
             x = FirstSamples(*x, keep);
         }
-        std::shared_ptr<clsVariant> res = ModDynAnalise::PitchAnalysisCore(*x, kRate, analysis::kDecimationRate);
+        std::shared_ptr<clsVariant> res = PitchAnalysisCore(*x, kAnalysisRate, kDecimationRate);
         if (!res) message = "\"" + FileName + "\" is too short for the pitch analysis: it needs at least 60 ms of sound.";
         return res;
     } catch (const std::exception& e) {

@@ -19,10 +19,6 @@ namespace {
 
 const std::string kCannot = "The voice imitation cannot run: ";
 
-using analysis::kFrame;
-using analysis::kOrder;
-using analysis::kRate;
-
 using Refusal = FacadeRefusal;
 
 bool NoCells(const std::shared_ptr<clsMatrix>& m) { return !m || m->Cells().empty(); }
@@ -52,9 +48,9 @@ bool MarksFit(const std::shared_ptr<clsMatrix>& marks, const std::shared_ptr<cls
 
 void TalmorFunctions::CheckImitationInputs() const {
     if (Rows(f.SoundKey) < 1 || f.SoundKey->size2 < 3) throw Refusal(kCannot + "the source has no key table.");
-    const int32_t frame = synthesis::KeyFrameLength(*f.SoundKey);
-    if (frame != kFrame) throw Refusal(kCannot + "the source's key table is not one of 220-sample frames.");
-    if (NoCells(f.SoundParcor) || (f.SoundParcor->size1 != kOrder && f.SoundParcor->size2 != kOrder))
+    const int32_t frame = KeyFrameLength(*f.SoundKey);
+    if (frame != kAnalysisFrame) throw Refusal(kCannot + "the source's key table is not one of 220-sample frames.");
+    if (NoCells(f.SoundParcor) || (f.SoundParcor->size1 != kPredictorOrder && f.SoundParcor->size2 != kPredictorOrder))
         throw Refusal(kCannot + "the source has no reflection coefficients.");
     if (NoCells(f.SoundPitchStory)) throw Refusal(kCannot + "the source has no pitch track.");
     if (NoCells(f.SoundSource)) throw Refusal(kCannot + "the source has no residual.");
@@ -101,7 +97,7 @@ bool TalmorFunctions::RunSynthesis(FacadeWindow& Frm, OperationProgress& progres
     // The source's analysis as the synthesis reads it: the pitch track a column, the
     // coefficients one column of 24 per frame, the first two and last two frames unvoiced.
     if (f.SoundPitchStory->size1 < f.SoundPitchStory->size2) f.SoundPitchStory = f.SoundPitchStory->Transpose();
-    if (f.SoundParcor->size1 != kOrder) f.SoundParcor = f.SoundParcor->Transpose();
+    if (f.SoundParcor->size1 != kPredictorOrder) f.SoundParcor = f.SoundParcor->Transpose();
     const int32_t n = f.SoundKey->size1;
     for (int32_t row : {1, 2, n - 1, n})
         if (row >= 1 && row <= n) f.SoundKey->Real(row, 3, 0.0);
@@ -127,29 +123,29 @@ bool TalmorFunctions::RunSynthesis(FacadeWindow& Frm, OperationProgress& progres
     MakeRow(y);
     const int32_t L = y->size2;
     const int32_t P = f.SoundParcor->size2;
-    if (L < kFrame * P) {
-        if (L < kFrame) throw Refusal(kCannot + "the excitation is shorter than one frame.");
-        f.SoundParcor = synthesis::ColumnsOf(*f.SoundParcor, 1, L / kFrame);
-    } else if (L > kFrame * P) {
-        y = synthesis::RowOf(synthesis::VectorCells(*y).first(static_cast<size_t>(kFrame) * P));
+    if (L < kAnalysisFrame * P) {
+        if (L < kAnalysisFrame) throw Refusal(kCannot + "the excitation is shorter than one frame.");
+        f.SoundParcor = ColumnsOf(*f.SoundParcor, 1, L / kAnalysisFrame);
+    } else if (L > kAnalysisFrame * P) {
+        y = CopiedRow(VectorCells(*y).first(static_cast<size_t>(kAnalysisFrame) * P));
     }
     if (progress.StopAsked()) return false;
 
     auto state = std::make_shared<clsMatrix>();
     state->Initial_matrix(1, 72);
-    std::shared_ptr<clsMatrix> out = y->Parcor_Direct(f.SoundParcor, *state, f.TargetVT / f.SoundVT, kFrame);
+    std::shared_ptr<clsMatrix> out = y->Parcor_Direct(f.SoundParcor, *state, f.TargetVT / f.SoundVT, kAnalysisFrame);
     if (!out) throw Refusal(kCannot + "the source's vocal tract cannot be scaled to the target's.");
-    std::fill_n(out->Cells().begin(), std::min<size_t>(2 * kFrame, out->Cells().size()), 0.0);
+    std::fill_n(out->Cells().begin(), std::min<size_t>(2 * kAnalysisFrame, out->Cells().size()), 0.0);
     progress.Percent(78);
     if (progress.StopAsked()) return false;
 
     out = out->TimesNum(1.5);
-    out = out->Hanning_Normaliz(*out, 500, kRate);
+    out = out->Hanning_Normaliz(*out, 500, kAnalysisRate);
     progress.Percent(97);
 
     // A generated name is not stored back: OutFileName stays empty.
     const std::string name = f.OutFileName.empty() ? NewResultName("Synthsize") : f.OutFileName;
-    WriteResultWav(out, kRate, header.Bits, name);
+    WriteResultWav(out, kAnalysisRate, header.Bits, name);
     progress.Percent(100);
     return true;
 }

@@ -69,7 +69,7 @@ int16_t TalmorFunctions::PsolaTransform(FacadeWindow& Frm) {
 
         const VoiceSourceHeader header = CheckedSource(f.InFileName, kPsolaMemory);
         const int32_t fs = header.Rate;
-        const int32_t N = analysis::FrameAt(fs);
+        const int32_t N = FrameAt(fs);
 
         if (!f.SoundKey || f.SoundKey->size1 == 0) {
             PitchAnalysis(Frm);
@@ -83,9 +83,9 @@ int16_t TalmorFunctions::PsolaTransform(FacadeWindow& Frm) {
         const clsMatrix& x = *source;
         std::shared_ptr<clsMatrix> key = f.SoundKey;
         std::shared_ptr<clsMatrix> track = f.SoundPitchStory;
-        if (fs != analysis::kRate) {
+        if (fs != kAnalysisRate) {
             track = track->CopyObject();
-            for (double& period : track->Cells()) period *= fs / double(analysis::kRate);
+            for (double& period : track->Cells()) period *= fs / double(kAnalysisRate);
         }
         const int32_t F = (x.size2 - x.size2 % N) / N;
         if (key->size1 > F) {
@@ -97,7 +97,7 @@ int16_t TalmorFunctions::PsolaTransform(FacadeWindow& Frm) {
         std::shared_ptr<clsMatrix> marks = InitialPitchMarks(x, *key, *track, N);
         progress.Percent(14);
         if (marks->size1 < 2) throw Refusal("Cannot transform the voice: the source is too short for its pitch marks.");
-        marks = PitchMarks(*marks, analysis::SamplesAt(fs, 10), x.size2, analysis::SamplesAt(fs, 5));
+        marks = PitchMarks(*marks, SamplesAt(fs, 10), x.size2, SamplesAt(fs, 5));
         progress.Percent(19);
         const std::shared_ptr<clsMatrix> y = PsolaScaleMarks(x, *track, *marks, 1.0, f.Q_P, f.Q_VT, N);
         source.reset();
@@ -136,22 +136,22 @@ bool TalmorFunctions::LPCTransform(FacadeWindow& Frm) {
         std::shared_ptr<clsMatrix> P = f.SoundParcor;
         if (f.Nasality > 1) P = StretchVoicedTract(*f.SoundParcor, *f.SoundKey, f.Nasality);
         const double Q_T = RoundHalfEven(25 * f.Q_VT / f.Q_P) / 25;
-        std::shared_ptr<clsMatrix> y = ScaledTractFiltering(*f.SoundSource, P, state, Q_T, analysis::kFrame);
+        std::shared_ptr<clsMatrix> y = ScaledTractFiltering(*f.SoundSource, P, state, Q_T, kAnalysisFrame);
         if (!y || y->size1 == 0)
             throw Refusal("Cannot transform the voice: its analysis does not fit its residual.");
         progress.Percent(50);
-        y = SolaStretchWhole(std::move(y->Cells()), 1 / f.Q_P, analysis::kFrame, 147, 5);
+        y = SolaStretchWhole(std::move(y->Cells()), 1 / f.Q_P, kAnalysisFrame, 147, 5);
         progress.Percent(80);
         y = y->Compression_ExpansionPrec(f.Q_P);
         progress.Percent(90);
         if (f.Hoarse > 0) {
             const int32_t n = y->size2;
-            if (n % analysis::kFrame != 0) y = analysis::MatrixOf(1, n - n % analysis::kFrame, y->Cells());
-            y = AddHoarseNoise(y, f.Hoarse, analysis::kFrame);
+            if (n % kAnalysisFrame != 0) y = MatrixOf(1, n - n % kAnalysisFrame, y->Cells());
+            y = AddHoarseNoise(y, f.Hoarse, kAnalysisFrame);
         }
         for (double& v : y->Cells()) v *= 1.6;
         if (f.OutFileName.empty()) f.OutFileName = NewResultName("LPCTrans");
-        y = y->Compression_ExpansionPrec(Fs / double(analysis::kRate));
+        y = y->Compression_ExpansionPrec(Fs / double(kAnalysisRate));
         WriteResultWav(y, Fs, header.Bits, f.OutFileName);
         progress.Percent(100);
         return true;

@@ -15,6 +15,7 @@
 #include "platform/runtime/VbError.h"
 #include "voice/AnalysisResampler.h"
 #include "voice/analysis/AnalysisCells.h"
+#include "voice/analysis/AnalysisForm.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ std::string VoiceSourceRefusal(const std::string& file, const VoiceMemoryUse& us
     if (seconds > kLongestVoiceMinutes * 60.0)
         return "it lasts " + std::to_string(static_cast<int64_t>(seconds / 60)) + " minutes; at most " +
                std::to_string(kLongestVoiceMinutes) + " minutes can be processed.";
-    const double need = use.PerAnalysisSample * seconds * AnalysisResampler::kRate + use.PerSourceSample * double(frames);
+    const double need = use.PerAnalysisSample * seconds * kAnalysisRate + use.PerSourceSample * double(frames);
     if (std::string shortfall = MemoryShortfall(need); !shortfall.empty()) return shortfall;
     header.Rate = r.rate;
     header.Channels = r.Channels;
@@ -84,13 +85,13 @@ std::shared_ptr<clsMatrix> ReadVoiceChannel(const std::string& file, const Voice
     std::vector<double> x;
     x.reserve(static_cast<size_t>(header.Frames));
     ForEachBlock(file, header, [&](std::span<const double> block) { x.insert(x.end(), block.begin(), block.end()); });
-    return analysis::RowOf(std::move(x));
+    return RowOf(std::move(x));
 }
 
 std::shared_ptr<clsMatrix> ReadAnalysisForm(const std::string& file, const VoiceSourceHeader& header) {
     AnalysisResampler resampler(header.Frames, header.Rate, header.Channels > 1);
     ForEachBlock(file, header, [&](std::span<const double> block) { resampler.Feed(block); });
     std::vector<double> y = resampler.Take();
-    y.resize(y.size() - y.size() % AnalysisResampler::kFrame);
-    return analysis::RowOf(std::move(y));
+    y.resize(y.size() - y.size() % kAnalysisFrame);
+    return RowOf(std::move(y));
 }

@@ -57,14 +57,14 @@ TEST(LinearPrediction, OneColumnPerFrameAndOneResidualValuePerSample) {
     synthvoice::Voice v;
     v.Seconds = 0.5;
     const auto x = RowOf(synthvoice::Synthesize(v));
-    const int32_t n = x->size2 - x->size2 % lpc::kFrame;
+    const int32_t n = x->size2 - x->size2 % kAnalysisFrame;
     const auto cut = x->OutMatrix(1, 1, 1, n);
     for (int32_t length : {n, n - 100}) {
         const auto signal = cut->OutMatrix(1, 1, 1, length);
-        const auto parcor = FrameParcor(*PreEmphasis(*signal, lpc::kSourceEmphasis));
+        const auto parcor = FrameParcor(*PreEmphasis(*signal, kSourceEmphasis));
         ASSERT_TRUE(parcor);
-        EXPECT_EQ(parcor->size1, lpc::kOrder);
-        EXPECT_EQ(parcor->size2, (length + lpc::kFrame - 1) / lpc::kFrame);
+        EXPECT_EQ(parcor->size1, kPredictorOrder);
+        EXPECT_EQ(parcor->size2, (length + kAnalysisFrame - 1) / kAnalysisFrame);
         const auto residual = PredictionResidual(*signal, *parcor);
         ASSERT_TRUE(residual);
         EXPECT_EQ(residual->size1, 1);
@@ -80,19 +80,19 @@ TEST(LinearPrediction, TheResidualIsThePredictionErrorOfTheVoice) {
     v.Pitch = synthvoice::Vibrato(130, 0.04, 5);
     const std::vector<double> samples = synthvoice::Synthesize(v);
     const auto x = RowOf(samples);
-    const auto parcor = FrameParcor(*PreEmphasis(*x, lpc::kSourceEmphasis));
+    const auto parcor = FrameParcor(*PreEmphasis(*x, kSourceEmphasis));
     ASSERT_TRUE(parcor);
     const auto residual = PredictionResidual(*x, *parcor);
     ASSERT_TRUE(residual);
     const auto& e = residual->Cells();
     std::vector<double> y(samples.size(), 0.0);
-    const auto wholeFrames = static_cast<int32_t>(samples.size() / lpc::kFrame);
+    const auto wholeFrames = static_cast<int32_t>(samples.size() / kAnalysisFrame);
     double energyX = 0, energyE = 0, worst = 0;
     for (size_t t = 0; t < samples.size(); ++t) {
-        std::vector<double> k(lpc::kOrder);
+        std::vector<double> k(kPredictorOrder);
         // The samples after the last whole frame go with that frame.
-        const int32_t frame = std::min(static_cast<int32_t>(t / lpc::kFrame) + 1, wholeFrames);
-        for (int32_t i = 1; i <= lpc::kOrder; ++i) k[static_cast<size_t>(i - 1)] = parcor->Real(i, frame);
+        const int32_t frame = std::min(static_cast<int32_t>(t / kAnalysisFrame) + 1, wholeFrames);
+        for (int32_t i = 1; i <= kPredictorOrder; ++i) k[static_cast<size_t>(i - 1)] = parcor->Real(i, frame);
         std::vector<double> a;
         ParcorToLpc(k, a);
         double s = e[t];

@@ -188,7 +188,7 @@ TEST_F(OnNoteOldTest, TwoChannelProgressAndTheShorterChannelsLength) {
     std::vector<std::vector<double>> alone;
     for (int c = 0; c < 2; ++c) {
         const auto from = source.samples->Cells().begin() + c * source.samples->size1;
-        const auto row = synthesis::RowOf(std::vector<double>(from, from + source.samples->size1));
+        const auto row = CopiedRow(std::vector<double>(from, from + source.samples->size1));
         const auto y = SolaStretch(*row, 1 / 0.85, 220, 147, 5)->Compression_ExpansionPrec(0.85);
         shorter = std::min(shorter, static_cast<size_t>(y->size2));
         alone.emplace_back(y->Cells().begin(), y->Cells().end());

@@ -12,8 +12,6 @@
 #include "matrix/scalar/clsVariant.h"
 #include "tests/voice/SyntheticVoice.h"
 
-using namespace ModDynAnalise;
-
 namespace {
 
 std::shared_ptr<clsMatrix> RowOf(std::vector<double> v) {

@@ -10,8 +10,6 @@
 
 #include "matrix/real/clsMatrix.h"
 
-using namespace ModDynAnalise;
-
 namespace {
 
 // Vectors live in shared objects, as the library's members hand them out.

@@ -83,9 +83,9 @@ TEST(RunEnd, EqualClassesContinueAChangeEndsTheRun) {
         int32_t start, last, end;
     };
     for (const Case c : {Case{1, 7, 2}, Case{3, 7, 5}, Case{6, 7, 6}, Case{7, 7, 7}, Case{3, 4, 4}}) {
-        EXPECT_EQ(synthesis::RunEnd(*key, c.start, c.last), c.end) << c.start << ".." << c.last;
+        EXPECT_EQ(RunEnd(*key, c.start, c.last), c.end) << c.start << ".." << c.last;
     }
-    EXPECT_EQ(synthesis::KeyFrameLength(*key), 10);
+    EXPECT_EQ(KeyFrameLength(*key), 10);
 }
 
 TEST(SynthStretch, RateOneCutsFramesAndWrapsAtTheTargetsEnd) {

@@ -18,7 +18,7 @@
 
 namespace synthfix {
 
-inline std::shared_ptr<clsMatrix> Row(const std::vector<double>& v) { return synthesis::RowOf(v); }
+inline std::shared_ptr<clsMatrix> Row(const std::vector<double>& v) { return CopiedRow(v); }
 
 inline std::shared_ptr<clsMatrix> Column(const std::vector<double>& v) {
     auto m = std::make_shared<clsMatrix>();

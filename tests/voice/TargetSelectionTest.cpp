@@ -7,7 +7,6 @@
 #include "matrix/real/clsMatrix.h"
 #include "tests/voice/SyntheticVoice.h"
 
-using namespace ModDynAnalise;
 using namespace synthvoice;
 
 namespace {

@@ -31,16 +31,16 @@ std::vector<synthvoice::Formant> Tube(double length) {
 // The vocal-tract value of a voice of the given tract and pitch contour, all frames voiced.
 double Estimate(double length, synthvoice::Contour pitch, int32_t gender) {
     synthvoice::Voice v;
-    v.Rate = lpc::kRate;
+    v.Rate = kAnalysisRate;
     v.Seconds = 1.0;
     v.Pitch = std::move(pitch);
     v.Formants = Tube(length);
     auto x = analysis_test::RowOf(synthvoice::Synthesize(v));
-    const auto parcor = FrameParcor(*PreEmphasis(*x, lpc::kSourceEmphasis));
+    const auto parcor = FrameParcor(*PreEmphasis(*x, kSourceEmphasis));
     EXPECT_TRUE(parcor);
     if (!parcor) return 0;
     const auto key = analysis_test::KeyTable(std::vector<double>(static_cast<size_t>(parcor->size2), 1.0));
-    return AverageVocalTract(*key, *parcor, ReferenceFormantFrequency(gender), lpc::kRate);
+    return AverageVocalTract(*key, *parcor, ReferenceFormantFrequency(gender), kAnalysisRate);
 }
 
 TEST(VocalTractEstimate, FollowsTheLengthOfASyntheticTract) {

@@ -46,7 +46,7 @@ protected:
 
 // The median pitch period over the voiced frames of a signal at 22050 Hz, by the pitch analysis.
 double MedianVoicedPeriod(const clsMatrix& x) {
-    const auto analysis = ModDynAnalise::PitchAnalysisCore(x, 22050, 4410);
+    const auto analysis = PitchAnalysisCore(x, 22050, 4410);
     if (!analysis) return 0;
     const auto track = std::dynamic_pointer_cast<clsMatrix>(analysis->Real(1, 1).Object());
     const auto key = std::dynamic_pointer_cast<clsMatrix>(analysis->Real(2, 1).Object());

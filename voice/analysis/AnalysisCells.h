@@ -10,8 +10,6 @@
 
 #include "matrix/real/clsMatrix.h"
 
-namespace analysis {
-
 // Cell (i, j) of a matrix in either storage shape, 0 outside it.
 inline double CellOrZero(const clsMatrix& m, int32_t i, int32_t j) {
     if (i < 1 || j < 1 || i > m.size1 || j > m.size2) return 0;
@@ -40,5 +38,3 @@ inline std::shared_ptr<clsMatrix> RowOf(std::vector<double> cells) {
     m->SetRealAll(std::move(a));
     return m;
 }
-
-}  // namespace analysis

@@ -32,13 +32,13 @@ double ReferenceFormantFrequency(int32_t genderCode) {
 }
 
 std::shared_ptr<clsMatrix> FrameParcor(const clsMatrix& emphasised) {
-    int32_t window = lpc::kWindow;
-    int32_t shift = lpc::kFrame;
-    return emphasised.Parcor_Burg1(lpc::kOrder, &window, &shift);
+    int32_t window = kLpcWindow;
+    int32_t shift = kAnalysisFrame;
+    return emphasised.Parcor_Burg1(kPredictorOrder, &window, &shift);
 }
 
 std::shared_ptr<clsMatrix> PredictionResidual(const clsMatrix& x, const clsMatrix& parcor) {
     auto history = std::make_shared<clsMatrix>();
-    history->Initial_matrix(lpc::kHistory, 1);
-    return x.Parcor_Resid(parcor, *history, lpc::kFrame);
+    history->Initial_matrix(kLpcHistory, 1);
+    return x.Parcor_Resid(parcor, *history, kAnalysisFrame);
 }

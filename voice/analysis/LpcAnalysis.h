@@ -12,16 +12,10 @@
 
 class clsMatrix;
 
-namespace lpc {
-using analysis::kFrame;
-using analysis::kOrder;
-using analysis::kRate;
-using analysis::kShortestTarget;
-constexpr int32_t kWindow = 3 * kFrame;
-constexpr int32_t kHistory = 5 * kOrder;  // zeros before the first sample
+constexpr int32_t kLpcWindow = 3 * kAnalysisFrame;
+constexpr int32_t kLpcHistory = 5 * kPredictorOrder;  // zeros before the first sample
 constexpr double kSourceEmphasis = 0.95;
-constexpr double kTargetEmphasis = 1.0;    // a plain first difference
-}  // namespace lpc
+constexpr double kTargetEmphasis = 1.0;  // a plain first difference
 
 // y(1) = 0 and y(n) = x(n) - a x(n - 1): a row for a one-row x, else a column from x's first
 // column. Returns a new matrix with an empty name; x is not changed.
@@ -31,8 +25,9 @@ std::shared_ptr<clsMatrix> PreEmphasis(const clsMatrix& x, double a);
 // (0: 17.5 cm, 1: 15 cm, 2: 13 cm, any other: 16.2 cm).
 double ReferenceFormantFrequency(int32_t genderCode);
 
-// The Burg reflection coefficients of a (pre-emphasised) signal: kOrder rows, one column per frame
-// of kFrame samples (ceil(length / kFrame) columns). nullptr when the signal is too short.
+// The Burg reflection coefficients of a (pre-emphasised) signal: kPredictorOrder rows, one column
+// per frame of kAnalysisFrame samples (ceil(length / kAnalysisFrame) columns). nullptr when the
+// signal is too short.
 std::shared_ptr<clsMatrix> FrameParcor(const clsMatrix& emphasised);
 
 // The prediction residual of x (one row, one value per sample), frame f filtered with column f of

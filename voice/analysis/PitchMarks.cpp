@@ -12,8 +12,6 @@
 #include "voice/analysis/AnalysisCells.h"
 #include "voice/analysis/VocalTract.h"
 
-using analysis::CellOrZero;
-
 namespace {
 
 struct Mark {
@@ -31,7 +29,7 @@ std::shared_ptr<clsMatrix> ListOf(const std::vector<Mark>& marks, size_t first) 
         cells[i] = marks[first + i].position;
         cells[n + i] = marks[first + i].period;
     }
-    return analysis::MatrixOf(static_cast<int32_t>(n), 2, cells);
+    return MatrixOf(static_cast<int32_t>(n), 2, cells);
 }
 
 // The position (1-based) of the lowest of seg[first - 1 .. last - 1], the first of equal minima;
@@ -90,7 +88,7 @@ double VectorValueClamped(const clsMatrix& v, int32_t f) {
 }  // namespace
 
 std::shared_ptr<clsMatrix> RunPitchMarks(const clsMatrix& seg, const clsMatrix& track, int32_t N, int32_t offset) {
-    const int64_t L = std::min<int64_t>(analysis::VectorLength(seg), static_cast<int64_t>(seg.Cells().size()));
+    const int64_t L = std::min<int64_t>(VectorLength(seg), static_cast<int64_t>(seg.Cells().size()));
     std::vector<double> periods(track.Cells().begin(), track.Cells().end());
     std::vector<Mark> marks;
     AppendRunMarks(seg.Cells().data(), L, periods, N, offset, marks);
@@ -100,7 +98,7 @@ std::shared_ptr<clsMatrix> RunPitchMarks(const clsMatrix& seg, const clsMatrix& 
 std::shared_ptr<clsMatrix> InitialPitchMarks(const clsMatrix& x, const clsMatrix& key, const clsMatrix& track,
                                              int32_t N) {
     const int32_t F = key.size1;
-    const int64_t length = std::min<int64_t>(analysis::VectorLength(x), static_cast<int64_t>(x.Cells().size()));
+    const int64_t length = std::min<int64_t>(VectorLength(x), static_cast<int64_t>(x.Cells().size()));
     auto cls = [&](int32_t f) { return CellOrZero(key, f, 3); };
 
     // The period of the unvoiced frames (the first one's), else of frame 1.
@@ -211,5 +209,5 @@ std::shared_ptr<clsMatrix> PitchMarks(const clsMatrix& marks, int32_t K, int32_t
         cells[r] = static_cast<double>(candidates[r][static_cast<size_t>(path[r] - 1)]);
         cells[static_cast<size_t>(n) + r] = CellOrZero(marks, i, 2);
     }
-    return analysis::MatrixOf(n, 2, cells);
+    return MatrixOf(n, 2, cells);
 }

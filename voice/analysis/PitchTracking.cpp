@@ -9,8 +9,6 @@
 #include "matrix/scalar/clsVariant.h"
 #include "voice/analysis/SignalPrimitives.h"
 
-namespace ModDynAnalise {
-
 namespace {
 
 // Whole numbers round to the nearest, halves to the even neighbour.
@@ -280,5 +278,3 @@ std::shared_ptr<clsVariant> PitchAnalysisCore(const clsMatrix& x, int32_t fs, in
     res->Set_elements_matrix(4, 1, Variant(flag));
     return res;
 }
-
-}  // namespace ModDynAnalise

@@ -14,8 +14,6 @@
 class clsMatrix;
 class clsVariant;
 
-namespace ModDynAnalise {
-
 // The cost of going from candidate k of row t to candidate j of row t + 1 (all 1-based), for
 // rows t = 1..R - 1 with count(t) candidates (count[t - 1]); only the pairs of candidates that
 // exist are kept, and every other pair reads as 0.
@@ -73,5 +71,3 @@ std::shared_ptr<clsMatrix> PitchFrameEstimate(const clsMatrix& d, int32_t rate, 
 // candidate number.
 std::shared_ptr<clsMatrix> PitchCandidatePath(const clsMatrix& cost, const TransitionCosts& trans,
                                               const std::vector<int32_t>& count);
-
-}  // namespace ModDynAnalise

@@ -9,8 +9,6 @@
 #include "matrix/functions/GenericFunctions.h"
 #include "matrix/real/clsMatrix.h"
 
-namespace ModDynAnalise {
-
 namespace {
 
 // Above this many lag-window products the cross-products come from the Fourier transform.
@@ -218,5 +216,3 @@ std::shared_ptr<clsMatrix> AutocorrNoDc(const clsMatrix& x, int32_t lo, int32_t 
     AutocorrNoDc(copy, lo, hi, W, eps, flag, r);
     return VectorLike(x, std::move(r));
 }
-
-}  // namespace ModDynAnalise

@@ -12,8 +12,6 @@
 
 class clsMatrix;
 
-namespace ModDynAnalise {
-
 // y(m) = b y(m-1) + x(m) - a x(m-1), with y0 and x0 the output and input before the first sample.
 std::shared_ptr<clsMatrix> PoleZeroFilter(const clsMatrix& x, double a, double b, double y0, double x0);
 // A one-pole low-pass in cascade with a two-pole resonator, gain 1 at 0 Hz; corner fc at rate fs.
@@ -53,5 +51,3 @@ void AutocorrNoDc(std::span<double> x, int32_t lo, int32_t hi, int32_t& W, doubl
 std::span<const double> VectorCells(const clsMatrix& x);
 // A new vector holding `cells`, a column when `like` is a column of more than one row, else a row.
 std::shared_ptr<clsMatrix> VectorLike(const clsMatrix& like, std::vector<double> cells);
-
-}  // namespace ModDynAnalise

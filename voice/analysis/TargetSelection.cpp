@@ -9,8 +9,6 @@
 #include "matrix/real/clsMatrix.h"
 #include "voice/analysis/SignalPrimitives.h"
 
-namespace ModDynAnalise {
-
 namespace {
 
 int32_t Rnd(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
@@ -117,5 +115,3 @@ std::shared_ptr<clsMatrix> ClassifyTargetFrames(const clsMatrix& x, int32_t N) {
     if (!examined) return std::make_shared<clsMatrix>();
     return VectorLike(x, seg);
 }
-
-}  // namespace ModDynAnalise

@@ -10,8 +10,6 @@
 
 class clsMatrix;
 
-namespace ModDynAnalise {
-
 // x (a row at 22050 samples per second, frames of N samples; not changed) from sample i N of the
 // first qualifying frame i to min(L, N (i + 500)). Without one: the last examined segment with
 // its trend removed (3N samples), or an empty matrix when no frame was examined (L < 4N); both
@@ -26,5 +24,3 @@ std::shared_ptr<clsMatrix> FitFrameTrend(const clsMatrix& x);
 std::shared_ptr<clsMatrix> LeastSquaresFit(const clsMatrix& y, int32_t degree, const clsMatrix* abscissas = nullptr);
 // Sign changes along x; zeros keep the sign before them, and leading zeros are skipped.
 int32_t ZeroCrossCount(const clsMatrix& x);
-
-}  // namespace ModDynAnalise

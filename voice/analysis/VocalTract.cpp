@@ -13,8 +13,6 @@
 #include "matrix/signal/SignalKernels.h"
 #include "voice/analysis/AnalysisCells.h"
 
-using analysis::CellOrZero;
-
 namespace {
 
 constexpr double kTwoPi = 6.28318530717959;
@@ -118,7 +116,7 @@ std::vector<int32_t> DpBestPathIndices(const DpTables& t) {
 
 std::shared_ptr<clsMatrix> DpBestPath(const DpTables& tables) {
     const std::vector<int32_t> path = DpBestPathIndices(tables);
-    return analysis::MatrixOf(static_cast<int32_t>(path.size()), 1, std::vector<double>(path.begin(), path.end()));
+    return MatrixOf(static_cast<int32_t>(path.size()), 1, std::vector<double>(path.begin(), path.end()));
 }
 
 void ParcorToLpc(const std::vector<double>& k, std::vector<double>& a) {
@@ -134,7 +132,7 @@ std::shared_ptr<clsMatrix> ParcorToLpc(const clsMatrix& k) {
     for (int32_t i = 1; i <= p; ++i) column[static_cast<size_t>(i - 1)] = CellOrZero(k, i, 1);
     std::vector<double> a;
     ParcorToLpc(column, a);
-    return analysis::MatrixOf(p, 1, a);
+    return MatrixOf(p, 1, a);
 }
 
 namespace {

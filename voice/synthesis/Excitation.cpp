@@ -9,12 +9,6 @@
 #include "voice/synthesis/SynthesisVectors.h"
 #include "voice/transform/LpcTransform.h"
 
-using synthesis::CellOrZero;
-using synthesis::RowOf;
-using synthesis::VectorCells;
-
-namespace synthesis {
-
 int32_t KeyFrameLength(const clsMatrix& key) {
     return matrix::ToLongHalfEven(CellOrZero(key, 1, 2) - CellOrZero(key, 1, 1) + 1);
 }
@@ -24,8 +18,6 @@ int32_t RunEnd(const clsMatrix& key, int32_t start, int32_t last) {
         if (CellOrZero(key, f, 3) != CellOrZero(key, f + 1, 3)) return f;
     return last;
 }
-
-}  // namespace synthesis
 
 namespace {
 
@@ -67,7 +59,7 @@ std::span<const double> Piece(std::span<const double> v, int32_t a, int32_t b) {
 
 std::shared_ptr<clsMatrix> MovingMean(const clsMatrix& x, int32_t W) {
     const std::vector<double> y = MovingMeanValues(VectorCells(x), W);
-    if (x.size1 == 1 || x.size2 != 1) return RowOf(y);
+    if (x.size1 == 1 || x.size2 != 1) return CopiedRow(y);
     auto column = std::make_shared<clsMatrix>();
     column->Initial_matrix(static_cast<int32_t>(y.size()), 1);
     std::copy(y.begin(), y.end(), column->Cells().begin());
@@ -81,14 +73,14 @@ std::shared_ptr<clsMatrix> SynthStretch(const clsMatrix& target, const clsMatrix
     const int32_t nk = static_cast<int32_t>(q0.size());
     const int32_t LT = static_cast<int32_t>(t.size());
     std::vector<double> out(static_cast<size_t>(F) * nk + F, 0.0);
-    if (F < 1 || LT < 1) return RowOf(std::span<const double>(out.data(), static_cast<size_t>(F) * nk));
+    if (F < 1 || LT < 1) return CopiedRow(std::span<const double>(out.data(), static_cast<size_t>(F) * nk));
     for (int32_t k = 1; k <= nk; ++k) {
         double q = q0[static_cast<size_t>(k - 1)] / ratio;
         if (!(q > 0) || !std::isfinite(q)) q = 1;
         const int32_t M = std::clamp<int32_t>(matrix::ToLongHalfEven(std::min(F / q, 2147483647.0)), 1, LT);
         if (pos + M > LT || pos < 0) pos = 0;
         const std::shared_ptr<clsMatrix> seg =
-            RowOf(t.subspan(static_cast<size_t>(pos), static_cast<size_t>(M)))
+            CopiedRow(t.subspan(static_cast<size_t>(pos), static_cast<size_t>(M)))
                 ->Compression_ExpansionPrec(double(F) / M);
         pos += M;
         const std::span<const double> s = VectorCells(*seg);
@@ -103,7 +95,7 @@ std::shared_ptr<clsMatrix> SynthStretch(const clsMatrix& target, const clsMatrix
             pos = static_cast<int32_t>(std::floor((F - len) / q)) + pos;
         }
     }
-    return RowOf(std::span<const double>(out.data(), static_cast<size_t>(F) * nk));
+    return CopiedRow(std::span<const double>(out.data(), static_cast<size_t>(F) * nk));
 }
 
 std::shared_ptr<clsMatrix> SynthExcitation(const clsMatrix& key, const clsMatrix& source, const clsMatrix& target,
@@ -111,8 +103,8 @@ std::shared_ptr<clsMatrix> SynthExcitation(const clsMatrix& key, const clsMatrix
     const std::span<const double> src = VectorCells(source);
     const int32_t nF = periods.size1 == 1 ? periods.size2 : periods.size1;
     const int32_t Ls = static_cast<int32_t>(src.size());
-    const int32_t F = synthesis::KeyFrameLength(key);
-    if (F < 1) return RowOf(std::vector<double>(static_cast<size_t>(Ls), 0.0));
+    const int32_t F = KeyFrameLength(key);
+    if (F < 1) return CopiedRow(std::vector<double>(static_cast<size_t>(Ls), 0.0));
     const auto voiced = [&](int32_t f) { return CellOrZero(key, f, 3); };
 
     // E(i) for i from 1; sized for the frames and for the source, whichever is longer.
@@ -123,7 +115,7 @@ std::shared_ptr<clsMatrix> SynthExcitation(const clsMatrix& key, const clsMatrix
     int32_t start = 1;
     int32_t end = 1;
     while (end < nF) {
-        end = synthesis::RunEnd(key, start, nF);
+        end = RunEnd(key, start, nF);
         const int32_t lastSample = std::min((shift + end) * F, Ls);
         const int32_t base = (start - 1) * F;
         const int32_t nominal = (end - start + 1) * F;
@@ -134,7 +126,7 @@ std::shared_ptr<clsMatrix> SynthExcitation(const clsMatrix& key, const clsMatrix
         } else {
             if (start > 1) pos = 0;
             const int32_t lastRow = std::min(matrix::ToLongHalfEven(double(lastSample) / F), nF);
-            C = SynthStretch(target, *RowOf(Piece(VectorCells(periods), start, lastRow)), ratio, F, pos);
+            C = SynthStretch(target, *CopiedRow(Piece(VectorCells(periods), start, lastRow)), ratio, F, pos);
         }
         const std::span<const double> c = VectorCells(*C);
         const int32_t n = static_cast<int32_t>(c.size());
@@ -174,5 +166,5 @@ std::shared_ptr<clsMatrix> SynthExcitation(const clsMatrix& key, const clsMatrix
             E[i] = E[i] * 0.25 * eS / eE;
         }
     }
-    return RowOf(Et);
+    return CopiedRow(Et);
 }

@@ -11,11 +11,6 @@
 #include "voice/synthesis/SynthesisVectors.h"
 #include "voice/transform/Psola.h"
 
-using synthesis::CellOrZero;
-using synthesis::RowOf;
-using synthesis::VectorCells;
-using synthesis::ColumnsOf;
-
 namespace {
 
 // Samples a..b (1-based, inclusive) of v as a new row; the part beyond v counts as 0.
@@ -23,7 +18,7 @@ std::shared_ptr<clsMatrix> Segment(std::span<const double> v, int32_t a, int32_t
     std::vector<double> s(static_cast<size_t>(std::max(b - a + 1, 0)), 0.0);
     for (int32_t i = a; i <= b; ++i)
         if (i >= 1 && i <= static_cast<int32_t>(v.size())) s[static_cast<size_t>(i - a)] = v[static_cast<size_t>(i - 1)];
-    return RowOf(s);
+    return CopiedRow(s);
 }
 
 // Values a..b of a vector (row or column) as a new row.
@@ -58,7 +53,7 @@ std::shared_ptr<clsMatrix> ParcorErrorGain(const clsMatrix& K) {
             const double k = CellOrZero(K, i, j);
             g[static_cast<size_t>(j - 1)] = (1 - k * k) * g[static_cast<size_t>(j - 1)];
         }
-    return RowOf(g);
+    return CopiedRow(g);
 }
 
 double VectorMean(const clsMatrix& v) {
@@ -87,7 +82,7 @@ std::shared_ptr<clsMatrix> MatchEnvelope(const clsMatrix& x, const clsMatrix& re
     std::vector<double> y(xs.begin(), xs.end());
     for (size_t k = 0; k < y.size(); ++k)
         if (ex[k] > 1e-16) y[k] = xs[k] * At(er, static_cast<int32_t>(k + 1)) / ex[k];
-    return RowOf(y);
+    return CopiedRow(y);
 }
 
 std::shared_ptr<clsMatrix> SynthFilterFrame(const clsMatrix& r, const clsMatrix& c, const clsMatrix& g4,
@@ -121,7 +116,7 @@ std::shared_ptr<clsMatrix> SynthFilterFrame(const clsMatrix& r, const clsMatrix&
         }
         y[n] = v;
     }
-    return RowOf(std::span<const double>(ext.data() + Ls, static_cast<size_t>(L)));
+    return CopiedRow(std::span<const double>(ext.data() + Ls, static_cast<size_t>(L)));
 }
 
 std::shared_ptr<clsMatrix> ResidualMarkTable(const clsMatrix& pitch, double ratio, int32_t Nf, const clsMatrix& marks,
@@ -163,10 +158,10 @@ std::shared_ptr<clsMatrix> ResampleResidual(const clsMatrix& e, const clsMatrix&
     const int32_t np = std::max(pitch.size1, pitch.size2);
     if (np == 1) return Segment(VectorCells(e), 1, Nf);
     const int32_t span = Nf * np;
-    std::shared_ptr<clsMatrix> residual = RowOf(VectorCells(e));
+    std::shared_ptr<clsMatrix> residual = CopiedRow(VectorCells(e));
     const std::shared_ptr<clsMatrix> y = ApplyMarkTable(residual, *ResidualMarkTable(pitch, ratio, Nf, marks, S));
     const int32_t Ly = y ? std::max(y->size1, y->size2) : 0;
-    if (Ly < 1) return RowOf(std::vector<double>(static_cast<size_t>(span), 0.0));
+    if (Ly < 1) return CopiedRow(std::vector<double>(static_cast<size_t>(span), 0.0));
     return y->Compression_ExpansionPrec(double(span) / Ly);
 }
 
@@ -174,19 +169,19 @@ std::shared_ptr<clsMatrix> SynthFrames(const clsMatrix& x, const clsMatrix& e, c
                                        const clsMatrix& key, const clsMatrix& pitch, double ratio,
                                        const clsMatrix& marks, int32_t S) {
     const std::span<const double> xs = VectorCells(x);
-    const int32_t Nf = synthesis::KeyFrameLength(key);
+    const int32_t Nf = KeyFrameLength(key);
     const int32_t Lx = static_cast<int32_t>(xs.size());
     const int32_t M = K.size1;
     const int32_t P = K.size2;
     std::vector<double> out(static_cast<size_t>(Lx), 0.0);
-    if (Nf < 1) return RowOf(out);
+    if (Nf < 1) return CopiedRow(out);
     auto state = std::make_shared<clsMatrix>();
     state->Initial_matrix(1, M + 1);
     int32_t i = 1;
     int32_t j = 1;
     int32_t prevEnd = 0;
     while (j < P) {
-        j = synthesis::RunEnd(key, i, P);
+        j = RunEnd(key, i, P);
         const int32_t E = std::min(Nf * j, Lx);
         if (CellOrZero(key, i, 3) == 0) {
             // Unvoiced: the source's own residual, the filter starting from rest.
@@ -225,5 +220,5 @@ std::shared_ptr<clsMatrix> SynthFrames(const clsMatrix& x, const clsMatrix& e, c
         }
         i = j + 1;
     }
-    return RowOf(out);
+    return CopiedRow(out);
 }

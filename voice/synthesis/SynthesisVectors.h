@@ -13,13 +13,9 @@
 #include "voice/analysis/AnalysisCells.h"
 #include "voice/analysis/SignalPrimitives.h"
 
-namespace synthesis {
-
-using analysis::CellOrZero;
-using ModDynAnalise::VectorCells;
-
-// A new 1 x n row holding `values`.
-inline std::shared_ptr<clsMatrix> RowOf(std::span<const double> values) {
+// A new 1 x n row holding a copy of `values`; a 1 x 0 row when there are none (RowOf of the
+// analysis cells gives an empty matrix then).
+inline std::shared_ptr<clsMatrix> CopiedRow(std::span<const double> values) {
     auto m = std::make_shared<clsMatrix>();
     m->Initial_matrix(1, static_cast<int32_t>(values.size()));
     std::copy(values.begin(), values.end(), m->Cells().begin());
@@ -42,5 +38,3 @@ int32_t KeyFrameLength(const clsMatrix& key);
 // The last frame of the run of equal class that starts at frame `start`: the first f in
 // start .. last-1 whose class (column 3 of key) differs from that of f+1, else `last`.
 int32_t RunEnd(const clsMatrix& key, int32_t start, int32_t last);
-
-}  // namespace synthesis

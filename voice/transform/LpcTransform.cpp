@@ -86,7 +86,7 @@ std::shared_ptr<clsMatrix> StretchVoicedTract(const clsMatrix& parcor, const cls
         area[0] = 1;
         for (int32_t i = 1; i <= p; ++i) area[size_t(i)] = area[size_t(i - 1)] * (1 - k[i - 1]) / (1 + k[i - 1]);
         // Resampled by ratio: the front of the tract stretched, the rest cut off.
-        const std::shared_ptr<clsMatrix> stretched = analysis::MatrixOf(1, p + 1, area)->Compression_ExpansionPrec(ratio);
+        const std::shared_ptr<clsMatrix> stretched = MatrixOf(1, p + 1, area)->Compression_ExpansionPrec(ratio);
         const std::vector<double>& A = stretched->Cells();
         if (A.size() < area.size()) vb::Raise(vb::InvalidProcedureCall);
         for (int32_t i = 1; i <= p; ++i) {
@@ -100,7 +100,7 @@ std::shared_ptr<clsMatrix> StretchVoicedTract(const clsMatrix& parcor, const cls
 
 std::shared_ptr<clsMatrix> AddHoarseNoise(std::shared_ptr<clsMatrix>& x, double amount, int32_t frame) {
     const int32_t fs = static_cast<int32_t>(matrix::RoundHalfEven(frame * 22050.0 / 220));
-    const std::shared_ptr<clsVariant> res = ModDynAnalise::PitchAnalysisCore(*x, fs, 4410);
+    const std::shared_ptr<clsVariant> res = PitchAnalysisCore(*x, fs, 4410);
     if (!res) return x;
     const auto cell = [&](int32_t i) { return std::dynamic_pointer_cast<clsMatrix>(res->GetArr(i, 1).Object()); };
     const std::shared_ptr<clsMatrix> track = cell(1), key = cell(2);

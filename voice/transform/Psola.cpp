@@ -20,7 +20,7 @@ using matrix::RoundHalfEven;
 class CellReader {
 public:
     explicit CellReader(const clsMatrix& m) : m_(m) {}
-    double operator()(int32_t i, int32_t j) const { return analysis::CellOrZero(m_, i, j); }
+    double operator()(int32_t i, int32_t j) const { return CellOrZero(m_, i, j); }
     int32_t Rows() const { return m_.size1; }
     int32_t Cols() const { return m_.size2; }
 
@@ -56,7 +56,7 @@ std::shared_ptr<clsMatrix> Render(std::span<const double> x, const clsMatrix& ta
             if (end > E) E = end, PE = P;
         }
     }
-    if (E - PE < 1) return analysis::MatrixOf(1, 0, {});
+    if (E - PE < 1) return MatrixOf(1, 0, {});
 
     std::vector<double> Y(static_cast<size_t>(E) + 1, 0.0), W(static_cast<size_t>(E) + 1, 0.0);
     std::vector<double> w, g;  // 1-based: w[k], g[k] for k = 1 .. 2P + 1
@@ -98,20 +98,20 @@ std::shared_ptr<clsMatrix> Render(std::span<const double> x, const clsMatrix& ta
         Y[static_cast<size_t>(q - 1)] = Y[static_cast<size_t>(q)] / (W[static_cast<size_t>(q)] + 1e-11);
     W = {};
     Y.resize(static_cast<size_t>(length));
-    return analysis::RowOf(std::move(Y));
+    return RowOf(std::move(Y));
 }
 
 }  // namespace
 
 std::shared_ptr<clsMatrix> ApplyMarkTable(std::shared_ptr<clsMatrix>& x, const clsMatrix& table) {
     if (x->size2 == 1) x = x->Transpose();
-    return Render(ModDynAnalise::VectorCells(*x), table);
+    return Render(VectorCells(*x), table);
 }
 
 std::shared_ptr<clsMatrix> MarkTableFromMarks(const clsMatrix& marks, std::shared_ptr<clsMatrix>& gains, int32_t N) {
     if (gains->size2 == 1) gains = gains->Transpose();
     const CellReader M(marks);
-    const std::span<const double> g = ModDynAnalise::VectorCells(*gains);
+    const std::span<const double> g = VectorCells(*gains);
     const int32_t n = marks.size2 >= 2 ? M.Rows() : 0;
     const int64_t G = static_cast<int64_t>(g.size());
     if (n < 1 || N < 1 || G < 1) vb::Raise(vb::InvalidProcedureCall);
@@ -143,7 +143,7 @@ std::shared_ptr<clsMatrix> PsolaScaleMarks(const clsMatrix& x, const clsMatrix& 
 
     std::vector<double> y;
     if (r == 1) {
-        const std::span<const double> xs = ModDynAnalise::VectorCells(x);
+        const std::span<const double> xs = VectorCells(x);
         y.assign(xs.begin(), xs.end());
     } else {
         // Every piece keeps its waveform; only the spacing of the pieces changes by r, the first
@@ -160,7 +160,7 @@ std::shared_ptr<clsMatrix> PsolaScaleMarks(const clsMatrix& x, const clsMatrix& 
             cell(i, 3) = 1;
             cell(i, 4) = i == 1 ? M(1, 1) : M(i, 1) * r;
         }
-        y = std::move(Render(ModDynAnalise::VectorCells(x), *Q)->Cells());
+        y = std::move(Render(VectorCells(x), *Q)->Cells());
     }
     const int32_t S = static_cast<int32_t>(RoundHalfEven(2.0 * N / 3));
     const int32_t step = static_cast<int32_t>(RoundHalfEven(5.0 * N / 220));

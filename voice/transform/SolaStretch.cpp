@@ -61,7 +61,7 @@ int32_t BestWindow(std::span<const double> x, std::span<const double> ref, int32
 // The stretch's window: the shared Hann window over 2N+1 points, 0 at both ends and 1 at the centre.
 std::vector<double> StretchWindow(int32_t N) {
     std::vector<double> w(static_cast<size_t>(2 * N + 1), 1.0);
-    ModDynAnalise::HanningWindow(w);
+    HanningWindow(w);
     return w;
 }
 
@@ -83,7 +83,7 @@ public:
     // Its first `length` samples as a row; the buffer is given up.
     std::shared_ptr<clsMatrix> TakeRow(int32_t length) {
         y_.resize(static_cast<size_t>(length), 0.0);
-        return analysis::RowOf(std::move(y_));
+        return RowOf(std::move(y_));
     }
 
 private:
@@ -99,7 +99,7 @@ int32_t BestLagByCorrelation(std::span<const double> x, std::span<const double> 
 }
 
 int32_t BestLagByCorrelation(const clsMatrix& x, const clsMatrix& y) {
-    return BestLagByCorrelation(ModDynAnalise::VectorCells(x), ModDynAnalise::VectorCells(y));
+    return BestLagByCorrelation(VectorCells(x), VectorCells(y));
 }
 
 int32_t BestOverlapLag(std::span<const double> region, std::span<const double> ref, int32_t step) {
@@ -107,7 +107,7 @@ int32_t BestOverlapLag(std::span<const double> region, std::span<const double> r
     if (ref.empty() || ref.size() > region.size()) return 1;
     const int32_t Lx = static_cast<int32_t>(region.size());
     const int32_t Lr = static_cast<int32_t>(ref.size());
-    const int32_t c = BestLagByCorrelation(ModDynAnalise::DecimateBy(region, step), ModDynAnalise::DecimateBy(ref, step));
+    const int32_t c = BestLagByCorrelation(DecimateBy(region, step), DecimateBy(ref, step));
     const int32_t base = step * (c - 1);
     const int32_t lo = std::max(base - step, 1);
     const int32_t hi = std::min(base + step, Lx - Lr);
@@ -116,14 +116,14 @@ int32_t BestOverlapLag(std::span<const double> region, std::span<const double> r
 }
 
 int32_t BestOverlapLag(const clsMatrix& region, const clsMatrix& ref, int32_t step) {
-    return BestOverlapLag(ModDynAnalise::VectorCells(region), ModDynAnalise::VectorCells(ref), step);
+    return BestOverlapLag(VectorCells(region), VectorCells(ref), step);
 }
 
 std::shared_ptr<clsMatrix> SolaStretch(const clsMatrix& xm, double factor, int32_t N, int32_t S, int32_t step,
                                        ProgressSink* progress) {
     if (!(factor > 0) || !std::isfinite(factor) || N < 1 || S < 0 || S >= N || step < 1)
         vb::Raise(vb::InvalidProcedureCall);
-    const std::span<const double> xs = ModDynAnalise::VectorCells(xm);
+    const std::span<const double> xs = VectorCells(xm);
     const int32_t Len = static_cast<int32_t>(xs.size());
     const std::vector<double> w = StretchWindow(N);
     const double inv = 1 / factor;
@@ -180,7 +180,7 @@ std::shared_ptr<clsMatrix> SolaStretch(const clsMatrix& xm, double factor, int32
 }
 
 std::shared_ptr<clsMatrix> SolaStretchWhole(const clsMatrix& x, double factor, int32_t N, int32_t S, int32_t step) {
-    const std::span<const double> xs = ModDynAnalise::VectorCells(x);
+    const std::span<const double> xs = VectorCells(x);
     return SolaStretchWhole(std::vector<double>(xs.begin(), xs.end()), factor, N, S, step);
 }
 
@@ -189,9 +189,9 @@ std::shared_ptr<clsMatrix> SolaStretchWhole(std::vector<double> samples, double 
     const double target = matrix::RoundHalfEven(factor * double(samples.size()));
     if (!(target < 2147483647.0)) vb::Raise(vb::Overflow);
     samples.resize(samples.size() + static_cast<size_t>(std::max(5 * N + 2 * S, 0)), 0.0);
-    std::shared_ptr<clsMatrix> y = SolaStretch(*analysis::RowOf(std::move(samples)), factor, N, S, step);
+    std::shared_ptr<clsMatrix> y = SolaStretch(*RowOf(std::move(samples)), factor, N, S, step);
     std::vector<double> cells = std::move(y->Cells());
     y.reset();
     cells.resize(static_cast<size_t>(target), 0.0);
-    return analysis::RowOf(std::move(cells));
+    return RowOf(std::move(cells));
 }
