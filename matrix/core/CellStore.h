@@ -103,24 +103,6 @@ public:
         return a.Rank() == 1 ? std::pair{int32_t{1}, a.Count(1)} : std::pair{a.Count(1), a.Count(2)};
     }
 
-    // The same cells in column-major order as an x-by-y store (x * y must equal the cell count).
-    CellStore Reshaped(int32_t x, int32_t y) const {
-        CellStore r = *this;
-        r.rows_ = x;
-        r.cols_ = y;
-        return r;
-    }
-    // Rows top..bottom and columns left..right (all within the store) as a new store.
-    CellStore Block(int32_t top, int32_t left, int32_t bottom, int32_t right) const {
-        CellStore b;
-        b.rows_ = bottom - top + 1;
-        b.cols_ = right - left + 1;
-        b.allocated_ = true;
-        b.cells_.reserve(CellCount(b.rows_, b.cols_));
-        for (int32_t j = left; j <= right; ++j)
-            for (int32_t i = top; i <= bottom; ++i) b.cells_.push_back(cells_[Index(i, j)]);
-        return b;
-    }
     // A store of the given extents taking over cells in column-major order.
     static CellStore FromCells(int32_t m, int32_t n, std::vector<T> cells) {
         CellStore s;
@@ -149,15 +131,6 @@ public:
         cells_.resize(CellCount(rows_, j), zero);
         cols_ = j;
         allocated_ = true;
-    }
-
-    // The transpose as a new store.
-    CellStore Transposed() const {
-        CellStore t;
-        t.Allocate(cols_, rows_);
-        for (int32_t j = 1; j <= cols_; ++j)
-            for (int32_t i = 1; i <= rows_; ++i) t.cells_[t.Index(j, i)] = cells_[Index(i, j)];
-        return t;
     }
 
     bool Allocated() const { return allocated_; }

@@ -21,10 +21,15 @@
 // cell accessors that Rearrange and CatRefresh go through; by default the kind's Real, so each
 // kind's position test and cell copying apply).
 //
-// Sharing: the results hold copies of the receiver's stores, so cells that are references (the
+// Every operation that makes a new matrix is one pick: the result's shape and, for each of its
+// cells, the position of the receiver's cell it takes. Each store of the receiver is read through
+// its view (View.h), as every frame reads its operands, and the picked cells become the new
+// matrix's store. Each kind reaches its stores through a private Stores() (a tuple of references)
+// that it opens to ShapeOps<K>.
+//
+// Sharing: the results hold copies of the receiver's cells, so cells that are references (the
 // complex scalars of the complex-element matrix, the objects in a variant matrix) are shared with
-// the receiver, except where Conjugate makes new ones. Each kind reaches its stores through a
-// private Stores() (a tuple of references) that it opens to ShapeOps<K>.
+// the receiver, except where Conjugate makes new ones.
 #pragma once
 
 #include <algorithm>
@@ -154,9 +159,14 @@ class ShapeOps {
   private:
     const K& Self() const { return static_cast<const K&>(*this); }
     K& Self() { return static_cast<K&>(*this); }
-    // A new matrix whose stores are f of the receiver's, with the kind's tag and an empty name.
-    template <class F>
-    std::shared_ptr<K> Map(F f) const;
+    // A new matrix of shape `to`, with the kind's tag and an empty name, whose cell (i, j) (from
+    // 0) in every store is the receiver's cell at position at(i, j) (column-major, from 0).
+    template <class At>
+    std::shared_ptr<K> Pick(Shape to, At at) const;
+    // The same cells as a new matrix of shape `to` (all of them, in column-major order).
+    std::shared_ptr<K> Copy(Shape to) const {
+        return Pick(to, [to](int32_t i, int32_t j) { return to.At(i, j); });
+    }
     // Raises run-time error 9 unless every store holds the receiver's cells.
     void RequireCells() const;
     // m with its cells conjugated by the kind's Conjugate.
@@ -220,20 +230,14 @@ void ForStorePairs(D&& dst, S&& src, F f) {
     }(std::make_index_sequence<std::tuple_size_v<std::remove_reference_t<S>>>{});
 }
 
-// The lines picked by an index vector, as a new store.
-template <class T>
-CellStore<T> Picked(const CellStore<T>& s, const VectorPick& p) {
-    const int32_t n = static_cast<int32_t>(p.index.size()), span = p.last - p.first + 1;
+// A new store of shape `to` whose cell (i, j) is the view's cell at(i, j).
+template <class T, class At>
+CellStore<T> Picked(const View<T>& from, Shape to, At at) {
     std::vector<T> cells;
-    cells.reserve(static_cast<size_t>(n) * static_cast<size_t>(span));
-    if (p.columns) {
-        for (int32_t k : p.index)
-            for (int32_t r = p.first; r <= p.last; ++r) cells.push_back(s(r, k));
-        return CellStore<T>::FromCells(span, n, std::move(cells));
-    }
-    for (int32_t c = p.first; c <= p.last; ++c)
-        for (int32_t k : p.index) cells.push_back(s(k, c));
-    return CellStore<T>::FromCells(n, span, std::move(cells));
+    cells.reserve(to.Count());
+    for (int32_t j = 0; j < to.cols; ++j)
+        for (int32_t i = 0; i < to.rows; ++i) cells.push_back(from[at(i, j)]);
+    return CellStore<T>::FromCells(to.rows, to.cols, std::move(cells));
 }
 
 }  // namespace detail
@@ -241,14 +245,17 @@ CellStore<T> Picked(const CellStore<T>& s, const VectorPick& p) {
 // --- The template's bodies -------------------------------------------------------------------------
 
 template <class K>
-template <class F>
-std::shared_ptr<K> ShapeOps<K>::Map(F f) const {
+template <class At>
+std::shared_ptr<K> ShapeOps<K>::Pick(Shape to, At at) const {
     RequireCells();
+    const K& k = Self();
     auto r = std::make_shared<K>();
-    detail::ForStorePairs(r->Stores(), Self().Stores(), [&](auto& to, const auto& from) { to = f(from); });
-    const auto& first = std::get<0>(r->Stores());
-    r->size1 = first.Rows();
-    r->size2 = first.Cols();
+    detail::ForStorePairs(r->Stores(), k.Stores(), [&](auto& store, const auto& from) {
+        using T = std::decay_t<decltype(from.Cells()[0])>;
+        store = detail::Picked(View<T>::Of(k.size1, k.size2, from.Cells()), to, at);
+    });
+    r->size1 = to.rows;
+    r->size2 = to.cols;
     r->TypeOfMatrix = Kind::Tag();
     return r;
 }
@@ -274,7 +281,8 @@ std::shared_ptr<K> ShapeOps<K>::Conjugated(std::shared_ptr<K> m) const
 
 template <class K>
 std::shared_ptr<K> ShapeOps<K>::Transpose() const {
-    return Map([](const auto& s) { return s.Transposed(); });
+    const Shape s{Self().size1, Self().size2};
+    return Pick({s.cols, s.rows}, [s](int32_t i, int32_t j) { return s.At(j, i); });
 }
 
 template <class K>
@@ -292,7 +300,7 @@ std::shared_ptr<K> ShapeOps<K>::Conj()
     if constexpr (Kind::kConjugation == Conjugation::Receiver)
         return std::static_pointer_cast<K>(Self().shared_from_this());
     else
-        return Conjugated(Map([](const auto& s) { return s; }));
+        return Conjugated(Copy({Self().size1, Self().size2}));
 }
 
 template <class K>
@@ -303,7 +311,9 @@ std::shared_ptr<K> ShapeOps<K>::OutMatrix(int32_t Top, int32_t Left, int32_t& Bu
     // its rows Top..Buttom whatever the columns.
     const int32_t top = k.size1 == 1 ? 1 : Top, bottom = k.size1 == 1 ? 1 : Buttom;
     const int32_t left = k.size2 == 1 ? 1 : Left, right = k.size2 == 1 ? 1 : Right;
-    return Map([&](const auto& s) { return s.Block(top, left, bottom, right); });
+    const Shape s{k.size1, k.size2};
+    return Pick({bottom - top + 1, right - left + 1},
+                [=](int32_t i, int32_t j) { return s.At(top - 1 + i, left - 1 + j); });
 }
 
 template <class K>
@@ -316,11 +326,11 @@ std::shared_ptr<K> ShapeOps<K>::OutMatrix(int32_t Top, int32_t Left, const int32
 template <class K>
 std::shared_ptr<K> ShapeOps<K>::NewSizeOfMatrix(int32_t X, int32_t Y) {
     K& k = Self();
-    if (!NewSizeAgrees(X, Y, k.size1, k.size2)) return Map([](const auto& s) { return s; });
+    if (!NewSizeAgrees(X, Y, k.size1, k.size2)) return Copy({k.size1, k.size2});
     if (X < 1 || Y < 1) vb::Raise(vb::SubscriptOutOfRange);
     if (X == 1 && k.size1 == 1) return std::static_pointer_cast<K>(k.shared_from_this());
     // Both storage shapes count their cells in column-major order, which is the order of a store.
-    return Map([&](const auto& s) { return s.Reshaped(X, Y); });
+    return Copy({X, Y});
 }
 
 template <class K>
@@ -333,7 +343,14 @@ std::shared_ptr<K> ShapeOps<K>::OutMatrixByVector(const clsLong& b, int32_t& nsi
                                                    : dimention.IsNumeric() && dimention.ToDouble() == 1;
     const std::optional<VectorPick> pick = ResolveByVector(b, k.size1, k.size2, nsize1, nsize2, pickColumns);
     if (!pick) return nullptr;
-    return Map([&](const auto& s) { return detail::Picked(s, *pick); });
+    // Each listed line within first..last of the other dimension, in the order listed.
+    const Shape s{k.size1, k.size2};
+    const std::vector<int32_t>& index = pick->index;
+    const int32_t n = static_cast<int32_t>(index.size()), first = pick->first - 1;
+    const int32_t span = pick->last - first;
+    if (pick->columns)
+        return Pick({span, n}, [&](int32_t i, int32_t j) { return s.At(first + i, index[size_t(j)] - 1); });
+    return Pick({n, span}, [&](int32_t i, int32_t j) { return s.At(index[size_t(i)] - 1, first + j); });
 }
 
 template <class K>

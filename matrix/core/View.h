@@ -26,6 +26,10 @@ struct Shape {
 
     size_t Count() const { return static_cast<size_t>(rows) * static_cast<size_t>(cols); }
     bool IsScalar() const { return rows == 1 && cols == 1; }
+    // The column-major position of cell (i, j), both counted from 0.
+    size_t At(int32_t i, int32_t j) const {
+        return static_cast<size_t>(i) + static_cast<size_t>(j) * static_cast<size_t>(rows);
+    }
     bool operator==(const Shape&) const = default;
 };
 
