@@ -14,7 +14,9 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPolygon>
+#include <QRect>
 #include <QRegion>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
@@ -27,6 +29,23 @@
 namespace vb {
 
 namespace {
+
+// A box or dialog that its program did not place opens centred over the program's active window,
+// else over the screen, as message boxes do, never at the screen's corner.
+void CentreOverActiveWindow(QWidget& window) {
+    const QWidget* active = QApplication::activeWindow();
+    QRect over;
+    if (active && active != &window && active->isVisible()) {
+        over = active->frameGeometry();
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        over = screen->availableGeometry();
+    } else {
+        return;
+    }
+    QRect box(QPoint(0, 0), window.size());
+    box.moveCenter(over.center());
+    window.move(box.topLeft());
+}
 
 ModalFormHook& ModalHook() {
     static ModalFormHook hook;
@@ -206,6 +225,7 @@ void Form::Show(int modal) {
         return;
     }
     window_->setWindowModality(Qt::ApplicationModal);
+    if (!placed_ && !window_->isVisible()) CentreOverActiveWindow(*window_);
     window_->show();
     window_->raise();
     window_->activateWindow();
@@ -264,6 +284,7 @@ double Form::Width() const { return PixelsToTwips(window_->frameGeometry().width
 double Form::Height() const { return PixelsToTwips(window_->frameGeometry().height()); }
 
 void Form::Move(double left, double top, double width, double height) {
+    placed_ = true;
     window_->move(TwipsToPixels(left), TwipsToPixels(top));
     const QSize frame = window_->frameGeometry().size() - window_->size();
     const int w = width >= 0 ? TwipsToPixels(width) - frame.width() : window_->width();

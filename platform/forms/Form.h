@@ -121,6 +121,7 @@ private:
     bool loaded_ = false;
     bool enabled_ = true;
     bool moveRequested_ = false;
+    bool placed_ = false;  // moved by the program: a modal form then opens where it was put
     bool unloading_ = false;
     OLE_COLOR backColor_ = vbButtonFace;
     QEventLoop* modalLoop_ = nullptr;

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <QMimeData>
 #include <QTest>
 #include <QTimer>
@@ -410,6 +411,38 @@ TEST_F(Forms, ModalShowReturnsWhenTheHookClosesTheForm) {
     form.Show(vbModal);
     EXPECT_FALSE(form.IsLoaded());
     SetModalFormHook(previous);
+}
+
+// A modal form that its program did not place opens centred over the active window, else over the
+// screen; one placed by its program opens where it was put.
+TEST_F(Forms, AModalFormOpensCentredUnlessPlaced) {
+    const auto centreOf = [](Form& f) {
+        f.SetClientSize(3000, 1500);  // 200 x 100 pixels
+        QPoint centre;
+        const auto previous = SetModalFormHook([&](Form& shown) {
+            centre = shown.Window()->frameGeometry().center();
+            shown.Unload();
+        });
+        f.Show(vbModal);
+        SetModalFormHook(previous);
+        return centre;
+    };
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    RecordingForm unplaced;
+    EXPECT_LE((centreOf(unplaced) - screen.center()).manhattanLength(), 8);  // give or take the frame
+
+    Form owner(vbPixels);
+    owner.Move(10, 20, 300, 200);
+    owner.Show();
+    owner.Window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(owner.Window()));
+    RecordingForm overOwner;
+    EXPECT_LE((centreOf(overOwner) - owner.Window()->frameGeometry().center()).manhattanLength(), 8);  // give or take the frame
+
+    RecordingForm placed;
+    placed.Move(300, 450);
+    EXPECT_LE((centreOf(placed) - QPoint(20 + 100, 30 + 50)).manhattanLength(), 8);  // give or take the frame
+    owner.Unload();
 }
 
 TEST_F(Forms, PopupMenuRunsTheChosenItem) {
