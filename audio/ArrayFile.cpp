@@ -281,15 +281,13 @@ int32_t SaveArr(std::string& FileName, const Variant& data, const std::string& p
     const int16_t fid = fopen(FileName, "wb");
     if (fid == -1) return 0;
     int32_t count = 0;
-    try {
+    const bool written = WriteReporting("SaveArr", [&] {
         files::FileNumber open(fid);
         count = WriteArrayFile(fid, data, kind, precision);
         open.Close();
-    } catch (const vb::VbError& e) {
-        ErrorUsing("SaveArr", e.what());
-        return 0;
-    }
-    return count;
+        return true;
+    });
+    return written ? count : 0;
 }
 
 Variant LoadArr(std::string& FileName, std::optional<int32_t> first, std::optional<int32_t> last, bool typeOnly) {

@@ -8,9 +8,11 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "matrix/core/Variant.h"
 #include "platform/files/FileRuntime.h"
+#include "platform/runtime/VbError.h"
 
 namespace audio {
 
@@ -34,6 +36,19 @@ struct FreadResult {
 void ErrorUsing(const std::string& operation, const std::string& detail);
 // The text of that box.
 std::string ErrorUsingText(const std::string& operation, const std::string& detail);
+
+// Runs the writes of an operation: `writes` gives false when it stops on a problem it has shown
+// itself; a write that the runtime refuses (a full disk) raises, and its reason is shown in the
+// box of `operation`. True when everything was written.
+template <class Writes>
+bool WriteReporting(const std::string& operation, Writes&& writes) {
+    try {
+        return std::forward<Writes>(writes)();
+    } catch (const vb::VbError& e) {
+        ErrorUsing(operation, e.what());
+        return false;
+    }
+}
 
 // Opens a file by mode ("rb", "wb", "wr", "wb+", case-sensitive) under a fresh free number;
 // -1 when nothing was opened. "rb" opens for reading and writing, or for reading alone when the

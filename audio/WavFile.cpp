@@ -224,31 +224,29 @@ bool Wave16Writer::Write(const Array<int16_t>& samples) {
         ErrorUsing(op, vb::ErrorDescription(vb::Overflow));
         return Fail();
     }
-    try {
+    const bool written = WriteReporting(op, [&] {
         if (first) {
             const auto d = static_cast<int32_t>(bytes);
             file_ = CreateWave(name_, PcmFormat(shape.channels, rate_, 16), d, d / (shape.channels * 2), input_);
-            if (!file_) return Fail();
+            if (!file_) return false;
             channels_ = shape.channels;
         }
         files::File(file_.get()).WriteValues(std::span<const int16_t>(samples.Cells()));
-    } catch (const vb::VbError& e) {
-        ErrorUsing(op, e.what());
-        return Fail();
-    }
+        return true;
+    });
+    if (!written) return Fail();
     dataBytes_ = bytes;
     return true;
 }
 
 bool Wave16Writer::Finish() {
     if (failed_ || !file_) return false;
-    try {
+    const bool written = WriteReporting("WriteWave16", [&] {
         UpdateSizes(files::File(file_.get()), static_cast<int32_t>(dataBytes_), channels_);
         file_.Close();
-    } catch (const vb::VbError& e) {
-        ErrorUsing("WriteWave16", e.what());
-        return Fail();
-    }
+        return true;
+    });
+    if (!written) return Fail();
     return true;
 }
 
@@ -290,7 +288,7 @@ bool AppendWave16(const Array<int16_t>& samples, const std::string& FileName) {
     const int16_t fid = OpenForOutput(FileName, "fopen_Tovi.", " Cannot open  WAV file for output.");
     if (fid == -1) return false;
     files::FileNumber open(fid);
-    try {
+    return WriteReporting("AppendWave16", [&] {
         files::BinaryFile& f = files::File(fid);
         std::vector<std::byte> buffer(1 << 16);
         for (int64_t at = 0; at < length;) {
@@ -303,11 +301,8 @@ bool AppendWave16(const Array<int16_t>& samples, const std::string& FileName) {
         f.WriteValues(std::span<const int16_t>(samples.Cells()));
         UpdateSizes(f, static_cast<int32_t>(dataBytes), shape.channels);
         open.Close();
-    } catch (const vb::VbError& e) {
-        ErrorUsing("AppendWave16", e.what());
-        return false;
-    }
-    return true;
+        return true;
+    });
 }
 
 }  // namespace audio

@@ -217,7 +217,8 @@ bool wavwrite_matrix(const Variant& data, const Variant& a2, const Variant& a3, 
 
     // A file that cannot be opened shows the writer's own message (and why, for a target that may
     // not be written); the layer's reason is not shown besides it.
-    try {
+    return WriteReporting("wavwrite_matrix", [&] {
+        // A write that fails drops the file cut short with `open`; the old one stays.
         files::FileNumber open = CreateWave(t.name, PcmFormat(channels, t.rate, t.bits), static_cast<int32_t>(D));
         if (!open) return false;
         files::BinaryFile& f = files::File(open.get());
@@ -233,12 +234,8 @@ bool wavwrite_matrix(const Variant& data, const Variant& a2, const Variant& a3, 
             f.Write(std::as_bytes(std::span<const char>(bytes)));
         }
         open.Close();
-    } catch (const vb::VbError& e) {
-        // The file cut short went with `open`; the old one stays.
-        ErrorUsing("wavwrite_matrix", e.what());
-        return false;
-    }
-    return true;
+        return true;
+    });
 }
 
 }  // namespace audio
