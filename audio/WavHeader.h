@@ -2,7 +2,8 @@
 // record (format, frame count, 1-based positions of the sample data, text behind the data). It
 // reads no samples. Every problem is shown in the file layer's error box of the chunk reader
 // that met it; a refused header comes back as a record of zeros and empty texts, and the file is
-// closed on every path.
+// closed on every path. Its walk through the chunks (WalkChunks) is the matrix reader's too; the
+// two differ only in the rules that the walk takes as parameters.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
-// The matrix reader of WAV files: walks the chunks up to the data chunk with the chunk readers,
-// their boxes captured, and reads the PCM samples (whole file or a range of frames) into a
+// The matrix reader of WAV files: walks the chunks up to the data chunk with the header reader's
+// walk, the chunk readers' boxes captured, and reads the PCM samples (whole file or a range of frames) into a
 // clsMatrix of floating-point samples, or in its "size" mode only the frame and channel counts.
 // Failure shows in the result's bits field (-1), not in a box of its own.
 #pragma once
