@@ -239,6 +239,14 @@ private:
     void LockCommands(bool lock);
     // Sets a control's enabled state, or, while a run holds the commands, the state it gets back.
     void SetEnabledAfterRun(vb::Control& control, bool enabled);
+    // The steps of ProcessSegment: the transform of the segment's copy (or of the kept result) named
+    // `name` into the done files, false when there is no result; the keep of that result under
+    // the next kept name; the export of the kept result to a file the user chooses.
+    bool TransformSegment(const std::string& name, bool doKeep);
+    void KeepResult(const std::string& name);
+    void ExportKeptResult();
+    // The status of a run for the manager: started (0) or done (1).
+    void WriteRunStatus(int done);
     // Plays a file in the view; false, after message 10, when the file cannot be played.
     bool PlayFile(const std::string& path);
     // Sets the pitch editor back after an import (no page, no change, no history).
@@ -389,8 +397,15 @@ private:
     bool SameAsLastProcessed() const;
     // Transforms the input for play or apply (ProcessSegment with doTransform) and records the run.
     void TransformForFunctionBar(bool doPlay, bool doKeep);
-    // The keypad's commit of the entry on `page`; false when it stopped (a refused entry).
+    // The keypad's steps: a sign opens an entry on `page`; a further key is typed into it; the
+    // commit of the entry on `page` is false when it stopped (a refused entry).
+    void OpenKeypadEntry(EditPage page, int KeyCode);
+    void TypeKeypadKey(EditPage page, int KeyCode);
+    void TypeToneDigit(int KeyCode);
+    void TypeSixteenthDigit(int KeyCode);
     bool CommitKeypadEntry(EditPage page);
+    bool CommitToneEntry();
+    void CommitSixteenthEntry();
     // Shows "ERROR" in the whole-tone read-out and closes the entry.
     void RefuseToneEntry();
     // Builds and connects the pages' controls; runs while the window is constructed.

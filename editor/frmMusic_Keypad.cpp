@@ -31,116 +31,122 @@ void frmMusic::RunToneKey(int KeyCode) {
     if (Busy()) return;
     RefreshStepImages();
     const EditPage page = ShownPage();
-
     if (KeyCode == vk::Enter) {
-        if (LblSegment.Caption() == kError) {
-            LblSegment.SetCaption("");
-            return;
-        }
-        if (lblTone.Caption() == kError) {
-            lblTone.SetCaption("");
-            return;
+        // Enter first takes away a refusal shown in a read-out.
+        for (vb::Label* readout : {&LblSegment, &lblTone}) {
+            if (readout->Caption() == kError) {
+                readout->SetCaption("");
+                return;
+            }
         }
         if (page != OctavePage && !Timer1.Enabled()) return;  // no typed figure is blinking
     }
     if (Keypad.KeySign == 0 && !IsSign(KeyCode) && KeyCode != vk::Digit0 && KeyCode != vk::Enter) return;
-
-    if (IsSign(KeyCode)) {
-        const bool plus = KeyCode == vk::Plus;
-        const char* sign = plus ? "+" : "-";
-        const bool finePage = page == EighthPage || page == SixteenthPage || page == PadPage;
-        const bool atLimit = ToneSteps == (plus ? kToneLimit : -kToneLimit);
-        if (finePage && !atLimit) {
-            lblPlusS.SetCaption(sign);
-        } else if (page == OctavePage || page == TonePage) {
-            lblPlusT.SetCaption(sign);
-            lblPlusS.SetCaption("");
-        }
-        Keypad.Open(KeyCode);
-        typedTones_.reset();
-        Timer1.SetEnabled(false);
-        FineNum = 0;
-        if (page == OctavePage || page == TonePage) lblTone.SetCaption("");
-        LblSegment.SetCaption("");
-        return;
-    }
-
+    if (IsSign(KeyCode)) return OpenKeypadEntry(page, KeyCode);
     if (KeyCode == vk::Multiply || KeyCode == vk::Separator) return;
     if ((KeyCode == vk::Decimal || KeyCode == vk::Divide) && Keypad.KeyCount == 0) return;
     Command3.SetEnabled(true);
-
-    if (KeyCode != vk::Enter) {
-        const int d = KeyDigit(KeyCode);
-        const bool minus = Keypad.KeySign == vk::Minus;
-        const bool plus = Keypad.KeySign == vk::Plus;
-        switch (page) {
-            case OctavePage:
-                Keypad.Store(KeyCode);
-                return;
-            case TonePage:
-                Keypad.Store(KeyCode);
-                if (Keypad.KeyCount != 1) return;  // only the first key of the entry acts
-                if (d < 0 || d > 6) {
-                    RefuseToneEntry();
-                    return;
-                }
-                if ((minus && ImgTonRedUp(0).Enabled()) || (plus && ImgTonUp(0).Enabled())) {
-                    typedTones_ = static_cast<std::int16_t>(d);
-                }
-                Timer1.SetEnabled(true);
-                return;
-            case EighthPage:
-                if (d < 1 || d > 8) {
-                    FineNum = 0;
-                    LblSegment.SetCaption(kError);
-                    lblPlusS.SetCaption("");
-                    Keypad.Reset();
-                    return;
-                }
-                if (minus && ImgTon8RedUp(0).Enabled()) {
-                    ImgTon8RedUp_MouseDown(d - 1, 1, 1, 1.0f, 1.0f);
-                } else if (plus && ImgTon8Up(0).Enabled()) {
-                    ImgTon8Up_MouseDown(d - 1, 1, 1, 1.0f, 1.0f);
-                }
-                return;  // the entry stays open: a further digit sets the fine part anew
-            case SixteenthPage:
-                Keypad.Store(KeyCode);
-                if (d < 0 || d > 9) {
-                    Keypad.Reset();
-                    return;
-                }
-                // The count is built on the pads, which also start the blink.
-                if (minus && ImgTon16RedUp(0).Enabled()) {
-                    ImgTon32RedUp_MouseDown(d, 1, 1, 1.0f, 1.0f);
-                } else if (plus && ImgTon16Up(0).Enabled()) {
-                    ImgTon32Up_MouseDown(d, 1, 1, 1.0f, 1.0f);
-                }
-                RefreshStepImages();
-                if (Keypad.KeyCount == 2 && CommitKeypadEntry(page)) {
-                    RefreshStepImages();
-                    Keypad.Reset();
-                }
-                return;
-            case PadPage:
-                if (d < 0 || d > 9) {
-                    Keypad.Reset();
-                    return;
-                }
-                if (minus && ImgTon32RedUp(0).Enabled()) {
-                    ImgTon32RedUp_MouseDown(d, 1, 1, 1.0f, 1.0f);
-                } else if (plus && ImgTon32Up(0).Enabled()) {
-                    ImgTon32Up_MouseDown(d, 1, 1, 1.0f, 1.0f);
-                }
-                return;
-            default:
-                return;
-        }
-    }
-
+    if (KeyCode != vk::Enter) return TypeKeypadKey(page, KeyCode);
     if (CommitKeypadEntry(page)) {
         RefreshStepImages();
         Keypad.Reset();
         typedTones_.reset();
+    }
+}
+
+void frmMusic::OpenKeypadEntry(EditPage page, int KeyCode) {
+    const bool plus = KeyCode == vk::Plus;
+    const char* sign = plus ? "+" : "-";
+    const bool finePage = page == EighthPage || page == SixteenthPage || page == PadPage;
+    const bool atLimit = ToneSteps == (plus ? kToneLimit : -kToneLimit);
+    if (finePage && !atLimit) {
+        lblPlusS.SetCaption(sign);
+    } else if (page == OctavePage || page == TonePage) {
+        lblPlusT.SetCaption(sign);
+        lblPlusS.SetCaption("");
+    }
+    Keypad.Open(KeyCode);
+    typedTones_.reset();
+    Timer1.SetEnabled(false);
+    FineNum = 0;
+    if (page == OctavePage || page == TonePage) lblTone.SetCaption("");
+    LblSegment.SetCaption("");
+}
+
+void frmMusic::TypeKeypadKey(EditPage page, int KeyCode) {
+    const int d = KeyDigit(KeyCode);
+    const bool minus = Keypad.KeySign == vk::Minus;
+    const bool plus = Keypad.KeySign == vk::Plus;
+    switch (page) {
+        case OctavePage:
+            Keypad.Store(KeyCode);
+            return;
+        case TonePage:
+            return TypeToneDigit(KeyCode);
+        case EighthPage:
+            if (d < 1 || d > 8) {
+                FineNum = 0;
+                LblSegment.SetCaption(kError);
+                lblPlusS.SetCaption("");
+                Keypad.Reset();
+                return;
+            }
+            if (minus && ImgTon8RedUp(0).Enabled()) {
+                ImgTon8RedUp_MouseDown(d - 1, 1, 1, 1.0f, 1.0f);
+            } else if (plus && ImgTon8Up(0).Enabled()) {
+                ImgTon8Up_MouseDown(d - 1, 1, 1, 1.0f, 1.0f);
+            }
+            return;  // the entry stays open: a further digit sets the fine part anew
+        case SixteenthPage:
+            return TypeSixteenthDigit(KeyCode);
+        case PadPage:
+            if (d < 0 || d > 9) {
+                Keypad.Reset();
+                return;
+            }
+            if (minus && ImgTon32RedUp(0).Enabled()) {
+                ImgTon32RedUp_MouseDown(d, 1, 1, 1.0f, 1.0f);
+            } else if (plus && ImgTon32Up(0).Enabled()) {
+                ImgTon32Up_MouseDown(d, 1, 1, 1.0f, 1.0f);
+            }
+            return;
+        default:
+            return;
+    }
+}
+
+void frmMusic::TypeToneDigit(int KeyCode) {
+    Keypad.Store(KeyCode);
+    if (Keypad.KeyCount != 1) return;  // only the first key of the entry acts
+    const int d = KeyDigit(KeyCode);
+    if (d < 0 || d > 6) {
+        RefuseToneEntry();
+        return;
+    }
+    if ((Keypad.KeySign == vk::Minus && ImgTonRedUp(0).Enabled()) ||
+        (Keypad.KeySign == vk::Plus && ImgTonUp(0).Enabled())) {
+        typedTones_ = static_cast<std::int16_t>(d);
+    }
+    Timer1.SetEnabled(true);
+}
+
+void frmMusic::TypeSixteenthDigit(int KeyCode) {
+    Keypad.Store(KeyCode);
+    const int d = KeyDigit(KeyCode);
+    if (d < 0 || d > 9) {
+        Keypad.Reset();
+        return;
+    }
+    // The count is built on the pads, which also start the blink.
+    if (Keypad.KeySign == vk::Minus && ImgTon16RedUp(0).Enabled()) {
+        ImgTon32RedUp_MouseDown(d, 1, 1, 1.0f, 1.0f);
+    } else if (Keypad.KeySign == vk::Plus && ImgTon16Up(0).Enabled()) {
+        ImgTon32Up_MouseDown(d, 1, 1, 1.0f, 1.0f);
+    }
+    RefreshStepImages();
+    if (Keypad.KeyCount == 2 && CommitKeypadEntry(SixteenthPage)) {
+        RefreshStepImages();
+        Keypad.Reset();
     }
 }
 
@@ -155,46 +161,13 @@ bool frmMusic::CommitKeypadEntry(EditPage page) {
             ImgOctavUp_MouseDown(*element, 1, 1, 1.0f, 1.0f);
             return true;
         }
-        case TonePage: {
-            const std::optional<int> element = ToneEntryElement(Keypad);
-            if (!element) {
-                RefuseToneEntry();
-                return false;
-            }
-            typedTones_.reset();
-            if (Keypad.KeySign == vk::Plus) {
-                ImgTonUp_MouseDown(*element, 1, 1, 1.0f, 1.0f);
-            } else if (Keypad.KeySign == vk::Minus) {
-                ImgTonRedUp_MouseDown(*element, 1, 1, 1.0f, 1.0f);
-            } else if (*element == 0) {
-                ImgTonUp_MouseDown(0, 1, 1, 1.0f, 1.0f);
-            }
-            PlusDigitCount = 0;
-            MinusDigitCount = 0;
-            Timer1.SetEnabled(false);
-            return true;
-        }
+        case TonePage:
+            return CommitToneEntry();
         case EighthPage:
             return true;
-        case SixteenthPage: {
-            FineNum = 0;
-            const std::optional<int> element = SixteenthEntryElement(Keypad);
-            if (!element) {
-                LblSegment.SetCaption(kError);
-                lblPlusS.SetCaption("");
-            } else if (Keypad.KeySign == vk::Minus && ImgTon16RedUp(0).Enabled()) {
-                ImgTon16RedUp_MouseDown(*element, 1, 1, 1.0f, 1.0f);
-            } else if (Keypad.KeySign == vk::Plus && ImgTon16Up(0).Enabled()) {
-                ImgTon16Up_MouseDown(*element, 1, 1, 1.0f, 1.0f);
-            }
-            PlusDigitCount = 0;
-            MinusDigitCount = 0;
-            Timer1.SetEnabled(false);
-            // The count was built on the pads; give them back as a clear of the pads would.
-            for (int i : ImgTon32Up.Indexes()) ImgTon32Up(i).SetEnabled(ToneSteps < kToneLimit);
-            for (int i : ImgTon32RedUp.Indexes()) ImgTon32RedUp(i).SetEnabled(ToneSteps > -kToneLimit);
+        case SixteenthPage:
+            CommitSixteenthEntry();
             return true;
-        }
         case PadPage: {
             auto commit = [this](int index) {
                 ImgExecuteUp_MouseMove(index, 1, 1, 1.0f, 1.0f);
@@ -202,8 +175,7 @@ bool frmMusic::CommitKeypadEntry(EditPage page) {
             };
             if (lblPlusS.Caption() == "-" || Keypad.KeySign == vk::Minus) {
                 if (ImgExecuteUp(0).Enabled()) commit(0);
-            } else if ((lblPlusS.Caption() == "+" || Keypad.KeySign == vk::Plus) &&
-                       ImgExecuteUp(1).Enabled()) {
+            } else if ((lblPlusS.Caption() == "+" || Keypad.KeySign == vk::Plus) && ImgExecuteUp(1).Enabled()) {
                 commit(1);
             }
             FraOctava_MouseMove(PadPage, 1, 1, 1.0f, 1.0f);
@@ -212,6 +184,45 @@ bool frmMusic::CommitKeypadEntry(EditPage page) {
         default:
             return false;  // no page: nothing at all
     }
+}
+
+bool frmMusic::CommitToneEntry() {
+    const std::optional<int> element = ToneEntryElement(Keypad);
+    if (!element) {
+        RefuseToneEntry();
+        return false;
+    }
+    typedTones_.reset();
+    if (Keypad.KeySign == vk::Plus) {
+        ImgTonUp_MouseDown(*element, 1, 1, 1.0f, 1.0f);
+    } else if (Keypad.KeySign == vk::Minus) {
+        ImgTonRedUp_MouseDown(*element, 1, 1, 1.0f, 1.0f);
+    } else if (*element == 0) {
+        ImgTonUp_MouseDown(0, 1, 1, 1.0f, 1.0f);
+    }
+    PlusDigitCount = 0;
+    MinusDigitCount = 0;
+    Timer1.SetEnabled(false);
+    return true;
+}
+
+void frmMusic::CommitSixteenthEntry() {
+    FineNum = 0;
+    const std::optional<int> element = SixteenthEntryElement(Keypad);
+    if (!element) {
+        LblSegment.SetCaption(kError);
+        lblPlusS.SetCaption("");
+    } else if (Keypad.KeySign == vk::Minus && ImgTon16RedUp(0).Enabled()) {
+        ImgTon16RedUp_MouseDown(*element, 1, 1, 1.0f, 1.0f);
+    } else if (Keypad.KeySign == vk::Plus && ImgTon16Up(0).Enabled()) {
+        ImgTon16Up_MouseDown(*element, 1, 1, 1.0f, 1.0f);
+    }
+    PlusDigitCount = 0;
+    MinusDigitCount = 0;
+    Timer1.SetEnabled(false);
+    // The count was built on the pads; give them back as a clear of the pads would.
+    for (int i : ImgTon32Up.Indexes()) ImgTon32Up(i).SetEnabled(ToneSteps < kToneLimit);
+    for (int i : ImgTon32RedUp.Indexes()) ImgTon32RedUp(i).SetEnabled(ToneSteps > -kToneLimit);
 }
 
 }  // namespace editor

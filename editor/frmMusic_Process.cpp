@@ -106,134 +106,133 @@ bool frmMusic::ProcessSegment(bool doTransform, bool doPlay, bool doKeep, bool d
         ShowFileError();  // the job's copy of the segment has gone
         return false;
     }
-
-    if (doTransform) {
-        // Every command that could start a second run, or play the file being written, waits until
-        // the run is over, however it ends.
-        struct RunLock {
-            frmMusic& f;
-            explicit RunLock(frmMusic& form) : f(form) { f.LockCommands(true); }
-            ~RunLock() {
-                f.FillBarPicH1.SetVisible(false);
-                f.LockCommands(false);
-            }
-        } lock(*this);
-        WindowStatus.Kind = "Music";
-        WindowStatus.Done = 0;
-        WindowStatus.Progress = 1;
-        try {
-            WriteStatus("Show");
-        } catch (const vb::VbError&) {
-        }
-        std::string input;
-        if (chosenInput_ == KeptResultButton) {
-            input = LastKeptPath;
-        } else {
-            input = TargetPath + name;
-            if (doKeep && name != KeptBaseName) {
-                KeptBaseName = name;
-                KeepNumber = 1;
-            }
-        }
-        TalmorFunctions& facade = Talmor();
-        facade.InFileName(input);
-        facade.OutFileName(DonePath + name);
-        if (FineDen == 0) {
-            FineDen = 1;
-            FineNum = 0;
-        }
-        facade.Q_P(PitchPeriodFactor(ToneSteps, FineNum, FineDen));
-        FillBarPicH1.SetVisible(true);
-        vb::DoEvents();
-        const bool failed = facade.On_Note(FillBarPicH1);
-        FillBarPicH1.SetVisible(false);
-        if (failed) {
-            // Refused, or a block could not be written (the facade has said why): there is no
-            // result of this change, so nothing under its name may be played, kept or taken for
-            // it. The status stays not done; the lock gives the commands back.
-            const std::string result = DonePath + name;
-            std::error_code ec;
-            if (!SameFile(input, result) && !fs::is_directory(fs::symlink_status(result, ec))) {
-                fs::remove(result, ec);
-            }
-            return false;
-        }
-        WindowStatus.Kind = "Music";
-        WindowStatus.Done = 1;
-        WindowStatus.Progress = 1;
-        try {
-            WriteStatus("Show");
-        } catch (const vb::VbError&) {
-        }
-    }
-
+    if (doTransform && !TransformSegment(name, doKeep)) return false;
     if (doPlay) {
         Imgstopchang.SetEnabled(true);
         if (!PlayFile(DonePath + name)) Imgstopchang_Click();
     }
-
-    if (doKeep) {
-        const std::string result = DonePath + name;
-        const audio::WavReadResult r = WaveFacts(result);
-        if (!UsableWave(r)) {
-            ShowFileError();  // no result to keep
-        } else {
-            if (KeepNumber == 0) KeepNumber = 1;
-            ImgFunctionUp(KeptResultButton).SetEnabled(true);
-            // The kept name follows the segment whose result is kept (a keep without a transform
-            // after a new import included).
-            if (KeptBaseName != name) {
-                KeptBaseName = name;
-                KeepNumber = 1;
-            }
-            LastKeptPath = DonePath + KeptName(KeepNumber, KeptBaseName);
-            const double seconds = WaveSeconds(r.DataSize, r.SampleRate, r.BlockAlign);
-            LblOriginalFileName.SetCaption(WithoutExtension(name));
-            if (FineDen == 0) {
-                FineDen = 1;
-                FineNum = 0;
-            }
-            const double tones = ToneSteps + static_cast<double>(FineNum) / FineDen;
-            try {
-                vb::files::FileCopy(result, LastKeptPath);
-                LblDoneFile.SetCaption(DoneRow(seconds, r.bits, tones, r.Channels));
-                LblDoneFileName.SetCaption(WithoutExtension(KeptName(KeepNumber, KeptBaseName)));
-                KeptResultExists = true;
-                ImgPlayDone.SetEnabled(true);
-                ImgExport.SetEnabled(true);
-            } catch (const vb::VbError&) {
-                ShowFileError();
-            }
-        }
-    }
-
-    if (doExport) {
-        // Offered only once a result was kept and while the kept file exists.
-        if (!KeptResultExists || LastKeptPath.empty() || !vb::files::FileExists(LastKeptPath)) return true;
-        CommonDialog1.FileName = ExportPath + KeptName(KeepNumber, KeptBaseName);
-        CommonDialog1.DialogTitle = "Music File Export";
-        try {
-            CommonDialog1.Filter = "wav files (*.wav)|*.wav";
-            CommonDialog1.CancelError = true;
-            CommonDialog1.ShowSave();
-        } catch (const vb::VbError&) {
-            return true;  // Cancel copies nothing
-        }
-        const std::string target = CommonDialog1.FileName;
-        if (target.empty() || SameFile(target, LastKeptPath)) return true;
-        if (vb::files::FileExists(target) && !AskReplace(target)) return true;
-        try {
-            // The copy leaves the private job folder: it gets the user's usual permissions.
-            vb::files::FileCopy(LastKeptPath, target, vb::files::Permissions::Usual);
-            protocol::RememberExportFolder(target);
-        } catch (const vb::VbError&) {
-            ShowFileError();
-        }
-    }
+    if (doKeep) KeepResult(name);
+    if (doExport) ExportKeptResult();
     return true;
 } catch (const std::exception&) {
     ShowFileError();
     return false;
+}
+
+void frmMusic::WriteRunStatus(int done) {
+    WindowStatus.Kind = "Music";
+    WindowStatus.Done = done;
+    WindowStatus.Progress = 1;
+    try {
+        WriteStatus("Show");
+    } catch (const vb::VbError&) {
+    }
+}
+
+bool frmMusic::TransformSegment(const std::string& name, bool doKeep) {
+    // Every command that could start a second run, or play the file being written, waits until
+    // the run is over, however it ends.
+    struct RunLock {
+        frmMusic& f;
+        explicit RunLock(frmMusic& form) : f(form) { f.LockCommands(true); }
+        ~RunLock() {
+            f.FillBarPicH1.SetVisible(false);
+            f.LockCommands(false);
+        }
+    } lock(*this);
+    WriteRunStatus(0);
+    std::string input;
+    if (chosenInput_ == KeptResultButton) {
+        input = LastKeptPath;
+    } else {
+        input = TargetPath + name;
+        if (doKeep && name != KeptBaseName) {
+            KeptBaseName = name;
+            KeepNumber = 1;
+        }
+    }
+    TalmorFunctions& facade = Talmor();
+    facade.InFileName(input);
+    facade.OutFileName(DonePath + name);
+    if (FineDen == 0) {
+        FineDen = 1;
+        FineNum = 0;
+    }
+    facade.Q_P(PitchPeriodFactor(ToneSteps, FineNum, FineDen));
+    FillBarPicH1.SetVisible(true);
+    vb::DoEvents();
+    const bool failed = facade.On_Note(FillBarPicH1);
+    FillBarPicH1.SetVisible(false);
+    if (failed) {
+        // Refused, or a block could not be written (the facade has said why): there is no result
+        // of this change, so nothing under its name may be played, kept or taken for it. The
+        // status stays not done; the lock gives the commands back.
+        const std::string result = DonePath + name;
+        std::error_code ec;
+        if (!SameFile(input, result) && !fs::is_directory(fs::symlink_status(result, ec))) fs::remove(result, ec);
+        return false;
+    }
+    WriteRunStatus(1);
+    return true;
+}
+
+void frmMusic::KeepResult(const std::string& name) {
+    const std::string result = DonePath + name;
+    const audio::WavReadResult r = WaveFacts(result);
+    if (!UsableWave(r)) {
+        ShowFileError();  // no result to keep
+        return;
+    }
+    if (KeepNumber == 0) KeepNumber = 1;
+    ImgFunctionUp(KeptResultButton).SetEnabled(true);
+    // The kept name follows the segment whose result is kept (a keep without a transform after a
+    // new import included).
+    if (KeptBaseName != name) {
+        KeptBaseName = name;
+        KeepNumber = 1;
+    }
+    LastKeptPath = DonePath + KeptName(KeepNumber, KeptBaseName);
+    const double seconds = WaveSeconds(r.DataSize, r.SampleRate, r.BlockAlign);
+    LblOriginalFileName.SetCaption(WithoutExtension(name));
+    if (FineDen == 0) {
+        FineDen = 1;
+        FineNum = 0;
+    }
+    const double tones = ToneSteps + static_cast<double>(FineNum) / FineDen;
+    try {
+        vb::files::FileCopy(result, LastKeptPath);
+        LblDoneFile.SetCaption(DoneRow(seconds, r.bits, tones, r.Channels));
+        LblDoneFileName.SetCaption(WithoutExtension(KeptName(KeepNumber, KeptBaseName)));
+        KeptResultExists = true;
+        ImgPlayDone.SetEnabled(true);
+        ImgExport.SetEnabled(true);
+    } catch (const vb::VbError&) {
+        ShowFileError();
+    }
+}
+
+void frmMusic::ExportKeptResult() {
+    // Offered only once a result was kept and while the kept file exists.
+    if (!KeptResultExists || LastKeptPath.empty() || !vb::files::FileExists(LastKeptPath)) return;
+    CommonDialog1.FileName = ExportPath + KeptName(KeepNumber, KeptBaseName);
+    CommonDialog1.DialogTitle = "Music File Export";
+    try {
+        CommonDialog1.Filter = "wav files (*.wav)|*.wav";
+        CommonDialog1.CancelError = true;
+        CommonDialog1.ShowSave();
+    } catch (const vb::VbError&) {
+        return;  // Cancel copies nothing
+    }
+    const std::string target = CommonDialog1.FileName;
+    if (target.empty() || SameFile(target, LastKeptPath)) return;
+    if (vb::files::FileExists(target) && !AskReplace(target)) return;
+    try {
+        // The copy leaves the private job folder: it gets the user's usual permissions.
+        vb::files::FileCopy(LastKeptPath, target, vb::files::Permissions::Usual);
+        protocol::RememberExportFolder(target);
+    } catch (const vb::VbError&) {
+        ShowFileError();
+    }
 }
 
 void frmMusic::ImgExport_Click() {
