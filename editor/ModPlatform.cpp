@@ -29,15 +29,19 @@ std::unique_ptr<frmMusic> Main() {
     vb::sound::SetSilentOutputNotice([] {
         vb::MsgBox("No sound device was found, so playback will be silent.", vb::vbInformation, protocol::kEditorTitle);
     });
-    std::string text;
+    protocol::HandOverTaking taken;
     const bool handed = protocol::WaitFor(
         [&] {
-            text = protocol::TakeHandOver();
-            return !text.empty();
+            taken = protocol::TakeHandOver();
+            return !taken.Text.empty() || taken.Lasting;
         },
         kHandOverWaitMs);
+    if (!taken.Trouble.empty()) {
+        vb::MsgBox("The job cannot start: " + taken.Trouble + ".", vb::vbExclamation, protocol::kEditorTitle);
+        return nullptr;
+    }
     if (!handed) return nullptr;
-    const auto job = protocol::SplitHandOver(text);
+    const auto job = protocol::SplitHandOver(taken.Text);
     if (!job) return nullptr;
     // Only a job folder inside the job root is ever made or emptied, in the root as opened here.
     auto root = protocol::OpenJobRoot(job->Folder);

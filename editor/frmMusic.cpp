@@ -22,6 +22,12 @@ constexpr const char* kTimingApp = "HarluneAppKx";
 
 std::int32_t ToTwipsInt(double twips) { return static_cast<std::int32_t>(std::nearbyint(twips)); }
 
+// ": <path> <why>" when the entry `name` of `folder` is not the user's alone; empty otherwise.
+std::string NotUsedReason(const protocol::Folder& folder, const std::string& name) {
+    const std::string why = folder.WhyNotUsed(name);
+    return why.empty() ? std::string() : ": " + protocol::NotUsedText(folder, name, why);
+}
+
 }  // namespace
 
 frmMusic::frmMusic() : vb::Form(vb::vbTwips) {
@@ -90,12 +96,20 @@ void frmMusic::Form_Load() {
     // Everything below works in the job root as opened here, never through a link.
     if (!jobRoot_) jobRoot_ = protocol::Folder::Open(ApPath);
     if (!jobRoot_) return FailLoad("The folder of the job folders, \"" + ApPath + "\", cannot be opened.");
-    // The lowest job number that no running editor holds, so no other job's folder is touched.
-    if (!jobClaim_) jobClaim_ = protocol::JobNumberClaim::Take(*jobRoot_);
+    // The lowest job number that no running editor holds, so no other job's folder is touched;
+    // numbers whose files are not the user's alone are passed over, and the user is told.
+    std::string notUsed;
+    if (!jobClaim_) jobClaim_ = protocol::JobNumberClaim::Take(*jobRoot_, &notUsed);
+    if (!jobClaim_ && !notUsed.empty()) {
+        return FailLoad("No job number from 0 to " + std::to_string(protocol::kLastJobNumber) +
+                        " can be used: each is in use by a running editor or has files that are not yours alone "
+                        "(the first: " + notUsed + ").");
+    }
     if (!jobClaim_) {
         return FailLoad("Every job number from 0 to " + std::to_string(protocol::kLastJobNumber) +
                         " is in use by a running editor. Close a job and open this one again.");
     }
+    if (!notUsed.empty()) protocol::TellNotUsed(notUsed, protocol::kEditorTitle);
     JobNum = static_cast<std::int16_t>(jobClaim_->Number());
     WindowStatus.JobFolder = protocol::JobFolderName(JobNum);
     try {
@@ -119,11 +133,13 @@ void frmMusic::Form_Load() {
     TargetPath = folder + "/segments/";
     // Made when missing, else emptied; a link or a file under its name is refused, never followed.
     jobFolder_ = jobRoot_->Sub(protocol::JobFolderName(JobNum), true);
-    if (!jobFolder_) return FailLoad("The job folder \"" + folder + "\" cannot be made.");
+    if (!jobFolder_) return FailLoad("The job folder \"" + folder + "\" cannot be made" + NotUsedReason(*jobRoot_, protocol::JobFolderName(JobNum)) + ".");
     ClearJobFolder(false);
     vb::DoEvents();
-    if (!jobFolder_->Sub("segments", true) || !jobFolder_->Sub("donefiles", true)) {
-        return FailLoad("The job folder \"" + folder + "\" cannot be made.");
+    for (const char* sub : {"segments", "donefiles"}) {
+        if (!jobFolder_->Sub(sub, true)) {
+            return FailLoad("The job folder \"" + folder + "\" cannot be made" + NotUsedReason(*jobFolder_, sub) + ".");
+        }
     }
     vb::DoEvents();
     LblRightPos.SetVisible(false);

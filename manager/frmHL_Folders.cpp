@@ -41,9 +41,24 @@ constexpr JobPrefix kPrefixes[] = {
 
 bool IsMusic(const JobPrefix& p) { return std::string(p.Kind) == "Music"; }
 
-// Whether an editor that still runs holds the job number of this music job folder.
+// Whether an editor that still runs holds the job number of this music job folder. A lock file
+// that is not the user's alone keeps the folder untouched too; the user is told once.
 bool HeldByRunningEditor(const protocol::Folder& root, const JobPrefix& prefix, int n) {
-    return IsMusic(prefix) && protocol::JobNumberInUse(root, n);
+    if (!IsMusic(prefix)) return false;
+    std::string notUsed;
+    const bool held = protocol::JobNumberInUse(root, n, &notUsed);
+    if (!notUsed.empty() && root.Has(protocol::JobFolderName(n))) protocol::TellNotUsed(notUsed, protocol::kManagerTitle);
+    return held;
+}
+
+// The folder `name` inside `parent` when it is there and the user's alone; one that is not is
+// passed over, and the user is told once.
+std::optional<protocol::Folder> OwnFolder(const protocol::Folder& parent, const std::string& name) {
+    auto folder = parent.Sub(name, false);
+    if (const std::string why = folder ? std::string() : parent.WhyNotUsed(name); !why.empty()) {
+        protocol::TellNotUsed(protocol::NotUsedText(parent, name, why), protocol::kManagerTitle);
+    }
+    return folder;
 }
 
 std::string WithSeparator(std::string path) {
@@ -79,8 +94,8 @@ void frmHL::FindFilesAndRestore(std::string Path, vb::CommonDialog& cmdlg) {
         for (const auto& prefix : kPrefixes) {
             if (HeldByRunningEditor(*root, prefix, n)) continue;
             // Reached without following a link: nothing outside the job root is read or offered.
-            const auto job = root->Sub(prefix.Prefix + std::to_string(n), false);
-            const auto done = job ? job->Sub("donefiles", false) : std::nullopt;
+            const auto job = OwnFolder(*root, prefix.Prefix + std::to_string(n));
+            const auto done = job ? OwnFolder(*job, "donefiles") : std::nullopt;
             if (!done) continue;
             if (!IsMusic(prefix)) Timer1.SetEnabled(false);
             OfferDoneFiles(*done, prefix.Kind, cmdlg);
@@ -144,12 +159,12 @@ void frmHL::RestoreGoneJob(const std::string& jobFolder) {
     const auto number = protocol::JobNumberOf(jobFolder);
     const auto root = protocol::Folder::Open(protocol::JobRoot());
     if (!number || !root || protocol::JobNumberInUse(*root, *number)) return;
-    const auto job = root->Sub(jobFolder, false);
+    const auto job = OwnFolder(*root, jobFolder);
     if (!job) return;
     Timer1.SetEnabled(false);  // no tick of the watch while the offers are open
     CDialog.Filter = "wav files (*.wav)|*.wav";
     CDialog.Flags = 0;
-    if (const auto done = job->Sub("donefiles", false)) OfferDoneFiles(*done, "Music", CDialog);
+    if (const auto done = OwnFolder(*job, "donefiles")) OfferDoneFiles(*done, "Music", CDialog);
     RemoveJobFolder(*root, jobFolder);
 }
 
@@ -178,7 +193,7 @@ void frmHL::ClearAllFilesAndDirectoriesFromProjectPath(const std::string& Path) 
     for (int n = 0; root && n <= protocol::kLastJobNumber; ++n) {
         for (const auto& prefix : kPrefixes) {
             const std::string name = prefix.Prefix + std::to_string(n);
-            if (!HeldByRunningEditor(*root, prefix, n) && root->Sub(name, false)) RemoveJobFolder(*root, name);
+            if (!HeldByRunningEditor(*root, prefix, n) && OwnFolder(*root, name)) RemoveJobFolder(*root, name);
         }
     }
 }

@@ -1,7 +1,5 @@
 #include "protocol/HandOver.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -64,25 +62,30 @@ std::optional<Folder> OpenJobRoot(const std::string& folder) {
     return given;
 }
 
-std::string TakeHandOver() {
+HandOverTaking TakeHandOver() {
+    HandOverTaking taking;
     // Editors starting at once take turns, so one hand-over goes to one editor only.
-    int lock = -1;
+    UniqueFd lock;
     if (const auto root = Folder::Open(JobRoot())) {
-        lock = ::openat(root->Descriptor(), ".handover.lock", O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (lock >= 0) ::flock(lock, LOCK_EX);
+        std::string why;
+        const LockResult result = TryLock(*root, ".handover.lock", lock, why);
+        if (result != LockResult::Taken) {
+            taking.Lasting = result == LockResult::NotUsed;
+            taking.Trouble = "the hand-over lock " + NotUsedText(*root, ".handover.lock", taking.Lasting ? why : "is held by another program");
+            return taking;
+        }
     }
-    std::string text = vb::GetSetting(kSettingsApp, kSection, kJobNameKey, "0");
-    if (text == "0") {
-        text.clear();
+    taking.Text = vb::GetSetting(kSettingsApp, kSection, kJobNameKey, "0");
+    if (taking.Text == "0") {
+        taking.Text.clear();
     } else {
         try {
             vb::DeleteSetting(kSettingsApp, kSection, kJobNameKey);
         } catch (const vb::VbError&) {
-            text.clear();  // not taken: another editor may take it
+            taking.Text.clear();  // not taken: another editor may take it
         }
     }
-    if (lock >= 0) ::close(lock);
-    return text;
+    return taking;
 }
 
 bool HandOverCarries(const std::string& name) { return name.find_first_of("/\\") == std::string::npos; }

@@ -37,10 +37,19 @@ struct HandOver {
 // an empty name or folder, or does not end in a digit.
 std::optional<HandOver> SplitHandOver(const std::string& text);
 
+// What one attempt to take the hand-over found.
+struct HandOverTaking {
+    std::string Text;  // the hand-over text taken; empty when none was
+    // Why none could be taken: another process holds the hand-over lock, or the lock file is not
+    // the user's alone (then waiting does not help: `Lasting`). Empty when nothing stood in the way.
+    std::string Trouble;
+    bool Lasting = false;
+};
 // Takes the hand-over text stored under "JobName" and clears it, so that one hand-over starts one
-// job only; editors starting at once take turns. The empty text when there is none ("0" or
-// missing) or it cannot be cleared.
-std::string TakeHandOver();
+// job only; editors starting at once take turns through the lock ".handover.lock" of the job
+// root, which is tried without waiting. No text when there is none ("0" or missing), it cannot be
+// cleared, or the lock cannot be had.
+HandOverTaking TakeHandOver();
 
 // Polls `done` every pollMs (through the platform's Sleep) until it holds or limitMs (times the
 // platform's time scale) have passed; true when it held.

@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "platform/files/SafeWrite.h"
+#include "platform/runtime/MsgBox.h"
 #include "protocol/Names.h"
 
 namespace protocol {
@@ -18,6 +20,8 @@ namespace protocol {
 namespace {
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+// A folder passed on the way, which need only be searchable.
+constexpr int kPassFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 // A name of one entry: no separator, not "." or "..".
 bool PlainName(const std::string& name) {
@@ -60,17 +64,12 @@ void RemoveAt(int fd, const std::string& name) {
 std::string LockName(int n) { return "." + JobFolderName(n) + ".lock"; }
 std::string KeepName(int n) { return "." + JobFolderName(n) + ".keep"; }
 
-// Opens and locks a lock file of the job root without waiting; -1 when another open of it holds
-// the lock or the file cannot be had (a link in its place is refused, never followed).
-int TryLock(const Folder& root, const std::string& name) {
-    const int fd = ::openat(root.Descriptor(), name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return -1;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+// Why an entry, as `st` describes it, is not the user's alone; empty when it is.
+std::string WhyNotOwn(const struct stat& st) {
+    if (S_ISLNK(st.st_mode)) return "is a link";
+    if (st.st_uid != ::geteuid()) return "belongs to another user";
+    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return "can be written by other users";
+    return {};
 }
 
 }  // namespace
@@ -79,20 +78,21 @@ int TryLock(const Folder& root, const std::string& name) {
 
 std::optional<Folder> Folder::Open(const std::string& path) {
     if (path.empty() || path[0] != '/') return std::nullopt;
-    int fd = ::open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    size_t start = 1;
-    while (fd >= 0 && start <= path.size()) {
+    std::vector<std::string> parts;
+    for (size_t start = 1; start <= path.size();) {
         size_t end = path.find('/', start);
         if (end == std::string::npos) end = path.size();
-        const std::string part = path.substr(start, end - start);
+        if (end > start) parts.push_back(path.substr(start, end - start));
         start = end + 1;
-        if (part.empty()) continue;
-        const int next = ::openat(fd, part.c_str(), kFolderFlags);
-        ::close(fd);
-        fd = next;
     }
-    if (fd < 0) return std::nullopt;
-    return Folder(fd);
+    UniqueFd fd(::open("/", (parts.empty() ? kFolderFlags : kPassFlags) & ~O_NOFOLLOW));
+    for (size_t i = 0; i < parts.size() && fd.Get() >= 0; ++i) {
+        fd = UniqueFd(::openat(fd.Get(), parts[i].c_str(), i + 1 == parts.size() ? kFolderFlags : kPassFlags));
+    }
+    if (fd.Get() < 0) return std::nullopt;
+    std::string shown = path;
+    while (shown.size() > 1 && shown.back() == '/') shown.pop_back();
+    return Folder(std::move(fd), shown);
 }
 
 bool Folder::SameAs(const Folder& other) const {
@@ -104,11 +104,18 @@ bool Folder::SameAs(const Folder& other) const {
 std::optional<Folder> Folder::Sub(const std::string& name, bool make) const {
     if (!PlainName(name)) return std::nullopt;
     if (make) ::mkdirat(Descriptor(), name.c_str(), 0700);
-    const int fd = ::openat(Descriptor(), name.c_str(), kFolderFlags);
-    if (fd < 0) return std::nullopt;
+    UniqueFd fd(::openat(Descriptor(), name.c_str(), kFolderFlags));
     struct stat st {};
-    if (make && ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid()) ::fchmod(fd, 0700);
-    return Folder(fd);
+    // Checked on the folder as opened: what another user could change is never used.
+    if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0 || !WhyNotOwn(st).empty()) return std::nullopt;
+    if (make) ::fchmod(fd.Get(), 0700);
+    return Folder(std::move(fd), path_ + "/" + name);
+}
+
+std::string Folder::WhyNotUsed(const std::string& name) const {
+    struct stat st {};
+    if (!PlainName(name) || ::fstatat(Descriptor(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return {};
+    return WhyNotOwn(st);
 }
 
 void Folder::Empty() const {
@@ -149,31 +156,79 @@ bool Folder::RemoveEmptyFolder(const std::string& name) const {
 
 std::string JobFolderName(int number) { return "MusicJob" + std::to_string(number); }
 
-// Whether someone holds the lock file `name` of the job root; a missing file is held by nobody.
-bool Held(const Folder& root, const std::string& name) {
-    if (!root.Has(name)) return false;
-    const int fd = TryLock(root, name);
-    if (fd < 0) return true;
-    ::close(fd);
-    return false;
+LockResult TryLock(const Folder& root, const std::string& name, UniqueFd& lock, std::string& why) {
+    why = root.WhyNotUsed(name);
+    if (!why.empty()) return LockResult::NotUsed;
+    UniqueFd fd(::openat(root.Descriptor(), name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+    struct stat st {};
+    if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0) {
+        why = errno == ELOOP ? "is a link" : "cannot be opened (" + std::generic_category().message(errno) + ")";
+        return LockResult::NotUsed;
+    }
+    // Checked again on the file as opened, which nobody can swap any more.
+    why = S_ISREG(st.st_mode) ? WhyNotOwn(st) : "is not a regular file";
+    if (!why.empty()) return LockResult::NotUsed;
+    if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) return LockResult::Held;
+    lock = std::move(fd);
+    return LockResult::Taken;
 }
 
-std::optional<JobNumberClaim> JobNumberClaim::Take(const Folder& root) {
+std::string NotUsedText(const Folder& folder, const std::string& name, const std::string& why) {
+    return "\"" + folder.Path() + "/" + name + "\" " + why;
+}
+
+void TellNotUsed(const std::string& text, const std::string& title) {
+    static bool told = false;
+    if (std::exchange(told, true)) return;
+    vb::MsgBox(text + ", so it is not used.", vb::vbExclamation, title);
+}
+
+namespace {
+
+// Whether the lock file `name` of the job root is free: missing, or not held by anybody. `why`
+// gets the reason when it is not the user's alone.
+bool Free(const Folder& root, const std::string& name, std::string& why) {
+    why.clear();
+    if (!root.Has(name)) return true;
+    UniqueFd lock;
+    return TryLock(root, name, lock, why) == LockResult::Taken;
+}
+
+}  // namespace
+
+std::optional<JobNumberClaim> JobNumberClaim::Take(const Folder& root, std::string* notUsed) {
     for (int n = 0; n <= kLastJobNumber; ++n) {
-        UniqueFd lock(TryLock(root, LockName(n)));
-        // A number the manager keeps belongs to a job whose results have not been offered yet.
-        if (lock.Get() >= 0 && !Held(root, KeepName(n))) return JobNumberClaim(std::move(lock), n);
+        UniqueFd lock;
+        std::string why;
+        std::string entry = LockName(n);
+        if (TryLock(root, entry, lock, why) == LockResult::Taken) {
+            // A number the manager keeps belongs to a job whose results have not been offered
+            // yet; a job folder that is not the user's alone is not the user's to make or empty.
+            entry = KeepName(n);
+            if (Free(root, entry, why)) {
+                entry = JobFolderName(n);
+                why = root.WhyNotUsed(entry);
+                if (why.empty()) return JobNumberClaim(std::move(lock), n);
+            }
+        }
+        if (notUsed && notUsed->empty() && !why.empty()) *notUsed = NotUsedText(root, entry, why);
     }
     return std::nullopt;
 }
 
-bool JobNumberInUse(const Folder& root, int n) { return Held(root, LockName(n)); }
+bool JobNumberInUse(const Folder& root, int n, std::string* notUsed) {
+    std::string why;
+    if (Free(root, LockName(n), why)) return false;
+    if (notUsed && !why.empty()) *notUsed = NotUsedText(root, LockName(n), why);
+    return true;
+}
 
 std::optional<JobNumberHold> JobNumberHold::Take(const Folder& root, int n) {
     if (n < 0 || n > kLastJobNumber) return std::nullopt;
-    const int fd = TryLock(root, KeepName(n));
-    if (fd < 0) return std::nullopt;
-    return JobNumberHold(fd, n);
+    UniqueFd lock;
+    std::string why;
+    if (TryLock(root, KeepName(n), lock, why) != LockResult::Taken) return std::nullopt;
+    return JobNumberHold(std::move(lock), n);
 }
 
 std::optional<int> JobNumberOf(const std::string& folderName) {

@@ -2,7 +2,8 @@
 // one job folder, and the job folder "MusicJob<n>" that an editor makes or empties at its load.
 // Every step works relative to folders opened without following a symbolic link anywhere on the
 // way, so a link planted or swapped in later cannot move what is made or emptied. What the editor
-// makes is private to the user: folders 0700, files 0600.
+// makes is private to the user: folders 0700, files 0600. A job folder, lock or keep file that is
+// not the user's alone (another user's, one that others may write, a link) is never used.
 #pragma once
 
 #include <optional>
@@ -21,14 +22,21 @@ class Folder {
 public:
     // Opens an absolute path component by component ("." and ".." included), refusing a symbolic
     // link or anything but a folder at every step. No value when the path cannot be opened so.
+    // Folders on the way need only be searchable (a folder of mode 711 will do).
     static std::optional<Folder> Open(const std::string& path);
 
     int Descriptor() const { return fd_.Get(); }
+    // The path it was opened by (for messages).
+    const std::string& Path() const { return path_; }
     // Whether both name the same folder on disk.
     bool SameAs(const Folder& other) const;
     // The entry `name` of this folder as a folder: opened, or made private (0700) first when
-    // `make`; a link or a file under that name is refused.
+    // `make`; a link, a file, or a folder that is not the user's alone (see WhyNotUsed) under
+    // that name is refused.
     std::optional<Folder> Sub(const std::string& name, bool make) const;
+    // Why the entry `name` is not the user's alone to use: "is a link", "belongs to another user"
+    // or "can be written by other users"; empty when it is, or when there is no such entry.
+    std::string WhyNotUsed(const std::string& name) const;
     // Removes everything inside the folder: folders with all they hold, files, and links
     // themselves (never what they lead to). What cannot be removed stays; the clearing ends.
     void Empty() const;
@@ -48,19 +56,39 @@ public:
     bool RemoveEmptyFolder(const std::string& name) const;
 
 private:
-    explicit Folder(int fd) : fd_(fd) {}
+    Folder(UniqueFd fd, std::string path) : fd_(std::move(fd)), path_(std::move(path)) {}
     UniqueFd fd_;
+    std::string path_;
 };
+
+// What trying a lock file of the job root found.
+enum class LockResult {
+    Taken,    // locked by this process
+    Held,     // another process holds it
+    NotUsed,  // it is not the user's alone (a link, another user's, others may write it), or
+              // cannot be opened
+};
+// Opens the lock file `name` of the root (made 0600 when missing; a link is refused, never
+// followed) and locks it without waiting. `lock` gets the locked file when Taken; `why` says why
+// when NotUsed ("belongs to another user", ...).
+LockResult TryLock(const Folder& root, const std::string& name, UniqueFd& lock, std::string& why);
+
+// The text that tells which entry of a folder is not used and why: "\"<path>\" <why>".
+std::string NotUsedText(const Folder& folder, const std::string& name, const std::string& why);
+// Tells the user (a message box titled `title`), once in this process, that an entry of the job
+// root is not used and why (the text of NotUsedText); later ones are passed over in silence.
+void TellNotUsed(const std::string& text, const std::string& title);
 
 // A job number held by this process: the lowest number from 0 whose lock no other running editor
 // holds (an advisory lock on ".MusicJob<n>.lock" in the job root, opened without following a link
 // and released when the process ends, however it ends) and that the manager does not keep (see
-// JobNumberHold). Move-only; the number is freed when the claim goes.
+// JobNumberHold). A number whose lock file, keep file or job folder is not the user's alone is
+// passed over. Move-only; the number is freed when the claim goes.
 class JobNumberClaim {
 public:
-    // No value when every number from 0 to kLastJobNumber is held or kept (or its lock cannot be
-    // had).
-    static std::optional<JobNumberClaim> Take(const Folder& root);
+    // No value when every number from 0 to kLastJobNumber is held, kept or passed over. `notUsed`
+    // (when given) gets the NotUsedText of the first entry passed over, else stays empty.
+    static std::optional<JobNumberClaim> Take(const Folder& root, std::string* notUsed = nullptr);
     int Number() const { return number_; }
 
 private:
@@ -68,8 +96,10 @@ private:
     UniqueFd lock_;  // closing it releases the lock
     int number_ = -1;
 };
-// Whether a running editor holds job number n in the job root.
-bool JobNumberInUse(const Folder& root, int n);
+// Whether a running editor holds job number n in the job root. A lock file that is not the user's
+// alone counts as held, so the number is not touched; `notUsed` (when given) then gets its
+// NotUsedText.
+bool JobNumberInUse(const Folder& root, int n, std::string* notUsed = nullptr);
 
 // A job number the manager keeps from new editors while the job is in its table (an advisory lock
 // on ".MusicJob<n>.keep", released when the object goes or the process ends): when the job's editor
@@ -77,13 +107,13 @@ bool JobNumberInUse(const Folder& root, int n);
 // another job is being opened. Move-only.
 class JobNumberHold {
 public:
-    // No value when the lock cannot be had (another process keeps the number, or a link or
-    // something else than a file stands under its name).
+    // No value when the lock cannot be had (another process keeps the number, or the keep file is
+    // not the user's alone).
     static std::optional<JobNumberHold> Take(const Folder& root, int n);
     int Number() const { return number_; }
 
 private:
-    JobNumberHold(int fd, int number) : lock_(fd), number_(number) {}
+    JobNumberHold(UniqueFd lock, int number) : lock_(std::move(lock)), number_(number) {}
     UniqueFd lock_;
     int number_ = -1;
 };

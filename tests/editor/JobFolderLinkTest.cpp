@@ -1,5 +1,5 @@
-// The editor never follows a link standing under its job folder's name: the load is refused and
-// the folder the link leads to keeps its files; a link inside a real job folder is removed itself,
+// The editor never follows a link standing under its job folder's name: that number is passed over
+// and the folder the link leads to keeps its files; a link inside a real job folder is removed itself,
 // never what it leads to.
 #include <gtest/gtest.h>
 
@@ -52,11 +52,12 @@ protected:
     fs::path elsewhere;
 };
 
-TEST_F(JobFolderLink, ALinkedJobFolderIsRefusedAndItsTargetKept) {
+TEST_F(JobFolderLink, ALinkedJobFolderIsPassedOverAndItsTargetKept) {
     const fs::path job = jobtest::JobRootFolder() / "MusicJob0";
     fs::create_directory_symlink(elsewhere, job);
     auto f = Loaded();
-    EXPECT_TRUE(f->LoadFailed);
+    EXPECT_FALSE(f->LoadFailed);
+    EXPECT_EQ(f->JobNum, 1);  // the number whose folder is a link is not used
     ExpectUntouched();
     EXPECT_TRUE(fs::is_symlink(fs::symlink_status(job)));
     // Clearing on its own leaves the target alone too.

@@ -1,10 +1,12 @@
 // The job protocol against another process of the same user, with the real editor program: a
 // hand-over naming a folder through a link made during the editor's start-up wait, a link in a
 // lock file's place, a hand-over taken twice, every job number taken; what the editor makes is
-// private to the user while an export gets the user's usual permissions; and a sound device that
-// does not open is told once.
+// private to the user while an export gets the user's usual permissions; a sound device that does
+// not open is told once; and, in a job root another user may write, nothing of that user's is used.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 #include <QProcess>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +27,7 @@
 #include "protocol/Names.h"
 #include "protocol/WindowStatus.h"
 #include "tests/support/JobPrograms.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/StandInWindows.h"
 #include "tests/support/WavBytes.h"
 
@@ -201,6 +205,118 @@ TEST_F(JobProtocolSafety, ASoundDeviceThatDoesNotOpenIsToldOnce) {
               (std::vector<std::string>{"HarluneAppKx|No sound device was found, so playback will be silent."}));
     ASSERT_TRUE(script.Run("exit"));
     ASSERT_TRUE(editor.waitForFinished(jobtest::kGenerousWaitMs));
+}
+
+// The job root another user may write, as a shared folder is: that user's job folder, lock files
+// or hand-over lock are never used and the user is told which and why; a hand-over lock that
+// another program keeps holding ends the start after a bounded wait, with a message.
+class SharedJobRoot : public JobProtocolSafety {
+protected:
+    void SetUp() override {
+        if (!othertest::CanBeOtherUser()) GTEST_SKIP() << "needs a second user";
+        JobProtocolSafety::SetUp();
+        fs::permissions(root, static_cast<fs::perms>(01777));  // a shared folder, as /tmp is
+        std::ofstream(elsewhere / "precious.wav") << "precious";
+    }
+    // Runs `body` as the other user to its end.
+    static void AsOtherUser(const std::function<void()>& body) {
+        othertest::OtherUserProcess other(body);
+        ASSERT_EQ(other.Wait(), 0);
+    }
+    // Starts the editor for `job` and waits for it to end by itself; it must show no window.
+    void ExpectNoJob(const std::string& job) {
+        HandOver(root.string() + "/" + job + "\\4");
+        QProcess& editor = Start();
+        ASSERT_TRUE(editor.waitForFinished(jobtest::kGenerousWaitMs));
+        EXPECT_EQ(editor.exitCode(), 0);
+        EXPECT_EQ(vb::FindWindowA(nullptr, job), 0);
+    }
+};
+
+TEST_F(SharedJobRoot, AnotherUsersJobFolderIsNotTakenAndTheImportStaysInside) {
+    const fs::path theirs = root / "MusicJob0";
+    AsOtherUser([&] {
+        if (::mkdir(theirs.c_str(), 0777) != 0 || ::chmod(theirs.c_str(), 0777) != 0) ::_exit(1);
+        if (::symlink(elsewhere.c_str(), (theirs / "segments").c_str()) != 0) ::_exit(2);
+    });
+    jobtest::CommandFile script(TestFolder() / "shared-script");
+    HandOver(root.string() + "/Shared\\4");
+    QProcess& editor = Start({}, {{"TONEWRIGHT_TEST_SCRIPT", script.Path().string()}});
+    const vb::HWND h = WaitForWindow("Shared");
+    ASSERT_NE(h, 0);
+    EXPECT_TRUE(Status(h).ends_with("\\Show\\0\\0\\0\\MusicJob1")) << Status(h);
+    EXPECT_EQ(jobtest::LoggedMessages(),
+              std::vector<std::string>{"HarluneAppKx|\"" + theirs.string() + "\" belongs to another user, so it is not used."});
+
+    const fs::path source = TestFolder() / "shared-source" / "tune.wav";
+    fs::create_directories(source.parent_path());
+    wavbytes::WriteSine16(source, 0.3, 440);
+    ASSERT_TRUE(script.Run("drop " + source.string()));
+    EXPECT_TRUE(fs::exists(root / "MusicJob1" / "segments" / "tune.wav"));
+    EXPECT_FALSE(fs::exists(elsewhere / "tune.wav"));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(theirs / "segments")));
+    EXPECT_EQ(fs::status(theirs).permissions(), fs::perms::all);
+    ASSERT_TRUE(script.Run("exit"));
+    ASSERT_TRUE(editor.waitForFinished(jobtest::kGenerousWaitMs));
+}
+
+TEST_F(SharedJobRoot, AnotherUsersLockFilesAreToldWhenTheyLeaveNoNumber) {
+    AsOtherUser([&] {
+        for (int n = 0; n <= protocol::kLastJobNumber; ++n) {
+            const std::string lock = (root / (".MusicJob" + std::to_string(n) + ".lock")).string();
+            const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            if (fd < 0) ::_exit(1);
+            ::close(fd);
+        }
+    });
+    ExpectNoJob("Blocked");
+    EXPECT_EQ(jobtest::LoggedMessages(),
+              std::vector<std::string>{"HarluneAppKx|The job \"Blocked\" cannot open. No job number from 0 to 1000 "
+                                       "can be used: each is in use by a running editor or has files that are not "
+                                       "yours alone (the first: \"" + (root / ".MusicJob0.lock").string() +
+                                       "\" belongs to another user)."});
+    EXPECT_FALSE(fs::exists(root / "MusicJob0"));
+}
+
+TEST_F(SharedJobRoot, AHandOverLockNotTheUsersOwnOrKeptHeldEndsTheStartWithAMessage) {
+    const fs::path lock = root / ".handover.lock";
+    const fs::path held = root / "held";
+    struct Case {
+        const char* name;
+        bool otherUser;  // the lock file is the other user's (else this user's, held by this test)
+        std::string trouble;
+    };
+    const Case cases[] = {
+        {"another user's", true, "belongs to another user"},
+        {"held by another program", false, "is held by another program"},
+    };
+    for (const Case& c : cases) {
+        fs::remove(lock);
+        fs::remove(held);
+        fs::remove(jobtest::MessageLog());
+        // The holder keeps the lock until it is stopped, as a program that hangs would.
+        othertest::OtherUserProcess holder([&] {
+            const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+            std::ofstream(held.string()) << "held";
+            for (;;) ::pause();
+        });
+        ASSERT_TRUE(jobtest::WaitUntil([&] { return fs::exists(held); })) << c.name;
+        int own = -1;
+        if (!c.otherUser) {
+            holder.Stop();
+            fs::remove(lock);
+            own = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            ASSERT_EQ(::flock(own, LOCK_EX), 0);
+        }
+        ExpectNoJob("Waiting");
+        EXPECT_EQ(JobName(), root.string() + "/Waiting\\4") << c.name;  // left for a later start
+        EXPECT_EQ(jobtest::LoggedMessages(),
+                  std::vector<std::string>{"HarluneAppKx|The job cannot start: the hand-over lock \"" + lock.string() +
+                                           "\" " + c.trouble + "."})
+            << c.name;
+        if (own >= 0) ::close(own);
+    }
 }
 
 }  // namespace

@@ -247,6 +247,31 @@ TEST_F(JobFolders, LinksInTheJobRootAreNeverFollowed) {
     fs::remove_all(victim);
 }
 
+// Job folders and lock files that are not the user's alone are neither offered nor emptied: one of
+// another user, one that others may write, and the user's own folder whose lock is another user's.
+TEST_F(JobFolders, FoldersAndLocksNotTheUsersAloneAreLeftAlone) {
+    Write(root / "MusicJob1/donefiles/open.wav", "others may write");
+    fs::permissions(root / "MusicJob1", fs::perms::all);
+    Write(root / "MusicJob3/donefiles/mine.wav", "the user's, behind another's lock");
+    Write(root / ".MusicJob3.lock", "");
+    fs::permissions(root / ".MusicJob3.lock", fs::perms::all);
+    const bool other = othertest::CanBeOtherUser();
+    if (other) {
+        Write(root / "TransJob2/donefiles/theirs.wav", "another user's");
+        for (const char* p : {"TransJob2", "TransJob2/donefiles", "TransJob2/donefiles/theirs.wav"}) {
+            ASSERT_EQ(::chown((root / p).c_str(), othertest::kOtherUser, othertest::kOtherUser), 0);
+        }
+    }
+    frmHL form;
+    form.Load();
+    EXPECT_EQ(Texts(), std::vector<std::string>{});
+    EXPECT_EQ(Read(root / "MusicJob1/donefiles/open.wav"), "others may write");
+    EXPECT_EQ(Read(root / "MusicJob3/donefiles/mine.wav"), "the user's, behind another's lock");
+    if (other) {
+        EXPECT_EQ(Read(root / "TransJob2/donefiles/theirs.wav"), "another user's");
+    }
+}
+
 TEST_F(JobFolders, NoJobFoldersNoMessage) {
     frmHL form;
     form.Load();

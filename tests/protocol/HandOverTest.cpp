@@ -3,16 +3,14 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
-#include <thread>
 
 #include "platform/settings/Settings.h"
 #include "protocol/HandOver.h"
@@ -48,52 +46,64 @@ TEST(HandOver, TextAndSplit) {
     }
 }
 
-// Whether thread `tid` of this process is waiting in flock (the system call it is in, as the
-// kernel shows it).
-bool WaitsInFlock(pid_t tid) {
-    std::ifstream call("/proc/self/task/" + std::to_string(tid) + "/syscall");
-    long number = -1;
-    return call >> number && number == SYS_flock;
-}
-
-// An editor that holds the hand-over's lock has taken the hand-over; another editor starting
-// meanwhile waits for the lock and then finds nothing left to take.
-TEST(HandOver, TakingWaitsForTheLockAnotherEditorHolds) {
+// Taking a hand-over never waits on the hand-over lock: while another process holds it, an attempt
+// takes nothing and says so; a lock file that is not the user's alone is never used, and says why
+// (waiting would not help). The hand-over stays for the attempt that may take it.
+TEST(HandOver, TakingNeverWaitsOnTheLockAndUsesOnlyTheUsersOwn) {
     namespace fs = std::filesystem;
     const fs::path base = fs::temp_directory_path() / ("tonewright-handover-" + std::to_string(getpid()));
+    const fs::path root = base / "root", lockFile = root / ".handover.lock";
     fs::remove_all(base);
-    fs::create_directories(base / "root");
-    setenv("TONEWRIGHT_JOB_ROOT", (base / "root").c_str(), 1);
+    fs::create_directories(root);
+    setenv("TONEWRIGHT_JOB_ROOT", root.c_str(), 1);
     setenv("TONEWRIGHT_SETTINGS_DB", (base / "settings.db").c_str(), 1);
-    const std::string text = protocol::HandOverText((base / "root").string(), "Song", 4);
+    const std::string text = protocol::HandOverText(root.string(), "Song", 4);
+    const auto stored = [] { return vb::GetSetting(protocol::kSettingsApp, protocol::kSection, protocol::kJobNameKey, "0"); };
     vb::SaveSetting(protocol::kSettingsApp, protocol::kSection, protocol::kJobNameKey, text);
 
-    // This test is the editor holding the lock.
-    const int lock = ::open((base / "root" / ".handover.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    ASSERT_GE(lock, 0);
-    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
-    std::atomic<pid_t> tid{0};
-    std::atomic<bool> done{false};
-    std::string taken = "(not yet)";
-    std::thread other([&] {
-        tid = static_cast<pid_t>(::syscall(SYS_gettid));
-        taken = protocol::TakeHandOver();
-        done = true;
-    });
-    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    while (!done && !(tid != 0 && WaitsInFlock(tid)) && std::chrono::steady_clock::now() < bound) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    struct Case {
+        const char* name;
+        std::function<void()> plant;  // puts the lock file in its state
+        std::string trouble;          // what stands in the way, after the lock file's name
+        bool lasting;
+        bool needsRoot = false;
+    };
+    const Case cases[] = {
+        {"held by another program", [] {}, "is held by another program", false},
+        {"a link", [&] { fs::create_symlink(base / "elsewhere", lockFile); }, "is a link", true},
+        {"writable by others",
+         [&] {
+             std::ofstream(lockFile.string()) << "";
+             fs::permissions(lockFile, fs::perms::all);
+         },
+         "can be written by other users", true},
+        {"another user's",
+         [&] {
+             std::ofstream(lockFile.string()) << "";
+             ASSERT_EQ(::chown(lockFile.c_str(), 65534, 65534), 0);
+         },
+         "belongs to another user", true, true},
+    };
+    for (const Case& c : cases) {
+        if (c.needsRoot && ::geteuid() != 0) continue;
+        fs::remove(lockFile);
+        c.plant();
+        // This test is the other program holding the lock (when it can be had at all).
+        const int held = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (held >= 0) ::flock(held, LOCK_EX);
+        const protocol::HandOverTaking taken = protocol::TakeHandOver();
+        EXPECT_EQ(taken.Text, "") << c.name;
+        EXPECT_EQ(taken.Trouble, "the hand-over lock \"" + lockFile.string() + "\" " + c.trouble) << c.name;
+        EXPECT_EQ(taken.Lasting, c.lasting) << c.name;
+        EXPECT_EQ(stored(), text) << c.name;
+        if (held >= 0) ::close(held);
     }
-    const bool waited = !done;
-    EXPECT_TRUE(waited) << "the hand-over was taken past the lock: " << taken;
-    // Taken by this editor while it holds the lock.
-    if (waited) {
-        EXPECT_EQ(vb::GetSetting(protocol::kSettingsApp, protocol::kSection, protocol::kJobNameKey, "0"), text);
-        vb::DeleteSetting(protocol::kSettingsApp, protocol::kSection, protocol::kJobNameKey);
-    }
-    ::close(lock);
-    other.join();
-    EXPECT_EQ(taken, "");
+    fs::remove(lockFile);
+    const protocol::HandOverTaking taken = protocol::TakeHandOver();
+    EXPECT_EQ(taken.Text, text);
+    EXPECT_EQ(taken.Trouble, "");
+    EXPECT_EQ(stored(), "0");  // taken once
+    EXPECT_EQ(protocol::TakeHandOver().Text, "");
 
     unsetenv("TONEWRIGHT_JOB_ROOT");
     unsetenv("TONEWRIGHT_SETTINGS_DB");

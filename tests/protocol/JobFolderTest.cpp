@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -177,6 +178,56 @@ TEST_F(JobFolders, ALinkInALockFilesPlaceIsNeverFollowed) {
     ASSERT_TRUE(claim);
     EXPECT_EQ(claim->Number(), 1);  // number 0 cannot be had
     EXPECT_FALSE(fs::exists(fs::symlink_status(planted)));
+}
+
+}  // namespace
+
+namespace {
+
+// A number whose lock file, keep file or job folder is not the user's alone is passed over, and
+// the first such entry is named with the reason; the manager counts such a lock as held. Another
+// user's entries are made by handing them over (the tests run as root then).
+TEST_F(JobFolders, ANumberWithEntriesNotTheUsersAloneIsPassedOver) {
+    const fs::path r = base / "root";
+    const auto root = Folder::Open(r.string());
+    ASSERT_TRUE(root);
+    const bool asRoot = ::geteuid() == 0;
+    struct Case {
+        const char* entry;
+        std::function<void(const fs::path&)> plant;
+        const char* why;
+        bool needsRoot;
+    };
+    const auto file = [](const fs::path& p) { std::ofstream(p.string()) << ""; };
+    const auto giveAway = [](const fs::path& p) { ASSERT_EQ(::lchown(p.c_str(), 65534, 65534), 0); };
+    const Case cases[] = {
+        {".MusicJob0.lock", [&](const fs::path& p) { file(p); giveAway(p); }, "belongs to another user", true},
+        {".MusicJob0.keep", [&](const fs::path& p) { file(p); giveAway(p); }, "belongs to another user", true},
+        {"MusicJob0", [&](const fs::path& p) { fs::create_directory(p); giveAway(p); }, "belongs to another user", true},
+        {".MusicJob0.lock", [&](const fs::path& p) { file(p); fs::permissions(p, fs::perms::all); },
+         "can be written by other users", false},
+        {"MusicJob0", [&](const fs::path& p) { fs::create_directory(p); fs::permissions(p, fs::perms::all); },
+         "can be written by other users", false},
+        {".MusicJob0.keep", [&](const fs::path& p) { fs::create_symlink(base / "elsewhere" / "planted", p); },
+         "is a link", false},
+    };
+    for (const Case& c : cases) {
+        if (c.needsRoot && !asRoot) continue;
+        for (const auto& e : fs::directory_iterator(r)) fs::remove_all(e.path());
+        c.plant(r / c.entry);
+        std::string notUsed;
+        auto claim = JobNumberClaim::Take(*root, &notUsed);
+        ASSERT_TRUE(claim) << c.entry;
+        EXPECT_EQ(claim->Number(), 1) << c.entry << " " << c.why;
+        EXPECT_EQ(notUsed, "\"" + r.string() + "/" + c.entry + "\" " + c.why) << c.entry;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(base / "elsewhere" / "planted")));
+        if (std::string(c.entry) == ".MusicJob0.lock") {
+            std::string held;
+            EXPECT_TRUE(protocol::JobNumberInUse(*root, 0, &held)) << c.why;
+            EXPECT_EQ(held, notUsed);
+        }
+    }
+    ExpectElsewhereUntouched();
 }
 
 }  // namespace
