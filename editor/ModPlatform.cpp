@@ -45,7 +45,12 @@ std::unique_ptr<frmMusic> Main() {
     if (!job) return nullptr;
     // Only a job folder inside the job root is ever made or emptied, in the root as opened here.
     auto root = protocol::OpenJobRoot(job->Folder);
-    if (!root) return nullptr;
+    if (!root) {
+        vb::MsgBox("The job \"" + job->Name + "\" cannot open: the folder \"" + job->Folder +
+                       "\" cannot be opened as the folder of the job folders (\"" + protocol::JobRoot() + "\").",
+                   vb::vbExclamation, protocol::kEditorTitle);
+        return nullptr;
+    }
     vb::Sleep(3000);
     if (job->Kind != protocol::kMusicKind) return nullptr;
 

@@ -98,6 +98,10 @@ TEST_F(JobProtocolSafety, AFolderRedirectedDuringTheStartUpWaitIsNeverEmptied) {
     EXPECT_TRUE(fs::exists(elsewhere / "MusicJob0" / "precious.wav"));
     EXPECT_FALSE(fs::exists(elsewhere / "MusicJob0" / "segments"));
     EXPECT_FALSE(fs::exists(root / "MusicJob0"));
+    EXPECT_EQ(jobtest::LoggedMessages(),
+              std::vector<std::string>{"HarluneAppKx|The job \"evil\" cannot open: the folder \"" +
+                                       (root / "ghost").string() + "/..\" cannot be opened as the folder of the job "
+                                       "folders (\"" + fs::canonical(root).string() + "\")."});
 }
 
 TEST_F(JobProtocolSafety, ALinkInALockFilesPlaceIsNeverFollowed) {

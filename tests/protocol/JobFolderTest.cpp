@@ -14,7 +14,9 @@
 #include <string>
 #include <utility>
 
+#include "protocol/HandOver.h"
 #include "protocol/JobFolder.h"
+#include "tests/support/OtherUser.h"
 
 namespace fs = std::filesystem;
 using protocol::Folder;
@@ -228,6 +230,33 @@ TEST_F(JobFolders, ANumberWithEntriesNotTheUsersAloneIsPassedOver) {
         }
     }
     ExpectElsewhereUntouched();
+}
+
+}  // namespace
+
+namespace {
+
+// A job root inside a folder that the user may pass through but not list (mode 711, as many home
+// folders are): the root opens, from its path and from the hand-over, and a job number and its
+// folder are had. Run as another user, for whom the folder on the way is not his own.
+TEST_F(JobFolders, ARootUnderAFolderTheUserCanOnlyTraverseOpens) {
+    if (!othertest::CanBeOtherUser()) GTEST_SKIP() << "needs a second user";
+    const fs::path pass = base / "pass", jobs = pass / "jobs";
+    fs::create_directories(jobs);
+    fs::permissions(pass, static_cast<fs::perms>(0711));
+    ASSERT_EQ(::chown(jobs.c_str(), othertest::kOtherUser, othertest::kOtherUser), 0);
+    fs::permissions(jobs, fs::perms::owner_all);
+    othertest::OtherUserProcess user([&] {
+        ::setenv("TONEWRIGHT_JOB_ROOT", jobs.c_str(), 1);
+        const auto root = protocol::OpenJobRoot(jobs.string());
+        if (!root) ::_exit(1);
+        const auto claim = JobNumberClaim::Take(*root);
+        if (!claim || claim->Number() != 0) ::_exit(2);
+        if (!root->Sub(protocol::JobFolderName(0), true)) ::_exit(3);
+        ::_exit(0);
+    });
+    EXPECT_EQ(user.Wait(), 0);
+    EXPECT_TRUE(fs::is_directory(jobs / "MusicJob0"));
 }
 
 }  // namespace
