@@ -198,8 +198,8 @@ class clsComplexMatrix : public MatrixBase,
     CellStore<double> ImagePart;
 };
 
-// The result builder: a new complex matrix filled by SetComplexAll from the real and imaginary
-// parts (in the result's storage shape) with an empty name. Parts of different shapes leave it
-// unfilled after the message, as SetComplexAll does.
+// A new complex matrix filled by SetComplexAll from the real and imaginary parts (in the
+// result's storage shape), named `name` (the frames' results come through MakeResult, Result.h).
+// Parts of different shapes leave it unfilled after the message, as SetComplexAll does.
 std::shared_ptr<clsComplexMatrix> MakeComplexMatrix(Array<double> re, Array<double> im,
                                                     const std::string& name = {});

@@ -55,10 +55,12 @@ struct ResultCells {
         }
     }
 };
+// clang-format off
 template <class T>
 ResultCells(Shape, std::vector<T>) -> ResultCells<false, T>;
-ResultCells(Shape, std::vector<double>, std::vector<double>)->ResultCells<true>;
-ResultCells(Shape, std::vector<ComplexCell>)->ResultCells<true>;
+ResultCells(Shape, std::vector<double>, std::vector<double>) -> ResultCells<true>;
+ResultCells(Shape, std::vector<ComplexCell>) -> ResultCells<true>;
+// clang-format on
 
 // The kind whose stores hold such cells: a real, integer, text or complex matrix.
 template <bool Complex, class T>
