@@ -64,7 +64,9 @@ std::shared_ptr<const protocol::JobNumberHold> KeepJobNumber(const std::string& 
     const auto n = protocol::JobNumberOf(jobFolder);
     const auto root = protocol::Folder::Open(protocol::JobRoot());
     if (!n || !root) return nullptr;
-    auto hold = protocol::JobNumberHold::Take(*root, *n);
+    std::string notUsed;
+    auto hold = protocol::JobNumberHold::Take(*root, *n, &notUsed);
+    if (!notUsed.empty()) protocol::TellNotUsed(notUsed, protocol::kManagerTitle);
     if (!hold) return nullptr;
     return std::make_shared<const protocol::JobNumberHold>(std::move(*hold));
 }

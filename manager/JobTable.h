@@ -56,7 +56,8 @@ bool JobNameExists(const std::string& name, const JobTable& table);
 bool JobNameRefused(const std::string& name, const JobTable& table);
 
 // Keeps the number of a job folder "MusicJob<n>" of the job root from new editors; nothing when
-// the name is not a job folder's or the number cannot be kept.
+// the name is not a job folder's or the number cannot be kept (a keep file that is not the user's
+// alone is told once).
 std::shared_ptr<const protocol::JobNumberHold> KeepJobNumber(const std::string& jobFolder);
 
 }  // namespace manager

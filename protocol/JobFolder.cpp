@@ -223,11 +223,13 @@ bool JobNumberInUse(const Folder& root, int n, std::string* notUsed) {
     return true;
 }
 
-std::optional<JobNumberHold> JobNumberHold::Take(const Folder& root, int n) {
+std::optional<JobNumberHold> JobNumberHold::Take(const Folder& root, int n, std::string* notUsed) {
     if (n < 0 || n > kLastJobNumber) return std::nullopt;
     UniqueFd lock;
     std::string why;
-    if (TryLock(root, KeepName(n), lock, why) != LockResult::Taken) return std::nullopt;
+    const LockResult result = TryLock(root, KeepName(n), lock, why);
+    if (result == LockResult::NotUsed && notUsed) *notUsed = NotUsedText(root, KeepName(n), why);
+    if (result != LockResult::Taken) return std::nullopt;
     return JobNumberHold(std::move(lock), n);
 }
 

@@ -107,9 +107,9 @@ bool JobNumberInUse(const Folder& root, int n, std::string* notUsed = nullptr);
 // another job is being opened. Move-only.
 class JobNumberHold {
 public:
-    // No value when the lock cannot be had (another process keeps the number, or the keep file is
-    // not the user's alone).
-    static std::optional<JobNumberHold> Take(const Folder& root, int n);
+    // No value when the lock cannot be had: another process keeps the number, or the keep file is
+    // not the user's alone (then `notUsed`, when given, gets its NotUsedText).
+    static std::optional<JobNumberHold> Take(const Folder& root, int n, std::string* notUsed = nullptr);
     int Number() const { return number_; }
 
 private:

@@ -187,7 +187,8 @@ TEST_F(JobFolders, ALinkInALockFilesPlaceIsNeverFollowed) {
 namespace {
 
 // A number whose lock file, keep file or job folder is not the user's alone is passed over, and
-// the first such entry is named with the reason; the manager counts such a lock as held. Another
+// the first such entry is named with the reason; the manager counts such a lock as held and cannot
+// keep the number through such a keep file. Another
 // user's entries are made by handing them over (the tests run as root then).
 TEST_F(JobFolders, ANumberWithEntriesNotTheUsersAloneIsPassedOver) {
     const fs::path r = base / "root";
@@ -223,6 +224,11 @@ TEST_F(JobFolders, ANumberWithEntriesNotTheUsersAloneIsPassedOver) {
         EXPECT_EQ(claim->Number(), 1) << c.entry << " " << c.why;
         EXPECT_EQ(notUsed, "\"" + r.string() + "/" + c.entry + "\" " + c.why) << c.entry;
         EXPECT_FALSE(fs::exists(fs::symlink_status(base / "elsewhere" / "planted")));
+        if (std::string(c.entry) == ".MusicJob0.keep") {
+            std::string kept;
+            EXPECT_FALSE(protocol::JobNumberHold::Take(*root, 0, &kept)) << c.why;
+            EXPECT_EQ(kept, notUsed);
+        }
         if (std::string(c.entry) == ".MusicJob0.lock") {
             std::string held;
             EXPECT_TRUE(protocol::JobNumberInUse(*root, 0, &held)) << c.why;
