@@ -33,6 +33,7 @@
 #include <filesystem>
 
 #include "editor/EditPages.h"
+#include "editor/EditPagesPanel.h"
 #include "editor/KeypadEntry.h"
 // ---- Edit pages, function bar and keypad entry: includes (end) ----
 // ---- Menus, shortcut keys, viewer and about box: includes (begin) ----
@@ -201,19 +202,11 @@ public:
     vb::ControlArray<vb::Image> ImgFunctionUp{*this};
     vb::Image Imgstopchang{*this};
     vb::Shape ShapeD{*this};
-    vb::ControlArray<vb::Frame> FraOctava{*this};
-    vb::ControlArray<vb::Image> ImgTon8Up{Page(FraOctava, EighthPage)};
-    vb::ControlArray<vb::Image> ImgTon8RedUp{Page(FraOctava, EighthPage)};
-    vb::ControlArray<vb::Image> ImgTon16Up{Page(FraOctava, SixteenthPage)};
-    vb::ControlArray<vb::Image> ImgTon16RedUp{Page(FraOctava, SixteenthPage)};
-    vb::ControlArray<vb::Image> ImgTon32Up{Page(FraOctava, PadPage)};
-    vb::ControlArray<vb::Image> ImgTon32RedUp{Page(FraOctava, PadPage)};
-    vb::Timer Timer1{100, false};
+    // The five edit pages with their controls.
+    EditPagesPanel Pages{*this};
     vb::Timer Timer4{60, false};
 
 private:
-    // The edit page `page`, made when missing (the page arrays are built inside their pages).
-    static vb::Frame& Page(vb::ControlArray<vb::Frame>& pages, EditPage page);
     // Places and paints the controls of this section and connects their events.
     void DesignSegmentAndPitch();
     void DesignMonitors();
@@ -221,7 +214,7 @@ private:
     void DesignReadouts();
     void DesignImportAndPlay();
     void DesignFunctionBar();
-    void DesignPageArrays();
+    void DesignStatusLine();
     void WireSegmentAndPitch();
     // Shows message 10 (the file cannot be used).
     void ShowFileError();
@@ -269,6 +262,8 @@ public:
     // take the arguments of the mouse events and use Index alone; menus, shortcut keys and the
     // keypad call them with Button 1, Shift 1, X 1.0 and Y 1.0.
 
+    // The edit pages' handlers, as the menus, keys, keypad and tests call them; they forward to
+    // the panel.
     // Shows the edit page of function button `index` (OctavePageButton to Pad64PageButton) and sets
     // the fine unit for it.
     void SelectEditPage(int index);
@@ -322,16 +317,8 @@ public:
     // none and cannot take it as input (the file stays in the job's done files).
     void ForgetKeptResult();
 
-    // The page shown, or NoPage.
-    EditPage ShownPage() const;
-    // The page caption labels (0 pad page, 1 octave, 2 1/16, 3 1/8, 4 tone) and the side labels of
-    // the pages (2 x page for the raising side, 2 x page + 1 for the lowering side).
-    vb::Label& lblFraCaption(int Index) const { return *fraCaptions_.at(static_cast<std::size_t>(Index)); }
-    vb::Label& LblOctave(int Index) const { return *sideLabels_.at(static_cast<std::size_t>(Index)); }
-
-    std::int16_t PlusDigitCount = 0;   // digits typed on the raising pad
-    std::int16_t MinusDigitCount = 0;  // digits typed on the lowering pad
-    std::int32_t BlinkCount = 0;       // ticks of Timer1
+    // The change as one value, for the edit pages.
+    PitchChange Change() const { return {ToneSteps, FineNum, FineDen}; }
     // The last transform that the function bar started: the result's path and the change, and the
     // input it read (the segment's copy or the kept result) with the write times of input and result,
     // so that a replay never plays a result made from other audio.
@@ -345,41 +332,7 @@ public:
     // The open keypad entry (KeySign, KeyCount, KeyBuffer).
     KeypadEntry Keypad;
 
-    // Controls of the pages: the buttons, the pressed pictures under the pad's commit and clear
-    // buttons (a press brings them to the front), and the frames.
-    vb::ControlArray<vb::Image> ImgOctavUp{Page(FraOctava, OctavePage)};
-    vb::ControlArray<vb::Image> ImgTonUp{Page(FraOctava, TonePage)};
-    vb::ControlArray<vb::Image> ImgTonRedUp{Page(FraOctava, TonePage)};
-    vb::ControlArray<vb::Image> ImgExecuteClick{Page(FraOctava, PadPage)};
-    vb::ControlArray<vb::Image> ImgExecuteUp{Page(FraOctava, PadPage)};
-    vb::Image ImgReset32Click{Page(FraOctava, PadPage)};
-    vb::Image ImgReset32Up{Page(FraOctava, PadPage)};
-    // Hover frames (green) and pressed frames (a thin border) of the pages; they take no mouse.
-    vb::Shape ShapeOctavD{Page(FraOctava, OctavePage)};
-    vb::Shape ShapeOctavC{Page(FraOctava, OctavePage)};
-    vb::Shape ShapeTonD{Page(FraOctava, TonePage)};
-    vb::Shape ShapeTonc{Page(FraOctava, TonePage)};
-    vb::Shape ShapeD8{Page(FraOctava, EighthPage)};
-    vb::Shape ShapeC8{Page(FraOctava, EighthPage)};
-    vb::Shape ShapeD16{Page(FraOctava, SixteenthPage)};
-    vb::Shape ShapeC16{Page(FraOctava, SixteenthPage)};
-    vb::Shape ShapeD32{Page(FraOctava, PadPage)};
-    vb::Shape ShapeC32{Page(FraOctava, PadPage)};
-
 private:
-    // A page array's frames: its hover and pressed frame and how much smaller than the button the
-    // pressed frame is drawn.
-    struct PageFrames {
-        vb::Shape& hover;
-        vb::Shape& pressed;
-        double shrinkWidth, shrinkHeight;
-    };
-    PageFrames FramesOfPage(EditPage page);
-    void HoverPageButton(EditPage page, const vb::Control& button);
-    void PressPageButton(EditPage page, const vb::Control& button);
-    void ReleasePageButton(EditPage page);
-    // A button of the 1/8 or 1/16 page: sets N/D, records it before the carry, refreshes.
-    void PressFineButton(EditPage page, vb::ControlArray<vb::Image>& array, int index, std::int16_t den, bool raising);
     // The function bar frame `frame` placed around function button `index` and shown.
     void FrameFunctionButton(vb::Label& frame, int index);
     // Frames the input button chosen (SourceButton or KeptResultButton) and notes it as the input.
@@ -408,20 +361,8 @@ private:
     void CommitSixteenthEntry();
     // Shows "ERROR" in the whole-tone read-out and closes the entry.
     void RefuseToneEntry();
-    // Builds and connects the pages' controls; runs while the window is constructed.
-    bool DesignEditPages();
-    void DesignPageLabels();
-    void DesignPageButtons();
-    void WireEditPages();
-
-    std::array<std::unique_ptr<vb::Label>, 5> fraCaptions_;
-    std::array<std::unique_ptr<vb::Label>, 10> sideLabels_;
-    // The whole tones typed on the tone page and blinking until Enter presses their button; the
-    // change itself is not touched before that.
-    std::optional<std::int16_t> typedTones_;
     // The input the function bar works on: the segment or the last kept result.
     FunctionButton chosenInput_ = SourceButton;
-    bool editPagesDesigned_ = DesignEditPages();
 
 public:
     // ---- Edit pages, function bar and keypad entry (end) ----

@@ -22,15 +22,15 @@ void frmMusic::RefuseToneEntry() {
     lblTone.SetCaption(kError);
     lblPlusT.SetCaption("");
     // The blink of the typed figure would write over the word.
-    Timer1.SetEnabled(false);
-    typedTones_.reset();
+    Pages.Timer1.SetEnabled(false);
+    Pages.TypedTones.reset();
     Keypad.Reset();
 }
 
 void frmMusic::RunToneKey(int KeyCode) {
     if (Busy()) return;
     RefreshStepImages();
-    const EditPage page = ShownPage();
+    const EditPage page = Pages.ShownPage();
     if (KeyCode == vk::Enter) {
         // Enter first takes away a refusal shown in a read-out.
         for (vb::Label* readout : {&LblSegment, &lblTone}) {
@@ -39,7 +39,7 @@ void frmMusic::RunToneKey(int KeyCode) {
                 return;
             }
         }
-        if (page != OctavePage && !Timer1.Enabled()) return;  // no typed figure is blinking
+        if (page != OctavePage && !Pages.Timer1.Enabled()) return;  // no typed figure is blinking
     }
     if (Keypad.KeySign == 0 && !IsSign(KeyCode) && KeyCode != vk::Digit0 && KeyCode != vk::Enter) return;
     if (IsSign(KeyCode)) return OpenKeypadEntry(page, KeyCode);
@@ -50,7 +50,7 @@ void frmMusic::RunToneKey(int KeyCode) {
     if (CommitKeypadEntry(page)) {
         RefreshStepImages();
         Keypad.Reset();
-        typedTones_.reset();
+        Pages.TypedTones.reset();
     }
 }
 
@@ -66,8 +66,8 @@ void frmMusic::OpenKeypadEntry(EditPage page, int KeyCode) {
         lblPlusS.SetCaption("");
     }
     Keypad.Open(KeyCode);
-    typedTones_.reset();
-    Timer1.SetEnabled(false);
+    Pages.TypedTones.reset();
+    Pages.Timer1.SetEnabled(false);
     FineNum = 0;
     if (page == OctavePage || page == TonePage) lblTone.SetCaption("");
     LblSegment.SetCaption("");
@@ -91,9 +91,9 @@ void frmMusic::TypeKeypadKey(EditPage page, int KeyCode) {
                 Keypad.Reset();
                 return;
             }
-            if (minus && ImgTon8RedUp(0).Enabled()) {
+            if (minus && Pages.ImgTon8RedUp(0).Enabled()) {
                 ImgTon8RedUp_MouseDown(d - 1, 1, 1, 1.0f, 1.0f);
-            } else if (plus && ImgTon8Up(0).Enabled()) {
+            } else if (plus && Pages.ImgTon8Up(0).Enabled()) {
                 ImgTon8Up_MouseDown(d - 1, 1, 1, 1.0f, 1.0f);
             }
             return;  // the entry stays open: a further digit sets the fine part anew
@@ -104,9 +104,9 @@ void frmMusic::TypeKeypadKey(EditPage page, int KeyCode) {
                 Keypad.Reset();
                 return;
             }
-            if (minus && ImgTon32RedUp(0).Enabled()) {
+            if (minus && Pages.ImgTon32RedUp(0).Enabled()) {
                 ImgTon32RedUp_MouseDown(d, 1, 1, 1.0f, 1.0f);
-            } else if (plus && ImgTon32Up(0).Enabled()) {
+            } else if (plus && Pages.ImgTon32Up(0).Enabled()) {
                 ImgTon32Up_MouseDown(d, 1, 1, 1.0f, 1.0f);
             }
             return;
@@ -123,11 +123,11 @@ void frmMusic::TypeToneDigit(int KeyCode) {
         RefuseToneEntry();
         return;
     }
-    if ((Keypad.KeySign == vk::Minus && ImgTonRedUp(0).Enabled()) ||
-        (Keypad.KeySign == vk::Plus && ImgTonUp(0).Enabled())) {
-        typedTones_ = static_cast<std::int16_t>(d);
+    if ((Keypad.KeySign == vk::Minus && Pages.ImgTonRedUp(0).Enabled()) ||
+        (Keypad.KeySign == vk::Plus && Pages.ImgTonUp(0).Enabled())) {
+        Pages.TypedTones = static_cast<std::int16_t>(d);
     }
-    Timer1.SetEnabled(true);
+    Pages.Timer1.SetEnabled(true);
 }
 
 void frmMusic::TypeSixteenthDigit(int KeyCode) {
@@ -138,9 +138,9 @@ void frmMusic::TypeSixteenthDigit(int KeyCode) {
         return;
     }
     // The count is built on the pads, which also start the blink.
-    if (Keypad.KeySign == vk::Minus && ImgTon16RedUp(0).Enabled()) {
+    if (Keypad.KeySign == vk::Minus && Pages.ImgTon16RedUp(0).Enabled()) {
         ImgTon32RedUp_MouseDown(d, 1, 1, 1.0f, 1.0f);
-    } else if (Keypad.KeySign == vk::Plus && ImgTon16Up(0).Enabled()) {
+    } else if (Keypad.KeySign == vk::Plus && Pages.ImgTon16Up(0).Enabled()) {
         ImgTon32Up_MouseDown(d, 1, 1, 1.0f, 1.0f);
     }
     RefreshStepImages();
@@ -174,8 +174,8 @@ bool frmMusic::CommitKeypadEntry(EditPage page) {
                 ImgExecuteUp_MouseUp(index, 1, 1, 1.0f, 1.0f);
             };
             if (lblPlusS.Caption() == "-" || Keypad.KeySign == vk::Minus) {
-                if (ImgExecuteUp(0).Enabled()) commit(0);
-            } else if ((lblPlusS.Caption() == "+" || Keypad.KeySign == vk::Plus) && ImgExecuteUp(1).Enabled()) {
+                if (Pages.ImgExecuteUp(0).Enabled()) commit(0);
+            } else if ((lblPlusS.Caption() == "+" || Keypad.KeySign == vk::Plus) && Pages.ImgExecuteUp(1).Enabled()) {
                 commit(1);
             }
             FraOctava_MouseMove(PadPage, 1, 1, 1.0f, 1.0f);
@@ -192,7 +192,7 @@ bool frmMusic::CommitToneEntry() {
         RefuseToneEntry();
         return false;
     }
-    typedTones_.reset();
+    Pages.TypedTones.reset();
     if (Keypad.KeySign == vk::Plus) {
         ImgTonUp_MouseDown(*element, 1, 1, 1.0f, 1.0f);
     } else if (Keypad.KeySign == vk::Minus) {
@@ -200,9 +200,9 @@ bool frmMusic::CommitToneEntry() {
     } else if (*element == 0) {
         ImgTonUp_MouseDown(0, 1, 1, 1.0f, 1.0f);
     }
-    PlusDigitCount = 0;
-    MinusDigitCount = 0;
-    Timer1.SetEnabled(false);
+    Pages.PlusDigitCount = 0;
+    Pages.MinusDigitCount = 0;
+    Pages.Timer1.SetEnabled(false);
     return true;
 }
 
@@ -212,17 +212,17 @@ void frmMusic::CommitSixteenthEntry() {
     if (!element) {
         LblSegment.SetCaption(kError);
         lblPlusS.SetCaption("");
-    } else if (Keypad.KeySign == vk::Minus && ImgTon16RedUp(0).Enabled()) {
+    } else if (Keypad.KeySign == vk::Minus && Pages.ImgTon16RedUp(0).Enabled()) {
         ImgTon16RedUp_MouseDown(*element, 1, 1, 1.0f, 1.0f);
-    } else if (Keypad.KeySign == vk::Plus && ImgTon16Up(0).Enabled()) {
+    } else if (Keypad.KeySign == vk::Plus && Pages.ImgTon16Up(0).Enabled()) {
         ImgTon16Up_MouseDown(*element, 1, 1, 1.0f, 1.0f);
     }
-    PlusDigitCount = 0;
-    MinusDigitCount = 0;
-    Timer1.SetEnabled(false);
+    Pages.PlusDigitCount = 0;
+    Pages.MinusDigitCount = 0;
+    Pages.Timer1.SetEnabled(false);
     // The count was built on the pads; give them back as a clear of the pads would.
-    for (int i : ImgTon32Up.Indexes()) ImgTon32Up(i).SetEnabled(ToneSteps < kToneLimit);
-    for (int i : ImgTon32RedUp.Indexes()) ImgTon32RedUp(i).SetEnabled(ToneSteps > -kToneLimit);
+    for (int i : Pages.ImgTon32Up.Indexes()) Pages.ImgTon32Up(i).SetEnabled(ToneSteps < kToneLimit);
+    for (int i : Pages.ImgTon32RedUp.Indexes()) Pages.ImgTon32RedUp(i).SetEnabled(ToneSteps > -kToneLimit);
 }
 
 }  // namespace editor

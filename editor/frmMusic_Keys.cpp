@@ -32,7 +32,7 @@ void frmMusic::Form_KeyUp(int& KeyCode, int Shift) {
     // A key the window acts on is not passed on to the control with the focus (a focused button
     // would click on Space as well).
     if (KeyCode >= vb::vbKeyNumpad0 && KeyCode <= vb::vbKeyDivide && Shift == 0) {
-        if (ShownPage() != NoPage) RunToneKey(std::exchange(KeyCode, 0));
+        if (Pages.ShownPage() != NoPage) RunToneKey(std::exchange(KeyCode, 0));
         return;
     }
     if (KeyCode == vb::vbKeyReturn && Shift == 0) {

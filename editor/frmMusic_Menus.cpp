@@ -463,7 +463,7 @@ void frmMusic::DeleteCurrentJob() {
         if (Message == 0) return;
         Message = 0;
     }
-    for (int i = 0; i <= 4; ++i) FraOctava(i).SetVisible(false);
+    for (int i = 0; i <= 4; ++i) Pages.FraOctava(i).SetVisible(false);
     SegmentPath.clear();
     ExportPath.clear();
     ResultCurrent = false;

@@ -81,8 +81,9 @@ void frmMusic::ShowStepReadout() {
 
 void frmMusic::RefreshStepImages() {
     const int T = ToneSteps;
-    vb::ControlArray<vb::Image>* raising[] = {&ImgTon8Up, &ImgTon16Up, &ImgTon32Up};
-    vb::ControlArray<vb::Image>* lowering[] = {&ImgTon8RedUp, &ImgTon16RedUp, &ImgTon32RedUp};
+    vb::ControlArray<vb::Image>* raising[] = {&Pages.ImgTon8Up, &Pages.ImgTon16Up, &Pages.ImgTon32Up};
+    vb::ControlArray<vb::Image>* lowering[] = {&Pages.ImgTon8RedUp, &Pages.ImgTon16RedUp,
+                                               &Pages.ImgTon32RedUp};
     if (T > -kToneLimit && T < kToneLimit) {
         for (auto* a : raising) SetArrayEnabled(*a, true);
         for (auto* a : lowering) SetArrayEnabled(*a, true);
@@ -119,7 +120,7 @@ void frmMusic::EnableStepButtons() {
     }
     int shown = -1;
     for (int i = 0; i <= 4 && shown < 0; ++i) {
-        if (FraOctava(i).Visible()) shown = i;
+        if (Pages.FraOctava(i).Visible()) shown = i;
     }
     if (shown < 0 || ((shown == 0 || shown == 1) && FineDen == 0)) {
         cmdSegmentP.SetEnabled(false);
@@ -188,7 +189,7 @@ void frmMusic::ResetChange() {
     if (Busy()) return;
     ToneSteps = 0;
     FineNum = 0;
-    Timer1.SetEnabled(false);
+    Pages.Timer1.SetEnabled(false);
     ShowStepReadout();
     ShowToneReadout();
     PushHistory();

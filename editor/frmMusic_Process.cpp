@@ -169,7 +169,8 @@ bool frmMusic::TransformSegment(const std::string& name, bool doKeep) {
         // status stays not done; the lock gives the commands back.
         const std::string result = DonePath + name;
         std::error_code ec;
-        if (!SameFile(input, result) && !fs::is_directory(fs::symlink_status(result, ec))) fs::remove(result, ec);
+        if (!SameFile(input, result) && !fs::is_directory(fs::symlink_status(result, ec)))
+            fs::remove(result, ec);
         return false;
     }
     WriteRunStatus(1);

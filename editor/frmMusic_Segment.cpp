@@ -69,31 +69,6 @@ void PlaceEdges(vb::ControlArray<vb::Line>& lines, const vb::Control& picture, c
     }
 }
 
-// Rows of a page array laid out as a grid from its column Lefts and row Tops: element = columns x
-// row + column, captioned with its sign and number.
-void AddGridRows(std::vector<dialogs::LayoutRow>& rows, vb::ControlArray<vb::Image>& array,
-                 const std::vector<double>& lefts, const std::vector<double>& tops, double w, double h,
-                 const std::string& sign, int count) {
-    const int columns = static_cast<int>(lefts.size());
-    for (int i = 0; i < count; ++i) {
-        const dialogs::Place p{lefts[static_cast<std::size_t>(i % columns)], tops[static_cast<std::size_t>(i / columns)],
-                               w, h};
-        rows.push_back({.control = array.Add(i), .place = p, .picture = dialogs::Button(),
-                        .caption = sign + std::to_string(i + 1), .hand = true});
-    }
-}
-
-// Rows of a digit pad: digits 7 8 9 / 4 5 6 / 1 2 3 in three rows, and 0 on its own place.
-void AddPadRows(std::vector<dialogs::LayoutRow>& rows, vb::ControlArray<vb::Image>& pad, const double (&lefts)[3],
-                const double (&tops)[3], double zeroLeft, double zeroTop) {
-    for (int d = 0; d <= 9; ++d) {
-        dialogs::Place p{zeroLeft, zeroTop, 465, 465};
-        if (d > 0) p = {lefts[(d - 1) % 3], tops[2 - (d - 1) / 3], 465, 465};
-        rows.push_back({.control = pad.Add(d), .place = p, .picture = dialogs::Button(),
-                        .caption = std::to_string(d), .hand = true});
-    }
-}
-
 const dialogs::TextLook kRowLook{0xC0C0C0, {}, "DejaVu Sans Mono", 7};
 const dialogs::TextLook kFileLook{vb::vbWhite, {}, "DejaVu Sans Mono", 7};
 const dialogs::TextLook kReadoutLook{kReadoutText, kReadoutBack, "DejaVu Sans Mono", 14, true};
@@ -101,13 +76,8 @@ const dialogs::TextLook kGaugeLook{vb::vbBlack, kReadoutBack};
 const dialogs::TextLook kGaugeFillLook{vb::vbBlack, 0x00FFFF};
 const dialogs::TextLook kPressedFrameLook{vb::vbGreen, {}, nullptr, 8, false, 0, 1};
 const dialogs::TextLook kStatusLook{kReadoutText, {}, "DejaVu Sans", 7};
-const dialogs::TextLook kPageLook{vb::vbBlack, 0x383838};
 
 }  // namespace
-
-vb::Frame& frmMusic::Page(vb::ControlArray<vb::Frame>& pages, EditPage page) {
-    return pages.Exists(page) ? pages(page) : pages.Add(page);
-}
 
 void frmMusic::DesignSegmentAndPitch() {
     DesignMonitors();
@@ -115,7 +85,7 @@ void frmMusic::DesignSegmentAndPitch() {
     DesignReadouts();
     DesignImportAndPlay();
     DesignFunctionBar();
-    DesignPageArrays();
+    DesignStatusLine();
     SetOLEDropMode(1);
 }
 
@@ -124,10 +94,22 @@ void frmMusic::DesignSegmentAndPitch() {
 void frmMusic::DesignMonitors() {
     const dialogs::Painted panel = dialogs::Panel(0x303030);
     const dialogs::LayoutRow rows[] = {
-        {.control = ImgMonitor.Add(0), .place = {{600, 480, 6480, 1170}}, .picture = panel, .dropTarget = true},
-        {.control = ImgMonitor.Add(1), .place = {{600, 1680, 3810, 1365}}, .picture = panel, .dropTarget = true},
-        {.control = ImgMonitor.Add(2), .place = {{7140, 480, 2280, 1050}}, .picture = panel, .dropTarget = true},
-        {.control = ImgMonitor.Add(3), .place = {{5445, 1740, 1650, 2580}}, .picture = panel, .dropTarget = true},
+        {.control = ImgMonitor.Add(0),
+         .place = {{600, 480, 6480, 1170}},
+         .picture = panel,
+         .dropTarget = true},
+        {.control = ImgMonitor.Add(1),
+         .place = {{600, 1680, 3810, 1365}},
+         .picture = panel,
+         .dropTarget = true},
+        {.control = ImgMonitor.Add(2),
+         .place = {{7140, 480, 2280, 1050}},
+         .picture = panel,
+         .dropTarget = true},
+        {.control = ImgMonitor.Add(3),
+         .place = {{5445, 1740, 1650, 2580}},
+         .picture = panel,
+         .dropTarget = true},
     };
     dialogs::ApplyLayout(rows);
     for (int i = 0; i < 4; ++i) ImgMonitor(i).ZOrder(1);  // behind the controls they frame
@@ -137,12 +119,22 @@ void frmMusic::DesignMonitors() {
 // The rows of the segment and of the kept result, each under its header.
 void frmMusic::DesignFileRows() {
     const dialogs::LayoutRow rows[] = {
-        {.control = LblSourceHeader, .place = {{660, 540, 5700, 255}},
-         .caption = " File Name                TIME    BITS   SIZE   S/M", .text = &kRowLook},
-        {.control = LblOriginalFileName, .place = {{660, 795, 1900, 255}}, .text = &kFileLook, .dropTarget = true},
-        {.control = LblOriginalFile, .place = {{660, 795, 5700, 255}}, .text = &kFileLook, .dropTarget = true},
-        {.control = LblDoneHeader, .place = {{660, 1080, 5700, 255}},
-         .caption = " File Name                TIME    BITS   CNGS   S/M", .text = &kRowLook},
+        {.control = LblSourceHeader,
+         .place = {{660, 540, 5700, 255}},
+         .caption = " File Name                TIME    BITS   SIZE   S/M",
+         .text = &kRowLook},
+        {.control = LblOriginalFileName,
+         .place = {{660, 795, 1900, 255}},
+         .text = &kFileLook,
+         .dropTarget = true},
+        {.control = LblOriginalFile,
+         .place = {{660, 795, 5700, 255}},
+         .text = &kFileLook,
+         .dropTarget = true},
+        {.control = LblDoneHeader,
+         .place = {{660, 1080, 5700, 255}},
+         .caption = " File Name                TIME    BITS   CNGS   S/M",
+         .text = &kRowLook},
         {.control = LblDoneFileName, .place = {{660, 1335, 1900, 255}}, .text = &kFileLook},
         {.control = LblDoneFile, .place = {{660, 1335, 5700, 255}}, .text = &kFileLook},
     };
@@ -235,7 +227,9 @@ void frmMusic::DesignFunctionBar() {
     const dialogs::LayoutRow rows[] = {
         {.control = ShapeC, .place = {{kPressedFrameLeft, 7980, 895, 385}}, .text = &kPressedFrameLook},
         {.control = ShapeP, .place = {{kPressedFrameLeft, 7455, 895, 385}}, .text = &kPressedFrameLook},
-        {.control = ShapeAd, .place = {{kPressedFrameLeft, kInputFrameParkedTop, 895, 385}}, .text = &kPressedFrameLook},
+        {.control = ShapeAd,
+         .place = {{kPressedFrameLeft, kInputFrameParkedTop, 895, 385}},
+         .text = &kPressedFrameLook},
         bar(SourceButton, {4500, 1740, 855, 345}, "SOURCE"),
         bar(KeptResultButton, {4500, 2160, 855, 345}, "KEPT"),
         bar(PlayButton, {4500, 2595, 855, 555}, "PLAY"),
@@ -256,30 +250,24 @@ void frmMusic::DesignFunctionBar() {
     dialogs::ApplyLayout(rows);
     const vb::Image& play = ImgFunctionUp(PlayButton);
     const dialogs::LayoutRow stop[] = {
-        {.control = Imgstopchang, .place = {{play.Left(), play.Top(), play.Width(), play.Height()}}, .picture = face,
-         .caption = "STOP", .enabled = false, .visible = false},
+        {.control = Imgstopchang,
+         .place = {{play.Left(), play.Top(), play.Width(), play.Height()}},
+         .picture = face,
+         .caption = "STOP",
+         .enabled = false,
+         .visible = false},
     };
     dialogs::ApplyLayout(stop);
     ShapeD.SetBorderColor(vb::vbGreen);
     ShapeD.SetVisible(false);
 }
 
-// The edit pages with the fine-step arrays that the enabling rules switch, and the status line that
-// an import shows.
-void frmMusic::DesignPageArrays() {
-    std::vector<dialogs::LayoutRow> rows;
-    for (int i = 0; i < kEditPages; ++i) {
-        rows.push_back({.control = Page(FraOctava, EditPage(i)), .place = {{660, 3105, 3690, 2685}},
-                        .text = &kPageLook, .visible = false});
-    }
-    AddGridRows(rows, ImgTon8Up, {2025, 2550}, {570, 1095, 1620, 2150}, 465, 465, "+", 8);
-    AddGridRows(rows, ImgTon8RedUp, {585, 1110}, {570, 1095, 1620, 2150}, 465, 465, "-", 8);
-    AddGridRows(rows, ImgTon16Up, {2040, 2430, 2820, 3210}, {825, 1185, 1545, 1905}, 315, 255, "+", 16);
-    AddGridRows(rows, ImgTon16RedUp, {150, 540, 930, 1320}, {1185, 1545, 1905, 2265}, 315, 255, "-", 16);
-    AddPadRows(rows, ImgTon32Up, {2160, 2625, 3090}, {465, 930, 1395}, 2160, 1860);
-    AddPadRows(rows, ImgTon32RedUp, {120, 585, 1050}, {435, 900, 1365}, 120, 1830);
-    rows.push_back({.control = Label2.Exists(4) ? Label2(4) : Label2.Add(4), .place = {{660, 5790, 3690, 195}},
-                    .caption = "System Ready...", .text = &kStatusLook});
+// The status line that an import shows.
+void frmMusic::DesignStatusLine() {
+    const dialogs::LayoutRow rows[] = {
+        {.control = Label2.Exists(4) ? Label2(4) : Label2.Add(4), .place = {{660, 5790, 3690, 195}},
+         .caption = "System Ready...", .text = &kStatusLook},
+    };
     dialogs::ApplyLayout(rows);
 }
 
@@ -314,6 +302,14 @@ void frmMusic::WireSegmentAndPitch() {
     ImgStopDone.MouseDown = [this](int b, int s, float x, float y) { ImgStopDone_MouseDown(b, s, x, y); };
     Imgstopchang.Click = [this] { Imgstopchang_Click(); };
     Timer4.OnTimer = [this] { Timer4_Timer(); };
+    ImgFunctionUp.MouseDown = [this](int i, int b, int s, float x, float y) {
+        ImgFunctionUp_MouseDown(i, b, s, x, y);
+    };
+    ImgFunctionUp.MouseMove = [this](int i, int b, int s, float x, float y) {
+        ImgFunctionUp_MouseMove(i, b, s, x, y);
+    };
+    ImgFunctionUp.Click = [this](int i) { ImgFunctionUp_Click(i); };
+    Command3.Click = [this] { RunToneKey(vk::Enter); };
 }
 
 // --- Messages ----------------------------------------------------------------------------------
@@ -476,12 +472,12 @@ void frmMusic::ImportSourceFile() try {
 }
 
 void frmMusic::ResetPitchEditor() {
-    for (int i = 0; i < kEditPages; ++i) FraOctava(i).SetVisible(false);
+    for (int i = 0; i < kEditPages; ++i) Pages.FraOctava(i).SetVisible(false);
     // A new segment is the input: neither the source nor the kept result is chosen, as at start.
     ShapeAd.Move(kPressedFrameLeft, kInputFrameParkedTop);
     chosenInput_ = SourceButton;
     if (Label2.Exists(4)) Label2(4).SetVisible(true);
-    Timer1.SetEnabled(false);
+    Pages.Timer1.SetEnabled(false);
     if (KeptResultExists) {
         SetFunctionBar({PlayButton, UndoButton, ResetButton, ApplyButton});
     } else {
@@ -508,7 +504,7 @@ void frmMusic::ForgetKeptResult() {
 
 void frmMusic::ClearAndReplaceFile(const std::string& NewFile) {
     if (Busy()) return;
-    for (int i = 0; i < kEditPages; ++i) FraOctava(i).SetVisible(false);
+    for (int i = 0; i < kEditPages; ++i) Pages.FraOctava(i).SetVisible(false);
     SegmentPath.clear();
     ExportPath.clear();
     ForgetLastProcessing();

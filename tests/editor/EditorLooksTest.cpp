@@ -18,7 +18,7 @@ TEST_F(Looks, EachPageFillsTheWindow) {
     for (int button = 10; button <= 14; ++button) {
         const int page = button - 10;
         form->SelectEditPage(button);
-        EXPECT_TRUE(form->FraOctava(page).Visible()) << page;
+        EXPECT_TRUE(form->Pages.FraOctava(page).Visible()) << page;
         const QImage shot = form->Window()->grab().toImage();
         EXPECT_EQ(shot.size(), QSize(640, 399)) << page;  // 9600 x 5985 twips
         if (dir) shot.save(QString("%1/editor-page%2.png").arg(dir).arg(page));

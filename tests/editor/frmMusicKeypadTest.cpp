@@ -69,7 +69,7 @@ TEST_F(Keypad, TonePage) {
     form->SelectEditPage(11);
     Keys({Minus, K(4), Dot, K(5), Enter});
     ExpectChange(-4, -1, 2);
-    EXPECT_FALSE(form->Timer1.Enabled());
+    EXPECT_FALSE(form->Pages.Timer1.Enabled());
     EXPECT_EQ(form->lblTone.Caption(), "4");
 
     Keys({Plus, K(7)});
@@ -82,15 +82,15 @@ TEST_F(Keypad, TonePage) {
     // Six and a half tones names no button: refused, nothing changes.
     Keys({Plus, K(6), Dot, K(5), Enter});
     EXPECT_EQ(form->lblTone.Caption(), "ERROR");
-    EXPECT_FALSE(form->Timer1.Enabled());
+    EXPECT_FALSE(form->Pages.Timer1.Enabled());
     ExpectChange(-4, 0, 2);  // the sign key dropped the fine part
     Keys({Enter});
 
     // The typed figure blinks; the change waits for Enter.
     Keys({Plus, K(3)});
-    EXPECT_TRUE(form->Timer1.Enabled());
+    EXPECT_TRUE(form->Pages.Timer1.Enabled());
     EXPECT_EQ(form->ToneSteps, -4);
-    form->BlinkCount = 1;
+    form->Pages.BlinkCount = 1;
     form->Timer1_Timer();
     EXPECT_EQ(form->lblTone.Caption(), "3");
     Keys({Enter});
@@ -128,7 +128,7 @@ TEST_F(Keypad, SixteenthPage) {
     Keys({Minus, K(1), K(2)});
     ExpectChange(0, -12, 16);
     EXPECT_EQ(Newest(), (Entry{0, -12, 16}));
-    EXPECT_FALSE(form->Timer1.Enabled());
+    EXPECT_FALSE(form->Pages.Timer1.Enabled());
     EXPECT_EQ(form->Keypad.KeySign, 0);
 
     Keys({Plus, K(1), K(7)});
@@ -150,7 +150,7 @@ TEST_F(Keypad, SixteenthPage) {
     Keys({Minus, K(1), K(2)});
     ExpectChange(6, -12, 16);  // six tones less twelve sixteenths
     form->SelectEditPage(14);
-    EXPECT_TRUE(form->ImgTon32RedUp(0).Enabled());
+    EXPECT_TRUE(form->Pages.ImgTon32RedUp(0).Enabled());
     form->SelectEditPage(13);
 
     Keys({Plus, K(1), Dot});  // a key that is no digit ends the entry silently
@@ -205,7 +205,7 @@ TEST_F(Keypad, SignsAndKeysBeforeASign) {
 }
 
 TEST_F(Keypad, EnterWithNoPageOnlyClearsAnError) {
-    ASSERT_EQ(form->ShownPage(), -1);
+    ASSERT_EQ(form->Pages.ShownPage(), -1);
     const Entry before = Newest();
     Keys({Enter});
     EXPECT_EQ(Newest(), before);

@@ -55,20 +55,20 @@ TEST_F(Pages, ChoosingAPageSetsItsUnitAndRecordsNothing) {
         const Entry before = Newest();
         form->ImgFunctionUp_Click(c.index);
         ExpectChange(c.T, c.N, c.D);
-        EXPECT_EQ(form->ShownPage(), c.page) << c.index;
-        for (int p = 0; p <= 4; ++p) EXPECT_EQ(form->FraOctava(p).Visible(), p == c.page) << c.index;
+        EXPECT_EQ(form->Pages.ShownPage(), c.page) << c.index;
+        for (int p = 0; p <= 4; ++p) EXPECT_EQ(form->Pages.FraOctava(p).Visible(), p == c.page) << c.index;
         EXPECT_EQ(Newest(), before) << c.index;
-        EXPECT_FALSE(form->ImgExecuteUp(0).Enabled());
-        EXPECT_FALSE(form->ImgExecuteUp(1).Enabled());
-        EXPECT_FALSE(form->Timer1.Enabled());
+        EXPECT_FALSE(form->Pages.ImgExecuteUp(0).Enabled());
+        EXPECT_FALSE(form->Pages.ImgExecuteUp(1).Enabled());
+        EXPECT_FALSE(form->Pages.Timer1.Enabled());
         EXPECT_TRUE(form->ShapeD.Visible());
     }
     form->SelectEditPage(14);
-    EXPECT_EQ(form->lblFraCaption(0).Caption(), "ADD or REDUCE 1/32 Tone");
+    EXPECT_EQ(form->Pages.lblFraCaption(0).Caption(), "ADD or REDUCE 1/32 Tone");
     form->SelectEditPage(15);
-    EXPECT_EQ(form->lblFraCaption(0).Caption(), "ADD or REDUCE 1/64 Tone");
-    EXPECT_EQ(form->lblFraCaption(2).Caption(), "ADD or REDUCE 1/16  Tone");
-    EXPECT_EQ(form->lblFraCaption(4).Caption(), "Set Tone");
+    EXPECT_EQ(form->Pages.lblFraCaption(0).Caption(), "ADD or REDUCE 1/64 Tone");
+    EXPECT_EQ(form->Pages.lblFraCaption(2).Caption(), "ADD or REDUCE 1/16  Tone");
+    EXPECT_EQ(form->Pages.lblFraCaption(4).Caption(), "Set Tone");
 }
 
 TEST_F(Pages, ToneAndOctaveButtons) {
@@ -127,10 +127,10 @@ TEST_F(Pages, EighthsAndSixteenthsRecordBeforeTheCarry) {
     Set(5, 0, 8);
     form->cmdTonP_Click();
     EXPECT_EQ(form->ToneSteps, 6);
-    EXPECT_TRUE(AllEnabled(form->ImgTon8Up, false));
-    EXPECT_TRUE(AllEnabled(form->ImgTon16Up, false));
-    EXPECT_TRUE(AllEnabled(form->ImgTon32Up, false));
-    EXPECT_TRUE(AllEnabled(form->ImgTon8RedUp, true));
+    EXPECT_TRUE(AllEnabled(form->Pages.ImgTon8Up, false));
+    EXPECT_TRUE(AllEnabled(form->Pages.ImgTon16Up, false));
+    EXPECT_TRUE(AllEnabled(form->Pages.ImgTon32Up, false));
+    EXPECT_TRUE(AllEnabled(form->Pages.ImgTon8RedUp, true));
 }
 
 TEST_F(Pages, PadCountsCommitCarryAndError) {
@@ -138,22 +138,22 @@ TEST_F(Pages, PadCountsCommitCarryAndError) {
     form->cmdTonP_Click();  // T = 1
     Raise32(3);
     EXPECT_EQ(form->FineNum, 3);
-    EXPECT_TRUE(form->ImgExecuteUp(1).Enabled());
-    EXPECT_FALSE(form->ImgExecuteUp(0).Enabled());
-    EXPECT_TRUE(form->Timer1.Enabled());
+    EXPECT_TRUE(form->Pages.ImgExecuteUp(1).Enabled());
+    EXPECT_FALSE(form->Pages.ImgExecuteUp(0).Enabled());
+    EXPECT_TRUE(form->Pages.Timer1.Enabled());
     Raise32(2);
     EXPECT_EQ(form->FineNum, 32);
-    EXPECT_TRUE(AllEnabled(form->ImgTon32Up, false));  // two digits at most
+    EXPECT_TRUE(AllEnabled(form->Pages.ImgTon32Up, false));  // two digits at most
     Raise32(5);
     EXPECT_EQ(form->FineNum, 32);
     Commit(1);
     EXPECT_EQ(Newest(), (Entry{1, 32, 32}));
     ExpectChange(2, 0, 32);
     EXPECT_EQ(form->LblSegment.Caption(), "");
-    EXPECT_FALSE(form->Timer1.Enabled());
-    EXPECT_FALSE(form->ImgExecuteUp(0).Enabled());
-    EXPECT_FALSE(form->ImgExecuteUp(1).Enabled());
-    EXPECT_TRUE(AllEnabled(form->ImgTon32Up, true));
+    EXPECT_FALSE(form->Pages.Timer1.Enabled());
+    EXPECT_FALSE(form->Pages.ImgExecuteUp(0).Enabled());
+    EXPECT_FALSE(form->Pages.ImgExecuteUp(1).Enabled());
+    EXPECT_TRUE(AllEnabled(form->Pages.ImgTon32Up, true));
 
     const Entry recorded = Newest();
     Raise32(3);
@@ -163,14 +163,14 @@ TEST_F(Pages, PadCountsCommitCarryAndError) {
     EXPECT_EQ(form->lblPlusS.Caption(), "");
     EXPECT_EQ(form->FineNum, 0);
     EXPECT_EQ(Newest(), recorded);
-    EXPECT_TRUE(AllEnabled(form->ImgTon32Up, true));
-    EXPECT_FALSE(form->ImgExecuteUp(1).Enabled());
+    EXPECT_TRUE(AllEnabled(form->Pages.ImgTon32Up, true));
+    EXPECT_FALSE(form->Pages.ImgExecuteUp(1).Enabled());
 
     form->SelectEditPage(15);
     Lower32(6);
     Lower32(4);
     EXPECT_EQ(form->FineNum, -64);
-    EXPECT_TRUE(AllEnabled(form->ImgTon32RedUp, false));
+    EXPECT_TRUE(AllEnabled(form->Pages.ImgTon32RedUp, false));
     Commit(0);
     ExpectChange(1, 0, 64);
 
@@ -187,38 +187,38 @@ TEST_F(Pages, PadSideSwitchAndClear) {
     Raise32(7);
     Lower32(4);
     EXPECT_EQ(form->FineNum, -4);  // a new count on the lowering pad
-    EXPECT_FALSE(form->ImgExecuteUp(1).Enabled());
-    EXPECT_TRUE(form->ImgExecuteUp(0).Enabled());
-    EXPECT_EQ(form->PlusDigitCount, 0);
-    EXPECT_EQ(form->MinusDigitCount, 1);
+    EXPECT_FALSE(form->Pages.ImgExecuteUp(1).Enabled());
+    EXPECT_TRUE(form->Pages.ImgExecuteUp(0).Enabled());
+    EXPECT_EQ(form->Pages.PlusDigitCount, 0);
+    EXPECT_EQ(form->Pages.MinusDigitCount, 1);
 
     const Entry before = Newest();
     form->ImgReset32Up_MouseDown(1, 1, 1.0f, 1.0f);
     form->ImgReset32Up_MouseUp(1, 1, 1.0f, 1.0f);
     EXPECT_EQ(form->FineNum, 0);
     EXPECT_EQ(Newest(), before);
-    EXPECT_FALSE(form->ImgExecuteUp(0).Enabled());
-    EXPECT_FALSE(form->ImgExecuteUp(1).Enabled());
-    EXPECT_FALSE(form->Timer1.Enabled());
-    EXPECT_TRUE(AllEnabled(form->ImgTon32Up, true));
-    EXPECT_TRUE(AllEnabled(form->ImgTon32RedUp, true));
+    EXPECT_FALSE(form->Pages.ImgExecuteUp(0).Enabled());
+    EXPECT_FALSE(form->Pages.ImgExecuteUp(1).Enabled());
+    EXPECT_FALSE(form->Pages.Timer1.Enabled());
+    EXPECT_TRUE(AllEnabled(form->Pages.ImgTon32Up, true));
+    EXPECT_TRUE(AllEnabled(form->Pages.ImgTon32RedUp, true));
 }
 
 TEST_F(Pages, BlinkShowsTheTypedFigure) {
     form->SelectEditPage(14);
     Raise32(1);
     Raise32(2);
-    form->BlinkCount = 0;
+    form->Pages.BlinkCount = 0;
     form->Timer1_Timer();
     EXPECT_EQ(form->LblSegment.Caption(), "");
     form->Timer1_Timer();
     EXPECT_EQ(form->LblSegment.Caption(), "12");
     EXPECT_EQ(form->lblPlusS.Caption(), "+");
-    EXPECT_EQ(form->BlinkCount, 2);
+    EXPECT_EQ(form->Pages.BlinkCount, 2);
 
     form->SelectEditPage(11);
     form->ImgTonUp_MouseDown(8, 1, 1, 1.0f, 1.0f);
-    form->BlinkCount = 1;
+    form->Pages.BlinkCount = 1;
     form->Timer1_Timer();  // odd: shown
     EXPECT_EQ(form->lblTone.Caption(), "4");
     form->Timer1_Timer();
@@ -227,27 +227,27 @@ TEST_F(Pages, BlinkShowsTheTypedFigure) {
 
 TEST_F(Pages, HoverAndPressedFrames) {
     form->SelectEditPage(11);
-    vb::Image& b = form->ImgTonUp(4);
+    vb::Image& b = form->Pages.ImgTonUp(4);
     form->ImgTonUp_MouseMove(4, 0, 0, 1.0f, 1.0f);
-    EXPECT_TRUE(form->ShapeTonD.Visible());
-    EXPECT_EQ(form->ShapeTonD.Left(), b.Left());
-    EXPECT_EQ(form->ShapeTonD.Top(), b.Top());
-    EXPECT_EQ(form->ShapeTonD.Width(), b.Width());
+    EXPECT_TRUE(form->Pages.ShapeTonD.Visible());
+    EXPECT_EQ(form->Pages.ShapeTonD.Left(), b.Left());
+    EXPECT_EQ(form->Pages.ShapeTonD.Top(), b.Top());
+    EXPECT_EQ(form->Pages.ShapeTonD.Width(), b.Width());
     form->ImgTonUp_MouseDown(4, 1, 0, 1.0f, 1.0f);
-    EXPECT_FALSE(form->ShapeTonD.Visible());
-    EXPECT_TRUE(form->ShapeTonc.Visible());
-    EXPECT_EQ(form->ShapeTonc.Width(), b.Width() - 20);
-    EXPECT_EQ(form->ShapeTonc.Height(), b.Height() - 20);
+    EXPECT_FALSE(form->Pages.ShapeTonD.Visible());
+    EXPECT_TRUE(form->Pages.ShapeTonc.Visible());
+    EXPECT_EQ(form->Pages.ShapeTonc.Width(), b.Width() - 20);
+    EXPECT_EQ(form->Pages.ShapeTonc.Height(), b.Height() - 20);
     form->ImgTonUp_MouseUp(4, 1, 0, 1.0f, 1.0f);
-    EXPECT_FALSE(form->ShapeTonc.Visible());
-    EXPECT_TRUE(form->ShapeTonD.Visible());
+    EXPECT_FALSE(form->Pages.ShapeTonc.Visible());
+    EXPECT_TRUE(form->Pages.ShapeTonD.Visible());
     form->FraOctava_MouseMove(1, 0, 0, 1.0f, 1.0f);
-    EXPECT_FALSE(form->ShapeTonD.Visible());
-    EXPECT_EQ(form->ShapeTonD.Top(), 0);
+    EXPECT_FALSE(form->Pages.ShapeTonD.Visible());
+    EXPECT_EQ(form->Pages.ShapeTonD.Top(), 0);
 
     form->SelectEditPage(10);
     form->ImgOctavUp_MouseDown(0, 1, 0, 1.0f, 1.0f);
-    EXPECT_EQ(form->ShapeOctavC.Height(), form->ImgOctavUp(0).Height() - 15);
+    EXPECT_EQ(form->Pages.ShapeOctavC.Height(), form->Pages.ImgOctavUp(0).Height() - 15);
 
     // The function bar: hover ShapeD, pressed frames 20 twips around the button.
     form->ImgFunctionUp_MouseMove(4, 0, 0, 1.0f, 1.0f);
@@ -285,22 +285,22 @@ TEST_F(Pages, PressesThroughTheWindow) {
         QCoreApplication::processEvents();
     };
     press(form->ImgFunctionUp(14));
-    ASSERT_EQ(form->ShownPage(), 4);
-    press(form->ImgTon32Up(2));
-    EXPECT_FALSE(form->ShapeC32.Visible());  // released
-    EXPECT_TRUE(form->ShapeD32.Visible());
-    press(form->ImgTon32Up(5));
+    ASSERT_EQ(form->Pages.ShownPage(), 4);
+    press(form->Pages.ImgTon32Up(2));
+    EXPECT_FALSE(form->Pages.ShapeC32.Visible());  // released
+    EXPECT_TRUE(form->Pages.ShapeD32.Visible());
+    press(form->Pages.ImgTon32Up(5));
     EXPECT_EQ(form->FineNum, 25);
-    press(form->ImgExecuteUp(1));
+    press(form->Pages.ImgExecuteUp(1));
     EXPECT_EQ(Newest(), (Entry{0, 25, 32}));
-    EXPECT_FALSE(form->ImgExecuteUp(1).Enabled());
-    press(form->ImgTon32RedUp(7));
+    EXPECT_FALSE(form->Pages.ImgExecuteUp(1).Enabled());
+    press(form->Pages.ImgTon32RedUp(7));
     EXPECT_EQ(form->FineNum, -7);
-    press(form->ImgReset32Up);
+    press(form->Pages.ImgReset32Up);
     EXPECT_EQ(form->FineNum, 0);
-    EXPECT_FALSE(form->ImgExecuteUp(0).Enabled());
+    EXPECT_FALSE(form->Pages.ImgExecuteUp(0).Enabled());
     press(form->ImgFunctionUp(11));
-    press(form->ImgTonRedUp(5));
+    press(form->Pages.ImgTonRedUp(5));
     ExpectChange(-2, -1, 2);
 }
 

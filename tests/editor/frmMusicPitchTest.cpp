@@ -17,7 +17,7 @@ class Pitch : public EditorWindow {
     }
     // Shows an edit page as the function bar does, with the page's unit.
     void ShowPage(int page, std::int16_t D) {
-        for (int i = 0; i <= 4; ++i) form->FraOctava(i).SetVisible(i == page);
+        for (int i = 0; i <= 4; ++i) form->Pages.FraOctava(i).SetVisible(i == page);
         form->FineDen = D;
         form->FineNum = 0;
     }
@@ -94,19 +94,19 @@ TEST_F(Pitch, LimitsOfTheOctaveDisableTheStepsThatWouldPassThem) {
     EXPECT_FALSE(form->cmdOctavP.Enabled());
     EXPECT_TRUE(form->cmdSegmentM.Enabled());
     EXPECT_TRUE(form->cmdTonM.Enabled());
-    for (int i = 0; i < 8; ++i) EXPECT_FALSE(form->ImgTon8Up(i).Enabled());
-    for (int i = 0; i < 10; ++i) EXPECT_TRUE(form->ImgTon32RedUp(i).Enabled());
+    for (int i = 0; i < 8; ++i) EXPECT_FALSE(form->Pages.ImgTon8Up(i).Enabled());
+    for (int i = 0; i < 10; ++i) EXPECT_TRUE(form->Pages.ImgTon32RedUp(i).Enabled());
     form->cmdTonP_Click();  // refused, nothing recorded
     ExpectChange(6, 0, 8);
 
     Set(0, 0, 8);  // within the octave every fine array is on again
-    for (int i = 0; i < 8; ++i) EXPECT_TRUE(form->ImgTon8Up(i).Enabled());
+    for (int i = 0; i < 8; ++i) EXPECT_TRUE(form->Pages.ImgTon8Up(i).Enabled());
     Set(-6, 0, 8);
     EXPECT_FALSE(form->cmdSegmentM.Enabled());
     EXPECT_FALSE(form->cmdOctavM.Enabled());
     EXPECT_TRUE(form->cmdSegmentP.Enabled());
-    for (int i = 0; i < 16; ++i) EXPECT_FALSE(form->ImgTon16RedUp(i).Enabled());
-    for (int i = 0; i < 8; ++i) EXPECT_TRUE(form->ImgTon8Up(i).Enabled());
+    for (int i = 0; i < 16; ++i) EXPECT_FALSE(form->Pages.ImgTon16RedUp(i).Enabled());
+    for (int i = 0; i < 8; ++i) EXPECT_TRUE(form->Pages.ImgTon8Up(i).Enabled());
 
     Set(4, 3, 8);
     form->cmdOctavP_Click();  // stops at +6 and drops the fine part upward
@@ -120,13 +120,13 @@ TEST_F(Pitch, LimitsOfTheOctaveDisableTheStepsThatWouldPassThem) {
 
 TEST_F(Pitch, FineStepsWaitForAUnit) {
     // After an import D is 1: neither fine step runs.
-    form->FraOctava(2).SetVisible(true);
+    form->Pages.FraOctava(2).SetVisible(true);
     form->cmdSegmentP_Click();
     form->cmdSegmentM_Click();
     ExpectChange(0, 0, 1);
     EXPECT_FALSE(form->ImgFunctionUp(3).Enabled());
     // No page shown: the fine buttons are off.
-    form->FraOctava(2).SetVisible(false);
+    form->Pages.FraOctava(2).SetVisible(false);
     ShowPage(-1, 8);
     form->EnableStepButtons();
     EXPECT_FALSE(form->cmdSegmentP.Enabled());
