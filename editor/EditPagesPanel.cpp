@@ -26,11 +26,11 @@ const dialogs::TextLook kToneSideLook{kSideColour, {}, "DejaVu Sans", 5, false, 
 
 // Connects the mouse events of a picture array to the panel's handlers (an empty one is left).
 using ArrayHandler = void (EditPagesPanel::*)(int Index, int Button, int Shift, float X, float Y);
-void WireArray(EditPagesPanel& form, vb::ControlArray<vb::Image>& array, ArrayHandler down, ArrayHandler move,
+void WireArray(EditPagesPanel& panel, vb::ControlArray<vb::Image>& array, ArrayHandler down, ArrayHandler move,
                ArrayHandler up) {
-    auto wire = [&form](ArrayHandler h) -> std::function<void(int, int, int, float, float)> {
+    auto wire = [&panel](ArrayHandler h) -> std::function<void(int, int, int, float, float)> {
         if (!h) return {};
-        return [&form, h](int i, int b, int s, float x, float y) { (form.*h)(i, b, s, x, y); };
+        return [&panel, h](int i, int b, int s, float x, float y) { (panel.*h)(i, b, s, x, y); };
     };
     array.MouseDown = wire(down);
     array.MouseMove = wire(move);

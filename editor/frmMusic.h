@@ -257,10 +257,10 @@ public:
     // ---- Segment import, pitch change, processing and playback (end) ----
 
     // ---- Edit pages, function bar and keypad entry (begin) ----
-    // The five edit pages with their buttons, frames and pads, the blink of a typed figure, the
-    // function bar's commands (play and apply the change included) and the keypad entry. Handlers
-    // take the arguments of the mouse events and use Index alone; menus, shortcut keys and the
-    // keypad call them with Button 1, Shift 1, X 1.0 and Y 1.0.
+    // The handlers of the five edit pages (the panel Pages owns the pages), the function bar's
+    // commands (play and apply the change included) and the keypad entry. Handlers take the
+    // arguments of the mouse events and use Index alone; menus, shortcut keys and the keypad call
+    // them with Button 1, Shift 1, X 1.0 and Y 1.0.
 
     // The edit pages' handlers, as the menus, keys, keypad and tests call them; they forward to
     // the panel.
