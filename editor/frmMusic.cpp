@@ -133,7 +133,10 @@ void frmMusic::Form_Load() {
     TargetPath = folder + "/segments/";
     // Made when missing, else emptied; a link or a file under its name is refused, never followed.
     jobFolder_ = jobRoot_->Sub(protocol::JobFolderName(JobNum), true);
-    if (!jobFolder_) return FailLoad("The job folder \"" + folder + "\" cannot be made" + NotUsedReason(*jobRoot_, protocol::JobFolderName(JobNum)) + ".");
+    if (!jobFolder_) {
+        return FailLoad("The job folder \"" + folder + "\" cannot be made" +
+                        NotUsedReason(*jobRoot_, protocol::JobFolderName(JobNum)) + ".");
+    }
     ClearJobFolder(false);
     vb::DoEvents();
     for (const char* sub : {"segments", "donefiles"}) {

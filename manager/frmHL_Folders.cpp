@@ -47,7 +47,9 @@ bool HeldByRunningEditor(const protocol::Folder& root, const JobPrefix& prefix, 
     if (!IsMusic(prefix)) return false;
     std::string notUsed;
     const bool held = protocol::JobNumberInUse(root, n, &notUsed);
-    if (!notUsed.empty() && root.Has(protocol::JobFolderName(n))) protocol::TellNotUsed(notUsed, protocol::kManagerTitle);
+    if (!notUsed.empty() && root.Has(protocol::JobFolderName(n))) {
+        protocol::TellNotUsed(notUsed, protocol::kManagerTitle);
+    }
     return held;
 }
 

@@ -71,7 +71,9 @@ HandOverTaking TakeHandOver() {
         const LockResult result = TryLock(*root, ".handover.lock", lock, why);
         if (result != LockResult::Taken) {
             taking.Lasting = result == LockResult::NotUsed;
-            taking.Trouble = "the hand-over lock " + NotUsedText(*root, ".handover.lock", taking.Lasting ? why : "is held by another program");
+            taking.Trouble =
+                "the hand-over lock " +
+                NotUsedText(*root, ".handover.lock", taking.Lasting ? why : "is held by another program");
             return taking;
         }
     }

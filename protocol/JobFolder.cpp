@@ -159,7 +159,8 @@ std::string JobFolderName(int number) { return "MusicJob" + std::to_string(numbe
 LockResult TryLock(const Folder& root, const std::string& name, UniqueFd& lock, std::string& why) {
     why = root.WhyNotUsed(name);
     if (!why.empty()) return LockResult::NotUsed;
-    UniqueFd fd(::openat(root.Descriptor(), name.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+    UniqueFd fd(::openat(root.Descriptor(), name.c_str(),
+                         O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
     struct stat st {};
     if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0) {
         why = errno == ELOOP ? "is a link" : "cannot be opened (" + std::generic_category().message(errno) + ")";

@@ -91,7 +91,9 @@ bool MarkedReadOnly(const fs::path& path) {
 // `what` names it. Empty when it may.
 std::string Distrust(const struct stat& st, const std::string& what, bool folder) {
     if (!folder && S_ISLNK(st.st_mode)) return what + " is a link";
-    if (folder ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode)) return what + " is not a " + (folder ? "folder" : "regular file");
+    if (folder ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode)) {
+        return what + " is not a " + (folder ? "folder" : "regular file");
+    }
     if (st.st_uid != ::getuid()) return what + " belongs to another user";
     if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return what + " can be written by other users";
     return {};
@@ -390,8 +392,9 @@ private:
             }
             // Checked again on the file as opened: nothing can have been swapped in since.
             struct stat st {};
-            refusal_ = ::fstat(fd, &st) == 0 ? Distrust(st, "the settings file " + path_, false)
-                                             : "the settings file " + path_ + " cannot be opened (" + SystemText(errno) + ")";
+            refusal_ = ::fstat(fd, &st) == 0
+                           ? Distrust(st, "the settings file " + path_, false)
+                           : "the settings file " + path_ + " cannot be opened (" + SystemText(errno) + ")";
             if (!refusal_.empty()) {
                 ::close(fd);
                 return Attached::Yes;

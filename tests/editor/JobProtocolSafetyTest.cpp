@@ -250,7 +250,8 @@ TEST_F(SharedJobRoot, AnotherUsersJobFolderIsNotTakenAndTheImportStaysInside) {
     ASSERT_NE(h, 0);
     EXPECT_TRUE(Status(h).ends_with("\\Show\\0\\0\\0\\MusicJob1")) << Status(h);
     EXPECT_EQ(jobtest::LoggedMessages(),
-              std::vector<std::string>{"HarluneAppKx|\"" + theirs.string() + "\" belongs to another user, so it is not used."});
+              std::vector<std::string>{"HarluneAppKx|\"" + theirs.string() +
+                                       "\" belongs to another user, so it is not used."});
 
     const fs::path source = TestFolder() / "shared-source" / "tune.wav";
     fs::create_directories(source.parent_path());

@@ -58,7 +58,9 @@ TEST(HandOver, TakingNeverWaitsOnTheLockAndUsesOnlyTheUsersOwn) {
     setenv("TONEWRIGHT_JOB_ROOT", root.c_str(), 1);
     setenv("TONEWRIGHT_SETTINGS_DB", (base / "settings.db").c_str(), 1);
     const std::string text = protocol::HandOverText(root.string(), "Song", 4);
-    const auto stored = [] { return vb::GetSetting(protocol::kSettingsApp, protocol::kSection, protocol::kJobNameKey, "0"); };
+    const auto stored = [] {
+        return vb::GetSetting(protocol::kSettingsApp, protocol::kSection, protocol::kJobNameKey, "0");
+    };
     vb::SaveSetting(protocol::kSettingsApp, protocol::kSection, protocol::kJobNameKey, text);
 
     struct Case {

@@ -204,12 +204,35 @@ TEST_F(JobFolders, ANumberWithEntriesNotTheUsersAloneIsPassedOver) {
     const auto file = [](const fs::path& p) { std::ofstream(p.string()) << ""; };
     const auto giveAway = [](const fs::path& p) { ASSERT_EQ(::lchown(p.c_str(), 65534, 65534), 0); };
     const Case cases[] = {
-        {".MusicJob0.lock", [&](const fs::path& p) { file(p); giveAway(p); }, "belongs to another user", true},
-        {".MusicJob0.keep", [&](const fs::path& p) { file(p); giveAway(p); }, "belongs to another user", true},
-        {"MusicJob0", [&](const fs::path& p) { fs::create_directory(p); giveAway(p); }, "belongs to another user", true},
-        {".MusicJob0.lock", [&](const fs::path& p) { file(p); fs::permissions(p, fs::perms::all); },
+        {".MusicJob0.lock",
+         [&](const fs::path& p) {
+             file(p);
+             giveAway(p);
+         },
+         "belongs to another user", true},
+        {".MusicJob0.keep",
+         [&](const fs::path& p) {
+             file(p);
+             giveAway(p);
+         },
+         "belongs to another user", true},
+        {"MusicJob0",
+         [&](const fs::path& p) {
+             fs::create_directory(p);
+             giveAway(p);
+         },
+         "belongs to another user", true},
+        {".MusicJob0.lock",
+         [&](const fs::path& p) {
+             file(p);
+             fs::permissions(p, fs::perms::all);
+         },
          "can be written by other users", false},
-        {"MusicJob0", [&](const fs::path& p) { fs::create_directory(p); fs::permissions(p, fs::perms::all); },
+        {"MusicJob0",
+         [&](const fs::path& p) {
+             fs::create_directory(p);
+             fs::permissions(p, fs::perms::all);
+         },
          "can be written by other users", false},
         {".MusicJob0.keep", [&](const fs::path& p) { fs::create_symlink(base / "elsewhere" / "planted", p); },
          "is a link", false},
