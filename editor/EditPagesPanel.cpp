@@ -292,9 +292,7 @@ void EditPagesPanel::SelectEditPage(int index) {
     MinusDigitCount = 0;
     for (int i = 0; i < kEditPages; ++i) FraOctava(i).SetVisible(false);
     const PitchChange c = ApplyPageChoice(choice, window_.Change());
-    window_.ToneSteps = c.T;
-    window_.FineNum = c.N;
-    window_.FineDen = c.D;
+    window_.SetChange(c);
     if (*choice.padCaption) lblFraCaption(0).SetCaption(choice.padCaption);
     FraOctava(choice.page).SetVisible(true);
     FraOctava(choice.page).ZOrder(0);
@@ -311,8 +309,7 @@ void EditPagesPanel::ImgOctavUp_MouseDown(int Index, int, int, float, float) {
     if (window_.Processing()) return;
     PressPageButton(OctavePage, ImgOctavUp(Index));
     const PitchChange c = OctaveButton(Index, window_.Change());
-    window_.ToneSteps = c.T;
-    window_.FineNum = c.N;
+    window_.SetChange(c);
     window_.ShowToneReadout();
     window_.ShowStepReadout();
 }
@@ -327,9 +324,7 @@ void EditPagesPanel::ImgTonUp_MouseDown(int Index, int, int, float, float) {
     if (window_.Processing()) return;
     PressPageButton(TonePage, ImgTonUp(Index));
     const PitchChange c = ToneButton(Index, true, window_.Change());
-    window_.ToneSteps = c.T;
-    window_.FineNum = c.N;
-    window_.FineDen = c.D;
+    window_.SetChange(c);
     window_.ShowToneReadout();
     window_.ShowStepReadout();
 }
@@ -344,9 +339,7 @@ void EditPagesPanel::ImgTonRedUp_MouseDown(int Index, int, int, float, float) {
     if (window_.Processing()) return;
     PressPageButton(TonePage, ImgTonRedUp(Index));
     const PitchChange c = ToneButton(Index, false, window_.Change());
-    window_.ToneSteps = c.T;
-    window_.FineNum = c.N;
-    window_.FineDen = c.D;
+    window_.SetChange(c);
     window_.ShowToneReadout();
     window_.ShowStepReadout();
 }
@@ -364,8 +357,7 @@ void EditPagesPanel::PressFineButton(EditPage page, vb::ControlArray<vb::Image>&
     if (window_.Processing()) return;
     PressPageButton(page, array(index));
     const PitchChange c = FineButton(index, raising, den, window_.Change());
-    window_.FineDen = c.D;
-    window_.FineNum = c.N;
+    window_.SetChange(c);
     window_.PushHistory();
     window_.ShowToneReadout();
     window_.ShowStepReadout();

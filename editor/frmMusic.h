@@ -319,6 +319,11 @@ public:
 
     // The change as one value, for the edit pages.
     PitchChange Change() const { return {ToneSteps, FineNum, FineDen}; }
+    void SetChange(const PitchChange& c) {
+        ToneSteps = c.T;
+        FineNum = c.N;
+        FineDen = c.D;
+    }
     // The last transform that the function bar started: the result's path and the change, and the
     // input it read (the segment's copy or the kept result) with the write times of input and result,
     // so that a replay never plays a result made from other audio.
