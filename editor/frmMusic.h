@@ -37,6 +37,7 @@
 #include "editor/KeypadEntry.h"
 // ---- Edit pages, function bar and keypad entry: includes (end) ----
 // ---- Menus, shortcut keys, viewer and about box: includes (begin) ----
+#include "dialogs/DropDownMenu.h"
 #include "dialogs/FrmAbout.h"
 // ---- Menus, shortcut keys, viewer and about box: includes (end) ----
 // ---- Amplitude fix: includes (begin) ----
@@ -377,10 +378,6 @@ public:
     // submenu frame FraM2, the shortcut keys of the table "shortkeysmusic.arr", the hover-frame and
     // menu closing of the pointer's moves, and the maker's web-site picture.
 
-    // "" no menu open, "F" File, "O" Options, "H" Help, "M" Manage, "E" the exit picture.
-    std::string MenuState;
-    // "F" the File's location submenu, "OO" the Shortcut's keys submenu, "X" past File's row 4.
-    std::string SubMenuState;
     // 0: table keys work only through Ctrl+F10; -1: every table key works.
     std::int16_t ShortKeysActive = 0;
 
@@ -436,17 +433,9 @@ public:
     vb::Image ImgT{*this};
     vb::Image ImgH{*this};
     vb::Image ImgTalmor{*this};
-    vb::Frame FraM1{*this};
-    vb::Image ImgFra{FraM1};
-    vb::Label lblM1{FraM1};
-    vb::Label lblM2{FraM1};
-    vb::Label lblM3{FraM1};
-    vb::Label lblM4{FraM1};
-    vb::ControlArray<vb::Label> LblDirect{FraM1};
-    vb::Frame FraM2{*this};
-    vb::Image ImgFra2{FraM2};
-    vb::Label lblMM1{FraM2};
-    vb::Label lblMM2{FraM2};
+    // The drop-down menu of four rows and its submenu of two; its controls and the menu states
+    // carry their own names (Menu.lblM1, Menu.MenuState).
+    dialogs::DropDownMenu Menu{*this, 4, 2};
 
 private:
     // Places and connects the menu controls; runs while the window is constructed.
@@ -459,14 +448,22 @@ private:
     // on its way to that head, it is the user's click on the head and the menu stays open;
     // anywhere else it closes the menus.
     void MenuBarClicked();
-    bool openedUnderPointer_ = false;
     bool pressOnOpenHead_ = false;
     // Manage's "Delete current job".
     void DeleteCurrentJob();
     // The pointer left the controls for the window's background: menus closed, hover frame hidden.
     void PointerOnBackground();
-    // Opens the submenu beside FraM1's row `rowTop`, `left` twips from FraM1's left edge.
-    void ShowSubMenu(double rowTop, double rowHeight, double left);
+    // The window's menus as tables of rows.
+    void DefineMenus();
+    // The head of the menu `letter`, null for none.
+    vb::Image* HeadOf(const std::string& letter);
+    // Opens the submenu `letter` beside FraM1's row `rowTop`, `left` twips from FraM1's left edge.
+    void ShowSubMenu(const std::string& letter, double rowTop, double rowHeight, double left);
+    // Options' "Shortcut's keys" and File's "File's location settings" open their submenus;
+    // Options' "Show all messages" sets back the do-not-show keys.
+    void OpenShortcutSubmenu();
+    void OpenLocationSubmenu();
+    void ShowAllMessages();
 
     std::unique_ptr<dialogs::FrmAbout> aboutBox_;
     bool onTop_ = false;

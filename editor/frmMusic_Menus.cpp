@@ -2,10 +2,11 @@
 // four rows and a submenu frame beside it. Menus open on a press and, once one is open, on hover;
 // rows light up red under the pointer. Moving the pointer off the controls onto the window's
 // background closes the menus and hides the function bar's hover frame.
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 #include "dialogs/FrmWizard.h"
-#include "dialogs/MenuLook.h"
 #include "editor/ModPlatform.h"
 #include "editor/frmMusic.h"
 #include "platform/files/FileRuntime.h"
@@ -19,17 +20,38 @@ namespace editor {
 
 namespace {
 
-constexpr vb::OLE_COLOR kRowText = 0;
-constexpr vb::OLE_COLOR kRowLit = 255;        // red
-constexpr vb::OLE_COLOR kMarkerGrey = 0x808080;
-constexpr double kMarkerRest = 2040, kMarkerOpen = 2100;
+constexpr vb::OLE_COLOR kMarkerGrey = dialogs::DropDownMenu::kMarkerGrey;
+constexpr double kMarkerOpen = dialogs::DropDownMenu::kMarkerOpen;
 // The bar runs along the top edge, where a caption bar would be.
 constexpr double kHeadTop = 60, kHeadWidth = 885, kHeadHeight = 315;
-constexpr double kFrameWidth = 2460, kSubFrameWidth = 2010, kSubFrameHeight = 604;
+constexpr double kSubFrameHeight = 604;
 // The do-not-show keys that Show all messages sets back.
 constexpr std::array<const char*, 5> kMessageKeys = {"Msg4", "Msg6", "Msg7", "Msg9", "Msg66"};
 
-int Px(double twips) { return std::max(1, vb::TwipsToPixels(twips)); }
+int Px(double twips) {
+    return std::max(1, vb::TwipsToPixels(twips));
+}
+
+// The drop-down frame of four rows (the third a little to the right) below the heads, the submenu
+// frame of two.
+const dialogs::MenuLook kMenuLook{
+    {1310, kHeadTop + kHeadHeight, 2460, 1218, 2460, 1218, Px(2460), Px(1218)},
+    {0, 0, 2010, kSubFrameHeight, 2010, kSubFrameHeight, Px(2010), Px(kSubFrameHeight)},
+    {{60, 45, 2340, 270}, {60, 330, 2340, 270}, {75, 615, 2340, 270}, {60, 900, 2340, 270}},
+    {{45, 60, 1920, 270}, {45, 315, 1920, 270}},
+    255};
+
+// The menus' heads and the height of the drop-down frame under each: it shows rows 1 to 4 of File,
+// 1 to 3 of Options and Help, and row 1 of Manage.
+struct MenuHead {
+    const char* letter;
+    vb::Image frmMusic::*head;
+    double height;
+};
+constexpr MenuHead kMenuHeads[] = {{"F", &frmMusic::ImgF, 1218},
+                                   {"O", &frmMusic::ImgT, 921},
+                                   {"H", &frmMusic::ImgH, 921},
+                                   {"M", &frmMusic::imgM, 327}};
 
 }  // namespace
 
@@ -42,11 +64,7 @@ bool frmMusic::DesignMenus() {
     lblMBack.SetCaption(std::string(57, ' '));
     lblMBack.MouseDown = [this](int, int, float x, float y) {
         // The head of the open menu is hidden: a press at its place lands on the bar.
-        const vb::Image* head = MenuState == "F"   ? &ImgF
-                                : MenuState == "O" ? &ImgT
-                                : MenuState == "H" ? &ImgH
-                                : MenuState == "M" ? &imgM
-                                                   : nullptr;
+        const vb::Image* head = HeadOf(Menu.MenuState);
         const double left = lblMBack.Left() + x, top = lblMBack.Top() + y;
         pressOnOpenHead_ = head && left >= head->Left() && left < head->Left() + head->Width() &&
                            top >= head->Top() && top < head->Top() + head->Height();
@@ -58,7 +76,8 @@ bool frmMusic::DesignMenus() {
         double left;
         const char* caption;
     };
-    const Head heads[] = {{imgM, 300, "Manage"}, {ImgF, 1320, "File"}, {ImgT, 2340, "Options"}, {ImgH, 3360, "Help"}};
+    const Head heads[] = {
+        {imgM, 300, "Manage"}, {ImgF, 1320, "File"}, {ImgT, 2340, "Options"}, {ImgH, 3360, "Help"}};
     for (const Head& h : heads) {
         h.image.Move(h.left, kHeadTop, kHeadWidth, kHeadHeight);
         h.image.SetStretch(true);
@@ -72,88 +91,142 @@ bool frmMusic::DesignMenus() {
     ImgTalmor.SetToolTipText("The maker's web site");
     imgE.ZOrder(0);  // the exit picture stands on the bar
 
-    FraM1.SetBackColor(0xF0F0F0);
-    FraM1.Move(1310, kHeadTop + kHeadHeight, kFrameWidth, 1218);
-    FraM1.SetVisible(false);
-    ImgFra.Move(0, 0, kFrameWidth, 1218);
-    ImgFra.SetStretch(true);
-    ImgFra.SetPicture(vb::skin::Panel(Px(kFrameWidth), Px(1218), 0xF0F0F0));
-    const std::array<vb::Label*, 4> rows = {&lblM1, &lblM2, &lblM3, &lblM4};
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        dialogs::StyleMenuRow(*rows[i], i == 2 ? 75 : 60, 45 + 285.0 * static_cast<double>(i), 2340, 270);
-    }
-    const std::array<double, 4> markerTops = {630, 930, 1200, 60};
-    for (int i = 0; i < 4; ++i) {
-        dialogs::StyleSubmenuMarker(LblDirect.Add(i), kMarkerRest, markerTops[static_cast<std::size_t>(i)], 255, 255);
-    }
-    FraM2.SetBackColor(0xF0F0F0);
-    FraM2.Move(0, 0, kSubFrameWidth, kSubFrameHeight);
-    FraM2.SetVisible(false);
-    ImgFra2.Move(0, 0, kSubFrameWidth, kSubFrameHeight);
-    ImgFra2.SetStretch(true);
-    ImgFra2.SetPicture(vb::skin::Panel(Px(kSubFrameWidth), Px(kSubFrameHeight), 0xF0F0F0));
-    for (vb::Label* row : {&lblMM1, &lblMM2}) dialogs::StyleMenuRow(*row, 45, row == &lblMM1 ? 60 : 315, 1920, 270);
+    using dialogs::Forward;
+    Menu.Design(kMenuLook,
+                {{Forward(*this, &frmMusic::lblM1_Click), Forward(*this, &frmMusic::lblM2_Click),
+                  Forward(*this, &frmMusic::lblM3_Click), Forward(*this, &frmMusic::lblM4_Click)},
+                 {Forward(*this, &frmMusic::lblMM1_Click), Forward(*this, &frmMusic::lblMM2_Click)},
+                 {Forward(*this, &frmMusic::lblM1_MouseMove), Forward(*this, &frmMusic::lblM2_MouseMove),
+                  Forward(*this, &frmMusic::lblM3_MouseMove), Forward(*this, &frmMusic::lblM4_MouseMove)},
+                 {Forward(*this, &frmMusic::lblMM1_MouseMove), Forward(*this, &frmMusic::lblMM2_MouseMove)},
+                 [this](int i) { LblDirect_Click(i); },
+                 {}});
+    DefineMenus();
 
-    // Events.
-    using Handler = void (frmMusic::*)(int, int, float, float);
-    const auto wire = [this](Handler h) {
-        return [this, h](int b, int s, float x, float y) { (this->*h)(b, s, x, y); };
+    ImgF.MouseDown = Forward(*this, &frmMusic::ImgF_MouseDown);
+    ImgT.MouseDown = Forward(*this, &frmMusic::ImgT_MouseDown);
+    ImgH.MouseDown = Forward(*this, &frmMusic::ImgH_MouseDown);
+    imgM.MouseDown = Forward(*this, &frmMusic::imgM_MouseDown);
+    ImgF.MouseMove = Forward(*this, &frmMusic::ImgF_MouseMove);
+    ImgT.MouseMove = Forward(*this, &frmMusic::ImgT_MouseMove);
+    ImgH.MouseMove = Forward(*this, &frmMusic::ImgH_MouseMove);
+    imgM.MouseMove = Forward(*this, &frmMusic::imgM_MouseMove);
+    imgE.MouseDown = Forward(*this, &frmMusic::imgE_MouseDown);
+    imgE.MouseMove = Forward(*this, &frmMusic::imgE_MouseMove);
+    ImgTalmor.Click = Forward(*this, &frmMusic::ImgTalmor_Click);
+    ImgMonitor.MouseMove = [this](int i, int b, int s, float x, float y) {
+        ImgMonitor_MouseMove(i, b, s, x, y);
     };
-    ImgF.MouseDown = wire(&frmMusic::ImgF_MouseDown);
-    ImgT.MouseDown = wire(&frmMusic::ImgT_MouseDown);
-    ImgH.MouseDown = wire(&frmMusic::ImgH_MouseDown);
-    imgM.MouseDown = wire(&frmMusic::imgM_MouseDown);
-    ImgF.MouseMove = wire(&frmMusic::ImgF_MouseMove);
-    ImgT.MouseMove = wire(&frmMusic::ImgT_MouseMove);
-    ImgH.MouseMove = wire(&frmMusic::ImgH_MouseMove);
-    imgM.MouseMove = wire(&frmMusic::imgM_MouseMove);
-    imgE.MouseDown = wire(&frmMusic::imgE_MouseDown);
-    imgE.MouseMove = wire(&frmMusic::imgE_MouseMove);
-    lblM1.MouseMove = wire(&frmMusic::lblM1_MouseMove);
-    lblM2.MouseMove = wire(&frmMusic::lblM2_MouseMove);
-    lblM3.MouseMove = wire(&frmMusic::lblM3_MouseMove);
-    lblM4.MouseMove = wire(&frmMusic::lblM4_MouseMove);
-    lblMM1.MouseMove = wire(&frmMusic::lblMM1_MouseMove);
-    lblMM2.MouseMove = wire(&frmMusic::lblMM2_MouseMove);
-    lblM1.Click = [this] { lblM1_Click(); };
-    lblM2.Click = [this] { lblM2_Click(); };
-    lblM3.Click = [this] { lblM3_Click(); };
-    lblM4.Click = [this] { lblM4_Click(); };
-    lblMM1.Click = [this] { lblMM1_Click(); };
-    lblMM2.Click = [this] { lblMM2_Click(); };
-    LblDirect.Click = [this](int i) { LblDirect_Click(i); };
-    ImgTalmor.Click = [this] { ImgTalmor_Click(); };
-    ImgMonitor.MouseMove = [this](int i, int b, int s, float x, float y) { ImgMonitor_MouseMove(i, b, s, x, y); };
     // The background picture covers the window: its events are the window's.
     ImgBack.MouseDown = [this](int b, int s, float x, float y) { Form_MouseDown(b, s, x, y); };
-    ImgBack.MouseMove = wire(&frmMusic::Form_MouseMove);
-    LblJobName.MouseMove = wire(&frmMusic::LblJobName_MouseMove);
-    LblDoneFile.MouseMove = wire(&frmMusic::LblDoneFile_MouseMove);
-    LblDoneFileName.MouseMove = wire(&frmMusic::LblDoneFileName_MouseMove);
+    ImgBack.MouseMove = Forward(*this, &frmMusic::Form_MouseMove);
+    LblJobName.MouseMove = Forward(*this, &frmMusic::LblJobName_MouseMove);
+    LblDoneFile.MouseMove = Forward(*this, &frmMusic::LblDoneFile_MouseMove);
+    LblDoneFileName.MouseMove = Forward(*this, &frmMusic::LblDoneFileName_MouseMove);
     ImgPlaySource.MouseMove = [this](int, int, float, float) {
-        if (!MenuState.empty()) CloseMenus();
+        if (!Menu.MenuState.empty()) CloseMenus();
     };
-    Command3.Click = [this] { Command3_Click(); };
+    Command3.Click = Forward(*this, &frmMusic::Command3_Click);
     KeyPreview = true;
     return true;
+}
+
+// File ("F") imports, chooses the folders through its submenu ("F") and exits; Options ("O")
+// switches the table keys and shows the viewer through its submenu ("OO"); Help ("H") and Manage
+// ("M") run their commands.
+void frmMusic::DefineMenus() {
+    using dialogs::MenuRow;
+    using dialogs::RowOpens;
+    const auto restMarkers = [this] { Menu.RestMarkers({0, 1, 2}, true); };
+    Menu.SetMenus(
+        {{"F",
+          {MenuRow{" Import segment", RowOpens::Enabled,
+                   [this] {
+                       lblMBack_Click();
+                       ImageOpen_MouseUp(1, 1, 1.0f, 1.0f);
+                       Menu.SubMenuState.clear();
+                   },
+                   [this] {
+                       if (Menu.FraM2.Visible()) Menu.FraM2.SetVisible(false);
+                       Menu.SubMenuState.clear();
+                   }},
+           MenuRow{" Download updates", RowOpens::Disabled},
+           MenuRow{" File's location settings ", RowOpens::Enabled, [this] { OpenLocationSubmenu(); },
+                   [this] {
+                       if (Menu.SubMenuState != "F") lblM3_Click();
+                   }},
+           MenuRow{" Exit", RowOpens::Enabled,
+                   [this] {
+                       Menu.MenuState = "E";
+                       imgE_MouseUp(1, 1, 1.0f, 1.0f);
+                       Menu.MenuState = "F";
+                   },
+                   [this] {
+                       if (Menu.FraM2.Visible()) Menu.FraM2.SetVisible(false);
+                       Menu.RestMarkers({0, 1, 2}, true);
+                       Menu.SubMenuState = "X";
+                   }}},
+          {0},
+          restMarkers},
+         {"O",
+          {MenuRow{" Shortcut's keys", RowOpens::Enabled, [this] { OpenShortcutSubmenu(); },
+                   [this] {
+                       if (!Menu.FraM2.Visible()) lblM1_Click();
+                   }},
+           MenuRow{" Show all messages", RowOpens::Enabled, [this] { ShowAllMessages(); },
+                   [this] {
+                       Menu.RestMarkers({3}, false);
+                       Menu.FraM2.SetVisible(false);
+                   }},
+           MenuRow{" Fix amplitude", RowOpens::Enabled, [this] { OpenAmplitudeFix(); }}},
+          {3}},
+         {"H",
+          {MenuRow{"   Help pages", RowOpens::Enabled,
+                   [] {
+                       vb::ShellExecuteA(vb::GetDesktopWindow(), "OPEN", "Tonewright_Help.exe", "",
+                                         vb::App::Path(), 8);
+                   }},
+           MenuRow{"   About", RowOpens::Enabled,
+                   [this] {
+                       dialogs::FrmAbout& about = AboutBox();
+                       about.SetAboutForm("About Tonewright", "TW - 100/OL");
+                       about.Show();
+                   }},
+           MenuRow{"   Support", RowOpens::Enabled, [this] { OpenUrl(*this, SupportAddress(), 1); }}}},
+         {"M",
+          {MenuRow{"   Delete current job", RowOpens::Enabled, [this] { DeleteCurrentJob(); }},
+           MenuRow{nullptr, RowOpens::Disabled}, MenuRow{nullptr, RowOpens::Enabled}},
+          {},
+          [this] { ResetMenuColors(); }}},
+        {{"F",
+          {MenuRow{"   Segment's Files ", RowOpens::Enabled,
+                   [this] { ChooseFolder("Segment Files Location"); }},
+           MenuRow{"   Export Files ", RowOpens::Enabled,
+                   [this] { ChooseFolder("Export Files Location"); }}}},
+         {"OO",
+          {MenuRow{nullptr, RowOpens::Enabled,
+                   [this] { ShortKeysActive = static_cast<std::int16_t>(~ShortKeysActive); }},
+           MenuRow{"   Activate wizard", RowOpens::Enabled, [this] {
+                       dialogs::FrmWizard wizard(dialogs::WizardBuild::Editor);
+                       wizard.CallerKind = "M";
+                       wizard.Show(vb::vbModal);
+                   }}}}});
 }
 
 // --- Helpers -------------------------------------------------------------------------------------
 
 void frmMusic::ResetMenuColors() {
-    for (vb::Label* row : {&lblM1, &lblM2, &lblM3, &lblM4, &lblMM1, &lblMM2}) row->SetForeColor(kRowText);
+    Menu.ResetColors();
 }
 
 void frmMusic::HighlightMenuItem(vb::Label& label) {
-    ResetMenuColors();
-    label.SetForeColor(kRowLit);
+    Menu.Highlight(label);
 }
 
 void frmMusic::CloseMenus() {
-    openedUnderPointer_ = false;
-    MenuState.clear();
-    FraM1.SetVisible(false);
-    if (FraM2.Visible()) FraM2.SetVisible(false);
+    Menu.NoteOpenedUnderPointer(false);
+    Menu.MenuState.clear();
+    Menu.HideFrames();
     for (vb::Image* head : {&ImgT, &imgM, &ImgF, &ImgH}) head->SetVisible(true);
     ShapeC.SetVisible(false);
 }
@@ -164,181 +237,172 @@ void frmMusic::ChooseFolder(const std::string& title) {
 }
 
 void frmMusic::PointerOnBackground() {
-    if (!MenuState.empty()) CloseMenus();
+    if (!Menu.MenuState.empty()) CloseMenus();
     if (ShapeD.Visible()) {
         ShapeD.SetVisible(false);
         ShapeD.SetTop(1000);
     }
 }
 
-void frmMusic::ShowSubMenu(double rowTop, double rowHeight, double left) {
-    FraM2.SetHeight(kSubFrameHeight);
-    ImgFra2.SetHeight(kSubFrameHeight);
-    FraM2.Move(FraM1.Left() + left, FraM1.Top() + rowTop - kSubFrameHeight / 2 + rowHeight / 2);
-    lblMM1.SetEnabled(true);
-    lblMM2.SetEnabled(true);
-    FraM2.SetVisible(true);
-    FraM2.ZOrder(0);
+void frmMusic::ShowSubMenu(const std::string& letter, double rowTop, double rowHeight, double left) {
+    Menu.FraM2.SetHeight(kSubFrameHeight);
+    Menu.ImgFra2.SetHeight(kSubFrameHeight);
+    Menu.FraM2.Move(Menu.FraM1.Left() + left,
+                    Menu.FraM1.Top() + rowTop - kSubFrameHeight / 2 + rowHeight / 2);
+    Menu.OpenSubmenu(letter);
+}
+
+void frmMusic::OpenShortcutSubmenu() {
+    Menu.LblDirect(3).SetLeft(kMarkerOpen);
+    Menu.lblMM1.SetCaption(ShortKeysActive == 0 ? "   Activate" : "   Inactivate");
+    ShowSubMenu("OO", Menu.lblM1.Top(), Menu.lblM3.Height(),
+                Menu.LblDirect(3).Left() + Menu.LblDirect(3).Width());
+}
+
+void frmMusic::OpenLocationSubmenu() {
+    ShowSubMenu("F", Menu.lblM3.Top(), Menu.lblM3.Height(),
+                Menu.LblDirect(0).Left() + Menu.LblDirect(0).Width() + 10);
+    Menu.LblDirect(0).SetForeColor(dialogs::DropDownMenu::kRowLit);
+    Menu.LblDirect(1).SetForeColor(kMarkerGrey);
+    Menu.LblDirect(2).SetForeColor(kMarkerGrey);
+    Menu.LblDirect(0).SetLeft(kMarkerOpen);
+    Menu.RestMarkers({1, 2}, false);
+}
+
+void frmMusic::ShowAllMessages() {
+    try {
+        for (const char* key : kMessageKeys)
+            vb::SaveSetting(protocol::kSettingsApp, protocol::kMessagesSection, key, "0");
+    } catch (const vb::VbError&) {
+        // The store has told the user that it cannot save.
+    }
+    lblMBack_Click();
 }
 
 // --- Opening -------------------------------------------------------------------------------------
 
+vb::Image* frmMusic::HeadOf(const std::string& letter) {
+    for (const MenuHead& h : kMenuHeads) {
+        if (letter == h.letter) return &(this->*h.head);
+    }
+    return nullptr;
+}
+
 void frmMusic::OpenMenu(char letter) {
     // While a transform runs the menus refuse, as the function bar does.
     if (Busy()) return;
-    openedUnderPointer_ = false;
-    struct Row {
-        const char* caption;  // nullptr: left as it is
-        bool enabled;
-    };
-    struct MenuLook {
-        vb::Image* head;
-        std::array<Row, 3> rows;
-        double height;
-    };
-    const auto markersRedAtRest = [this](std::initializer_list<int> which) {
-        for (int i : which) {
-            LblDirect(i).SetForeColor(kRowLit);
-            LblDirect(i).SetLeft(kMarkerRest);
-        }
-    };
-    MenuLook look{};
-    switch (letter) {
-        case 'F':
-            look = {&ImgF, {{{" Import segment", true}, {" Download updates", false}, {" File's location settings ", true}}},
-                    1218};
-            lblM4.SetCaption(" Exit");
-            lblM4.SetEnabled(true);
-            LblDirect(0).SetVisible(true);
-            LblDirect(1).SetVisible(false);
-            LblDirect(3).SetVisible(false);
-            markersRedAtRest({0, 1, 2});
-            break;
-        case 'O':
-            look = {&ImgT, {{{" Shortcut's keys", true}, {" Show all messages", true}, {" Fix amplitude", true}}}, 921};
-            LblDirect(3).SetVisible(true);
-            for (int i : {0, 1, 2}) LblDirect(i).SetVisible(false);
-            break;
-        case 'H':
-            look = {&ImgH, {{{"   Help pages", true}, {"   About", true}, {"   Support", true}}}, 921};
-            for (int i : {0, 1, 2, 3}) LblDirect(i).SetVisible(false);
-            break;
-        case 'M':
-            ResetMenuColors();
-            look = {&imgM, {{{"   Delete current job", true}, {nullptr, false}, {nullptr, true}}}, 327};
-            for (int i : {0, 1, 2, 3}) LblDirect(i).SetVisible(false);
-            break;
-        default: return;
-    }
-    const std::array<vb::Label*, 3> rows = {&lblM1, &lblM2, &lblM3};
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (look.rows[i].caption) rows[i]->SetCaption(look.rows[i].caption);
-        rows[i]->SetEnabled(look.rows[i].enabled);
-    }
-    FraM1.Move(look.head->Left() - 10, imgM.Top() + look.head->Height());
-    FraM1.SetHeight(look.height);
-    ImgFra.SetHeight(look.height);
-    if (FraM2.Visible()) FraM2.SetVisible(false);
-    FraM1.SetVisible(true);
-    FraM1.ZOrder(0);
-    for (vb::Image* head : {&ImgF, &ImgT, &ImgH, &imgM}) head->SetVisible(head != look.head);
-    MenuState = std::string(1, letter);
+    Menu.NoteOpenedUnderPointer(false);
+    const std::string state(1, letter);
+    const auto h = std::find_if(std::begin(kMenuHeads), std::end(kMenuHeads),
+                                [&](const MenuHead& m) { return state == m.letter; });
+    if (h == std::end(kMenuHeads)) return;
+    vb::Image& opened = this->*h->head;
+    Menu.FraM1.Move(opened.Left() - 10, imgM.Top() + opened.Height());
+    Menu.FraM1.SetHeight(h->height);
+    Menu.ImgFra.SetHeight(h->height);
+    Menu.Open(state);
+    for (vb::Image* head : {&ImgF, &ImgT, &ImgH, &imgM}) head->SetVisible(head != &opened);
 }
 
-void frmMusic::ImgF_MouseDown(int, int, float, float) { OpenMenu('F'); }
-void frmMusic::ImgT_MouseDown(int, int, float, float) { OpenMenu('O'); }
-void frmMusic::ImgH_MouseDown(int, int, float, float) { OpenMenu('H'); }
-void frmMusic::imgM_MouseDown(int, int, float, float) { OpenMenu('M'); }
-void frmMusic::ImgF_MouseMove(int, int, float, float) { HoverOpen('F'); }
-void frmMusic::ImgT_MouseMove(int, int, float, float) { HoverOpen('O'); }
-void frmMusic::ImgH_MouseMove(int, int, float, float) { HoverOpen('H'); }
-void frmMusic::imgM_MouseMove(int, int, float, float) { HoverOpen('M'); }
+void frmMusic::ImgF_MouseDown(int, int, float, float) {
+    OpenMenu('F');
+}
+void frmMusic::ImgT_MouseDown(int, int, float, float) {
+    OpenMenu('O');
+}
+void frmMusic::ImgH_MouseDown(int, int, float, float) {
+    OpenMenu('H');
+}
+void frmMusic::imgM_MouseDown(int, int, float, float) {
+    OpenMenu('M');
+}
+void frmMusic::ImgF_MouseMove(int, int, float, float) {
+    HoverOpen('F');
+}
+void frmMusic::ImgT_MouseMove(int, int, float, float) {
+    HoverOpen('O');
+}
+void frmMusic::ImgH_MouseMove(int, int, float, float) {
+    HoverOpen('H');
+}
+void frmMusic::imgM_MouseMove(int, int, float, float) {
+    HoverOpen('M');
+}
 
 void frmMusic::HoverOpen(char letter) {
     const std::string state(1, letter);
-    if (MenuState == state) return;
+    if (Menu.MenuState == state) return;
     OpenMenu(letter);
-    openedUnderPointer_ = MenuState == state;
+    Menu.NoteOpenedUnderPointer(Menu.MenuState == state);
 }
 
 void frmMusic::MenuBarClicked() {
-    const bool keep = openedUnderPointer_ && pressOnOpenHead_;
-    openedUnderPointer_ = false;
+    const bool keep = Menu.KeepOpenedUnderPointer() && pressOnOpenHead_;
     if (!keep) lblMBack_Click();
 }
 
 void frmMusic::imgE_MouseDown(int, int, float, float) {
-    if (FraM2.Visible()) FraM2.SetVisible(false);
+    if (Menu.FraM2.Visible()) Menu.FraM2.SetVisible(false);
     imgE.SetVisible(false);
-    MenuState = "E";
+    Menu.MenuState = "E";
 }
 
 void frmMusic::imgE_MouseMove(int, int, float, float) {
     lblMBack_Click();
-    MenuState = "E";
+    Menu.MenuState = "E";
 }
 
 // --- Hover over rows -----------------------------------------------------------------------------
 
 void frmMusic::lblM1_MouseMove(int, int, float, float) {
-    if (lblM1.ForeColor() != kRowLit) HighlightMenuItem(lblM1);
-    if (MenuState == "F") {
-        if (FraM2.Visible()) FraM2.SetVisible(false);
-        SubMenuState.clear();
-    } else if (MenuState == "O" && !FraM2.Visible()) {
-        lblM1_Click();
-    }
+    Menu.LightUp(Menu.lblM1);
+    Menu.HoverRow(0);
 }
 
 void frmMusic::lblM2_MouseMove(int, int, float, float) {
-    if (lblM2.ForeColor() != kRowLit) HighlightMenuItem(lblM2);
-    if (MenuState == "O") {
-        if (LblDirect(3).Left() != kMarkerRest) LblDirect(3).SetLeft(kMarkerRest);
-        FraM2.SetVisible(false);
-    }
+    Menu.LightUp(Menu.lblM2);
+    Menu.HoverRow(1);
 }
 
 void frmMusic::lblM3_MouseMove(int, int, float, float) {
-    if (lblM3.ForeColor() != kRowLit) HighlightMenuItem(lblM3);
-    if (MenuState == "F" && SubMenuState != "F") lblM3_Click();
+    Menu.LightUp(Menu.lblM3);
+    Menu.HoverRow(2);
 }
 
 void frmMusic::lblM4_MouseMove(int, int, float, float) {
-    if (lblM4.ForeColor() != kRowLit) HighlightMenuItem(lblM4);
-    if (MenuState != "F") return;
-    if (FraM2.Visible()) FraM2.SetVisible(false);
-    for (int i : {0, 1, 2}) {
-        if (LblDirect(i).Left() != kMarkerRest) LblDirect(i).SetLeft(kMarkerRest);
-        LblDirect(i).SetForeColor(kRowLit);
-    }
-    SubMenuState = "X";
+    Menu.LightUp(Menu.lblM4);
+    Menu.HoverRow(3);
 }
 
 void frmMusic::lblMM1_MouseMove(int, int, float, float) {
-    if (lblMM1.ForeColor() != kRowLit) HighlightMenuItem(lblMM1);
+    Menu.LightUp(Menu.lblMM1);
 }
-
 void frmMusic::lblMM2_MouseMove(int, int, float, float) {
-    if (lblMM2.ForeColor() != kRowLit) HighlightMenuItem(lblMM2);
+    Menu.LightUp(Menu.lblMM2);
 }
 
 // --- Closing -------------------------------------------------------------------------------------
 
 void frmMusic::lblMBack_Click() {
-    FraM1.SetVisible(false);
-    if (FraM2.Visible()) FraM2.SetVisible(false);
+    Menu.HideFrames();
     for (vb::Image* head : {&ImgT, &imgM, &ImgF, &ImgH}) head->SetVisible(true);
-    for (vb::Label* row : {&lblM1, &lblM2, &lblM3}) row->SetEnabled(true);
+    for (vb::Label* row : {&Menu.lblM1, &Menu.lblM2, &Menu.lblM3}) row->SetEnabled(true);
 }
 
-void frmMusic::Form_MouseMove(int, int, float, float) { PointerOnBackground(); }
-void frmMusic::LblJobName_MouseMove(int, int, float, float) { PointerOnBackground(); }
-void frmMusic::ImgMonitor_MouseMove(int, int, int, float, float) { PointerOnBackground(); }
+void frmMusic::Form_MouseMove(int, int, float, float) {
+    PointerOnBackground();
+}
+void frmMusic::LblJobName_MouseMove(int, int, float, float) {
+    PointerOnBackground();
+}
+void frmMusic::ImgMonitor_MouseMove(int, int, int, float, float) {
+    PointerOnBackground();
+}
 void frmMusic::LblDoneFile_MouseMove(int, int, float, float) {
-    if (!MenuState.empty()) CloseMenus();
+    if (!Menu.MenuState.empty()) CloseMenus();
 }
 void frmMusic::LblDoneFileName_MouseMove(int, int, float, float) {
-    if (!MenuState.empty()) CloseMenus();
+    if (!Menu.MenuState.empty()) CloseMenus();
 }
 
 // --- Commands ------------------------------------------------------------------------------------
@@ -351,103 +415,46 @@ void frmMusic::LblDirect_Click(int Index) {
 
 void frmMusic::lblM1_Click() {
     if (Busy()) return;
-    for (int i : {0, 1, 2}) {
-        LblDirect(i).SetForeColor(kRowLit);
-        LblDirect(i).SetLeft(kMarkerRest);
-    }
-    if (MenuState == "F") {
-        if (FraM2.Visible()) FraM2.SetVisible(false);
-        lblMBack_Click();
-        ImageOpen_MouseUp(1, 1, 1.0f, 1.0f);
-        SubMenuState.clear();
-    } else if (MenuState == "O") {
-        LblDirect(3).SetLeft(kMarkerOpen);
-        lblMM1.SetCaption(ShortKeysActive == 0 ? "   Activate" : "   Inactivate");
-        lblMM2.SetCaption("   Activate wizard");
-        ShowSubMenu(lblM1.Top(), lblM3.Height(), LblDirect(3).Left() + LblDirect(3).Width());
-        SubMenuState = "OO";
-    } else if (MenuState == "M") {
-        DeleteCurrentJob();
-    } else if (MenuState == "H") {
-        vb::ShellExecuteA(vb::GetDesktopWindow(), "OPEN", "Tonewright_Help.exe", "", vb::App::Path(), 8);
-    }
+    Menu.RestMarkers({0, 1, 2}, true);
+    Menu.RunRow(0);
 }
 
 void frmMusic::lblM2_Click() {
     if (Busy()) return;
-    if (FraM2.Visible()) FraM2.SetVisible(false);
-    for (int i : {0, 1, 2, 3}) {
-        if (i < 3) LblDirect(i).SetForeColor(kRowLit);
-        LblDirect(i).SetLeft(kMarkerRest);
-    }
+    if (Menu.FraM2.Visible()) Menu.FraM2.SetVisible(false);
+    Menu.RestMarkers({0, 1, 2}, true);
+    Menu.RestMarkers({3}, false);
     ResetMenuColors();
     lblMBack_Click();
-    if (MenuState == "O") {
-        try {
-            for (const char* key : kMessageKeys) vb::SaveSetting(protocol::kSettingsApp, protocol::kMessagesSection, key, "0");
-        } catch (const vb::VbError&) {
-            // The store has told the user that it cannot save.
-        }
-        lblMBack_Click();
-    } else if (MenuState == "H") {
-        dialogs::FrmAbout& about = AboutBox();
-        about.SetAboutForm("About Tonewright", "TW - 100/OL");
-        about.Show();
-    }
+    Menu.RunRow(1);
 }
 
 void frmMusic::lblM3_Click() {
     if (Busy()) return;
     ResetMenuColors();
-    if (MenuState == "F") {
-        lblMM1.SetCaption("   Segment's Files ");
-        lblMM2.SetCaption("   Export Files ");
-        ShowSubMenu(lblM3.Top(), lblM3.Height(), LblDirect(0).Left() + LblDirect(0).Width() + 10);
-        LblDirect(0).SetForeColor(kRowLit);
-        LblDirect(1).SetForeColor(kMarkerGrey);
-        LblDirect(2).SetForeColor(kMarkerGrey);
-        LblDirect(0).SetLeft(kMarkerOpen);
-        LblDirect(1).SetLeft(kMarkerRest);
-        LblDirect(2).SetLeft(kMarkerRest);
-        SubMenuState = "F";
-    } else if (MenuState == "O") {
-        OpenAmplitudeFix();  // the menu stays open
-    } else if (MenuState == "H") {
-        OpenUrl(*this, SupportAddress(), 1);
-    }
+    Menu.RunRow(2);
 }
 
 void frmMusic::lblM4_Click() {
     ResetMenuColors();
-    if (MenuState != "F") return;
-    MenuState = "E";
-    imgE_MouseUp(1, 1, 1.0f, 1.0f);
-    MenuState = "F";
+    Menu.RunRow(3);
 }
 
 void frmMusic::lblMM1_Click() {
     ResetMenuColors();
-    if (SubMenuState == "F") {
-        ChooseFolder("Segment Files Location");
-    } else if (SubMenuState == "OO") {
-        ShortKeysActive = static_cast<std::int16_t>(~ShortKeysActive);
-    }
+    Menu.RunSubRow(0);
     lblMBack_Click();
 }
 
 void frmMusic::lblMM2_Click() {
     ResetMenuColors();
-    if (SubMenuState == "F") {
-        ChooseFolder("Export Files Location");
-    } else if (SubMenuState == "OO") {
-        dialogs::FrmWizard wizard(dialogs::WizardBuild::Editor);
-        wizard.CallerKind = "M";
-        wizard.Show(vb::vbModal);
-    }
+    Menu.RunSubRow(1);
     lblMBack_Click();
 }
 
-void frmMusic::ImgTalmor_Click() { OpenUrl(*this, WebAddress(), 3); }
+void frmMusic::ImgTalmor_Click() {
+    OpenUrl(*this, WebAddress(), 3);
+}
 
 dialogs::FrmAbout& frmMusic::AboutBox() {
     if (!aboutBox_) aboutBox_ = std::make_unique<dialogs::FrmAbout>(dialogs::AboutBuild::Editor);
@@ -458,8 +465,9 @@ void frmMusic::DeleteCurrentJob() {
     lblMBack_Click();
     if (!LblOriginalFileName.Caption().empty()) {
         frmMessgBox box(MessageBoxBuild::Editor);
-        box.MesgBox(*this, "WARNING!", "You are about to terminate, clear the current job's files and settings.", 3, "",
-                    "Undo", "Ok", "More", false, 2);
+        box.MesgBox(*this, "WARNING!",
+                    "You are about to terminate, clear the current job's files and settings.", 3, "", "Undo",
+                    "Ok", "More", false, 2);
         if (Message == 0) return;
         Message = 0;
     }
@@ -481,7 +489,8 @@ void frmMusic::DeleteCurrentJob() {
     };
     remove(TargetPath, LblOriginalFileName.Caption());
     remove(DonePath, LblDoneFileName.Caption());
-    for (vb::Label* l : {&LblDoneFileName, &LblDoneFile, &LblOriginalFile, &LblOriginalFileName}) l->SetCaption("");
+    for (vb::Label* l : {&LblDoneFileName, &LblDoneFile, &LblOriginalFile, &LblOriginalFileName})
+        l->SetCaption("");
     CommonDialog1.FileName.clear();
     std::vector<int> all(16);
     for (int i = 0; i < 16; ++i) all[static_cast<std::size_t>(i)] = i;

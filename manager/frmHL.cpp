@@ -221,7 +221,7 @@ void frmHL::Design() {
     DesignMenus();
     // From back to front: status panel, job list, board, top, submenu, menu, bottom, welcome panel.
     for (vb::Control* frame : std::initializer_list<vb::Control*>{&FramMntr1, &FramJobsContainer, &FramBrd2, &framTop,
-                                                                  &FraM2, &FraM1, &FramBottom, &FramMidle}) {
+                                                                  &Menu.FraM2, &Menu.FraM1, &FramBottom, &FramMidle}) {
         frame->ZOrder(0);
     }
 }
@@ -233,8 +233,8 @@ void frmHL::Form_Load() {
     RowOpensPanel.fill(true);
     PanelOpenedByClick = true;
     StatusPanelOut = false;
-    MenuState.clear();
-    SubMenuState.clear();
+    Menu.MenuState.clear();
+    Menu.SubMenuState.clear();
     ShortKeysActive = 0;
     // The jobs of an earlier manager that was killed keep running: taken over with their status
     // keys, their folders left alone.
@@ -449,7 +449,7 @@ void frmHL::ImgTras_MouseDown(int /*Button*/, int /*Shift*/, float /*X*/, float 
     StatusPanelOut = false;
     FramBrd2.ZOrder(1);
     FramBrd2.SetVisible(false);
-    for (vb::Frame* menu : {&FraM1, &FraM2}) menu->Move(9000, 0);
+    for (vb::Frame* menu : {&Menu.FraM1, &Menu.FraM2}) menu->Move(9000, 0);
     JobTable_ = OpenNewJob(JobTable_, protocol::kMusicKind, "Music");
 }
 

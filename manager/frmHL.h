@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/DropDownMenu.h"
 #include "dialogs/FrmAbout.h"
 #include "dialogs/FrmWizard.h"
 #include "dialogs/frmMessgBox.h"
@@ -126,9 +127,6 @@ public:
     void ImgHelp_MouseUp(int Button, int Shift, float X, float Y);
     void ImgSearch_MouseDown(int Button, int Shift, float X, float Y);
     void MnuAbout_Click();
-    // Whether the menu open now was opened by the pointer moving onto its picture, with no press
-    // and no row under the pointer since; cleared as it answers.
-    bool KeepMenuOpenedUnderPointer();
     void HighlightManagerMenuItem(vb::Label& item);
     void ResetManagerMenuColors();
     void CloseManagerMenus();
@@ -156,11 +154,7 @@ public:
     std::array<bool, 6> RowOpensPanel{true, true, true, true, true, true};
     bool PanelOpenedByClick = true;
     bool StatusPanelOut = false;
-    // The menu opened last ("S" Settings, "O" Options), the submenu state ("OO" once the Options
-    // submenu opened, "SS" once the sound settings ran), the table keys' switch (0 or -1) and
-    // whether the window is kept on top.
-    std::string MenuState;
-    std::string SubMenuState;
+    // The table keys' switch (0 or -1) and whether the window is kept on top.
     std::int16_t ShortKeysActive = 0;
     bool OnTop = false;
     std::int32_t BoardBaseTop = 0;
@@ -199,21 +193,14 @@ public:
     vb::Image ImgOptions{FramBottom};
     vb::Label lblHelp{FramBottom};
     vb::Image ImgHelp{FramBottom};
-    // The drop-down frame (three reachable rows, submenu marker) and the submenu frame.
-    vb::Frame FraM1{*this};
-    vb::Label lblM1{FraM1};
-    vb::Label lblM2{FraM1};
-    vb::Label lblM3{FraM1};
-    vb::Label lblM4{FraM1};
-    vb::Label lblM5{FraM1};
-    vb::Label lblM6{FraM1};
-    vb::ControlArray<vb::Label> LblDirect{FraM1};
-    vb::Image ImgFra{FraM1};
-    vb::Frame FraM2{*this};
-    vb::Label lblMM1{FraM2};
-    vb::Label lblMM2{FraM2};
-    vb::Label lblMM3{FraM2};
-    vb::Image ImgFra2{FraM2};
+    // The drop-down menu (three reachable rows of six, a submenu marker) and its submenu (two
+    // reachable rows of three); its controls and the menu states carry their own names
+    // (Menu.lblM1, Menu.MenuState).
+    dialogs::DropDownMenu Menu{*this, 6, 3};
+    // The rows below the three that the menus' frames show.
+    vb::Label& lblM5 = Menu.Row(4);
+    vb::Label& lblM6 = Menu.Row(5);
+    vb::Label& lblMM3 = Menu.SubRow(2);
     // The popup of the panel backgrounds' right button: "About".
     vb::Menu MnuEdit;
     vb::Frame FramMntr1{*this};
@@ -242,6 +229,14 @@ public:
 private:
     void Design();
     void DesignMenus();
+    // The window's menus as tables of rows.
+    void DefineMenus();
+    // The open step both menus share: FraM1 at `top` with its picture `pictureHeight` twips high,
+    // the menu's rows, the exit picture shown.
+    void OpenManagerMenu(const char* letter, double top, double pictureHeight);
+    void OpenShortcutSubmenu();
+    void ShowPrinterDialog();
+    void ToggleOnTop();
     // Outline of the strip with a frame standing beside it (a menu frame or the status panel).
     void SetRegionBeside(const vb::Control& frame);
     // Starts one of the desktop's programs named by a setting (sound settings, diagnostics, file
@@ -276,7 +271,6 @@ private:
     JobTable JobTable_;
     std::int32_t JobsCountCache_ = 0;
     bool exiting_ = false;
-    bool openedUnderPointer_ = false;
     vb::Region region_;
     // The job column the list shows in a row (the scrolled position plus the row); -1 beyond the
     // jobs.

@@ -69,13 +69,13 @@ void frmHL::ApplyRegionWithMonitor(std::int16_t row) {
 void frmHL::ApplyRegionWithMenu() {
     Refresh();
     FramBrd2.SetVisible(false);
-    SetRegionBeside(FraM1);
+    SetRegionBeside(Menu.FraM1);
 }
 
 void frmHL::ApplyRegionWithOptionsSubmenu() {
     Refresh();
     FramBrd2.SetVisible(false);
-    SetRegionBeside(FraM2);
+    SetRegionBeside(Menu.FraM2);
 }
 
 void frmHL::ApplyRegionWithBoard(std::int16_t row) {

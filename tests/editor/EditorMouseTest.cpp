@@ -49,14 +49,16 @@ protected:
                 {"Manage", form->imgM, "M", "   Delete current job"}};
     }
     testing::AssertionResult MenuShown(const Head& head) {
-        if (form->MenuState != head.state) return testing::AssertionFailure() << "menu state " << form->MenuState;
-        if (form->lblM1.Caption() != head.firstRow) return testing::AssertionFailure() << "rows of another menu";
-        return Reachable(form->lblM1);
+        if (form->Menu.MenuState != head.state) {
+            return testing::AssertionFailure() << "menu state " << form->Menu.MenuState;
+        }
+        if (form->Menu.lblM1.Caption() != head.firstRow) return testing::AssertionFailure() << "rows of another menu";
+        return Reachable(form->Menu.lblM1);
     }
     // The pointer goes onto the window's background (below the function bar), which closes the menus.
     void LeaveToBackground() {
         ASSERT_TRUE(MoveTo(form->ImgBack, {8, form->ImgBack.Widget()->height() - 8}));
-        ASSERT_FALSE(form->FraM1.Visible());
+        ASSERT_FALSE(form->Menu.FraM1.Visible());
     }
     // A click on the bar where a head stands (hidden while its menu is open).
     testing::AssertionResult ClickBarAt(const vb::Image& head) {
@@ -85,12 +87,12 @@ TEST_F(MouseOnEditor, AClickOnTheBarInTheOpenMenusPlaceClosesItAndTheNextClickOp
         ASSERT_TRUE(Click(head.picture)) << head.name;
         ASSERT_TRUE(MenuShown(head)) << head.name;
         ASSERT_TRUE(ClickBarAt(head.picture)) << head.name;
-        EXPECT_FALSE(form->FraM1.Visible()) << head.name;
+        EXPECT_FALSE(form->Menu.FraM1.Visible()) << head.name;
         ASSERT_TRUE(Click(head.picture)) << head.name;
         EXPECT_TRUE(MenuShown(head)) << head.name;
         // A click on the bar away from the head closes it too.
         ASSERT_TRUE(Click(form->lblMBack, {form->lblMBack.Widget()->width() - 8, 8})) << head.name;
-        EXPECT_FALSE(form->FraM1.Visible()) << head.name;
+        EXPECT_FALSE(form->Menu.FraM1.Visible()) << head.name;
         LeaveToBackground();
     }
 }
@@ -98,26 +100,26 @@ TEST_F(MouseOnEditor, AClickOnTheBarInTheOpenMenusPlaceClosesItAndTheNextClickOp
 TEST_F(MouseOnEditor, ARowOfEachMenuRunsByAClick) {
     // File: File's location settings opens the submenu beside it.
     ASSERT_TRUE(Click(form->ImgF));
-    ASSERT_TRUE(Click(form->lblM3));
-    EXPECT_TRUE(Reachable(form->lblMM1));
+    ASSERT_TRUE(Click(form->Menu.lblM3));
+    EXPECT_TRUE(Reachable(form->Menu.lblMM1));
     LeaveToBackground();
     // Options: Show all messages sets every do-not-show key back.
     vb::SaveSetting("Talmor", "DubbingKx", "Msg7", "1");
     ASSERT_TRUE(Click(form->ImgT));
-    ASSERT_TRUE(Click(form->lblM2));
+    ASSERT_TRUE(Click(form->Menu.lblM2));
     EXPECT_EQ(vb::GetSetting("Talmor", "DubbingKx", "Msg7", ""), "0");
     LeaveToBackground();
     // Help: Help pages starts the help program.
     ASSERT_TRUE(Click(form->ImgH));
-    ASSERT_TRUE(Click(form->lblM1));
+    ASSERT_TRUE(Click(form->Menu.lblM1));
     ASSERT_EQ(launches.size(), 1u);
     EXPECT_EQ(launches[0].File, "Tonewright_Help.exe");
     LeaveToBackground();
     // Manage: Delete current job, with no segment, asks nothing and closes the menu.
     ASSERT_TRUE(Click(form->imgM));
-    ASSERT_TRUE(Click(form->lblM1));
+    ASSERT_TRUE(Click(form->Menu.lblM1));
     EXPECT_TRUE(boxes.empty());
-    EXPECT_FALSE(form->FraM1.Visible());
+    EXPECT_FALSE(form->Menu.FraM1.Visible());
 }
 
 }  // namespace

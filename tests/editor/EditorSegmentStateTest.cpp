@@ -61,7 +61,7 @@ protected:
     // Options, then Fix amplitude: the repair runs and its dialog is shown.
     editor::FrmRemoveOverFilter& OpenAmplitudeFixByMenu() {
         EXPECT_TRUE(Click(form->ImgT));
-        EXPECT_TRUE(Click(form->lblM3));
+        EXPECT_TRUE(Click(form->Menu.lblM3));
         EXPECT_NE(form->AmplitudeFix(), nullptr);
         return *form->AmplitudeFix();
     }

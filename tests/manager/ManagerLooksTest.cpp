@@ -126,16 +126,16 @@ TEST_F(Looks, PictureOfEachMenu) {
     };
     const MenuShot shots[] = {
         {"settings", [&] { form.ImgSet_MouseDown(1, 0, 1, 1); form.lblM2_MouseMove(0, 0, 1, 1); },
-         {&form.lblM1, &form.lblM2, &form.lblM3}},
+         {&form.Menu.lblM1, &form.Menu.lblM2, &form.Menu.lblM3}},
         {"options", [&] { form.ImgOptions_MouseDown(1, 0, 1, 1); form.lblM3_MouseMove(0, 0, 1, 1); },
-         {&form.lblM1, &form.lblM2, &form.lblM3, &form.LblDirect(3)}},
+         {&form.Menu.lblM1, &form.Menu.lblM2, &form.Menu.lblM3, &form.Menu.LblDirect(3)}},
         {"options-shortcuts", [&] { form.ImgOptions_MouseDown(1, 0, 1, 1); form.lblM1_MouseMove(0, 0, 1, 1); form.lblMM1_MouseMove(0, 0, 1, 1); },
-         {&form.lblM1, &form.lblM2, &form.lblM3, &form.lblMM1, &form.lblMM2}},
+         {&form.Menu.lblM1, &form.Menu.lblM2, &form.Menu.lblM3, &form.Menu.lblMM1, &form.Menu.lblMM2}},
     };
     for (const MenuShot& s : shots) {
         form.ImgTop_MouseMove(0, 0, 1, 1);
         s.open();
-        ASSERT_TRUE(form.FraM1.Visible()) << s.name;
+        ASSERT_TRUE(form.Menu.FraM1.Visible()) << s.name;
         for (const vb::Label* row : s.rows) {
             EXPECT_TRUE(row->Visible());
             ExpectFits(*row);
@@ -143,7 +143,7 @@ TEST_F(Looks, PictureOfEachMenu) {
         // The open frames lie inside the window's outline.
         QPolygon outline;
         for (const auto& p : form.WindowRegion().Points) outline << QPoint(p.x, p.y);
-        for (const vb::Frame* frame : {&form.FraM1, &form.FraM2}) {
+        for (const vb::Frame* frame : {&form.Menu.FraM1, &form.Menu.FraM2}) {
             if (!frame->Visible()) continue;
             const QRect r = frame->Widget()->geometry().adjusted(0, 0, -2, -2);
             EXPECT_TRUE(outline.containsPoint(r.topLeft(), Qt::OddEvenFill)) << s.name;

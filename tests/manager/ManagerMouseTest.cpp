@@ -41,9 +41,11 @@ protected:
     }
     // The drop-down menu shows the rows of `head`, each where the user can reach it.
     testing::AssertionResult MenuShown(const Head& head) {
-        if (form->MenuState != head.state) return testing::AssertionFailure() << "menu state " << form->MenuState;
-        if (form->lblM1.Caption() != head.firstRow) return testing::AssertionFailure() << "rows of another menu";
-        for (vb::Label* row : {&form->lblM1, &form->lblM2, &form->lblM3}) {
+        if (form->Menu.MenuState != head.state) {
+            return testing::AssertionFailure() << "menu state " << form->Menu.MenuState;
+        }
+        if (form->Menu.lblM1.Caption() != head.firstRow) return testing::AssertionFailure() << "rows of another menu";
+        for (vb::Label* row : {&form->Menu.lblM1, &form->Menu.lblM2, &form->Menu.lblM3}) {
             if (auto r = Reachable(*row); !r) return r << " (row \"" << row->Caption() << "\")";
         }
         return testing::AssertionSuccess();
@@ -51,7 +53,7 @@ protected:
     // The pointer leaves a menu over the panel's background, which closes it.
     void CloseByLeaving() {
         ASSERT_TRUE(MoveTo(form->ImgTop, {5, 5}));
-        ASSERT_FALSE(form->FraM1.Visible());
+        ASSERT_FALSE(form->Menu.FraM1.Visible());
     }
 };
 
@@ -81,7 +83,7 @@ TEST_F(MouseOnManager, AClickOnTheOpenMenusLabelClosesItAndTheNextClickOpensIt) 
         ASSERT_TRUE(MenuShown(head)) << head.name;
         vb::Label& label = head.picture.Widget() == form->ImgSet.Widget() ? form->LblSet : form->LblOption(1);
         ASSERT_TRUE(Click(label)) << head.name;  // it stands in the picture's place
-        EXPECT_FALSE(form->FraM1.Visible()) << head.name;
+        EXPECT_FALSE(form->Menu.FraM1.Visible()) << head.name;
         ASSERT_TRUE(Click(head.picture)) << head.name;
         EXPECT_TRUE(MenuShown(head)) << head.name;
         CloseByLeaving();
@@ -96,18 +98,18 @@ TEST_F(MouseOnManager, ARowOfEachMenuRunsByAClick) {
         return vb::DialogAnswer{true, {}};
     });
     ASSERT_TRUE(Click(form->ImgSet));
-    ASSERT_TRUE(Click(form->lblM2));
+    ASSERT_TRUE(Click(form->Menu.lblM2));
     EXPECT_EQ(asked, std::vector<vb::DialogKind>{vb::DialogKind::Printer});
     CloseByLeaving();
 
     // Options: About opens the about box, the submenu's second row the shortcut-key viewer.
     ASSERT_TRUE(Click(form->ImgOptions));
-    ASSERT_TRUE(Click(form->lblM3));
+    ASSERT_TRUE(Click(form->Menu.lblM3));
     EXPECT_TRUE(form->AboutBox().Visible());
     form->AboutBox().Hide();
-    ASSERT_TRUE(MoveTo(form->lblM1));  // the submenu opens beside the first row
-    ASSERT_TRUE(form->FraM2.Visible());
-    ASSERT_TRUE(Click(form->lblMM2));
+    ASSERT_TRUE(MoveTo(form->Menu.lblM1));  // the submenu opens beside the first row
+    ASSERT_TRUE(form->Menu.FraM2.Visible());
+    ASSERT_TRUE(Click(form->Menu.lblMM2));
     EXPECT_TRUE(form->Wizard().Visible());
     form->Wizard().Hide();
 }

@@ -49,8 +49,8 @@ protected:
         return std::any_of(points.begin(), points.end(), [x](const auto& p) { return p.first == x; });
     }
     std::vector<vb::Label*> Rows() {
-        return {&form->lblM1, &form->lblM2, &form->lblM3, &form->lblM4, &form->lblM5, &form->lblM6,
-                &form->lblMM1, &form->lblMM2, &form->lblMM3};
+        return {&form->Menu.lblM1, &form->Menu.lblM2, &form->Menu.lblM3, &form->Menu.lblM4, &form->lblM5, &form->lblM6,
+                &form->Menu.lblMM1, &form->Menu.lblMM2, &form->lblMM3};
     }
     std::vector<std::string> Lit() {
         std::vector<std::string> lit;
@@ -91,25 +91,26 @@ TEST_F(Menus, EachPictureOpensItsMenuOnHover) {
         // A fresh window for each.
         form = std::make_unique<frmHL>();
         form->Show();
-        EXPECT_FALSE(form->FraM1.Visible());
-        EXPECT_EQ(form->MenuState, "");
+        EXPECT_FALSE(form->Menu.FraM1.Visible());
+        EXPECT_EQ(form->Menu.MenuState, "");
         ((*form).*c.hover)(0, 0, 1, 1);
-        EXPECT_EQ(form->MenuState, c.state);
-        EXPECT_TRUE(form->FraM1.Visible());
-        EXPECT_EQ(form->FraM1.Left(), 12);
-        EXPECT_EQ(form->FraM1.Top(), c.top);
-        EXPECT_EQ(form->FraM1.Height(), 60);
-        EXPECT_EQ(form->ImgFra.Height(), c.strip);
-        EXPECT_EQ(std::vector<std::string>({form->lblM1.Caption(), form->lblM2.Caption(), form->lblM3.Caption()}),
+        EXPECT_EQ(form->Menu.MenuState, c.state);
+        EXPECT_TRUE(form->Menu.FraM1.Visible());
+        EXPECT_EQ(form->Menu.FraM1.Left(), 12);
+        EXPECT_EQ(form->Menu.FraM1.Top(), c.top);
+        EXPECT_EQ(form->Menu.FraM1.Height(), 60);
+        EXPECT_EQ(form->Menu.ImgFra.Height(), c.strip);
+        EXPECT_EQ(std::vector<std::string>(
+                      {form->Menu.lblM1.Caption(), form->Menu.lblM2.Caption(), form->Menu.lblM3.Caption()}),
                   c.rows);
-        EXPECT_EQ(form->LblDirect(3).Visible(), c.submenuMark);
+        EXPECT_EQ(form->Menu.LblDirect(3).Visible(), c.submenuMark);
         EXPECT_FALSE(((*form).*c.picture).Visible());
         const std::vector<const vb::Control*> shown = c.shown(*form);
         for (size_t i = 0; i < shown.size(); ++i) EXPECT_TRUE(shown[i]->Visible()) << i;
         EXPECT_EQ(Outline(), c.outline);
         // Only the first three rows lie inside the frame.
-        EXPECT_LE(form->lblM3.Top() + form->lblM3.Height(), form->FraM1.Height() * 15);
-        EXPECT_GE(form->lblM4.Top(), form->FraM1.Height() * 15);
+        EXPECT_LE(form->Menu.lblM3.Top() + form->Menu.lblM3.Height(), form->Menu.FraM1.Height() * 15);
+        EXPECT_GE(form->Menu.lblM4.Top(), form->Menu.FraM1.Height() * 15);
     }
 }
 
@@ -117,21 +118,21 @@ TEST_F(Menus, EachPictureOpensItsMenuOnHover) {
 TEST_F(Menus, ThePanelsCloseTheSettingsMenu) {
     form->ImgSet_MouseMove(0, 0, 1, 1);
     form->ImgTop_MouseMove(0, 0, 1, 1);
-    EXPECT_FALSE(form->FraM1.Visible());
+    EXPECT_FALSE(form->Menu.FraM1.Visible());
     EXPECT_TRUE(form->ImgSet.Visible());
     EXPECT_TRUE(form->ImgView.Visible());
-    EXPECT_EQ(form->MenuState, "S");
+    EXPECT_EQ(form->Menu.MenuState, "S");
     EXPECT_EQ(Outline().size(), 4u);
     form->ImgSet_MouseMove(0, 0, 1, 1);  // the menu opened last: hovering does not open it again
-    EXPECT_FALSE(form->FraM1.Visible());
+    EXPECT_FALSE(form->Menu.FraM1.Visible());
     form->ImgSet_MouseDown(1, 0, 1, 1);  // a click does
-    EXPECT_TRUE(form->FraM1.Visible());
+    EXPECT_TRUE(form->Menu.FraM1.Visible());
     form->ImgBotm_MouseMove(0, 0, 1, 1);
-    EXPECT_FALSE(form->FraM1.Visible());
+    EXPECT_FALSE(form->Menu.FraM1.Visible());
     form->ImgOptions_MouseMove(0, 0, 1, 1);  // the other menu first ...
     form->ImgSet_MouseMove(0, 0, 1, 1);      // ... and hovering opens it again
-    EXPECT_EQ(form->MenuState, "S");
-    EXPECT_EQ(form->FraM1.Top(), 34);
+    EXPECT_EQ(form->Menu.MenuState, "S");
+    EXPECT_EQ(form->Menu.FraM1.Top(), 34);
 }
 
 TEST_F(Menus, ALabelClickClosesTheOptionsMenu) {
@@ -139,43 +140,43 @@ TEST_F(Menus, ALabelClickClosesTheOptionsMenu) {
     // The click that ends the pointer's way onto the picture keeps the menu open; the next click on
     // "OPTIONS" closes it; the labels stay behind the picture.
     form->LblOption_Click(1);
-    EXPECT_TRUE(form->FraM1.Visible());
+    EXPECT_TRUE(form->Menu.FraM1.Visible());
     form->LblOption_Click(1);
-    EXPECT_FALSE(form->FraM1.Visible());
+    EXPECT_FALSE(form->Menu.FraM1.Visible());
     EXPECT_TRUE(form->ImgOptions.Visible());
     EXPECT_TRUE(form->LblOption(0).Visible());
     form->ImgSet_MouseDown(1, 0, 1, 1);
     form->LblSet_Click();
-    EXPECT_FALSE(form->FraM1.Visible());
+    EXPECT_FALSE(form->Menu.FraM1.Visible());
 }
 
 TEST_F(Menus, SubmenuOpensOnHoverAndSticksOutOfTheStrip) {
     form->ImgOptions_MouseDown(1, 0, 1, 1);
     form->lblM1_MouseMove(0, 0, 1, 1);
-    EXPECT_TRUE(form->FraM2.Visible());
-    EXPECT_EQ(form->SubMenuState, "OO");
-    EXPECT_EQ(form->FraM2.Left(), 175);
-    EXPECT_EQ(form->FraM2.Top(), 440);
-    EXPECT_EQ(form->FraM2.Height(), 40);
-    EXPECT_EQ(form->LblDirect(3).Left(), 2100);
-    EXPECT_EQ(form->lblMM1.Caption(), "   Activate");
-    EXPECT_EQ(form->lblMM2.Caption(), "   Activate wizard");
+    EXPECT_TRUE(form->Menu.FraM2.Visible());
+    EXPECT_EQ(form->Menu.SubMenuState, "OO");
+    EXPECT_EQ(form->Menu.FraM2.Left(), 175);
+    EXPECT_EQ(form->Menu.FraM2.Top(), 440);
+    EXPECT_EQ(form->Menu.FraM2.Height(), 40);
+    EXPECT_EQ(form->Menu.LblDirect(3).Left(), 2100);
+    EXPECT_EQ(form->Menu.lblMM1.Caption(), "   Activate");
+    EXPECT_EQ(form->Menu.lblMM2.Caption(), "   Activate wizard");
     EXPECT_TRUE(OutlineReaches(175 + 162));
     EXPECT_EQ(Lit(), std::vector<std::string>{" Shortcut's keys"});
     // Only two rows fit the submenu.
-    EXPECT_LE(form->lblMM2.Top() + form->lblMM2.Height(), 40 * 15);
+    EXPECT_LE(form->Menu.lblMM2.Top() + form->Menu.lblMM2.Height(), 40 * 15);
     EXPECT_GT(form->lblMM3.Top() + form->lblMM3.Height(), 40 * 15);
 
     form->lblM2_MouseMove(0, 0, 1, 1);  // the second row closes it and restores the base outline
-    EXPECT_FALSE(form->FraM2.Visible());
-    EXPECT_EQ(form->LblDirect(3).Left(), 2040);
+    EXPECT_FALSE(form->Menu.FraM2.Visible());
+    EXPECT_EQ(form->Menu.LblDirect(3).Left(), 2040);
     EXPECT_EQ(Outline().size(), 4u);
     EXPECT_EQ(Lit(), std::vector<std::string>{" Show manager on top"});
 
     form->LblDirect_MouseMove(3, 0, 0, 1, 1);  // the marker stands for the first row
-    EXPECT_TRUE(form->FraM2.Visible());
+    EXPECT_TRUE(form->Menu.FraM2.Visible());
     form->lblM3_MouseMove(0, 0, 1, 1);  // "About": the submenu stays but lies outside the outline
-    EXPECT_TRUE(form->FraM2.Visible());
+    EXPECT_TRUE(form->Menu.FraM2.Visible());
     EXPECT_FALSE(OutlineReaches(175 + 162));
     EXPECT_EQ(Lit(), std::vector<std::string>{" About"});
 }
@@ -184,7 +185,7 @@ TEST_F(Menus, RowsLightUpOneAtATimeAndTheClosingSlideResetsThem) {
     form->ImgSet_MouseDown(1, 0, 1, 1);
     form->lblM1_MouseMove(0, 0, 1, 1);
     EXPECT_EQ(Lit(), std::vector<std::string>{" Sound system settings "});
-    EXPECT_EQ(form->LblDirect(3).ForeColor(), 255u);
+    EXPECT_EQ(form->Menu.LblDirect(3).ForeColor(), 255u);
     form->lblM3_MouseMove(0, 0, 1, 1);
     EXPECT_EQ(Lit(), std::vector<std::string>{" Directx settings"});
     form->ImgOptions_MouseDown(1, 0, 1, 1);
@@ -202,14 +203,14 @@ TEST_F(Menus, ShortcutSwitchAndItsCaptionFollowTheKeysSwitch) {
     form->lblM1_Click();
     form->lblMM1_Click();
     EXPECT_EQ(form->ShortKeysActive, -1);
-    EXPECT_EQ(form->lblMM1.Caption(), "   Inactivate");
-    EXPECT_TRUE(form->FraM2.Visible());
+    EXPECT_EQ(form->Menu.lblMM1.Caption(), "   Inactivate");
+    EXPECT_TRUE(form->Menu.FraM2.Visible());
     form->RunManagerShortcut(14);  // the table's switch
     EXPECT_EQ(form->ShortKeysActive, 0);
-    EXPECT_EQ(form->lblMM1.Caption(), "   Inactivate");  // until the next opening
+    EXPECT_EQ(form->Menu.lblMM1.Caption(), "   Inactivate");  // until the next opening
     form->lblM2_MouseMove(0, 0, 1, 1);
     form->lblM1_MouseMove(0, 0, 1, 1);
-    EXPECT_EQ(form->lblMM1.Caption(), "   Activate");
+    EXPECT_EQ(form->Menu.lblMM1.Caption(), "   Activate");
 }
 
 TEST_F(Menus, TheViewerShowsTheManagersTableWithoutWaiting) {
@@ -251,8 +252,8 @@ TEST_F(Menus, PrinterDialogCancelChangesNothingAndSaysNothing) {
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].Kind, vb::DialogKind::Printer);
     EXPECT_EQ(boxes.Count(), 0u);
-    EXPECT_TRUE(form->FraM1.Visible());
-    EXPECT_EQ(form->MenuState, "S");
+    EXPECT_TRUE(form->Menu.FraM1.Visible());
+    EXPECT_EQ(form->Menu.MenuState, "S");
 }
 
 TEST_F(Menus, LaunchersStartTheirProgramsAndTheDesktopsByTheirSettings) {
@@ -281,7 +282,7 @@ TEST_F(Menus, LaunchersStartTheirProgramsAndTheDesktopsByTheirSettings) {
         EXPECT_EQ(launches[0].Parameters, "") << c.name;
         EXPECT_NE(launches[0].Target, vb::ShellTarget::Unsupported) << c.name;
     }
-    EXPECT_EQ(form->SubMenuState, "SS");  // the sound settings ran
+    EXPECT_EQ(form->Menu.SubMenuState, "SS");  // the sound settings ran
     EXPECT_TRUE(form->ImgHelp.Visible());
 
     // The programs are settings of their own.
@@ -354,16 +355,16 @@ TEST_F(Menus, NewJobPictureMovesTheMenusOutAndImitationListClosesThem) {
     form->lblM1_Click();
     vb::SetDialogHandler([](const vb::DialogRequest&) { return vb::DialogAnswer{true, ""}; });  // Cancel the name
     form->ImgTras_MouseDown(1, 0, 1, 1);
-    for (vb::Frame* frame : {&form->FraM1, &form->FraM2}) {
+    for (vb::Frame* frame : {&form->Menu.FraM1, &form->Menu.FraM2}) {
         EXPECT_EQ(frame->Left(), 9000);
         EXPECT_EQ(frame->Top(), 0);
     }
     form->ImgSet_MouseDown(1, 0, 1, 1);  // opening puts it back below its picture
-    EXPECT_EQ(form->FraM1.Left(), 12);
-    EXPECT_EQ(form->FraM1.Top(), 34);
+    EXPECT_EQ(form->Menu.FraM1.Left(), 12);
+    EXPECT_EQ(form->Menu.FraM1.Top(), 34);
     form->ImgShImtJob_MouseDown(1, 0, 1, 1);
-    EXPECT_FALSE(form->FraM1.Visible());
-    EXPECT_FALSE(form->FraM2.Visible());
+    EXPECT_FALSE(form->Menu.FraM1.Visible());
+    EXPECT_FALSE(form->Menu.FraM2.Visible());
     EXPECT_EQ(Outline().size(), 4u);
 }
 
@@ -384,13 +385,13 @@ TEST_F(Menus, ThePointerOpensAndChoosesThroughTheWindow) {
     const auto at = [window](const vb::Control& c) { return c.Widget()->mapTo(window, QPoint(5, 5)); };
     QTest::mouseMove(window, at(form->ImgSet));
     QCoreApplication::processEvents();
-    if (!form->FraM1.Visible()) {
+    if (!form->Menu.FraM1.Visible()) {
         // Some platforms deliver no move without a button: the press opens it as well.
         QTest::mouseClick(form->ImgSet.Widget(), Qt::LeftButton, {}, QPoint(5, 5));
     }
-    ASSERT_TRUE(form->FraM1.Visible());
+    ASSERT_TRUE(form->Menu.FraM1.Visible());
     launches.clear();
-    QTest::mouseClick(form->lblM1.Widget(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(form->Menu.lblM1.Widget(), Qt::LeftButton, {}, QPoint(5, 5));
     QCoreApplication::processEvents();
     ASSERT_EQ(launches.size(), 1u);
     EXPECT_EQ(launches[0].File, "pavucontrol");
