@@ -455,6 +455,14 @@ private:
     void PointerOnBackground();
     // The window's menus as tables of rows.
     void DefineMenus();
+    dialogs::MenuTable FileMenu();
+    dialogs::MenuTable OptionsMenu();
+    dialogs::MenuTable HelpMenu();
+    dialogs::MenuTable ManageMenu();
+    dialogs::MenuTable LocationSubmenu();
+    dialogs::MenuTable ShortcutSubmenu();
+    // Connects the heads, the bar and the controls whose pointer moves close the menus.
+    void WireMenuEvents();
     // The head of the menu `letter`, null for none.
     vb::Image* HeadOf(const std::string& letter);
     // Opens the submenu `letter` beside FraM1's row `rowTop`, `left` twips from FraM1's left edge.

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "dialogs/FrmWizard.h"
+#include "dialogs/Layout.h"
 #include "editor/ModPlatform.h"
 #include "editor/frmMusic.h"
 #include "platform/files/FileRuntime.h"
@@ -58,37 +59,38 @@ constexpr MenuHead kMenuHeads[] = {{"F", &frmMusic::ImgF, 1218},
 // --- Design --------------------------------------------------------------------------------------
 
 bool frmMusic::DesignMenus() {
-    lblMBack.Move(195, kHeadTop, 5820, 360);
-    lblMBack.SetBackStyle(1);
-    lblMBack.SetBackColor(0xDCDCDC);
-    lblMBack.SetCaption(std::string(57, ' '));
-    lblMBack.MouseDown = [this](int, int, float x, float y) {
-        // The head of the open menu is hidden: a press at its place lands on the bar.
-        const vb::Image* head = HeadOf(Menu.MenuState);
-        const double left = lblMBack.Left() + x, top = lblMBack.Top() + y;
-        pressOnOpenHead_ = head && left >= head->Left() && left < head->Left() + head->Width() &&
-                           top >= head->Top() && top < head->Top() + head->Height();
+    static const dialogs::TextLook bar{vb::vbBlack, 0xDCDCDC};
+    using dialogs::Button;
+    const dialogs::LayoutRow rows[] = {
+        {.control = lblMBack, .place = {{195, kHeadTop, 5820, 360}}, .caption = std::string(57, ' '), .text = &bar},
+        {.control = imgM,
+         .place = {{300, kHeadTop, kHeadWidth, kHeadHeight}},
+         .picture = Button(),
+         .caption = "Manage",
+         .hand = true},
+        {.control = ImgF,
+         .place = {{1320, kHeadTop, kHeadWidth, kHeadHeight}},
+         .picture = Button(),
+         .caption = "File",
+         .hand = true},
+        {.control = ImgT,
+         .place = {{2340, kHeadTop, kHeadWidth, kHeadHeight}},
+         .picture = Button(),
+         .caption = "Options",
+         .hand = true},
+        {.control = ImgH,
+         .place = {{3360, kHeadTop, kHeadWidth, kHeadHeight}},
+         .picture = Button(),
+         .caption = "Help",
+         .hand = true},
+        {.control = ImgTalmor,
+         .place = {{6450, kHeadTop, 945, 330}},
+         .picture = Button(),
+         .caption = "Talmor",
+         .tip = "The maker's web site",
+         .hand = true},
     };
-    lblMBack.Click = [this] { MenuBarClicked(); };
-
-    struct Head {
-        vb::Image& image;
-        double left;
-        const char* caption;
-    };
-    const Head heads[] = {
-        {imgM, 300, "Manage"}, {ImgF, 1320, "File"}, {ImgT, 2340, "Options"}, {ImgH, 3360, "Help"}};
-    for (const Head& h : heads) {
-        h.image.Move(h.left, kHeadTop, kHeadWidth, kHeadHeight);
-        h.image.SetStretch(true);
-        h.image.SetPicture(vb::skin::Button(Px(kHeadWidth), Px(kHeadHeight), h.caption));
-        h.image.SetMousePointer(vb::vbCustom);
-    }
-    ImgTalmor.Move(6450, kHeadTop, 945, 330);
-    ImgTalmor.SetStretch(true);
-    ImgTalmor.SetPicture(vb::skin::Button(Px(945), Px(330), "Talmor"));
-    ImgTalmor.SetMousePointer(vb::vbCustom);
-    ImgTalmor.SetToolTipText("The maker's web site");
+    dialogs::ApplyLayout(rows);
     imgE.ZOrder(0);  // the exit picture stands on the bar
 
     using dialogs::Forward;
@@ -102,6 +104,22 @@ bool frmMusic::DesignMenus() {
                  [this](int i) { LblDirect_Click(i); },
                  {}});
     DefineMenus();
+    WireMenuEvents();
+    KeyPreview = true;
+    return true;
+}
+
+// The heads, the bar and the controls whose pointer moves close the menus.
+void frmMusic::WireMenuEvents() {
+    using dialogs::Forward;
+    lblMBack.MouseDown = [this](int, int, float x, float y) {
+        // The head of the open menu is hidden: a press at its place lands on the bar.
+        const vb::Image* head = HeadOf(Menu.MenuState);
+        const double left = lblMBack.Left() + x, top = lblMBack.Top() + y;
+        pressOnOpenHead_ = head && left >= head->Left() && left < head->Left() + head->Width() &&
+                           top >= head->Top() && top < head->Top() + head->Height();
+    };
+    lblMBack.Click = [this] { MenuBarClicked(); };
 
     ImgF.MouseDown = Forward(*this, &frmMusic::ImgF_MouseDown);
     ImgT.MouseDown = Forward(*this, &frmMusic::ImgT_MouseDown);
@@ -127,90 +145,117 @@ bool frmMusic::DesignMenus() {
         if (!Menu.MenuState.empty()) CloseMenus();
     };
     Command3.Click = Forward(*this, &frmMusic::Command3_Click);
-    KeyPreview = true;
-    return true;
 }
 
 // File ("F") imports, chooses the folders through its submenu ("F") and exits; Options ("O")
 // switches the table keys and shows the viewer through its submenu ("OO"); Help ("H") and Manage
 // ("M") run their commands.
 void frmMusic::DefineMenus() {
+    Menu.SetMenus({FileMenu(), OptionsMenu(), HelpMenu(), ManageMenu()}, {LocationSubmenu(), ShortcutSubmenu()});
+}
+
+// File: its location row opens the submenu on hover; Exit keeps the menu open when the user stays.
+dialogs::MenuTable frmMusic::FileMenu() {
     using dialogs::MenuRow;
     using dialogs::RowOpens;
-    const auto restMarkers = [this] { Menu.RestMarkers({0, 1, 2}, true); };
-    Menu.SetMenus(
-        {{"F",
-          {MenuRow{" Import segment", RowOpens::Enabled,
-                   [this] {
-                       lblMBack_Click();
-                       ImageOpen_MouseUp(1, 1, 1.0f, 1.0f);
-                       Menu.SubMenuState.clear();
-                   },
-                   [this] {
-                       if (Menu.FraM2.Visible()) Menu.FraM2.SetVisible(false);
-                       Menu.SubMenuState.clear();
-                   }},
-           MenuRow{" Download updates", RowOpens::Disabled},
-           MenuRow{" File's location settings ", RowOpens::Enabled, [this] { OpenLocationSubmenu(); },
-                   [this] {
-                       if (Menu.SubMenuState != "F") lblM3_Click();
-                   }},
-           MenuRow{" Exit", RowOpens::Enabled,
-                   [this] {
-                       Menu.MenuState = "E";
-                       imgE_MouseUp(1, 1, 1.0f, 1.0f);
-                       Menu.MenuState = "F";
-                   },
-                   [this] {
-                       if (Menu.FraM2.Visible()) Menu.FraM2.SetVisible(false);
-                       Menu.RestMarkers({0, 1, 2}, true);
-                       Menu.SubMenuState = "X";
-                   }}},
-          {0},
-          restMarkers},
-         {"O",
-          {MenuRow{" Shortcut's keys", RowOpens::Enabled, [this] { OpenShortcutSubmenu(); },
-                   [this] {
-                       if (!Menu.FraM2.Visible()) lblM1_Click();
-                   }},
-           MenuRow{" Show all messages", RowOpens::Enabled, [this] { ShowAllMessages(); },
-                   [this] {
-                       Menu.RestMarkers({3}, false);
-                       Menu.FraM2.SetVisible(false);
-                   }},
-           MenuRow{" Fix amplitude", RowOpens::Enabled, [this] { OpenAmplitudeFix(); }}},
-          {3}},
-         {"H",
-          {MenuRow{"   Help pages", RowOpens::Enabled,
-                   [] {
-                       vb::ShellExecuteA(vb::GetDesktopWindow(), "OPEN", "Tonewright_Help.exe", "",
-                                         vb::App::Path(), 8);
-                   }},
-           MenuRow{"   About", RowOpens::Enabled,
-                   [this] {
-                       dialogs::FrmAbout& about = AboutBox();
-                       about.SetAboutForm("About Tonewright", "TW - 100/OL");
-                       about.Show();
-                   }},
-           MenuRow{"   Support", RowOpens::Enabled, [this] { OpenUrl(*this, SupportAddress(), 1); }}}},
-         {"M",
-          {MenuRow{"   Delete current job", RowOpens::Enabled, [this] { DeleteCurrentJob(); }},
-           MenuRow{nullptr, RowOpens::Disabled}, MenuRow{nullptr, RowOpens::Enabled}},
-          {},
-          [this] { ResetMenuColors(); }}},
-        {{"F",
-          {MenuRow{"   Segment's Files ", RowOpens::Enabled,
-                   [this] { ChooseFolder("Segment Files Location"); }},
-           MenuRow{"   Export Files ", RowOpens::Enabled,
-                   [this] { ChooseFolder("Export Files Location"); }}}},
-         {"OO",
-          {MenuRow{nullptr, RowOpens::Enabled,
-                   [this] { ShortKeysActive = static_cast<std::int16_t>(~ShortKeysActive); }},
-           MenuRow{"   Activate wizard", RowOpens::Enabled, [this] {
-                       dialogs::FrmWizard wizard(dialogs::WizardBuild::Editor);
-                       wizard.CallerKind = "M";
-                       wizard.Show(vb::vbModal);
-                   }}}}});
+    const MenuRow import{" Import segment", RowOpens::Enabled,
+                        [this] {
+                            lblMBack_Click();
+                            ImageOpen_MouseUp(1, 1, 1.0f, 1.0f);
+                            Menu.SubMenuState.clear();
+                        },
+                        [this] {
+                            if (Menu.FraM2.Visible()) Menu.FraM2.SetVisible(false);
+                            Menu.SubMenuState.clear();
+                        }};
+    const MenuRow locations{" File's location settings ", RowOpens::Enabled, [this] { OpenLocationSubmenu(); },
+                            [this] {
+                                if (Menu.SubMenuState != "F") lblM3_Click();
+                            }};
+    const MenuRow exit{" Exit", RowOpens::Enabled,
+                       [this] {
+                           Menu.MenuState = "E";
+                           imgE_MouseUp(1, 1, 1.0f, 1.0f);
+                           Menu.MenuState = "F";
+                       },
+                       [this] {
+                           if (Menu.FraM2.Visible()) Menu.FraM2.SetVisible(false);
+                           Menu.RestMarkers({0, 1, 2}, true);
+                           Menu.SubMenuState = "X";
+                       }};
+    return {"F",
+            {import, MenuRow{" Download updates", RowOpens::Disabled}, locations, exit},
+            {0},
+            [this] { Menu.RestMarkers({0, 1, 2}, true); }};
+}
+
+// Options: its first row opens the shortcut-key submenu on hover.
+dialogs::MenuTable frmMusic::OptionsMenu() {
+    using dialogs::MenuRow;
+    using dialogs::RowOpens;
+    return {"O",
+            {MenuRow{" Shortcut's keys", RowOpens::Enabled, [this] { OpenShortcutSubmenu(); },
+                     [this] {
+                         if (!Menu.FraM2.Visible()) lblM1_Click();
+                     }},
+             MenuRow{" Show all messages", RowOpens::Enabled, [this] { ShowAllMessages(); },
+                     [this] {
+                         Menu.RestMarkers({3}, false);
+                         Menu.FraM2.SetVisible(false);
+                     }},
+             MenuRow{" Fix amplitude", RowOpens::Enabled, [this] { OpenAmplitudeFix(); }}},
+            {3}};
+}
+
+dialogs::MenuTable frmMusic::HelpMenu() {
+    using dialogs::MenuRow;
+    using dialogs::RowOpens;
+    return {"H",
+            {MenuRow{"   Help pages", RowOpens::Enabled,
+                     [] {
+                         vb::ShellExecuteA(vb::GetDesktopWindow(), "OPEN", "Tonewright_Help.exe", "", vb::App::Path(),
+                                           8);
+                     }},
+             MenuRow{"   About", RowOpens::Enabled,
+                     [this] {
+                         dialogs::FrmAbout& about = AboutBox();
+                         about.SetAboutForm("About Tonewright", "TW - 100/OL");
+                         about.Show();
+                     }},
+             MenuRow{"   Support", RowOpens::Enabled, [this] { OpenUrl(*this, SupportAddress(), 1); }}}};
+}
+
+// Manage shows its first row only; its row colours are reset as it opens.
+dialogs::MenuTable frmMusic::ManageMenu() {
+    using dialogs::MenuRow;
+    using dialogs::RowOpens;
+    return {"M",
+            {MenuRow{"   Delete current job", RowOpens::Enabled, [this] { DeleteCurrentJob(); }},
+             MenuRow{nullptr, RowOpens::Disabled}, MenuRow{nullptr, RowOpens::Enabled}},
+            {},
+            [this] { ResetMenuColors(); }};
+}
+
+dialogs::MenuTable frmMusic::LocationSubmenu() {
+    using dialogs::MenuRow;
+    using dialogs::RowOpens;
+    return {"F",
+            {MenuRow{"   Segment's Files ", RowOpens::Enabled, [this] { ChooseFolder("Segment Files Location"); }},
+             MenuRow{"   Export Files ", RowOpens::Enabled, [this] { ChooseFolder("Export Files Location"); }}}};
+}
+
+// The first row's caption follows the switch and is set as the submenu opens.
+dialogs::MenuTable frmMusic::ShortcutSubmenu() {
+    using dialogs::MenuRow;
+    using dialogs::RowOpens;
+    return {"OO",
+            {MenuRow{nullptr, RowOpens::Enabled,
+                     [this] { ShortKeysActive = static_cast<std::int16_t>(~ShortKeysActive); }},
+             MenuRow{"   Activate wizard", RowOpens::Enabled, [this] {
+                         dialogs::FrmWizard wizard(dialogs::WizardBuild::Editor);
+                         wizard.CallerKind = "M";
+                         wizard.Show(vb::vbModal);
+                     }}}};
 }
 
 // --- Helpers -------------------------------------------------------------------------------------

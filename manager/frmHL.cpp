@@ -54,9 +54,7 @@ frmHL::frmHL() : vb::Form(vb::vbPixels) {
     Timer1.OnTimer = [this] { Timer1_Timer(); };
     Timer2.OnTimer = [this] { Timer2_Timer(); };
     Timer3.OnTimer = [this] { Timer3_Timer(); };
-    const auto handler = [this](void (frmHL::*f)(int, int, float, float)) {
-        return [this, f](int b, int s, float x, float y) { (this->*f)(b, s, x, y); };
-    };
+    const auto handler = [this](void (frmHL::*f)(int, int, float, float)) { return dialogs::Forward(*this, f); };
     ImgExit.MouseDown = handler(&frmHL::ImgExit_MouseDown);
     ImgTras.MouseDown = handler(&frmHL::ImgTras_MouseDown);
     ImgHide.MouseDown = handler(&frmHL::ImgHide_MouseDown);
@@ -78,152 +76,6 @@ frmHL::frmHL() : vb::Form(vb::vbPixels) {
     VScrJob.Change = [this] { VScrJob_Change(); };
     VScrJob.Scroll = [this] { VScrJob_Change(); };
     HScrJob.Change = [this] { HScrJob_Change(); };
-}
-
-void frmHL::Design() {
-    using vb::skin::Button;
-    using vb::skin::Panel;
-    SetCaption(protocol::kManagerTitle);
-    SetBorderStyle(0);
-    SetClientSize(vb::PixelsToTwips(517), vb::PixelsToTwips(517));
-    SetBackColor(0x303030);
-    constexpr vb::OLE_COLOR kStrip = 0x5A4636;  // the strip's blue-grey (BGR)
-    constexpr vb::OLE_COLOR kList = 0x3C2E24;
-
-    // Top panel: SET and SEARCH (frmHL_Menus.cpp), title, exit picture, music-kind picture.
-    framTop.Move(1, 0, 175, 171);
-    ImgTop.Move(0, 0, 2625, 2565);
-    ImgTop.SetStretch(true);
-    ImgTop.SetPicture(Panel(175, 171, kStrip));
-    LblTitle.Move(150, 560, 2325, 560);
-    LblTitle.SetBackStyle(0);
-    LblTitle.SetForeColor(vb::vbWhite);
-    LblTitle.SetAlignment(2);
-    LblTitle.SetFont("DejaVu Sans", 11, true);
-    LblTitle.SetCaption("Talmor Tonewright");
-    ImgExit.Move(1860, 1425, 600, 390);
-    ImgExit.SetStretch(true);
-    ImgExit.SetPicture(Button(40, 26, "Exit"));
-    ImgExit.SetToolTipText("Exit");
-    ImgMusic.Move(230, 1900, 2115, 495);
-    ImgMusic.SetStretch(true);
-    ImgMusic.SetPicture(Button(141, 33, "Music Jobs"));
-    ImgMusic.SetToolTipText("Click to show all Tonewright jobs");
-    ImgMusic.SetMousePointer(vb::vbCustom);
-    LblMusic.Move(270, 2010, 2115, 270);
-    LblMusic.SetBackStyle(0);
-    LblMusic.SetForeColor(0xFFFF);
-    LblMusic.SetAlignment(2);
-    LblMusic.SetFont("DejaVu Sans", 9, true);
-    LblMusic.SetCaption("Music Jobs");
-    LblMusic.SetVisible(false);
-
-    // Middle panel with the welcome texts.
-    FramMidle.Move(-3, 170, 179, 183);
-    Image13.Move(0, 0, 2685, 2745);
-    Image13.SetStretch(true);
-    Image13.SetPicture(Panel(179, 183, kList));
-    LblWelcome.Move(300, 300, 2100, 2100);
-    LblWelcome.SetBackStyle(0);
-    LblWelcome.SetForeColor(vb::vbWhite);
-    LblWelcome.SetCaption("Welcome to Tonewright. Open a new job to start the music editor.");
-
-    // Middle panel with the job list: six rows in the viewport, a marker beside each row.
-    FramJobsContainer.Move(5, 170, 171, 183);
-    FramJobsContainer.SetBackColor(kList);
-    ImgMidle.Move(-90, 0, 2700, 2775);
-    ImgMidle.SetStretch(true);
-    ImgMidle.SetPicture(Panel(180, 185, kList));
-    FramJobs.Move(330, 60, 1755, 1890);
-    FramJobs.SetBackColor(kList);
-    constexpr int kMarkerTops[6] = {90, 405, 726, 1040, 1345, 1670};
-    for (int i = 0; i < 6; ++i) {
-        auto& row = ImgJob.Add(i);
-        row.Move(0, 315 * i, 1800, 315);
-        row.SetStretch(true);
-        row.SetPicture(Panel(120, 21, i % 2 ? 0x5C4A3C : 0x6A5646));
-        auto& marker = ImgCgr.Add(i);
-        marker.Move(2070, kMarkerTops[i], 180, 270);
-        marker.SetStretch(true);
-        marker.SetPicture(Button(12, 18, ">"));
-        marker.SetMousePointer(vb::vbCustom);
-    }
-    Image1.Move(0, 0, 525, 1875);
-    auto& label = LblJob.Add(0);
-    label.Move(30, 0, 1700, 320);
-    label.SetBackStyle(0);
-    label.SetForeColor(0xFF);
-    label.SetFont("Arial", 10, true);
-    label.SetAutoSize(true);
-    label.SetMousePointer(vb::vbCustom);
-    label.SetVisible(false);
-    VScrJob.Move(210, 60, 135, 2055);
-    VScrJob.SetMax(0);
-    HScrJob.Move(345, 1980, 1935, 135);
-    HScrJob.SetMax(0);
-    FramJobsContainer.SetVisible(false);
-
-    // Bottom panel: the new-job picture, OPTIONS and HELP (frmHL_Menus.cpp), HIDE.
-    FramBottom.Move(-2, 352, 179, 161);
-    ImgBotm.Move(0, 0, 2685, 2415);
-    ImgBotm.SetStretch(true);
-    ImgBotm.SetPicture(Panel(179, 161, kStrip));
-    ImgTras.Move(180, 150, 2280, 600);
-    ImgTras.SetStretch(true);
-    ImgTras.SetPicture(Button(152, 40, "New Job"));
-    ImgTras.SetToolTipText("Open a new Tonewright job");
-    ImgTras.SetMousePointer(vb::vbCustom);
-    ImgHide.Move(180, 1410, 2280, 540);
-    ImgHide.SetStretch(true);
-    ImgHide.SetPicture(Button(152, 36, "HIDE"));
-
-    // Job status panel, behind the middle panel while closed, and the board that joins it to the
-    // strip.
-    FramMntr1.Move(52, 146, 122, 79);
-    Image30.Move(0, 0, 1830, 1200);
-    Image30.SetStretch(true);
-    Image30.SetPicture(Panel(122, 80, 0x4A5A3A));
-    LblJobStatus.Move(645, 240, 555, 240);
-    LblJobStatus.SetAutoSize(true);
-    LblJobStatus.SetBackColor(0x9AC7B9);
-    LblJobFiles.Move(210, 510, 855, 225);
-    LblJobFiles.SetBackStyle(0);
-    LblJobFiles.SetForeColor(vb::vbWhite);
-    LblJobFilesPrnt.Move(1185, 510, 495, 225);
-    LblJobFilesPrnt.SetBackStyle(0);
-    LblJobFilesPrnt.SetForeColor(vb::vbWhite);
-    LineJobFilesFill.SetPoints(220, 870, 1600, 870);
-    LineJobFilesFill.SetBorderColor(0xFF00);
-    LineJobFilesFill.SetBorderWidth(5);
-    FramBrd2.Move(150, 176, 25, 19);
-    ImgRct.Move(0, 0, 375, 285);
-    ImgRct.SetStretch(true);
-    ImgRct.SetPicture(Panel(25, 19, 0x4A5A3A));
-    FramBrd2.SetVisible(false);
-
-    // The kinds that cannot be chosen here lie right of every panel.
-    int left = 496;
-    for (auto* picture : {&ImgTavrin, &ImgMarelo, &ImgShImtJob, &ImgOlvane}) {
-        picture->Move(left, 0, 10, 10);
-        left += 2;
-    }
-    ImgTavrin.SetToolTipText("Click to show all Tavrin Transformation jobs");
-    ImgMarelo.SetToolTipText("Click to show all Marelo Transformation jobs");
-    ImgShImtJob.SetToolTipText("Click to show all Imitation jobs ");
-    LblTavrin.SetCaption(" Tavrin");
-    LblMarelo.SetCaption("Marelo");
-    LblShwImtJob.SetCaption("        Show Imate Jobs");
-    for (auto* lbl : {&LblTavrin, &LblMarelo, &LblShwImtJob}) {
-        lbl->Move(500, 20, 10, 10);
-        lbl->SetVisible(false);
-    }
-
-    DesignMenus();
-    // From back to front: status panel, job list, board, top, submenu, menu, bottom, welcome panel.
-    for (vb::Control* frame : std::initializer_list<vb::Control*>{&FramMntr1, &FramJobsContainer, &FramBrd2, &framTop,
-                                                                  &Menu.FraM2, &Menu.FraM1, &FramBottom, &FramMidle}) {
-        frame->ZOrder(0);
-    }
 }
 
 void frmHL::Form_Load() {
@@ -296,67 +148,13 @@ bool frmHL::ClearManagerSettings(const std::vector<std::string>& keep) {
 JobTable frmHL::OpenNewJob(JobTable table, std::int16_t kind, const std::string& kindWord) {
     Timer1.SetEnabled(false);
     OpeningGuard guard(Timer1);
-    const std::string name = vb::InputBox("Enter the job's name", "Job Name", kindWord + " Job");
+    const std::string name = AskNewJobName(table, kindWord);
     if (name.empty()) return table;
-    if (!protocol::HandOverCarries(name)) {
-        dialogs::frmMessgBox box(dialogs::MessageBoxBuild::Manager);
-        box.MesgBox(*this, "NOTICE", "A job's name cannot contain \"/\" or \"\\\", you must set a different name. ", 3, "",
-                    "OK", "", "", false, 0);
-        return table;
-    }
-    // A name that a window already carries would make the search below find that window.
-    if (JobNameRefused(name, table) || vb::FindWindowA(nullptr, name) != 0) {
-        dialogs::frmMessgBox box(dialogs::MessageBoxBuild::Manager);
-        box.MesgBox(*this, "NOTICE", "A job with this name already exists in the system, you must set a different name. ",
-                    3, "", "OK", "", "", false, 0);
-        return table;
-    }
     guard.hourglass = true;
     vb::SetScreenMousePointer(vb::vbHourglass);
     try {
-        vb::SaveSetting(kSettingsApp, kSection, kJobNameKey, protocol::HandOverText(protocol::JobRoot(), name, kind));
-        const std::string editorFile = vb::App::Path() + "/" + protocol::kEditorTitle + ".exe";
-        if (vb::ShellExecuteA(hWnd(), "open", editorFile, "", vb::App::Path(), 1) <= 32) {
-            ReportFailedStart("The music editor could not be started.");
-            return table;
-        }
-        vb::DoEvents();
-        vb::Sleep(5000);
-
-        vb::HWND h = 0;
-        bool closing = false;
-        const bool found = protocol::WaitFor(
-            [&] {
-                h = vb::FindWindowA(nullptr, name);
-                const std::string value = Setting(std::to_string(h), "-1");
-                if (value != "-1") {
-                    const auto status = ParseWindowStatus(value);
-                    if (status && status->State == "Close") closing = true;
-                }
-                return closing || h != 0;
-            },
-            kWindowWaitMs);
-        if (closing) return table;
-        if (!found) {
-            ReportFailedStart("The music editor did not open the window of the job \"" + name + "\".");
-            return table;
-        }
-        if (!vb::SetPropA(h, name, h)) return table;  // the window went meanwhile
-
-        std::optional<WindowStatusRecord> status;
-        const bool stored = protocol::WaitFor(
-            [&] {
-                const std::string value = Setting(std::to_string(h), "-1");
-                if (value == "-1") return false;
-                status = ParseWindowStatus(value);
-                return true;
-            },
-            kStatusWaitMs);
-        if (!stored || !status) {
-            vb::RemovePropA(h, name);
-            ReportFailedStart("The music editor did not report the status of the job \"" + name + "\".");
-            return table;
-        }
+        const std::optional<WindowStatusRecord> status = StartEditorFor(name, kind);
+        if (!status) return table;
         vb::SaveSetting(kSettingsApp, kSection, kJobsCountKey, std::to_string(ToCount(Setting(kJobsCountKey, "0")) + 1));
         if (!FramJobsContainer.Visible()) {
             FramJobsContainer.SetVisible(true);
@@ -373,6 +171,73 @@ JobTable frmHL::OpenNewJob(JobTable table, std::int16_t kind, const std::string&
         return table;  // a settings write failed: the table keeps what it held
     }
     return table;
+}
+
+std::string frmHL::AskNewJobName(const JobTable& table, const std::string& kindWord) {
+    const std::string name = vb::InputBox("Enter the job's name", "Job Name", kindWord + " Job");
+    if (name.empty()) return name;
+    if (!protocol::HandOverCarries(name)) {
+        dialogs::frmMessgBox box(dialogs::MessageBoxBuild::Manager);
+        box.MesgBox(*this, "NOTICE", "A job's name cannot contain \"/\" or \"\\\", you must set a different name. ", 3, "",
+                    "OK", "", "", false, 0);
+        return {};
+    }
+    // A name that a window already carries would make the search for the editor's window find that
+    // window.
+    if (JobNameRefused(name, table) || vb::FindWindowA(nullptr, name) != 0) {
+        dialogs::frmMessgBox box(dialogs::MessageBoxBuild::Manager);
+        box.MesgBox(*this, "NOTICE", "A job with this name already exists in the system, you must set a different name. ",
+                    3, "", "OK", "", "", false, 0);
+        return {};
+    }
+    return name;
+}
+
+std::optional<WindowStatusRecord> frmHL::StartEditorFor(const std::string& name, std::int16_t kind) {
+    vb::SaveSetting(kSettingsApp, kSection, kJobNameKey, protocol::HandOverText(protocol::JobRoot(), name, kind));
+    const std::string editorFile = vb::App::Path() + "/" + protocol::kEditorTitle + ".exe";
+    if (vb::ShellExecuteA(hWnd(), "open", editorFile, "", vb::App::Path(), 1) <= 32) {
+        ReportFailedStart("The music editor could not be started.");
+        return std::nullopt;
+    }
+    vb::DoEvents();
+    vb::Sleep(5000);
+
+    vb::HWND h = 0;
+    bool closing = false;
+    const bool found = protocol::WaitFor(
+        [&] {
+            h = vb::FindWindowA(nullptr, name);
+            const std::string value = Setting(std::to_string(h), "-1");
+            if (value != "-1") {
+                const auto status = ParseWindowStatus(value);
+                if (status && status->State == "Close") closing = true;
+            }
+            return closing || h != 0;
+        },
+        kWindowWaitMs);
+    if (closing) return std::nullopt;
+    if (!found) {
+        ReportFailedStart("The music editor did not open the window of the job \"" + name + "\".");
+        return std::nullopt;
+    }
+    if (!vb::SetPropA(h, name, h)) return std::nullopt;  // the window went meanwhile
+
+    std::optional<WindowStatusRecord> status;
+    const bool stored = protocol::WaitFor(
+        [&] {
+            const std::string value = Setting(std::to_string(h), "-1");
+            if (value == "-1") return false;
+            status = ParseWindowStatus(value);
+            return true;
+        },
+        kStatusWaitMs);
+    if (!stored || !status) {
+        vb::RemovePropA(h, name);
+        ReportFailedStart("The music editor did not report the status of the job \"" + name + "\".");
+        return std::nullopt;
+    }
+    return status;
 }
 
 void frmHL::ReportFailedStart(const std::string& text) {

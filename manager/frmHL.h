@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -227,7 +228,12 @@ public:
     vb::CommonDialog CDialog;
 
 private:
+    // The window's panels, each laid out by a table (frmHL_Design.cpp), and the menus.
     void Design();
+    void DesignTopPanel();
+    void DesignMiddlePanels();
+    void DesignBottomPanel();
+    void DesignStatusPanel();
     void DesignMenus();
     // The window's menus as tables of rows.
     void DefineMenus();
@@ -244,6 +250,11 @@ private:
     void StartSystemProgram(const char* key, const char* fallback, const std::string& folder, int showCmd);
     std::unique_ptr<dialogs::FrmAbout> aboutBox_;
     std::unique_ptr<dialogs::FrmWizard> wizard_;
+    // Asks the new job's name; empty when the user gave none or the name was refused (told).
+    std::string AskNewJobName(const JobTable& table, const std::string& kindWord);
+    // Hands the job over and starts its editor; the status of its window once it has taken the job
+    // over, none when it could not be started, did not take the job over (told) or closed.
+    std::optional<WindowStatusRecord> StartEditorFor(const std::string& name, std::int16_t kind);
     // Reports an editor that could not be started or did not take its job over.
     static void ReportFailedStart(const std::string& text);
     // The exit's question when jobs are open (message 2), then the close message to every job

@@ -37,8 +37,6 @@ const dialogs::MenuLook kMenuLook{{347, 4, 163, 119, 2445, 1785, 163, 119},
 // Options menu, 40 pixels high, sticks out of the strip.
 constexpr double kMenuLeft = 12, kMenuHeight = 60, kSettingsTop = 34, kOptionsTop = 425;
 constexpr double kSubLeft = 175, kSubTop = 440, kSubHeight = 40;
-constexpr const char* kFont = "DejaVu Sans";
-constexpr vb::OLE_COLOR kPictureText = 0xFFFF;  // yellow captions of the labels behind pictures
 constexpr const char* kProgramsSection = "Programs";
 
 }  // namespace
@@ -46,41 +44,6 @@ constexpr const char* kProgramsSection = "Programs";
 // --- Design --------------------------------------------------------------------------------------
 
 void frmHL::DesignMenus() {
-    using vb::skin::Button;
-    const auto pictureLabel = [](vb::Label& l, double left, double top, double width, double height,
-                                 const char* caption) {
-        l.Move(left, top, width, height);
-        l.SetBackStyle(0);
-        l.SetForeColor(kPictureText);
-        l.SetAlignment(2);
-        l.SetFont(kFont, 9, true);
-        l.SetCaption(caption);
-    };
-    const auto picture = [](vb::Image& i, double left, double top, double width, double height,
-                            const char* caption, const char* tip) {
-        i.Move(left, top, width, height);
-        i.SetStretch(true);
-        i.SetPicture(Button(vb::TwipsToPixels(width), vb::TwipsToPixels(height), caption));
-        i.SetToolTipText(tip);
-        i.SetMousePointer(vb::vbCustom);
-    };
-    // Top panel: SET and SEARCH above the title; the Settings menu drops just below them.
-    pictureLabel(LblSet, 180, 180, 1050, 300, "    SET");
-    picture(ImgSet, 180, 120, 1050, 360, "SET", "Settings");
-    pictureLabel(LblSearch, 1350, 180, 1110, 300, " SEARCH");
-    picture(ImgSearch, 1350, 120, 1110, 360, "SEARCH", "Search for files");
-    // Bottom panel: OPTIONS and HELP between the new-job picture and the Options menu.
-    for (int i : {0, 1}) {
-        vb::Label& l = LblOption.Add(i);
-        pictureLabel(l, 180 + 15 * i, 795 + 15 * i, 1200, 270, "OPTIONS");
-        if (i == 0) l.SetForeColor(0x303030);  // its shadow
-        l.SetVisible(false);
-    }
-    picture(ImgOptions, 180, 780, 1200, 300, "OPTIONS", "Options");
-    ImgOptions.ZOrder(0);  // the labels lie behind it and show only while it is hidden
-    pictureLabel(lblHelp, 1500, 795, 960, 270, "HELP");
-    picture(ImgHelp, 1500, 780, 960, 300, "HELP", "Help");
-
     using dialogs::Forward;
     Menu.Design(kMenuLook,
                 {{Forward(*this, &frmHL::lblM1_Click), Forward(*this, &frmHL::lblM2_Click),
@@ -93,10 +56,6 @@ void frmHL::DesignMenus() {
                  [this](int i) { LblDirect_Click(i); },
                  [this](int i, int b, int s, float x, float y) { LblDirect_MouseMove(i, b, s, x, y); }});
     DefineMenus();
-
-    // The pictures of kinds and views that this window does not offer lie outside every panel.
-    ImgView.Move(504, 0, 10, 10);
-    ImgImt.Move(506, 0, 10, 10);
 
     MnuEdit.Caption = "Edit";
     MnuEdit.Visible = false;
