@@ -55,32 +55,32 @@ frmHL::frmHL() : vb::Form(vb::vbPixels) {
     Timer2.OnTimer = [this] { Timer2_Timer(); };
     Timer3.OnTimer = [this] { Timer3_Timer(); };
     const auto handler = [this](void (frmHL::*f)(int, int, float, float)) { return dialogs::Forward(*this, f); };
-    ImgExit.MouseDown = handler(&frmHL::ImgExit_MouseDown);
-    ImgTras.MouseDown = handler(&frmHL::ImgTras_MouseDown);
-    ImgHide.MouseDown = handler(&frmHL::ImgHide_MouseDown);
-    ImgMusic.MouseDown = handler(&frmHL::ImgMusic_MouseDown);
+    TopPane.ImgExit.MouseDown = handler(&frmHL::ImgExit_MouseDown);
+    BottomPane.ImgTras.MouseDown = handler(&frmHL::ImgTras_MouseDown);
+    BottomPane.ImgHide.MouseDown = handler(&frmHL::ImgHide_MouseDown);
+    TopPane.ImgMusic.MouseDown = handler(&frmHL::ImgMusic_MouseDown);
     ImgTavrin.MouseDown = handler(&frmHL::ImgTavrin_MouseDown);
     ImgMarelo.MouseDown = handler(&frmHL::ImgMarelo_MouseDown);
     ImgShImtJob.MouseDown = handler(&frmHL::ImgShImtJob_MouseDown);
-    ImgTop.MouseDown = handler(&frmHL::ImgTop_MouseDown);
-    Image13.MouseDown = handler(&frmHL::Image13_MouseDown);
-    ImgMidle.MouseDown = handler(&frmHL::ImgMidle_MouseDown);
-    ImgBotm.MouseDown = handler(&frmHL::ImgBotm_MouseDown);
-    ImgTop.MouseMove = handler(&frmHL::ImgTop_MouseMove);
-    ImgMidle.MouseMove = handler(&frmHL::ImgMidle_MouseMove);
-    ImgBotm.MouseMove = handler(&frmHL::ImgBotm_MouseMove);
-    Image1.MouseMove = handler(&frmHL::Image1_MouseMove);
-    LblJob.MouseDown = [this](int i, int b, int s, float x, float y) { LblJob_MouseDown(i, b, s, x, y); };
-    ImgJob.Click = [this](int i) { ImgJob_Click(i); };
-    ImgCgr.MouseDown = [this](int i, int b, int s, float x, float y) { ImgCgr_MouseDown(i, b, s, x, y); };
-    VScrJob.Change = [this] { VScrJob_Change(); };
-    VScrJob.Scroll = [this] { VScrJob_Change(); };
-    HScrJob.Change = [this] { HScrJob_Change(); };
+    TopPane.ImgTop.MouseDown = handler(&frmHL::ImgTop_MouseDown);
+    ListPane.Image13.MouseDown = handler(&frmHL::Image13_MouseDown);
+    ListPane.ImgMidle.MouseDown = handler(&frmHL::ImgMidle_MouseDown);
+    BottomPane.ImgBotm.MouseDown = handler(&frmHL::ImgBotm_MouseDown);
+    TopPane.ImgTop.MouseMove = handler(&frmHL::ImgTop_MouseMove);
+    ListPane.ImgMidle.MouseMove = handler(&frmHL::ImgMidle_MouseMove);
+    BottomPane.ImgBotm.MouseMove = handler(&frmHL::ImgBotm_MouseMove);
+    ListPane.Image1.MouseMove = handler(&frmHL::Image1_MouseMove);
+    ListPane.LblJob.MouseDown = [this](int i, int b, int s, float x, float y) { LblJob_MouseDown(i, b, s, x, y); };
+    ListPane.ImgJob.Click = [this](int i) { ImgJob_Click(i); };
+    ListPane.ImgCgr.MouseDown = [this](int i, int b, int s, float x, float y) { ImgCgr_MouseDown(i, b, s, x, y); };
+    ListPane.VScrJob.Change = [this] { VScrJob_Change(); };
+    ListPane.VScrJob.Scroll = [this] { VScrJob_Change(); };
+    ListPane.HScrJob.Change = [this] { HScrJob_Change(); };
 }
 
 void frmHL::Form_Load() {
-    BoardBaseTop = static_cast<std::int32_t>(FramBrd2.Top());
-    StatusPanelBaseTop = static_cast<std::int32_t>(FramMntr1.Top());
+    BoardBaseTop = static_cast<std::int32_t>(StatusPane.FramBrd2.Top());
+    StatusPanelBaseTop = static_cast<std::int32_t>(StatusPane.FramMntr1.Top());
     SelectedJob = -1;
     RowOpensPanel.fill(true);
     PanelOpenedByClick = true;
@@ -156,16 +156,16 @@ JobTable frmHL::OpenNewJob(JobTable table, std::int16_t kind, const std::string&
         const std::optional<WindowStatusRecord> status = StartEditorFor(name, kind);
         if (!status) return table;
         vb::SaveSetting(kSettingsApp, kSection, kJobsCountKey, std::to_string(ToCount(Setting(kJobsCountKey, "0")) + 1));
-        if (!FramJobsContainer.Visible()) {
-            FramJobsContainer.SetVisible(true);
-            FramJobsContainer.ZOrder(0);
-            FramJobs.SetVisible(false);
+        if (!ListPane.FramJobsContainer.Visible()) {
+            ListPane.FramJobsContainer.SetVisible(true);
+            ListPane.FramJobsContainer.ZOrder(0);
+            ListPane.FramJobs.SetVisible(false);
         }
         table.Add(name, *status, KeepJobNumber(status->JobFolder));
         if (kind == CurrentKind) {
             JobTable_ = table;  // the list reads the window's table
             ShowJobList();
-            VScrJob.SetValue(VScrJob.Max());
+            ListPane.VScrJob.SetValue(ListPane.VScrJob.Max());
         }
     } catch (const vb::VbError&) {
         return table;  // a settings write failed: the table keeps what it held
@@ -248,7 +248,7 @@ void frmHL::Timer1_Timer() {
     JobsCountCache_ = ToCount(Setting(kJobsCountKey, "0"));
     if (JobsCountCache_ == 0) {
         Timer1.SetEnabled(false);
-        if (FramMntr1.Left() > 100) SlidePanelsOut(1);
+        if (StatusPane.FramMntr1.Left() > 100) SlidePanelsOut(1);
         return;
     }
     const int last = JobTable_.LastColumn();
@@ -274,8 +274,8 @@ void frmHL::Timer1_Timer() {
             return;  // the store is busy: the next tick tries again
         }
         if (!JobTable_.Column(i)) {
-            FramJobsContainer.SetVisible(false);
-            FramMidle.ZOrder(0);
+            ListPane.FramJobsContainer.SetVisible(false);
+            ListPane.FramMidle.ZOrder(0);
         }
         // An editor that went without closing left its results: offered now, before a new job
         // can take its folder.
@@ -312,8 +312,8 @@ void frmHL::ImgExit_MouseDown(int /*Button*/, int /*Shift*/, float /*X*/, float 
 
 void frmHL::ImgTras_MouseDown(int /*Button*/, int /*Shift*/, float /*X*/, float /*Y*/) {
     StatusPanelOut = false;
-    FramBrd2.ZOrder(1);
-    FramBrd2.SetVisible(false);
+    StatusPane.FramBrd2.ZOrder(1);
+    StatusPane.FramBrd2.SetVisible(false);
     for (vb::Frame* menu : {&Menu.FraM1, &Menu.FraM2}) menu->Move(9000, 0);
     JobTable_ = OpenNewJob(JobTable_, protocol::kMusicKind, "Music");
 }

@@ -20,6 +20,7 @@
 #include "dialogs/FrmWizard.h"
 #include "dialogs/frmMessgBox.h"
 #include "manager/JobTable.h"
+#include "manager/ManagerPanels.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Controls.h"
@@ -161,39 +162,11 @@ public:
     std::int32_t BoardBaseTop = 0;
     std::int32_t StatusPanelBaseTop = 0;
 
-    // Controls. Panels on the window are placed in pixels, controls inside them in twips.
-    vb::Frame framTop{*this};
-    vb::Image ImgTop{framTop};
-    vb::Label LblTitle{framTop};
-    vb::Image ImgExit{framTop};
-    vb::Image ImgMusic{framTop};
-    vb::Label LblMusic{framTop};
-    vb::Frame FramMidle{*this};
-    vb::Image Image13{FramMidle};
-    vb::Label LblWelcome{FramMidle};
-    vb::Frame FramJobsContainer{*this};
-    vb::Image ImgMidle{FramJobsContainer};
-    vb::Frame FramJobs{static_cast<vb::Container&>(FramJobsContainer)};
-    vb::ControlArray<vb::Image> ImgJob{FramJobs};
-    vb::Image Image1{FramJobs};
-    vb::ControlArray<vb::Label> LblJob{FramJobs};
-    vb::ControlArray<vb::Image> ImgCgr{FramJobsContainer};
-    vb::VScrollBar VScrJob{FramJobsContainer};
-    vb::HScrollBar HScrJob{FramJobsContainer};
-    vb::Frame FramBottom{*this};
-    vb::Image ImgBotm{FramBottom};
-    vb::Image ImgTras{FramBottom};
-    vb::Image ImgHide{FramBottom};
-    // Menu pictures and the labels behind them: SET and SEARCH in the top panel, OPTIONS and HELP
-    // in the bottom panel.
-    vb::Label LblSet{framTop};
-    vb::Image ImgSet{framTop};
-    vb::Label LblSearch{framTop};
-    vb::Image ImgSearch{framTop};
-    vb::ControlArray<vb::Label> LblOption{FramBottom};
-    vb::Image ImgOptions{FramBottom};
-    vb::Label lblHelp{FramBottom};
-    vb::Image ImgHelp{FramBottom};
+    // The panels, in the order their frames are made; panels are placed in pixels, controls inside
+    // them in twips.
+    TopPanel TopPane{*this};
+    ListPanel ListPane{*this};
+    BottomPanel BottomPane{*this};
     // The drop-down menu (three reachable rows of six, a submenu marker) and its submenu (two
     // reachable rows of three); its controls and the menu states carry their own names
     // (Menu.lblM1, Menu.MenuState).
@@ -204,14 +177,7 @@ public:
     vb::Label& lblMM3 = Menu.SubRow(2);
     // The popup of the panel backgrounds' right button: "About".
     vb::Menu MnuEdit;
-    vb::Frame FramMntr1{*this};
-    vb::Image Image30{FramMntr1};
-    vb::Label LblJobStatus{FramMntr1};
-    vb::Label LblJobFiles{FramMntr1};
-    vb::Label LblJobFilesPrnt{FramMntr1};
-    vb::Line LineJobFilesFill{FramMntr1};
-    vb::Frame FramBrd2{*this};
-    vb::Image ImgRct{FramBrd2};
+    StatusPanel StatusPane{*this};
     // The kinds that cannot be chosen in this window: they lie outside every panel.
     vb::Image ImgTavrin{*this};
     vb::Label LblTavrin{*this};
@@ -228,12 +194,9 @@ public:
     vb::CommonDialog CDialog;
 
 private:
-    // The window's panels, each laid out by a table (frmHL_Design.cpp), and the menus.
+    // The window's panels, each laid out by its table (frmHL_Design.cpp), and the menus.
     void Design();
-    void DesignTopPanel();
-    void DesignMiddlePanels();
-    void DesignBottomPanel();
-    void DesignStatusPanel();
+    void DesignOutsideKinds();
     void DesignMenus();
     // The window's menus as tables of rows.
     void DefineMenus();

@@ -1,10 +1,11 @@
 // The manager window's look: a 517-pixel strip of panels (top, middle, bottom), the job status
-// panel and its board beside them, each laid out by a table. Panels stand on the window in pixels;
-// the controls inside them are placed in twips.
+// panel and its board beside them, each laid out by its table. Panels stand on the window in
+// pixels; the controls inside them are placed in twips.
 #include <initializer_list>
 #include <vector>
 
 #include "dialogs/Layout.h"
+#include "manager/ManagerPanels.h"
 #include "manager/frmHL.h"
 #include "protocol/Names.h"
 
@@ -36,20 +37,23 @@ void frmHL::Design() {
     SetBorderStyle(0);
     SetClientSize(vb::PixelsToTwips(517), vb::PixelsToTwips(517));
     SetBackColor(0x303030);
-    DesignTopPanel();
-    DesignMiddlePanels();
-    DesignBottomPanel();
-    DesignStatusPanel();
+    TopPane.Design();
+    ListPane.Design();
+    BottomPane.Design();
+    StatusPane.Design();
+    DesignOutsideKinds();
     DesignMenus();
     // From back to front: status panel, job list, board, top, submenu, menu, bottom, welcome panel.
-    for (vb::Control* frame : std::initializer_list<vb::Control*>{&FramMntr1, &FramJobsContainer, &FramBrd2, &framTop,
-                                                                  &Menu.FraM2, &Menu.FraM1, &FramBottom, &FramMidle}) {
+    for (vb::Control* frame :
+         std::initializer_list<vb::Control*>{&StatusPane.FramMntr1, &ListPane.FramJobsContainer, &StatusPane.FramBrd2,
+                                             &TopPane.framTop, &Menu.FraM2, &Menu.FraM1, &BottomPane.FramBottom,
+                                             &ListPane.FramMidle}) {
         frame->ZOrder(0);
     }
 }
 
 // Top panel: SET and SEARCH, title, exit picture, music-kind picture.
-void frmHL::DesignTopPanel() {
+void TopPanel::Design() {
     const dialogs::LayoutRow rows[] = {
         {.control = framTop, .place = {{1, 0, 175, 171}}},
         {.control = ImgTop, .place = {{0, 0, 2625, 2565}}, .picture = Panel(kStrip)},
@@ -86,7 +90,7 @@ void frmHL::DesignTopPanel() {
 
 // Middle panels: the welcome texts, and the job list with six rows in the viewport and a marker
 // beside each row.
-void frmHL::DesignMiddlePanels() {
+void ListPanel::Design() {
     std::vector<dialogs::LayoutRow> rows = {
         {.control = FramMidle, .place = {{-3, 170, 179, 183}}},
         {.control = Image13, .place = {{0, 0, 2685, 2745}}, .picture = Panel(kList)},
@@ -122,7 +126,7 @@ void frmHL::DesignMiddlePanels() {
 }
 
 // Bottom panel: the new-job picture, OPTIONS and HELP, HIDE.
-void frmHL::DesignBottomPanel() {
+void BottomPanel::Design() {
     std::vector<dialogs::LayoutRow> rows = {
         {.control = FramBottom, .place = {{-2, 352, 179, 161}}},
         {.control = ImgBotm, .place = {{0, 0, 2685, 2415}}, .picture = Panel(kStrip)},
@@ -159,9 +163,9 @@ void frmHL::DesignBottomPanel() {
     ImgOptions.ZOrder(0);  // the labels lie behind it and show only while it is hidden
 }
 
-// The job status panel, behind the middle panel while closed, the board that joins it to the
-// strip, and the kinds and views that this window does not offer, right of every panel.
-void frmHL::DesignStatusPanel() {
+// The job status panel, behind the middle panel while closed, and the board that joins it to the
+// strip.
+void StatusPanel::Design() {
     const dialogs::LayoutRow rows[] = {
         {.control = FramMntr1, .place = {{52, 146, 122, 79}}},
         {.control = Image30, .place = {{0, 0, 1830, 1200}}, .picture = Panel(kStatus)},
@@ -170,6 +174,17 @@ void frmHL::DesignStatusPanel() {
         {.control = LblJobFilesPrnt, .place = {{1185, 510, 495, 225}}, .text = &kWhite},
         {.control = FramBrd2, .place = {{150, 176, 25, 19}}, .visible = false},
         {.control = ImgRct, .place = {{0, 0, 375, 285}}, .picture = Panel(kStatus)},
+    };
+    dialogs::ApplyLayout(rows);
+    LblJobStatus.SetAutoSize(true);
+    LineJobFilesFill.SetPoints(220, 870, 1600, 870);
+    LineJobFilesFill.SetBorderColor(0xFF00);
+    LineJobFilesFill.SetBorderWidth(5);
+}
+
+// The kinds and views that this window does not offer lie right of every panel.
+void frmHL::DesignOutsideKinds() {
+    const dialogs::LayoutRow rows[] = {
         {.control = ImgTavrin, .place = {{496, 0, 10, 10}}, .tip = "Click to show all Tavrin Transformation jobs"},
         {.control = ImgMarelo, .place = {{498, 0, 10, 10}}, .tip = "Click to show all Marelo Transformation jobs"},
         {.control = ImgShImtJob, .place = {{500, 0, 10, 10}}, .tip = "Click to show all Imitation jobs "},
@@ -181,10 +196,6 @@ void frmHL::DesignStatusPanel() {
         {.control = ImgImt, .place = {{506, 0, 10, 10}}},
     };
     dialogs::ApplyLayout(rows);
-    LblJobStatus.SetAutoSize(true);
-    LineJobFilesFill.SetPoints(220, 870, 1600, 870);
-    LineJobFilesFill.SetBorderColor(0xFF00);
-    LineJobFilesFill.SetBorderWidth(5);
 }
 
 }  // namespace manager

@@ -28,7 +28,7 @@ void frmHL::RunManagerShortcut(int entry) {
         {2, "hide the window", [](frmHL& f) { f.ImgHide_MouseDown(1, 1, 1.0f, 1.0f); }},
         {7, "new music job",
          [](frmHL& f) {
-             if (f.ImgMusic.Enabled()) f.ImgMusic_MouseDown(1, 1, 1.0f, 1.0f);
+             if (f.TopPane.ImgMusic.Enabled()) f.ImgMusic_MouseDown(1, 1, 1.0f, 1.0f);
          }},
         {11, "help", [](frmHL& f) { f.ImgHelp_MouseUp(1, 1, 1.0f, 1.0f); }},
         {14, "switch the shortcut keys",

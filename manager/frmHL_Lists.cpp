@@ -34,12 +34,12 @@ std::vector<JobEntry> frmHL::GetMusicJobs() const {
 }
 
 void frmHL::ResetKindButtons(vb::Label& lbl) {
-    FramJobs.SetVisible(true);
-    FramJobsContainer.SetVisible(true);
-    FramJobsContainer.ZOrder(0);
-    FramMidle.ZOrder(1);
-    for (auto* picture : {&ImgMusic, &ImgMarelo, &ImgTavrin, &ImgShImtJob}) picture->SetVisible(true);
-    for (auto* label : {&LblMusic, &LblMarelo, &LblTavrin, &LblShwImtJob}) label->SetVisible(false);
+    ListPane.FramJobs.SetVisible(true);
+    ListPane.FramJobsContainer.SetVisible(true);
+    ListPane.FramJobsContainer.ZOrder(0);
+    ListPane.FramMidle.ZOrder(1);
+    for (auto* picture : {&TopPane.ImgMusic, &ImgMarelo, &ImgTavrin, &ImgShImtJob}) picture->SetVisible(true);
+    for (auto* label : {&TopPane.LblMusic, &LblMarelo, &LblTavrin, &LblShwImtJob}) label->SetVisible(false);
     lbl.SetVisible(true);
     ApplyBaseRegion();
 }
@@ -51,7 +51,9 @@ void frmHL::ChooseKind(std::int16_t kind, vb::Label& lbl, vb::Image& picture) {
     ShowJobList();
 }
 
-void frmHL::ImgMusic_MouseDown(int, int, float, float) { ChooseKind(protocol::kMusicKind, LblMusic, ImgMusic); }
+void frmHL::ImgMusic_MouseDown(int, int, float, float) {
+    ChooseKind(protocol::kMusicKind, TopPane.LblMusic, TopPane.ImgMusic);
+}
 void frmHL::ImgTavrin_MouseDown(int, int, float, float) { ChooseKind(1, LblTavrin, ImgTavrin); }
 void frmHL::ImgMarelo_MouseDown(int, int, float, float) { ChooseKind(2, LblMarelo, ImgMarelo); }
 
@@ -64,20 +66,20 @@ void frmHL::ImgShImtJob_MouseDown(int, int, float, float) {
 void frmHL::ShowJobList() {
     JobsCountCache_ = ToCount(Setting(protocol::kJobsCountKey, "0"));
     if (JobsCountCache_ == 0 || CurrentKind == 0) return;
-    for (int i : LblJob.Indexes()) {
-        if (i > 0) LblJob.Unload(i);
+    for (int i : ListPane.LblJob.Indexes()) {
+        if (i > 0) ListPane.LblJob.Unload(i);
     }
     const auto jobs = GetMusicJobs();
     if (jobs.empty()) return;
-    for (int i = 1; i < static_cast<int>(jobs.size()); ++i) LblJob.Load(i);
+    for (int i = 1; i < static_cast<int>(jobs.size()); ++i) ListPane.LblJob.Load(i);
     for (int i = 0; i < static_cast<int>(jobs.size()); ++i) {
-        auto& label = LblJob(i);
+        auto& label = ListPane.LblJob(i);
         label.SetCaption(jobs[static_cast<size_t>(i)].Name);
         label.SetVisible(true);
         label.ZOrder(0);
-        label.SetLeft(LblJob(0).Left());
+        label.SetLeft(ListPane.LblJob(0).Left());
     }
-    for (int i = 0; i < 6; ++i) ImgCgr(i).ZOrder(0);
+    for (int i = 0; i < 6; ++i) ListPane.ImgCgr(i).ZOrder(0);
     SetJobListScrollRanges();
     VScrJob_Change();
 }
@@ -85,78 +87,79 @@ void frmHL::ShowJobList() {
 void frmHL::SetJobListScrollRanges() {
     // A running value from 1700: each label wider than it sets it to its width less 1200.
     double range = kLabelViewWidth;
-    for (int i : LblJob.Indexes()) {
-        if (LblJob(i).Width() > range) range = LblJob(i).Width() - 1200;
+    for (int i : ListPane.LblJob.Indexes()) {
+        if (ListPane.LblJob(i).Width() > range) range = ListPane.LblJob(i).Width() - 1200;
     }
-    HScrJob.SetMax(range == kLabelViewWidth ? HScrJob.Min() : static_cast<int>(std::lround(range)));
-    HScrJob.SetSmallChange(45);
-    const int labels = LblJob.Count();
-    VScrJob.SetMax(labels > 6 ? labels - 6 : 0);
+    ListPane.HScrJob.SetMax(range == kLabelViewWidth ? ListPane.HScrJob.Min() : static_cast<int>(std::lround(range)));
+    ListPane.HScrJob.SetSmallChange(45);
+    const int labels = ListPane.LblJob.Count();
+    ListPane.VScrJob.SetMax(labels > 6 ? labels - 6 : 0);
 }
 
 void frmHL::VScrJob_Change() {
-    const int v = VScrJob.Value();
-    LblJob(0).SetTop(-(v * kRowHeight));
-    for (int i : LblJob.Indexes()) {
-        if (i > 0) LblJob(i).SetTop(i * kRowHeight + LblJob(0).Top());
+    const int v = ListPane.VScrJob.Value();
+    ListPane.LblJob(0).SetTop(-(v * kRowHeight));
+    for (int i : ListPane.LblJob.Indexes()) {
+        if (i > 0) ListPane.LblJob(i).SetTop(i * kRowHeight + ListPane.LblJob(0).Top());
     }
     for (int i = 0; i < 6; ++i) {
         const int column = v + i;
-        ImgCgr(i).Tag = column <= LblJob.UBound() && LblJob(column).Visible() ? std::to_string(column) : "";
+        const bool listed = column <= ListPane.LblJob.UBound() && ListPane.LblJob(column).Visible();
+        ListPane.ImgCgr(i).Tag = listed ? std::to_string(column) : "";
     }
 }
 
 void frmHL::HScrJob_Change() {
-    const int s = HScrJob.Value();
-    for (int i : LblJob.Indexes()) {
-        auto& label = LblJob(i);
-        if (label.Width() - ImgJob(0).Width() + 100 >= s) label.SetLeft(ImgJob(0).Left() - s);
+    const int s = ListPane.HScrJob.Value();
+    for (int i : ListPane.LblJob.Indexes()) {
+        auto& label = ListPane.LblJob(i);
+        if (label.Width() - ListPane.ImgJob(0).Width() + 100 >= s) label.SetLeft(ListPane.ImgJob(0).Left() - s);
     }
 }
 
 int frmHL::ColumnOfRow(int row) const {
-    const int column = VScrJob.Value() + row;
+    const int column = ListPane.VScrJob.Value() + row;
     return row >= 0 && column < static_cast<int>(GetMusicJobs().size()) ? column : -1;
 }
 
 void frmHL::RefreshKindButtons() {
-    ImgMusic.SetEnabled(JobTable_.Column(0).has_value());
-    if (!JobTable_.Column(0)) ImgMusic.SetVisible(true);
+    TopPane.ImgMusic.SetEnabled(JobTable_.Column(0).has_value());
+    if (!JobTable_.Column(0)) TopPane.ImgMusic.SetVisible(true);
     JobsCountCache_ = ToCount(Setting(protocol::kJobsCountKey, "0"));
-    const int lastLabel = std::min(LblJob.UBound(), 5);
+    const int lastLabel = std::min(ListPane.LblJob.UBound(), 5);
     if (JobsCountCache_ == 0) {
         Timer1.SetEnabled(false);
         if (CurrentKind == 0) {
-            FramJobsContainer.SetVisible(true);
-            FramJobsContainer.ZOrder(1);
-            FramMidle.ZOrder(0);
+            ListPane.FramJobsContainer.SetVisible(true);
+            ListPane.FramJobsContainer.ZOrder(1);
+            ListPane.FramMidle.ZOrder(0);
             Timer1.SetEnabled(true);  // the watch runs until a kind has been chosen
         }
-        for (auto* picture : {&ImgMusic, &ImgMarelo, &ImgTavrin, &ImgShImtJob}) {
+        for (auto* picture : {&TopPane.ImgMusic, &ImgMarelo, &ImgTavrin, &ImgShImtJob}) {
             picture->SetVisible(true);
             picture->SetEnabled(false);
         }
-        for (auto* label : {&LblMusic, &LblMarelo, &LblTavrin, &LblShwImtJob}) label->SetVisible(false);
-        for (int i = 0; i < 6; ++i) ImgCgr(i).SetEnabled(i <= lastLabel);
+        for (auto* label : {&TopPane.LblMusic, &LblMarelo, &LblTavrin, &LblShwImtJob}) label->SetVisible(false);
+        for (int i = 0; i < 6; ++i) ListPane.ImgCgr(i).SetEnabled(i <= lastLabel);
         return;
     }
     Timer1.SetEnabled(true);
-    FramJobsContainer.SetVisible(true);
+    ListPane.FramJobsContainer.SetVisible(true);
     if (CurrentKind == 0) {
-        FramJobsContainer.ZOrder(1);
-        FramMidle.ZOrder(0);
+        ListPane.FramJobsContainer.ZOrder(1);
+        ListPane.FramMidle.ZOrder(0);
         return;
     }
-    if (SelectedJob == -1) FramJobsContainer.ZOrder(0);
-    for (int i = 0; i < 6; ++i) ImgCgr(i).SetEnabled(i <= lastLabel);
-    FramMidle.ZOrder(1);
+    if (SelectedJob == -1) ListPane.FramJobsContainer.ZOrder(0);
+    for (int i = 0; i < 6; ++i) ListPane.ImgCgr(i).SetEnabled(i <= lastLabel);
+    ListPane.FramMidle.ZOrder(1);
 }
 
 void frmHL::LblJob_MouseDown(int Index, int, int, float, float) {
     if (JobsCountCache_ < 1) return;
     ShowJobList();
     const auto jobs = GetMusicJobs();
-    if (jobs.empty() || Index > LblJob.UBound() || Index >= static_cast<int>(jobs.size())) return;
+    if (jobs.empty() || Index > ListPane.LblJob.UBound() || Index >= static_cast<int>(jobs.size())) return;
     if (JobsCountCache_ == 0) {
         Timer1.SetEnabled(false);
         return;
@@ -168,7 +171,7 @@ void frmHL::LblJob_MouseDown(int Index, int, int, float, float) {
 
 void frmHL::ImgJob_Click(int Index) {
     // The row picture stands for the label shown in that row.
-    LblJob_MouseDown(VScrJob.Value() + Index, 1, 1, 1.0f, 1.0f);
+    LblJob_MouseDown(ListPane.VScrJob.Value() + Index, 1, 1, 1.0f, 1.0f);
 }
 
 bool frmHL::FillStatusPanel(int column) {
@@ -176,24 +179,24 @@ bool frmHL::FillStatusPanel(int column) {
     if (column < 0 || column >= static_cast<int>(jobs.size())) return false;
     const auto status = ReadJobStatus(jobs[static_cast<size_t>(column)].Status.Handle);
     if (!status) return false;
-    LblJobStatus.SetCaption(status->Kind == "0" ? "Waiting" : status->Kind);
+    StatusPane.LblJobStatus.SetCaption(status->Kind == "0" ? "Waiting" : status->Kind);
     int percent = 0;
     if (CurrentKind == protocol::kMusicKind) {
         // A run reports Progress 1 at its start and at its end.
         percent = status->Progress == 1 ? 100 : status->Progress;
-        LblJobFilesPrnt.SetCaption(std::to_string(percent) + "%");
-        LblJobFiles.SetCaption(status->Progress == 1 ? "1 of 1" : "0 of 1");
+        StatusPane.LblJobFilesPrnt.SetCaption(std::to_string(percent) + "%");
+        StatusPane.LblJobFiles.SetCaption(status->Progress == 1 ? "1 of 1" : "0 of 1");
     } else {
-        LblJobFiles.SetCaption(std::to_string(status->Progress) + " of " + std::to_string(status->Done));
+        StatusPane.LblJobFiles.SetCaption(std::to_string(status->Progress) + " of " + std::to_string(status->Done));
         if (status->Progress != 0 && status->Done != 0) {
             percent = static_cast<int>(std::nearbyint(static_cast<double>(status->Progress) / status->Done * 100));
-            LblJobFilesPrnt.SetCaption(std::to_string(percent) + "%");
+            StatusPane.LblJobFilesPrnt.SetCaption(std::to_string(percent) + "%");
         } else {
-            LblJobFilesPrnt.SetCaption("");
+            StatusPane.LblJobFilesPrnt.SetCaption("");
         }
-        LineJobFilesFill.SetVisible(percent != 0);
+        StatusPane.LineJobFilesFill.SetVisible(percent != 0);
     }
-    LineJobFilesFill.SetX2(LineJobFilesFill.X1() + percent * kFullLine / 100);
+    StatusPane.LineJobFilesFill.SetX2(StatusPane.LineJobFilesFill.X1() + percent * kFullLine / 100);
     return true;
 }
 
@@ -201,9 +204,9 @@ void frmHL::ImgCgr_MouseDown(int Index, int, int, float, float) {
     if (JobsCountCache_ < 1) return;
     ShowJobList();
     if (GetMusicJobs().empty() || ColumnOfRow(Index) < 0 || Index > 5) return;
-    LblJobStatus.SetCaption("");
-    LblJobFiles.SetCaption("");
-    LblJobFilesPrnt.SetCaption("");
+    StatusPane.LblJobStatus.SetCaption("");
+    StatusPane.LblJobFiles.SetCaption("");
+    StatusPane.LblJobFilesPrnt.SetCaption("");
     if (SelectedJob != Index && SelectedJob != -1) {
         SlidePanelsOut(SelectedJob);
         SelectedJob = -1;
@@ -239,7 +242,9 @@ void frmHL::Timer2_Timer() {
     if (!status) return;  // the watch takes the job out
     if (status->Done == status->Progress) {
         Timer2.SetEnabled(false);
-        if (LblJobStatus.Caption() != "Waiting" && !StatusPanelOut) ImgCgr_MouseDown(SelectedJob, 1, 0, 1.0f, 1.0f);
+        if (StatusPane.LblJobStatus.Caption() != "Waiting" && !StatusPanelOut) {
+            ImgCgr_MouseDown(SelectedJob, 1, 0, 1.0f, 1.0f);
+        }
         if (status->Done == 0) return;
     }
     FillStatusPanel(column);

@@ -61,17 +61,17 @@ void frmHL::DesignMenus() {
     MnuEdit.Visible = false;
     MnuEdit.Items.push_back(vb::Menu{"About", true, true, [this] { MnuAbout_Click(); }, {}});
 
-    ImgSet.MouseDown = Forward(*this, &frmHL::ImgSet_MouseDown);
-    ImgSet.MouseMove = Forward(*this, &frmHL::ImgSet_MouseMove);
-    ImgOptions.MouseDown = Forward(*this, &frmHL::ImgOptions_MouseDown);
-    ImgOptions.MouseMove = Forward(*this, &frmHL::ImgOptions_MouseMove);
-    ImgHelp.MouseDown = Forward(*this, &frmHL::ImgHelp_MouseDown);
-    ImgHelp.MouseUp = Forward(*this, &frmHL::ImgHelp_MouseUp);
-    ImgSearch.MouseDown = Forward(*this, &frmHL::ImgSearch_MouseDown);
-    LblSet.Click = Forward(*this, &frmHL::LblSet_Click);
-    LblSearch.Click = Forward(*this, &frmHL::LblSearch_Click);
-    LblOption.Click = [this](int i) { LblOption_Click(i); };
-    lblHelp.Click = Forward(*this, &frmHL::lblHelp_Click);
+    TopPane.ImgSet.MouseDown = Forward(*this, &frmHL::ImgSet_MouseDown);
+    TopPane.ImgSet.MouseMove = Forward(*this, &frmHL::ImgSet_MouseMove);
+    BottomPane.ImgOptions.MouseDown = Forward(*this, &frmHL::ImgOptions_MouseDown);
+    BottomPane.ImgOptions.MouseMove = Forward(*this, &frmHL::ImgOptions_MouseMove);
+    BottomPane.ImgHelp.MouseDown = Forward(*this, &frmHL::ImgHelp_MouseDown);
+    BottomPane.ImgHelp.MouseUp = Forward(*this, &frmHL::ImgHelp_MouseUp);
+    TopPane.ImgSearch.MouseDown = Forward(*this, &frmHL::ImgSearch_MouseDown);
+    TopPane.LblSet.Click = Forward(*this, &frmHL::LblSet_Click);
+    TopPane.LblSearch.Click = Forward(*this, &frmHL::LblSearch_Click);
+    BottomPane.LblOption.Click = [this](int i) { LblOption_Click(i); };
+    BottomPane.lblHelp.Click = Forward(*this, &frmHL::lblHelp_Click);
     KeyPreview = true;
 }
 
@@ -133,7 +133,7 @@ void frmHL::HighlightManagerMenuItem(vb::Label& item) {
 void frmHL::CloseManagerMenus() {
     Menu.NoteOpenedUnderPointer(false);
     Menu.HideFrames();
-    for (vb::Image* picture : {&ImgView, &ImgSet, &ImgOptions}) picture->SetVisible(true);
+    for (vb::Image* picture : {&ImgView, &TopPane.ImgSet, &BottomPane.ImgOptions}) picture->SetVisible(true);
 }
 
 dialogs::FrmAbout& frmHL::AboutBox() {
@@ -167,13 +167,13 @@ void frmHL::OpenManagerMenu(const char* letter, double top, double pictureHeight
     Menu.FraM1.Move(kMenuLeft, top, Menu.FraM1.Width(), kMenuHeight);
     Menu.ImgFra.Move(0, 0, Menu.ImgFra.Width(), pictureHeight);
     Menu.Open(letter);
-    ImgExit.SetVisible(true);
+    TopPane.ImgExit.SetVisible(true);
 }
 
 void frmHL::ImgSet_MouseDown(int, int, float, float) {
     OpenManagerMenu("S", kSettingsTop, 1170);
-    ImgOptions.SetVisible(true);
-    ImgSet.SetVisible(false);
+    BottomPane.ImgOptions.SetVisible(true);
+    TopPane.ImgSet.SetVisible(false);
     ApplyRegionWithMenu();
 }
 
@@ -185,9 +185,9 @@ void frmHL::ImgSet_MouseMove(int Button, int Shift, float X, float Y) {
 
 void frmHL::ImgOptions_MouseDown(int, int, float, float) {
     OpenManagerMenu("O", kOptionsTop, 900);
-    ImgOptions.SetVisible(false);
-    for (int i : {0, 1}) LblOption(i).SetVisible(true);  // they show in the picture's place
-    ImgSet.SetVisible(true);
+    BottomPane.ImgOptions.SetVisible(false);
+    for (int i : {0, 1}) BottomPane.LblOption(i).SetVisible(true);  // they show in the picture's place
+    TopPane.ImgSet.SetVisible(true);
     ApplyBaseRegion();
 }
 
@@ -315,11 +315,11 @@ void frmHL::lblHelp_Click() {
 // --- Launchers -----------------------------------------------------------------------------------
 
 void frmHL::ImgHelp_MouseDown(int, int, float, float) {
-    ImgHelp.SetVisible(false);
+    BottomPane.ImgHelp.SetVisible(false);
 }
 
 void frmHL::ImgHelp_MouseUp(int, int, float, float) {
-    ImgHelp.SetVisible(true);
+    BottomPane.ImgHelp.SetVisible(true);
     vb::ShellExecuteA(vb::GetDesktopWindow(), "OPEN", "Tonewright_Help.exe", "", vb::App::Path(), 8);
 }
 

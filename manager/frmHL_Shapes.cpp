@@ -35,21 +35,22 @@ void frmHL::SetRegion(const std::vector<vb::POINTAPI>& points) {
 
 void frmHL::ApplyBaseRegion() {
     Refresh();
-    FramBrd2.SetVisible(false);
-    const double l = framTop.Left(), t = framTop.Top(), b = Bottom(FramBottom), r = l + framTop.Width();
+    StatusPane.FramBrd2.SetVisible(false);
+    const vb::Frame& top = TopPane.framTop;
+    const double l = top.Left(), t = top.Top(), b = Bottom(BottomPane.FramBottom), r = l + top.Width();
     SetRegion({{Px(l), Px(t)}, {Px(l), Px(b)}, {Px(r), Px(b)}, {Px(r), Px(t)}});
 }
 
 void frmHL::PlaceBesideRow(std::int16_t row) {
-    FramBrd2.SetVisible(true);
+    StatusPane.FramBrd2.SetVisible(true);
     Refresh();
-    FramBrd2.SetTop(BoardBaseTop + kRowPixels * row);
-    FramMntr1.SetTop(StatusPanelBaseTop + kRowPixels * row);
+    StatusPane.FramBrd2.SetTop(BoardBaseTop + kRowPixels * row);
+    StatusPane.FramMntr1.SetTop(StatusPanelBaseTop + kRowPixels * row);
 }
 
 void frmHL::SetRegionBeside(const vb::Control& f) {
-    const double l = framTop.Left(), t = framTop.Top(), b = Bottom(FramBottom);
-    const double x = l + FramBottom.Width() - 4;
+    const double l = TopPane.framTop.Left(), t = TopPane.framTop.Top(), b = Bottom(BottomPane.FramBottom);
+    const double x = l + BottomPane.FramBottom.Width() - 4;
     SetRegion({{Px(l), Px(t)},
                {Px(l), Px(b)},
                {Px(x), Px(b)},
@@ -62,28 +63,28 @@ void frmHL::SetRegionBeside(const vb::Control& f) {
 
 void frmHL::ApplyRegionWithMonitor(std::int16_t row) {
     PlaceBesideRow(row);
-    SetRegionBeside(FramMntr1);
+    SetRegionBeside(StatusPane.FramMntr1);
 }
 
 // A menu frame that lies inside the strip makes a notch of its right edge.
 void frmHL::ApplyRegionWithMenu() {
     Refresh();
-    FramBrd2.SetVisible(false);
+    StatusPane.FramBrd2.SetVisible(false);
     SetRegionBeside(Menu.FraM1);
 }
 
 void frmHL::ApplyRegionWithOptionsSubmenu() {
     Refresh();
-    FramBrd2.SetVisible(false);
+    StatusPane.FramBrd2.SetVisible(false);
     SetRegionBeside(Menu.FraM2);
 }
 
 void frmHL::ApplyRegionWithBoard(std::int16_t row) {
     PlaceBesideRow(row);
-    const double l = framTop.Left(), t = framTop.Top(), b = Bottom(FramBottom);
-    const double x = l + FramBottom.Width() - 4;
-    const auto& d = FramBrd2;
-    const auto& m = FramMntr1;
+    const double l = TopPane.framTop.Left(), t = TopPane.framTop.Top(), b = Bottom(BottomPane.FramBottom);
+    const double x = l + BottomPane.FramBottom.Width() - 4;
+    const auto& d = StatusPane.FramBrd2;
+    const auto& m = StatusPane.FramMntr1;
     SetRegion({{Px(l), Px(t)},
                {Px(l), Px(b)},
                {Px(x), Px(b)},
@@ -100,8 +101,8 @@ void frmHL::ApplyRegionWithBoard(std::int16_t row) {
 
 void frmHL::SlideSteps(int steps, int dx, bool withBoard, std::int16_t row) {
     for (int i = 0; i < steps; ++i) {
-        if (withBoard) FramBrd2.Move(FramBrd2.Left() + dx, FramBrd2.Top());
-        FramMntr1.Move(FramMntr1.Left() + dx, FramMntr1.Top());
+        if (withBoard) StatusPane.FramBrd2.Move(StatusPane.FramBrd2.Left() + dx, StatusPane.FramBrd2.Top());
+        StatusPane.FramMntr1.Move(StatusPane.FramMntr1.Left() + dx, StatusPane.FramMntr1.Top());
         if (withBoard) {
             ApplyRegionWithBoard(row);
         } else {
@@ -115,26 +116,27 @@ void frmHL::SlidePanelsIn(std::int16_t row) {
     StatusPanelOut = true;
     SlideSteps(119, 1, false, row);
     SlideSteps(23, 1, true, row);
-    FramBrd2.ZOrder(0);
+    StatusPane.FramBrd2.ZOrder(0);
     SlideSteps(14, -1, true, row);
 }
 
 void frmHL::SlidePanelsOut(std::int16_t row) {
     StatusPanelOut = false;
     SlideSteps(14, 1, true, row);
-    FramBrd2.ZOrder(1);
+    StatusPane.FramBrd2.ZOrder(1);
     SlideSteps(23, -1, true, row);
     SlideSteps(119, -1, false, row);
     RowOpensPanel.fill(true);
     ResetManagerMenuColors();
-    FramMntr1.SetLeft(kPanelHomeLeft);
-    FramBrd2.SetLeft(kBoardHomeLeft);
-    FramBrd2.ZOrder(1);
-    FramBrd2.SetVisible(false);
+    StatusPane.FramMntr1.SetLeft(kPanelHomeLeft);
+    StatusPane.FramBrd2.SetLeft(kBoardHomeLeft);
+    StatusPane.FramBrd2.ZOrder(1);
+    StatusPane.FramBrd2.SetVisible(false);
 }
 
 bool frmHL::StatusPanelIsOut() const {
-    return static_cast<float>(framTop.Left() + framTop.Width()) < static_cast<float>(FramMntr1.Left());
+    const vb::Frame& top = TopPane.framTop;
+    return static_cast<float>(top.Left() + top.Width()) < static_cast<float>(StatusPane.FramMntr1.Left());
 }
 
 void frmHL::BringPanelBack() {
@@ -160,8 +162,8 @@ void frmHL::ImgBotm_MouseMove(int, int, float, float) {
     } else {
         ApplyBaseRegion();
     }
-    FramBrd2.ZOrder(1);
-    FramBrd2.SetVisible(false);
+    StatusPane.FramBrd2.ZOrder(1);
+    StatusPane.FramBrd2.SetVisible(false);
 }
 
 void frmHL::ImgMidle_MouseMove(int, int, float, float) {

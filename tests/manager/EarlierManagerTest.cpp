@@ -105,8 +105,8 @@ TEST_F(TakeOver, OnlyLiveMarkedJobsWithTheirNumbersLockAreTakenOver) {
             EXPECT_EQ(form.Jobs().Column(0)->Status.Progress, 37);
             EXPECT_EQ(Get(key), record);  // its editor's status key is kept
             EXPECT_EQ(Get("JobsCount"), "1");
-            EXPECT_TRUE(form.ImgMusic.Enabled());
-            EXPECT_TRUE(form.ImgExit.Enabled());  // the exit stays usable: it asks first
+            EXPECT_TRUE(form.TopPane.ImgMusic.Enabled());
+            EXPECT_TRUE(form.TopPane.ImgExit.Enabled());  // the exit stays usable: it asks first
         } else {
             EXPECT_EQ(form.Jobs().JobCount(), 0);
             EXPECT_EQ(Get(key), "(none)");
@@ -250,8 +250,8 @@ TEST_F(EarlierJobs, ANewManagerTakesOverTheJobsOfAKilledOne) {
 
     // Listed under the music jobs; hidden, it comes back by a click on its name.
     next.ImgMusic_MouseDown(1, 0, 1, 1);
-    ASSERT_EQ(next.LblJob.Count(), 1);
-    EXPECT_EQ(next.LblJob(0).Caption(), "Survivor");
+    ASSERT_EQ(next.ListPane.LblJob.Count(), 1);
+    EXPECT_EQ(next.ListPane.LblJob(0).Caption(), "Survivor");
     vb::SendMessageA(h, vb::WM_SHOWWINDOW, 0, 0);
     ASSERT_TRUE(jobtest::WaitUntil([&] { return !vb::IsWindowVisible(h); }));
     next.LblJob_MouseDown(0, 1, 0, 1, 1);

@@ -87,11 +87,11 @@ TEST_F(JobListPrograms, AHiddenEditorComesBackFromTheList) {
     ASSERT_EQ(form.Jobs().JobCount(), 2);
     form.Timer1_Timer();
     form.ImgMusic_MouseDown(1, 0, 1, 1);
-    ASSERT_EQ(form.LblJob.Count(), 2);
-    EXPECT_EQ(form.LblJob(0).Caption(), "First");
-    EXPECT_EQ(form.LblJob(1).Caption(), "Second");
-    EXPECT_TRUE(form.LblMusic.Visible());
-    EXPECT_FALSE(form.ImgMusic.Visible());
+    ASSERT_EQ(form.ListPane.LblJob.Count(), 2);
+    EXPECT_EQ(form.ListPane.LblJob(0).Caption(), "First");
+    EXPECT_EQ(form.ListPane.LblJob(1).Caption(), "Second");
+    EXPECT_TRUE(form.TopPane.LblMusic.Visible());
+    EXPECT_FALSE(form.TopPane.ImgMusic.Visible());
 
     const vb::HWND second = form.Jobs().Column(1)->Status.Handle;
     ASSERT_TRUE(scripts[1]->Run("hide"));
@@ -126,17 +126,17 @@ TEST_F(JobListPrograms, EachRowOfThreeBringsItsHiddenEditorBackByAClick) {
     form.Show();
     for (const char* name : {"First", "Second", "Third"}) Open(form, name);
     ASSERT_EQ(form.Jobs().JobCount(), 3);
-    ASSERT_TRUE(jobtest::WaitUntil([&] { return form.ImgMusic.Enabled(); }));  // the watch has seen them
-    ASSERT_TRUE(userinput::Click(form.ImgMusic));
-    ASSERT_EQ(form.LblJob.Count(), 3);
+    ASSERT_TRUE(jobtest::WaitUntil([&] { return form.TopPane.ImgMusic.Enabled(); }));  // the watch has seen them
+    ASSERT_TRUE(userinput::Click(form.TopPane.ImgMusic));
+    ASSERT_EQ(form.ListPane.LblJob.Count(), 3);
     for (int row : {1, 0, 2, 1}) {
         const vb::HWND h = form.Jobs().Column(row)->Status.Handle;
         ASSERT_TRUE(scripts[static_cast<size_t>(row)]->Run("hide"));
         ASSERT_TRUE(jobtest::WaitUntil([&] { return !vb::IsWindowVisible(h); })) << row;
-        ASSERT_EQ(form.LblJob(row).Caption(), form.Jobs().Column(row)->Name);
-        ASSERT_TRUE(userinput::Click(form.LblJob(row))) << row;
+        ASSERT_EQ(form.ListPane.LblJob(row).Caption(), form.Jobs().Column(row)->Name);
+        ASSERT_TRUE(userinput::Click(form.ListPane.LblJob(row))) << row;
         EXPECT_TRUE(jobtest::WaitUntil([&] { return vb::IsWindowVisible(h); })) << row;
-        EXPECT_EQ(form.LblJob.Count(), 3);
+        EXPECT_EQ(form.ListPane.LblJob.Count(), 3);
     }
 }
 
@@ -151,8 +151,8 @@ TEST_F(JobListPrograms, TheStatusPanelFollowsARunningPitchChange) {
     form.ImgCgr_MouseDown(0, 1, 0, 1, 1);
     EXPECT_EQ(form.SelectedJob, 0);
     EXPECT_TRUE(form.StatusPanelIsOut());
-    EXPECT_EQ(form.LblJobStatus.Caption(), "Waiting");
-    EXPECT_EQ(form.LblJobFilesPrnt.Caption(), "0%");
+    EXPECT_EQ(form.StatusPane.LblJobStatus.Caption(), "Waiting");
+    EXPECT_EQ(form.StatusPane.LblJobFilesPrnt.Caption(), "0%");
 
     // While the editor processes, the manager's timers fill the panel; note what it shows.
     std::vector<std::string> shown;
@@ -160,17 +160,17 @@ TEST_F(JobListPrograms, TheStatusPanelFollowsARunningPitchChange) {
     const vb::HWND h = form.Jobs().Column(0)->Status.Handle;
     ASSERT_TRUE(jobtest::WaitUntil([&] {
         form.Timer3_Timer();  // the slow refresh, which also starts the fast one
-        if (shown.empty() || shown.back() != form.LblJobFilesPrnt.Caption()) {
-            shown.push_back(form.LblJobFilesPrnt.Caption());
+        if (shown.empty() || shown.back() != form.StatusPane.LblJobFilesPrnt.Caption()) {
+            shown.push_back(form.StatusPane.LblJobFilesPrnt.Caption());
         }
         const auto s = Status(h);
         return s && s->Done == 1;
     }));
     form.Timer3_Timer();
-    EXPECT_EQ(form.LblJobStatus.Caption(), "Music");
-    EXPECT_EQ(form.LblJobFilesPrnt.Caption(), "100%");
-    EXPECT_EQ(form.LblJobFiles.Caption(), "1 of 1");
-    EXPECT_DOUBLE_EQ(form.LineJobFilesFill.X2() - form.LineJobFilesFill.X1(), 1380);
+    EXPECT_EQ(form.StatusPane.LblJobStatus.Caption(), "Music");
+    EXPECT_EQ(form.StatusPane.LblJobFilesPrnt.Caption(), "100%");
+    EXPECT_EQ(form.StatusPane.LblJobFiles.Caption(), "1 of 1");
+    EXPECT_DOUBLE_EQ(form.StatusPane.LineJobFilesFill.X2() - form.StatusPane.LineJobFilesFill.X1(), 1380);
     // Between the start's "100%" and the end's, the percentage rose through figures below 100.
     int below = 0, last = -1;
     bool rising = true;

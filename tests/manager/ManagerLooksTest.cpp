@@ -116,8 +116,11 @@ TEST_F(Looks, PictureOfEachMenu) {
             rects.push_back(r);
         }
     };
-    apart({&form.ImgSet, &form.ImgSearch, &form.LblTitle, &form.ImgExit, &form.ImgMusic}, form.framTop);
-    apart({&form.ImgTras, &form.ImgOptions, &form.ImgHelp, &form.ImgHide}, form.FramBottom);
+    apart({&form.TopPane.ImgSet, &form.TopPane.ImgSearch, &form.TopPane.LblTitle, &form.TopPane.ImgExit,
+           &form.TopPane.ImgMusic},
+          form.TopPane.framTop);
+    apart({&form.BottomPane.ImgTras, &form.BottomPane.ImgOptions, &form.BottomPane.ImgHelp, &form.BottomPane.ImgHide},
+          form.BottomPane.FramBottom);
 
     struct MenuShot {
         const char* name;

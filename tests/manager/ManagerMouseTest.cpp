@@ -26,7 +26,7 @@ protected:
         ManagerWindow::SetUp();
         QCoreApplication::processEvents();
         // The pointer starts on the title, away from every menu picture.
-        ASSERT_TRUE(MoveTo(form->LblTitle));
+        ASSERT_TRUE(MoveTo(form->TopPane.LblTitle));
     }
 
     struct Head {
@@ -36,8 +36,8 @@ protected:
         const char* firstRow;
     };
     std::vector<Head> Heads() {
-        return {{"SET", form->ImgSet, "S", " Sound system settings "},
-                {"OPTIONS", form->ImgOptions, "O", " Shortcut's keys"}};
+        return {{"SET", form->TopPane.ImgSet, "S", " Sound system settings "},
+                {"OPTIONS", form->BottomPane.ImgOptions, "O", " Shortcut's keys"}};
     }
     // The drop-down menu shows the rows of `head`, each where the user can reach it.
     testing::AssertionResult MenuShown(const Head& head) {
@@ -52,7 +52,7 @@ protected:
     }
     // The pointer leaves a menu over the panel's background, which closes it.
     void CloseByLeaving() {
-        ASSERT_TRUE(MoveTo(form->ImgTop, {5, 5}));
+        ASSERT_TRUE(MoveTo(form->TopPane.ImgTop, {5, 5}));
         ASSERT_FALSE(form->Menu.FraM1.Visible());
     }
 };
@@ -81,7 +81,8 @@ TEST_F(MouseOnManager, AClickOnTheOpenMenusLabelClosesItAndTheNextClickOpensIt) 
     for (const Head& head : Heads()) {
         ASSERT_TRUE(Click(head.picture)) << head.name;
         ASSERT_TRUE(MenuShown(head)) << head.name;
-        vb::Label& label = head.picture.Widget() == form->ImgSet.Widget() ? form->LblSet : form->LblOption(1);
+        const bool set = head.picture.Widget() == form->TopPane.ImgSet.Widget();
+        vb::Label& label = set ? form->TopPane.LblSet : form->BottomPane.LblOption(1);
         ASSERT_TRUE(Click(label)) << head.name;  // it stands in the picture's place
         EXPECT_FALSE(form->Menu.FraM1.Visible()) << head.name;
         ASSERT_TRUE(Click(head.picture)) << head.name;
@@ -97,13 +98,13 @@ TEST_F(MouseOnManager, ARowOfEachMenuRunsByAClick) {
         asked.push_back(r.Kind);
         return vb::DialogAnswer{true, {}};
     });
-    ASSERT_TRUE(Click(form->ImgSet));
+    ASSERT_TRUE(Click(form->TopPane.ImgSet));
     ASSERT_TRUE(Click(form->Menu.lblM2));
     EXPECT_EQ(asked, std::vector<vb::DialogKind>{vb::DialogKind::Printer});
     CloseByLeaving();
 
     // Options: About opens the about box, the submenu's second row the shortcut-key viewer.
-    ASSERT_TRUE(Click(form->ImgOptions));
+    ASSERT_TRUE(Click(form->BottomPane.ImgOptions));
     ASSERT_TRUE(Click(form->Menu.lblM3));
     EXPECT_TRUE(form->AboutBox().Visible());
     form->AboutBox().Hide();
@@ -115,10 +116,10 @@ TEST_F(MouseOnManager, ARowOfEachMenuRunsByAClick) {
 }
 
 TEST_F(MouseOnManager, HelpStartsTheHelpProgram) {
-    ASSERT_TRUE(Click(form->ImgHelp));
+    ASSERT_TRUE(Click(form->BottomPane.ImgHelp));
     ASSERT_EQ(launches.size(), 1u);
     EXPECT_EQ(launches[0].File, "Tonewright_Help.exe");
-    EXPECT_TRUE(Reachable(form->ImgHelp));
+    EXPECT_TRUE(Reachable(form->BottomPane.ImgHelp));
 }
 
 }  // namespace

@@ -101,8 +101,8 @@ TEST_F(Keys, TheSwitchFromTheWindowsOwnKeyEvents) {
     release();
     EXPECT_EQ(form->ShortKeysActive, -1);
     // With a scroll bar of the job list holding the focus the window still sees the key first.
-    form->VScrJob.Widget()->setFocus();
-    ASSERT_EQ(form->Window()->focusWidget(), form->VScrJob.Widget());
+    form->ListPane.VScrJob.Widget()->setFocus();
+    ASSERT_EQ(form->Window()->focusWidget(), form->ListPane.VScrJob.Widget());
     release();
     EXPECT_EQ(form->ShortKeysActive, 0);
 }
@@ -164,14 +164,14 @@ TEST_F(Keys, MusicListOnlyWhileItsPictureIsEnabled) {
     Key(77, 2);  // no job: the picture is disabled
     EXPECT_EQ(form->CurrentKind, 0);
     OpenJob("Song for the list");
-    ASSERT_TRUE(form->ImgMusic.Enabled());
+    ASSERT_TRUE(form->TopPane.ImgMusic.Enabled());
     Key(77, 2);
     EXPECT_EQ(form->CurrentKind, 4);
-    EXPECT_FALSE(form->ImgMusic.Visible());
-    EXPECT_EQ(form->LblJob(0).Caption(), "Song for the list");
+    EXPECT_FALSE(form->TopPane.ImgMusic.Visible());
+    EXPECT_EQ(form->ListPane.LblJob(0).Caption(), "Song for the list");
     Key(77, 2);  // shown already (the picture hidden but enabled): chosen again
     EXPECT_EQ(form->CurrentKind, 4);
-    EXPECT_TRUE(form->LblMusic.Visible());
+    EXPECT_TRUE(form->TopPane.LblMusic.Visible());
 }
 
 TEST_F(Keys, TheLoadReadsTheTableOfTheProgramFolder) {

@@ -72,19 +72,24 @@ TEST_F(Menus, EachPictureOpensItsMenuOnHover) {
         double top, strip;
         std::vector<std::string> rows;
         bool submenuMark;  // the mark of the first row's submenu
-        vb::Image frmHL::*picture;  // hidden while its menu is open
+        vb::Image& (*picture)(frmHL&);  // hidden while its menu is open
         std::function<std::vector<const vb::Control*>(frmHL&)> shown;
         std::vector<std::pair<int, int>> outline;
     };
     const std::vector<std::pair<int, int>> base = {{1, 0}, {1, 513}, {176, 513}, {176, 0}};
     const Case cases[] = {
         {&frmHL::ImgSet_MouseMove, "S", 34, 1170,
-         {" Sound system settings ", " Printer options ", " Directx settings"}, false, &frmHL::ImgSet,
-         [](frmHL& f) { return std::vector<const vb::Control*>{&f.ImgOptions, &f.ImgExit}; },
+         {" Sound system settings ", " Printer options ", " Directx settings"}, false,
+         [](frmHL& f) -> vb::Image& { return f.TopPane.ImgSet; },
+         [](frmHL& f) { return std::vector<const vb::Control*>{&f.BottomPane.ImgOptions, &f.TopPane.ImgExit}; },
          {{1, 0}, {1, 513}, {176, 513}, {176, 94}, {175, 94}, {175, 34}, {176, 34}, {176, 0}}},
         {&frmHL::ImgOptions_MouseMove, "O", 425, 900, {" Shortcut's keys", " Show manager on top", " About"}, true,
-         &frmHL::ImgOptions,
-         [](frmHL& f) { return std::vector<const vb::Control*>{&f.LblOption(0), &f.LblOption(1), &f.ImgSet}; }, base},
+         [](frmHL& f) -> vb::Image& { return f.BottomPane.ImgOptions; },
+         [](frmHL& f) {
+             return std::vector<const vb::Control*>{&f.BottomPane.LblOption(0), &f.BottomPane.LblOption(1),
+                                                    &f.TopPane.ImgSet};
+         },
+         base},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
@@ -104,7 +109,7 @@ TEST_F(Menus, EachPictureOpensItsMenuOnHover) {
                       {form->Menu.lblM1.Caption(), form->Menu.lblM2.Caption(), form->Menu.lblM3.Caption()}),
                   c.rows);
         EXPECT_EQ(form->Menu.LblDirect(3).Visible(), c.submenuMark);
-        EXPECT_FALSE(((*form).*c.picture).Visible());
+        EXPECT_FALSE(c.picture(*form).Visible());
         const std::vector<const vb::Control*> shown = c.shown(*form);
         for (size_t i = 0; i < shown.size(); ++i) EXPECT_TRUE(shown[i]->Visible()) << i;
         EXPECT_EQ(Outline(), c.outline);
@@ -119,7 +124,7 @@ TEST_F(Menus, ThePanelsCloseTheSettingsMenu) {
     form->ImgSet_MouseMove(0, 0, 1, 1);
     form->ImgTop_MouseMove(0, 0, 1, 1);
     EXPECT_FALSE(form->Menu.FraM1.Visible());
-    EXPECT_TRUE(form->ImgSet.Visible());
+    EXPECT_TRUE(form->TopPane.ImgSet.Visible());
     EXPECT_TRUE(form->ImgView.Visible());
     EXPECT_EQ(form->Menu.MenuState, "S");
     EXPECT_EQ(Outline().size(), 4u);
@@ -143,8 +148,8 @@ TEST_F(Menus, ALabelClickClosesTheOptionsMenu) {
     EXPECT_TRUE(form->Menu.FraM1.Visible());
     form->LblOption_Click(1);
     EXPECT_FALSE(form->Menu.FraM1.Visible());
-    EXPECT_TRUE(form->ImgOptions.Visible());
-    EXPECT_TRUE(form->LblOption(0).Visible());
+    EXPECT_TRUE(form->BottomPane.ImgOptions.Visible());
+    EXPECT_TRUE(form->BottomPane.LblOption(0).Visible());
     form->ImgSet_MouseDown(1, 0, 1, 1);
     form->LblSet_Click();
     EXPECT_FALSE(form->Menu.FraM1.Visible());
@@ -283,7 +288,7 @@ TEST_F(Menus, LaunchersStartTheirProgramsAndTheDesktopsByTheirSettings) {
         EXPECT_NE(launches[0].Target, vb::ShellTarget::Unsupported) << c.name;
     }
     EXPECT_EQ(form->Menu.SubMenuState, "SS");  // the sound settings ran
-    EXPECT_TRUE(form->ImgHelp.Visible());
+    EXPECT_TRUE(form->BottomPane.ImgHelp.Visible());
 
     // The programs are settings of their own.
     vb::SaveSetting("Talmor", "Programs", "FileSearch", "/opt/tools/find-files");
@@ -383,11 +388,11 @@ TEST_F(Menus, ThePointerOpensAndChoosesThroughTheWindow) {
     QCoreApplication::processEvents();
     QWidget* window = form->Window();
     const auto at = [window](const vb::Control& c) { return c.Widget()->mapTo(window, QPoint(5, 5)); };
-    QTest::mouseMove(window, at(form->ImgSet));
+    QTest::mouseMove(window, at(form->TopPane.ImgSet));
     QCoreApplication::processEvents();
     if (!form->Menu.FraM1.Visible()) {
         // Some platforms deliver no move without a button: the press opens it as well.
-        QTest::mouseClick(form->ImgSet.Widget(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(form->TopPane.ImgSet.Widget(), Qt::LeftButton, {}, QPoint(5, 5));
     }
     ASSERT_TRUE(form->Menu.FraM1.Visible());
     launches.clear();

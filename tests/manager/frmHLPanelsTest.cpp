@@ -66,7 +66,10 @@ protected:
                         h + "\\0\\0\\Show\\" + kind + "\\" + std::to_string(done) + "\\" + std::to_string(progress) +
                             "\\MusicJob" + std::to_string(editor));
     }
-    double LineLength() const { return form->LineJobFilesFill.X2() - form->LineJobFilesFill.X1(); }
+    double LineLength() const {
+        const vb::Line& line = form->StatusPane.LineJobFilesFill;
+        return line.X2() - line.X1();
+    }
 
     std::unique_ptr<frmHL> form;
     std::vector<std::unique_ptr<StandInEditor>> editors;
@@ -81,10 +84,10 @@ TEST_F(Panels, TheBaseOutlineIsTheStripAndTheSlidesMoveThePanels) {
     form->SlidePanelsIn(5);
     EXPECT_TRUE(form->StatusPanelOut);
     EXPECT_TRUE(form->StatusPanelIsOut());
-    EXPECT_EQ(form->FramMntr1.Left(), 52 + 128);
-    EXPECT_EQ(form->FramBrd2.Left(), 150 + 9);
-    EXPECT_EQ(form->FramMntr1.Top(), 146 + 105);
-    EXPECT_EQ(form->FramBrd2.Top(), 176 + 105);
+    EXPECT_EQ(form->StatusPane.FramMntr1.Left(), 52 + 128);
+    EXPECT_EQ(form->StatusPane.FramBrd2.Left(), 150 + 9);
+    EXPECT_EQ(form->StatusPane.FramMntr1.Top(), 146 + 105);
+    EXPECT_EQ(form->StatusPane.FramBrd2.Top(), 176 + 105);
     // The strip, then the board and the panel beside row 5.
     const auto out = Points(form->WindowRegion());
     ASSERT_EQ(out.size(), 12u);
@@ -93,22 +96,22 @@ TEST_F(Panels, TheBaseOutlineIsTheStripAndTheSlidesMoveThePanels) {
 
     form->SlidePanelsOut(5);
     EXPECT_FALSE(form->StatusPanelOut);
-    EXPECT_EQ(form->FramMntr1.Left(), 50);
-    EXPECT_EQ(form->FramBrd2.Left(), 148);
-    EXPECT_FALSE(form->FramBrd2.Visible());
+    EXPECT_EQ(form->StatusPane.FramMntr1.Left(), 50);
+    EXPECT_EQ(form->StatusPane.FramBrd2.Left(), 148);
+    EXPECT_FALSE(form->StatusPane.FramBrd2.Visible());
     EXPECT_FALSE(form->StatusPanelIsOut());
     form->SlidePanelsIn(0);
-    EXPECT_EQ(form->FramMntr1.Left(), 178);
-    EXPECT_EQ(form->FramBrd2.Left(), 157);
+    EXPECT_EQ(form->StatusPane.FramMntr1.Left(), 178);
+    EXPECT_EQ(form->StatusPane.FramBrd2.Left(), 157);
 }
 
 TEST_F(Panels, AMarkerOpensAndClosesThePanelWithTheJobsStatus) {
     Open({"One"});
-    EXPECT_EQ(form->LblJob.Count(), 1);
-    EXPECT_EQ(form->VScrJob.Max(), 0);
-    EXPECT_TRUE(form->ImgCgr(0).Enabled());
-    EXPECT_FALSE(form->ImgCgr(1).Enabled());
-    EXPECT_TRUE(form->ImgExit.Enabled());  // the exit stays usable: it asks first
+    EXPECT_EQ(form->ListPane.LblJob.Count(), 1);
+    EXPECT_EQ(form->ListPane.VScrJob.Max(), 0);
+    EXPECT_TRUE(form->ListPane.ImgCgr(0).Enabled());
+    EXPECT_FALSE(form->ListPane.ImgCgr(1).Enabled());
+    EXPECT_TRUE(form->TopPane.ImgExit.Enabled());  // the exit stays usable: it asks first
 
     struct Case {
         const char* kind;
@@ -131,9 +134,9 @@ TEST_F(Panels, AMarkerOpensAndClosesThePanelWithTheJobsStatus) {
     for (const Case& c : cases) {
         Report(0, c.kind, c.done, c.progress);
         form->Timer3_Timer();
-        EXPECT_EQ(form->LblJobStatus.Caption(), c.status) << c.progress;
-        EXPECT_EQ(form->LblJobFilesPrnt.Caption(), c.percent) << c.progress;
-        EXPECT_EQ(form->LblJobFiles.Caption(), c.files) << c.progress;
+        EXPECT_EQ(form->StatusPane.LblJobStatus.Caption(), c.status) << c.progress;
+        EXPECT_EQ(form->StatusPane.LblJobFilesPrnt.Caption(), c.percent) << c.progress;
+        EXPECT_EQ(form->StatusPane.LblJobFiles.Caption(), c.files) << c.progress;
         EXPECT_NEAR(LineLength(), c.line, 1e-9) << c.progress;
     }
     form->Timer2_Timer();  // Done equals Progress: the fast refresh stops; the pinned panel stays
@@ -160,18 +163,18 @@ TEST_F(Panels, AMarkerOpensAndClosesThePanelWithTheJobsStatus) {
 // With seven jobs the list scrolls by rows; a marker shows the job its row shows.
 TEST_F(Panels, AScrolledListsMarkerShowsTheJobOfItsRow) {
     Open({"J0", "J1", "J2", "J3", "J4", "J5", "J6"});
-    ASSERT_EQ(form->LblJob.Count(), 7);
-    EXPECT_EQ(form->VScrJob.Max(), 1);
-    EXPECT_TRUE(form->ImgCgr(5).Enabled());
+    ASSERT_EQ(form->ListPane.LblJob.Count(), 7);
+    EXPECT_EQ(form->ListPane.VScrJob.Max(), 1);
+    EXPECT_TRUE(form->ListPane.ImgCgr(5).Enabled());
     for (size_t i = 0; i < editors.size(); ++i) Report(i, "Music", 0, static_cast<int>(10 + i));
-    form->VScrJob.SetValue(1);
-    EXPECT_EQ(form->LblJob(0).Top(), -315);
-    EXPECT_EQ(form->LblJob(1).Top(), 0);
-    EXPECT_EQ(form->ImgCgr(0).Tag, "1");
+    form->ListPane.VScrJob.SetValue(1);
+    EXPECT_EQ(form->ListPane.LblJob(0).Top(), -315);
+    EXPECT_EQ(form->ListPane.LblJob(1).Top(), 0);
+    EXPECT_EQ(form->ListPane.ImgCgr(0).Tag, "1");
     form->ImgCgr_MouseDown(0, 1, 0, 1, 1);
-    EXPECT_EQ(form->LblJobFilesPrnt.Caption(), "11%") << "row 0 shows J1";
+    EXPECT_EQ(form->StatusPane.LblJobFilesPrnt.Caption(), "11%") << "row 0 shows J1";
     form->Timer3_Timer();
-    EXPECT_EQ(form->LblJobFilesPrnt.Caption(), "11%");
+    EXPECT_EQ(form->StatusPane.LblJobFilesPrnt.Caption(), "11%");
     // A click on row 0's picture brings J1's editor to the front.
     editors[1]->log.clear();
     form->ImgJob_Click(0);
@@ -228,12 +231,12 @@ TEST_F(Panels, TheLastJobGoneClosesTheListAndThePanel) {
     editors[0]->Gone();
     form->Timer1_Timer();
     EXPECT_EQ(form->Jobs().JobCount(), 0);
-    EXPECT_FALSE(form->FramJobsContainer.Visible());
-    EXPECT_TRUE(form->ImgExit.Enabled());
+    EXPECT_FALSE(form->ListPane.FramJobsContainer.Visible());
+    EXPECT_TRUE(form->TopPane.ImgExit.Enabled());
     form->Timer1_Timer();
     EXPECT_FALSE(form->StatusPanelIsOut());
-    EXPECT_TRUE(form->ImgMusic.Visible());
-    EXPECT_FALSE(form->ImgMusic.Enabled());
+    EXPECT_TRUE(form->TopPane.ImgMusic.Visible());
+    EXPECT_FALSE(form->TopPane.ImgMusic.Enabled());
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ TEST_F(Manager, LoadLeavesExactlyJobsCountAndItsHandle) {
     EXPECT_EQ(rows, (std::map<std::string, std::string>{{"JobsCount", "0"}, {"HLManager", std::to_string(form.hWnd())}}));
     EXPECT_EQ(form.Jobs().JobCount(), 0);
     EXPECT_EQ(form.Jobs().LastColumn(), 1);
-    EXPECT_TRUE(form.ImgExit.Enabled());
+    EXPECT_TRUE(form.TopPane.ImgExit.Enabled());
     EXPECT_TRUE(form.Timer1.Enabled());
     EXPECT_EQ(vb::FindWindowA(nullptr, "Talmor Tonewright Demo"), form.hWnd());
 }
@@ -222,7 +222,7 @@ TEST_F(Watch, AJobWhoseEditorIsGoneLeavesAtTheNextTick) {
         const std::string key = std::to_string(e.h);
         form.Timer1_Timer();
         EXPECT_EQ(form.Jobs().JobCount(), 1) << "a running job stays";
-        EXPECT_TRUE(form.ImgExit.Enabled());  // the exit stays usable: it asks first
+        EXPECT_TRUE(form.TopPane.ImgExit.Enabled());  // the exit stays usable: it asks first
         switch (how) {
             case How::Close: vb::SaveSetting(kApp, kSection, key, key + "\\0\\0\\Close\\0\\0\\0\\MusicJob0"); break;
             case How::WindowGone: e.Gone(); break;
@@ -236,7 +236,7 @@ TEST_F(Watch, AJobWhoseEditorIsGoneLeavesAtTheNextTick) {
         EXPECT_EQ(Get(key), "(none)");
         EXPECT_EQ(vb::GetPropA(e.h, "Job0"), 0);
         EXPECT_EQ(form.JobsCountCache(), 0);
-        EXPECT_TRUE(form.ImgExit.Enabled());
+        EXPECT_TRUE(form.TopPane.ImgExit.Enabled());
         vb::SetShellHandler({});
     }
 }
@@ -260,7 +260,7 @@ TEST_F(Watch, AtMostOneJobLeavesPerTickAndTheTableCloses) {
     // A tick that finds no job stops the watch and enables the exit.
     form.Timer1_Timer();
     EXPECT_FALSE(form.Timer1.Enabled());
-    EXPECT_TRUE(form.ImgExit.Enabled());
+    EXPECT_TRUE(form.TopPane.ImgExit.Enabled());
 }
 
 // The exit picture clicked with the mouse while jobs are open (the watch has seen them): it asks
@@ -282,7 +282,7 @@ TEST_F(Watch, ExitClosesEveryJobWindowOrStaysOnUndo) {
             EXPECT_EQ(box.Button(2).Caption(), "More");
             box.Button_Click(answer);
         });
-        ASSERT_TRUE(userinput::Click(form.ImgExit));
+        ASSERT_TRUE(userinput::Click(form.TopPane.ImgExit));
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0], "    EXITS SYSTEM NOW SHALL DELETES ALL CURRENT JOB'S FILE FROM Tonewright WINDOWS, WOULD YOU "
                             "LIKE TO CONTINUE?");
