@@ -5,6 +5,9 @@
 // frames were made in; panels stand on the window in pixels, their controls in twips.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Controls.h"
 
@@ -82,6 +85,15 @@ public:
     // The board that joins the panel to the strip.
     vb::Frame FramBrd2;
     vb::Image ImgRct{FramBrd2};
+
+    // Whether the panel stands out of the strip; whether a marker's row opens the panel at its next
+    // press (false while it is open for that row); whether the open panel came by a click; the Tops
+    // of the board and the panel at design.
+    bool StatusPanelOut = false;
+    std::array<bool, 6> RowOpensPanel{true, true, true, true, true, true};
+    bool PanelOpenedByClick = true;
+    std::int32_t BoardBaseTop = 0;
+    std::int32_t StatusPanelBaseTop = 0;
 };
 
 }  // namespace manager

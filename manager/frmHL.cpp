@@ -79,12 +79,12 @@ frmHL::frmHL() : vb::Form(vb::vbPixels) {
 }
 
 void frmHL::Form_Load() {
-    BoardBaseTop = static_cast<std::int32_t>(StatusPane.FramBrd2.Top());
-    StatusPanelBaseTop = static_cast<std::int32_t>(StatusPane.FramMntr1.Top());
+    StatusPane.BoardBaseTop = static_cast<std::int32_t>(StatusPane.FramBrd2.Top());
+    StatusPane.StatusPanelBaseTop = static_cast<std::int32_t>(StatusPane.FramMntr1.Top());
     SelectedJob = -1;
-    RowOpensPanel.fill(true);
-    PanelOpenedByClick = true;
-    StatusPanelOut = false;
+    StatusPane.RowOpensPanel.fill(true);
+    StatusPane.PanelOpenedByClick = true;
+    StatusPane.StatusPanelOut = false;
     Menu.MenuState.clear();
     Menu.SubMenuState.clear();
     ShortKeysActive = 0;
@@ -311,7 +311,7 @@ void frmHL::ImgExit_MouseDown(int /*Button*/, int /*Shift*/, float /*X*/, float 
 }
 
 void frmHL::ImgTras_MouseDown(int /*Button*/, int /*Shift*/, float /*X*/, float /*Y*/) {
-    StatusPanelOut = false;
+    StatusPane.StatusPanelOut = false;
     StatusPane.FramBrd2.ZOrder(1);
     StatusPane.FramBrd2.SetVisible(false);
     for (vb::Frame* menu : {&Menu.FraM1, &Menu.FraM2}) menu->Move(9000, 0);

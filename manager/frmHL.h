@@ -153,14 +153,9 @@ public:
     std::int32_t JobsCountCache() const { return JobsCountCache_; }
     std::int16_t CurrentKind = 0;
     std::int16_t SelectedJob = -1;
-    std::array<bool, 6> RowOpensPanel{true, true, true, true, true, true};
-    bool PanelOpenedByClick = true;
-    bool StatusPanelOut = false;
     // The table keys' switch (0 or -1) and whether the window is kept on top.
     std::int16_t ShortKeysActive = 0;
     bool OnTop = false;
-    std::int32_t BoardBaseTop = 0;
-    std::int32_t StatusPanelBaseTop = 0;
 
     // The panels, in the order their frames are made; panels are placed in pixels, controls inside
     // them in twips.

@@ -211,23 +211,23 @@ void frmHL::ImgCgr_MouseDown(int Index, int, int, float, float) {
         SlidePanelsOut(SelectedJob);
         SelectedJob = -1;
     }
-    auto& opens = RowOpensPanel[static_cast<size_t>(Index)];
-    if (!opens && SelectedJob != Index && !PanelOpenedByClick) opens = true;
+    auto& opens = StatusPane.RowOpensPanel[static_cast<size_t>(Index)];
+    if (!opens && SelectedJob != Index && !StatusPane.PanelOpenedByClick) opens = true;
     if (opens) {
         if (SelectedJob > -1) SlidePanelsOut(SelectedJob);
         SlidePanelsIn(static_cast<std::int16_t>(Index));
-        PanelOpenedByClick = true;
+        StatusPane.PanelOpenedByClick = true;
         SelectedJob = static_cast<std::int16_t>(Index);
     } else {
-        PanelOpenedByClick = false;
+        StatusPane.PanelOpenedByClick = false;
         if (SelectedJob > -1) SlidePanelsOut(SelectedJob);
         SelectedJob = -1;
-        RowOpensPanel.fill(false);
+        StatusPane.RowOpensPanel.fill(false);
     }
-    for (size_t i = 0; i < RowOpensPanel.size(); ++i) {
-        if (static_cast<int>(i) != Index) RowOpensPanel[i] = false;
+    for (size_t i = 0; i < StatusPane.RowOpensPanel.size(); ++i) {
+        if (static_cast<int>(i) != Index) StatusPane.RowOpensPanel[i] = false;
     }
-    if (StatusPanelOut) opens = true;
+    if (StatusPane.StatusPanelOut) opens = true;
     opens = !opens;
     FillStatusPanel(ColumnOfRow(Index));
     Timer2.SetEnabled(true);
@@ -242,7 +242,7 @@ void frmHL::Timer2_Timer() {
     if (!status) return;  // the watch takes the job out
     if (status->Done == status->Progress) {
         Timer2.SetEnabled(false);
-        if (StatusPane.LblJobStatus.Caption() != "Waiting" && !StatusPanelOut) {
+        if (StatusPane.LblJobStatus.Caption() != "Waiting" && !StatusPane.StatusPanelOut) {
             ImgCgr_MouseDown(SelectedJob, 1, 0, 1.0f, 1.0f);
         }
         if (status->Done == 0) return;

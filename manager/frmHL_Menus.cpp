@@ -163,7 +163,7 @@ void frmHL::StartSystemProgram(const char* key, const char* fallback, const std:
 
 void frmHL::OpenManagerMenu(const char* letter, double top, double pictureHeight) {
     Menu.NoteOpenedUnderPointer(false);
-    StatusPanelOut = false;
+    StatusPane.StatusPanelOut = false;
     Menu.FraM1.Move(kMenuLeft, top, Menu.FraM1.Width(), kMenuHeight);
     Menu.ImgFra.Move(0, 0, Menu.ImgFra.Width(), pictureHeight);
     Menu.Open(letter);

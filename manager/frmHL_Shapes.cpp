@@ -44,8 +44,8 @@ void frmHL::ApplyBaseRegion() {
 void frmHL::PlaceBesideRow(std::int16_t row) {
     StatusPane.FramBrd2.SetVisible(true);
     Refresh();
-    StatusPane.FramBrd2.SetTop(BoardBaseTop + kRowPixels * row);
-    StatusPane.FramMntr1.SetTop(StatusPanelBaseTop + kRowPixels * row);
+    StatusPane.FramBrd2.SetTop(StatusPane.BoardBaseTop + kRowPixels * row);
+    StatusPane.FramMntr1.SetTop(StatusPane.StatusPanelBaseTop + kRowPixels * row);
 }
 
 void frmHL::SetRegionBeside(const vb::Control& f) {
@@ -113,7 +113,7 @@ void frmHL::SlideSteps(int steps, int dx, bool withBoard, std::int16_t row) {
 }
 
 void frmHL::SlidePanelsIn(std::int16_t row) {
-    StatusPanelOut = true;
+    StatusPane.StatusPanelOut = true;
     SlideSteps(119, 1, false, row);
     SlideSteps(23, 1, true, row);
     StatusPane.FramBrd2.ZOrder(0);
@@ -121,12 +121,12 @@ void frmHL::SlidePanelsIn(std::int16_t row) {
 }
 
 void frmHL::SlidePanelsOut(std::int16_t row) {
-    StatusPanelOut = false;
+    StatusPane.StatusPanelOut = false;
     SlideSteps(14, 1, true, row);
     StatusPane.FramBrd2.ZOrder(1);
     SlideSteps(23, -1, true, row);
     SlideSteps(119, -1, false, row);
-    RowOpensPanel.fill(true);
+    StatusPane.RowOpensPanel.fill(true);
     ResetManagerMenuColors();
     StatusPane.FramMntr1.SetLeft(kPanelHomeLeft);
     StatusPane.FramBrd2.SetLeft(kBoardHomeLeft);
@@ -142,7 +142,7 @@ bool frmHL::StatusPanelIsOut() const {
 void frmHL::BringPanelBack() {
     const std::int16_t row = SelectedJob < 0 ? std::int16_t{0} : SelectedJob;
     SlidePanelsOut(row);
-    if (SelectedJob >= 0) RowOpensPanel[static_cast<size_t>(SelectedJob)] = true;
+    if (SelectedJob >= 0) StatusPane.RowOpensPanel[static_cast<size_t>(SelectedJob)] = true;
     SelectedJob = -1;
 }
 
@@ -167,7 +167,7 @@ void frmHL::ImgBotm_MouseMove(int, int, float, float) {
 }
 
 void frmHL::ImgMidle_MouseMove(int, int, float, float) {
-    if (!StatusPanelOut && StatusPanelIsOut()) BringPanelBack();
+    if (!StatusPane.StatusPanelOut && StatusPanelIsOut()) BringPanelBack();
 }
 
 void frmHL::Image1_MouseMove(int, int, float, float) {

@@ -374,12 +374,12 @@ TEST_F(Menus, NewJobPictureMovesTheMenusOutAndImitationListClosesThem) {
 }
 
 TEST_F(Menus, OpeningAMenuUnpinsTheStatusPanel) {
-    form->StatusPanelOut = true;
+    form->StatusPane.StatusPanelOut = true;
     form->ImgSet_MouseDown(1, 0, 1, 1);
-    EXPECT_FALSE(form->StatusPanelOut);
-    form->StatusPanelOut = true;
+    EXPECT_FALSE(form->StatusPane.StatusPanelOut);
+    form->StatusPane.StatusPanelOut = true;
     form->ImgOptions_MouseDown(1, 0, 1, 1);
-    EXPECT_FALSE(form->StatusPanelOut);
+    EXPECT_FALSE(form->StatusPane.StatusPanelOut);
 }
 
 // Through the window's own mouse events: the pointer over SET opens the menu, a press on a row

@@ -77,12 +77,12 @@ protected:
 
 TEST_F(Panels, TheBaseOutlineIsTheStripAndTheSlidesMoveThePanels) {
     EXPECT_EQ(Points(form->WindowRegion()), (std::vector<std::pair<int, int>>{{1, 0}, {1, 513}, {176, 513}, {176, 0}}));
-    EXPECT_EQ(form->BoardBaseTop, 176);
-    EXPECT_EQ(form->StatusPanelBaseTop, 146);
+    EXPECT_EQ(form->StatusPane.BoardBaseTop, 176);
+    EXPECT_EQ(form->StatusPane.StatusPanelBaseTop, 146);
     EXPECT_FALSE(form->StatusPanelIsOut());
 
     form->SlidePanelsIn(5);
-    EXPECT_TRUE(form->StatusPanelOut);
+    EXPECT_TRUE(form->StatusPane.StatusPanelOut);
     EXPECT_TRUE(form->StatusPanelIsOut());
     EXPECT_EQ(form->StatusPane.FramMntr1.Left(), 52 + 128);
     EXPECT_EQ(form->StatusPane.FramBrd2.Left(), 150 + 9);
@@ -95,7 +95,7 @@ TEST_F(Panels, TheBaseOutlineIsTheStripAndTheSlidesMoveThePanels) {
     EXPECT_EQ(out[7], std::make_pair(180 + 122, 251));
 
     form->SlidePanelsOut(5);
-    EXPECT_FALSE(form->StatusPanelOut);
+    EXPECT_FALSE(form->StatusPane.StatusPanelOut);
     EXPECT_EQ(form->StatusPane.FramMntr1.Left(), 50);
     EXPECT_EQ(form->StatusPane.FramBrd2.Left(), 148);
     EXPECT_FALSE(form->StatusPane.FramBrd2.Visible());
