@@ -168,8 +168,8 @@ void frmMusic::Form_Activate() {
     } catch (const vb::VbError&) {
     }
     // The function bar's pictures and its hover frame stay above what lies around them.
-    for (int i = 3; i <= 15; ++i) ImgFunctionUp(i).ZOrder(0);
-    ShapeD.ZOrder(0);
+    for (int i = 3; i <= 15; ++i) Bar.ImgFunctionUp(i).ZOrder(0);
+    Bar.ShapeD.ZOrder(0);
 }
 
 void frmMusic::Form_Resize() {

@@ -34,6 +34,7 @@
 
 #include "editor/EditPages.h"
 #include "editor/EditPagesPanel.h"
+#include "editor/FunctionBarPanel.h"
 #include "editor/KeypadEntry.h"
 // ---- Edit pages, function bar and keypad entry: includes (end) ----
 // ---- Menus, shortcut keys, viewer and about box: includes (begin) ----
@@ -189,20 +190,9 @@ public:
     vb::Label LblSegment{*this};
     vb::Label LblLeftPosB{*this};
     vb::Label LblRightPosB{*this};
-    vb::CommandButton cmdOctavM{*this};
-    vb::CommandButton cmdOctavP{*this};
-    vb::CommandButton cmdTonM{*this};
-    vb::CommandButton cmdTonP{*this};
-    vb::CommandButton cmdSegmentM{*this};
-    vb::CommandButton cmdSegmentP{*this};
     vb::CommandButton Command3{*this};
-    // The pressed frames of the function bar lie under its buttons; the hover frame takes no mouse.
-    vb::Label ShapeC{*this};
-    vb::Label ShapeP{*this};
-    vb::Label ShapeAd{*this};
-    vb::ControlArray<vb::Image> ImgFunctionUp{*this};
-    vb::Image Imgstopchang{*this};
-    vb::Shape ShapeD{*this};
+    // The function bar and the six step buttons with their controls.
+    FunctionBarPanel Bar{*this};
     // The five edit pages with their controls.
     EditPagesPanel Pages{*this};
     vb::Timer Timer4{60, false};
@@ -303,7 +293,7 @@ public:
     void ImgReset32Up_MouseUp(int Button, int Shift, float X, float Y);
     void Timer1_Timer();
 
-    // The function bar.
+    // The function bar's handlers (the panel Bar owns the bar), forwarding to the panel.
     void ImgFunctionUp_MouseDown(int Index, int Button, int Shift, float X, float Y);
     void ImgFunctionUp_MouseMove(int Index, int Button, int Shift, float X, float Y);
     void ImgFunctionUp_Click(int Index);
@@ -338,14 +328,11 @@ public:
     // The open keypad entry (KeySign, KeyCount, KeyBuffer).
     KeypadEntry Keypad;
 
-private:
-    // The function bar frame `frame` placed around function button `index` and shown.
-    void FrameFunctionButton(vb::Label& frame, int index);
-    // Frames the input button chosen (SourceButton or KeptResultButton) and notes it as the input.
-    void ChooseInput(FunctionButton button);
     // Function buttons PlayButton and ApplyButton.
     void PlayChange();
     void ApplyChange();
+
+  private:
     // The result path of the play-alone rule (empty when there is no source) and the input a
     // transform would read now.
     std::string ProcessedResultPath() const;
@@ -367,10 +354,8 @@ private:
     void CommitSixteenthEntry();
     // Shows "ERROR" in the whole-tone read-out and closes the entry.
     void RefuseToneEntry();
-    // The input the function bar works on: the segment or the last kept result.
-    FunctionButton chosenInput_ = SourceButton;
 
-public:
+  public:
     // ---- Edit pages, function bar and keypad entry (end) ----
 
     // ---- Menus, shortcut keys, viewer and about box (begin) ----

@@ -1,8 +1,7 @@
-// The editor window's function bar: sixteen picture buttons that choose the input (the source
-// segment or the last kept result), play and apply the change, undo and reset it, step it by a
-// quarter or half tone and open the edit pages; with their hover and pressed frames. Playing the
+// The editor window's function bar commands that run the change: play and apply it. Playing the
 // change again without a change plays the earlier result without a new transform, but only while
-// that result and the input it was made from are still the ones on disk.
+// that result and the input it was made from are still the ones on disk. The bar itself (its
+// buttons, frames and chosen input) is the panel Bar; its handlers here forward to it.
 #include <filesystem>
 
 #include "editor/frmMusic.h"
@@ -25,93 +24,37 @@ std::optional<fs::file_time_type> WriteTime(const std::string& path) {
 
 }  // namespace
 
-// --- Frames --------------------------------------------------------------------------------------
+// --- The bar's handlers, forwarding to the panel ------------------------------------------------
 
-void frmMusic::FrameFunctionButton(vb::Label& frame, int index) {
-    const vb::Image& b = ImgFunctionUp(index);
-    frame.Move(b.Left() - 20, b.Top() - 20, b.Width() + 40, b.Height() + 40);
-    frame.SetVisible(true);
+void frmMusic::ImgFunctionUp_MouseDown(int i, int b, int s, float x, float y) {
+    Bar.ImgFunctionUp_MouseDown(i, b, s, x, y);
 }
-
-void frmMusic::ChooseInput(FunctionButton button) {
-    chosenInput_ = button;
-    FrameFunctionButton(ShapeAd, button);
+void frmMusic::ImgFunctionUp_MouseMove(int i, int b, int s, float x, float y) {
+    Bar.ImgFunctionUp_MouseMove(i, b, s, x, y);
 }
-
-void frmMusic::ImgFunctionUp_MouseDown(int Index, int, int, float, float) {
-    if (Index == SourceButton || Index == KeptResultButton) {
-        ChooseInput(FunctionButton(Index));
-    } else if (Index == PlayButton) {
-        FrameFunctionButton(ShapeP, Index);
-        vb::DoEvents();  // the frame is drawn before the long work of the click
-    } else {
-        FrameFunctionButton(ShapeC, Index);
-    }
-    ShapeD.SetVisible(false);
+void frmMusic::ImgFunctionUp_MouseUp(int i, int b, int s, float x, float y) {
+    Bar.ImgFunctionUp_MouseUp(i, b, s, x, y);
 }
-
-void frmMusic::ImgFunctionUp_MouseMove(int Index, int, int, float, float) {
-    const vb::Image& b = ImgFunctionUp(Index);
-    if (ShapeD.Left() == b.Left() && ShapeD.Top() == b.Top()) return;
-    ShapeD.Move(b.Left(), b.Top(), b.Width(), b.Height());
-    ShapeD.ZOrder(0);
-    if (!ShapeD.Visible()) ShapeD.SetVisible(true);
-}
-
-// --- Commands ------------------------------------------------------------------------------------
-
 void frmMusic::ImgFunctionUp_Click(int Index) {
-    if (Busy()) return;
-    switch (Index) {
-        case SourceButton:
-            if (KeptResultExists) {
-                ImgFunctionUp(KeptResultButton).SetEnabled(true);
-                ToneSteps = 0;
-                FineNum = 0;
-                ShowStepReadout();
-            }
-            break;
-        case KeptResultButton:
-            ImgFunctionUp(SourceButton).SetEnabled(true);
-            ToneSteps = 0;
-            FineNum = 0;
-            ShowStepReadout();
-            break;
-        case PlayButton:
-            PlayChange();
-            break;
-        case UndoButton:
-            UndoHistory();
-            break;
-        case ResetButton:
-            ResetChange();
-            break;
-        case ApplyButton:
-            ApplyChange();
-            break;
-        case QuarterDownButton:
-        case QuarterUpButton:
-        case HalfDownButton:
-        case HalfUpButton:
-            StepQuarterHalf(Index);
-            break;
-        default:
-            SelectEditPage(Index);
-            break;
-    }
-    if (Index >= PlayButton) {
-        // A command run by a key before the pointer ever crossed the bar frames its own button.
-        bool onBar = false;
-        for (int i : ImgFunctionUp.Indexes()) {
-            onBar =
-                onBar || (ShapeD.Left() == ImgFunctionUp(i).Left() && ShapeD.Top() == ImgFunctionUp(i).Top());
-        }
-        if (!onBar && ImgFunctionUp.Exists(Index)) ImgFunctionUp_MouseMove(Index, 0, 0, 1.0f, 1.0f);
-        ShapeD.SetVisible(true);
-        ShapeC.SetVisible(false);
-    } else if (Index >= SourceButton) {
-        ChooseInput(FunctionButton(Index));
-    }
+    Bar.ImgFunctionUp_Click(Index);
+}
+void frmMusic::cmdOctavP_Click() {
+    Bar.cmdOctavP_Click();
+}
+void frmMusic::cmdOctavM_Click() {
+    Bar.cmdOctavM_Click();
+}
+void frmMusic::cmdTonP_Click() {
+    Bar.cmdTonP_Click();
+}
+void frmMusic::cmdTonM_Click() {
+    Bar.cmdTonM_Click();
+}
+void frmMusic::cmdSegmentP_Click() {
+    Bar.cmdSegmentP_Click();
+}
+void frmMusic::cmdSegmentM_Click() {
+    Bar.cmdSegmentM_Click();
 }
 
 // --- The play-alone rule -------------------------------------------------------------------------
@@ -122,7 +65,7 @@ std::string frmMusic::ProcessedResultPath() const {
 }
 
 std::string frmMusic::CurrentInputPath() const {
-    if (chosenInput_ == KeptResultButton) return LastKeptPath;
+    if (Bar.ChosenInput() == KeptResultButton) return LastKeptPath;
     const std::string name = SegmentCopyName();
     return name.empty() ? std::string() : TargetPath + name;
 }
@@ -159,22 +102,22 @@ void frmMusic::TransformForFunctionBar(bool doPlay, bool doKeep) {
 // --- Play and apply the change -------------------------------------------------------------------
 
 void frmMusic::PlayChange() {
-    ShapeD.SetVisible(false);
-    Imgstopchang.ZOrder(0);
-    Imgstopchang.SetVisible(true);
+    Bar.ShapeD.SetVisible(false);
+    Bar.Imgstopchang.ZOrder(0);
+    Bar.Imgstopchang.SetVisible(true);
     for (vb::Image* p : {&ImgPlayDone, &ImgStopDone, &ImgPlaySource, &ImgStopSource}) p->SetEnabled(false);
     if (!GrafPlay().FileName().empty()) GrafPlay().ClosePlayWav();
-    ImgFunctionUp(ApplyButton).SetEnabled(false);
+    Bar.ImgFunctionUp(ApplyButton).SetEnabled(false);
     if (SameAsLastProcessed()) {
-        Imgstopchang.SetEnabled(true);
+        Bar.Imgstopchang.SetEnabled(true);
         vb::DoEvents();
         ProcessSegment(false, true, false, false);  // the result made before is played again
     } else {
         TransformForFunctionBar(true, false);
     }
     // Nothing plays (no result, or the run refused): the stop picture gives way to the play button.
-    if (GrafPlay().FileName().empty() && Imgstopchang.Visible()) Imgstopchang_Click();
-    ImgFunctionUp(ApplyButton).SetEnabled(true);
+    if (GrafPlay().FileName().empty() && Bar.Imgstopchang.Visible()) Imgstopchang_Click();
+    Bar.ImgFunctionUp(ApplyButton).SetEnabled(true);
     // The result is current only when it was made from this change and this input.
     ResultCurrent = SameAsLastProcessed();
     vb::DoEvents();
@@ -182,7 +125,7 @@ void frmMusic::PlayChange() {
 
 void frmMusic::ApplyChange() {
     if (!GrafPlay().FileName().empty()) GrafPlay().ClosePlayWav();
-    ImgFunctionUp(PlayButton).SetEnabled(false);
+    Bar.ImgFunctionUp(PlayButton).SetEnabled(false);
     // Keep only: the result of this change is made (a keep may since have replaced the kept input).
     if (ResultCurrent && LastResultOnDisk()) {
         ProcessSegment(false, false, true, false);  // keep the result already made
@@ -191,7 +134,7 @@ void frmMusic::ApplyChange() {
         TransformForFunctionBar(false, true);
         ResultCurrent = LastProcessed.has_value();
     }
-    ImgFunctionUp(PlayButton).SetEnabled(true);
+    Bar.ImgFunctionUp(PlayButton).SetEnabled(true);
 }
 
 }  // namespace editor

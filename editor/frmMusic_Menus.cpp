@@ -273,7 +273,7 @@ void frmMusic::CloseMenus() {
     Menu.MenuState.clear();
     Menu.HideFrames();
     for (vb::Image* head : {&ImgT, &imgM, &ImgF, &ImgH}) head->SetVisible(true);
-    ShapeC.SetVisible(false);
+    Bar.ShapeC.SetVisible(false);
 }
 
 void frmMusic::ChooseFolder(const std::string& title) {
@@ -283,9 +283,9 @@ void frmMusic::ChooseFolder(const std::string& title) {
 
 void frmMusic::PointerOnBackground() {
     if (!Menu.MenuState.empty()) CloseMenus();
-    if (ShapeD.Visible()) {
-        ShapeD.SetVisible(false);
-        ShapeD.SetTop(1000);
+    if (Bar.ShapeD.Visible()) {
+        Bar.ShapeD.SetVisible(false);
+        Bar.ShapeD.SetTop(1000);
     }
 }
 

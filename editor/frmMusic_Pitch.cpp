@@ -1,7 +1,7 @@
 // The editor window's pitch change: T whole tones plus N/D of a tone, its normalisation (the one
 // place where whole tones are carried out of the fine part), the two read-outs with the gauge, the
-// six step commands, the quarter and half steps, the reset, the five-entry undo history, and the
-// rules that enable the step buttons, the fine-step arrays and the function bar.
+// quarter and half steps, the reset, the five-entry undo history, and the rules that enable the step
+// buttons, the fine-step arrays and the function bar (the panel Bar owns the bar and step buttons).
 #include <cmath>
 #include <cstdlib>
 
@@ -60,7 +60,8 @@ void frmMusic::ShowStepReadout() {
         lblPlusS.SetCaption("");
         if (ToneSteps == 0) {
             ShowToneReadout();
-            if (ImgFunctionUp(UndoButton).Enabled()) SetFunctionBar({PlayButton, ResetButton, ApplyButton});
+            if (Bar.ImgFunctionUp(UndoButton).Enabled())
+                SetFunctionBar({PlayButton, ResetButton, ApplyButton});
         }
     } else if (FineDen != 0) {
         SetFunctionBar({});
@@ -100,43 +101,45 @@ void frmMusic::RefreshStepImages() {
 void frmMusic::EnableStepButtons() {
     ResultCurrent = false;
     if (CommonDialog1.FileName.empty()) {
-        for (vb::CommandButton* b : {&cmdOctavM, &cmdOctavP, &cmdTonM, &cmdTonP, &cmdSegmentM, &cmdSegmentP})
+        for (vb::CommandButton* b :
+             {&Bar.cmdOctavM, &Bar.cmdOctavP, &Bar.cmdTonM, &Bar.cmdTonP, &Bar.cmdSegmentM, &Bar.cmdSegmentP})
             b->SetEnabled(false);
         return;
     }
     const int T = ToneSteps;
     if (T > -kToneLimit && T < kToneLimit) {
-        for (vb::CommandButton* b : {&cmdOctavM, &cmdOctavP, &cmdTonM, &cmdTonP}) b->SetEnabled(true);
+        for (vb::CommandButton* b : {&Bar.cmdOctavM, &Bar.cmdOctavP, &Bar.cmdTonM, &Bar.cmdTonP})
+            b->SetEnabled(true);
     } else if (T == kToneLimit) {
-        cmdOctavM.SetEnabled(true);
-        cmdTonM.SetEnabled(true);
-        cmdOctavP.SetEnabled(false);
-        cmdTonP.SetEnabled(false);
+        Bar.cmdOctavM.SetEnabled(true);
+        Bar.cmdTonM.SetEnabled(true);
+        Bar.cmdOctavP.SetEnabled(false);
+        Bar.cmdTonP.SetEnabled(false);
     } else if (T == -kToneLimit) {
-        cmdOctavP.SetEnabled(true);
-        cmdTonP.SetEnabled(true);
-        cmdOctavM.SetEnabled(false);
-        cmdTonM.SetEnabled(false);
+        Bar.cmdOctavP.SetEnabled(true);
+        Bar.cmdTonP.SetEnabled(true);
+        Bar.cmdOctavM.SetEnabled(false);
+        Bar.cmdTonM.SetEnabled(false);
     }
     int shown = -1;
     for (int i = 0; i <= 4 && shown < 0; ++i) {
         if (Pages.FraOctava(i).Visible()) shown = i;
     }
     if (shown < 0 || ((shown == 0 || shown == 1) && FineDen == 0)) {
-        cmdSegmentP.SetEnabled(false);
-        cmdSegmentM.SetEnabled(false);
+        Bar.cmdSegmentP.SetEnabled(false);
+        Bar.cmdSegmentM.SetEnabled(false);
         return;
     }
-    cmdSegmentP.SetEnabled(true);
-    cmdSegmentM.SetEnabled(true);
-    if (T == kToneLimit && FineNum >= 0) cmdSegmentP.SetEnabled(false);
-    if (T == -kToneLimit && FineNum <= 0) cmdSegmentM.SetEnabled(false);
+    Bar.cmdSegmentP.SetEnabled(true);
+    Bar.cmdSegmentM.SetEnabled(true);
+    if (T == kToneLimit && FineNum >= 0) Bar.cmdSegmentP.SetEnabled(false);
+    if (T == -kToneLimit && FineNum <= 0) Bar.cmdSegmentM.SetEnabled(false);
 }
 
 void frmMusic::SetFunctionBar(const std::vector<int>& list) {
-    for (int i = PlayButton; i < kFunctionButtons; ++i) ImgFunctionUp(i).SetEnabled(true);
+    for (int i = PlayButton; i < kFunctionButtons; ++i) Bar.ImgFunctionUp(i).SetEnabled(true);
     for (int index : list) {
-        if (ImgFunctionUp.Exists(index)) ImgFunctionUp(index).SetEnabled(false);
+        if (Bar.ImgFunctionUp.Exists(index)) Bar.ImgFunctionUp(index).SetEnabled(false);
     }
     if (list.size() == kFunctionButtons) {
         ToneSteps = 0;
@@ -152,12 +155,12 @@ void frmMusic::SetFunctionBar(const std::vector<int>& list) {
 
 void frmMusic::ClearHistory() {
     ChangeHistory.Clear();
-    ImgFunctionUp(UndoButton).SetEnabled(false);
+    Bar.ImgFunctionUp(UndoButton).SetEnabled(false);
 }
 
 void frmMusic::PushHistory() {
     ChangeHistory.Push({double(ToneSteps), double(FineNum), double(FineDen)});
-    ImgFunctionUp(UndoButton).SetEnabled(true);
+    Bar.ImgFunctionUp(UndoButton).SetEnabled(true);
 }
 
 void frmMusic::UndoHistory() {
@@ -170,8 +173,8 @@ void frmMusic::UndoHistory() {
     ShowStepReadout();
     ChangeHistory.ShiftBack({double(ToneSteps), double(FineNum), double(FineDen)});
     if (ChangeHistory.Previous().IsZero()) {
-        ImgFunctionUp(UndoButton).SetVisible(true);
-        ImgFunctionUp(UndoButton).SetEnabled(false);
+        Bar.ImgFunctionUp(UndoButton).SetVisible(true);
+        Bar.ImgFunctionUp(UndoButton).SetEnabled(false);
     }
 }
 
@@ -193,84 +196,6 @@ void frmMusic::ResetChange() {
     ShowStepReadout();
     ShowToneReadout();
     PushHistory();
-}
-
-void frmMusic::cmdOctavP_Click() {
-    if (Busy() || CommonDialog1.FileName.empty()) return;
-    ToneSteps = static_cast<std::int16_t>(std::min(ToneSteps + 3, kToneLimit));
-    if (ToneSteps == kToneLimit && FineNum > 0) FineNum = 0;
-    ShowToneReadout();
-    ShowStepReadout();
-    PushHistory();
-    Command3.SetFocus();
-    SetFunctionBar({});
-}
-
-void frmMusic::cmdOctavM_Click() {
-    if (Busy() || CommonDialog1.FileName.empty()) return;
-    ToneSteps = static_cast<std::int16_t>(std::max(ToneSteps - 3, -kToneLimit));
-    if (ToneSteps == -kToneLimit && FineNum < 0) FineNum = 0;
-    ShowToneReadout();
-    ShowStepReadout();
-    PushHistory();
-    Command3.SetFocus();
-}
-
-void frmMusic::cmdTonP_Click() {
-    if (Busy() || CommonDialog1.FileName.empty()) return;
-    if (ToneSteps + 1 <= kToneLimit) {
-        ++ToneSteps;
-        if (ToneSteps == kToneLimit && FineNum > 0) FineNum = 0;
-        ShowStepReadout();
-        ShowToneReadout();
-        PushHistory();
-    }
-    Command3.SetFocus();
-}
-
-void frmMusic::cmdTonM_Click() {
-    if (Busy() || CommonDialog1.FileName.empty()) return;
-    if (ToneSteps - 1 >= -kToneLimit) {
-        --ToneSteps;
-        if (ToneSteps == -kToneLimit && FineNum < 0) FineNum = 0;
-        ShowStepReadout();
-        ShowToneReadout();
-        PushHistory();
-    }
-    Command3.SetFocus();
-}
-
-void frmMusic::cmdSegmentP_Click() {
-    if (Busy() || CommonDialog1.FileName.empty() || FineDen == 1) return;
-    if (ToneSteps == kToneLimit && FineNum >= 0) return;
-    if (FineNum + 1 < FineDen || ToneSteps <= kToneLimit - 1) {
-        ++FineNum;
-        ShowStepReadout();
-        PushHistory();
-    }
-    Command3.SetFocus();
-}
-
-void frmMusic::cmdSegmentM_Click() {
-    if (Busy() || FineDen == 1) return;
-    if (ToneSteps == -kToneLimit && FineNum < 1) return;
-    if (std::abs(FineNum) == FineDen && ToneSteps == -(kToneLimit - 1)) {
-        ToneSteps = -kToneLimit;
-        FineNum = 0;
-        ShowToneReadout();
-        ShowStepReadout();
-        PushHistory();
-        return;
-    }
-    --FineNum;
-    ShowStepReadout();
-    PushHistory();
-    Command3.SetFocus();
-}
-
-void frmMusic::ImgFunctionUp_MouseUp(int, int, int, float, float) {
-    ShapeC.SetVisible(false);
-    ShapeP.SetVisible(false);
 }
 
 }  // namespace editor

@@ -69,12 +69,12 @@ void frmMusic::LockCommands(bool lock) {
     if (lock) {
         lockedControls_.clear();
         std::vector<vb::Control*> controls = {
-            &ImageOpen, &ImgExport, &ImgPlaySource, &ImgStopSource, &ImgPlayDone, &ImgStopDone, &Imgstopchang,
-            &cmdOctavM, &cmdOctavP, &cmdTonM,       &cmdTonP,       &cmdSegmentM, &cmdSegmentP,
-            &ImgF,      &ImgT,      &ImgH,          &imgM};
+            &ImageOpen,        &ImgExport,     &ImgPlaySource, &ImgStopSource, &ImgPlayDone, &ImgStopDone,
+            &Bar.Imgstopchang, &Bar.cmdOctavM, &Bar.cmdOctavP, &Bar.cmdTonM,   &Bar.cmdTonP, &Bar.cmdSegmentM,
+            &Bar.cmdSegmentP,  &ImgF,          &ImgT,          &ImgH,          &imgM};
         // The menus refuse too: an open one closes, and the heads take no pointer meanwhile.
         lblMBack_Click();
-        for (int i : ImgFunctionUp.Indexes()) controls.push_back(&ImgFunctionUp(i));
+        for (int i : Bar.ImgFunctionUp.Indexes()) controls.push_back(&Bar.ImgFunctionUp(i));
         for (vb::Control* c : controls) {
             lockedControls_.emplace_back(c, c->Enabled());
             c->SetEnabled(false);
@@ -108,7 +108,7 @@ bool frmMusic::ProcessSegment(bool doTransform, bool doPlay, bool doKeep, bool d
     }
     if (doTransform && !TransformSegment(name, doKeep)) return false;
     if (doPlay) {
-        Imgstopchang.SetEnabled(true);
+        Bar.Imgstopchang.SetEnabled(true);
         if (!PlayFile(DonePath + name)) Imgstopchang_Click();
     }
     if (doKeep) KeepResult(name);
@@ -142,7 +142,7 @@ bool frmMusic::TransformSegment(const std::string& name, bool doKeep) {
     } lock(*this);
     WriteRunStatus(0);
     std::string input;
-    if (chosenInput_ == KeptResultButton) {
+    if (Bar.ChosenInput() == KeptResultButton) {
         input = LastKeptPath;
     } else {
         input = TargetPath + name;
@@ -185,7 +185,7 @@ void frmMusic::KeepResult(const std::string& name) {
         return;
     }
     if (KeepNumber == 0) KeepNumber = 1;
-    ImgFunctionUp(KeptResultButton).SetEnabled(true);
+    Bar.ImgFunctionUp(KeptResultButton).SetEnabled(true);
     // The kept name follows the segment whose result is kept (a keep without a transform after a
     // new import included).
     if (KeptBaseName != name) {
@@ -264,12 +264,12 @@ void frmMusic::ImgPlaySource_Click() {
     vb::DoEvents();
     ImgPlayDone.SetEnabled(false);
     ImgStopDone.SetEnabled(false);
-    const bool playChanges = ImgFunctionUp(PlayButton).Enabled();
-    ImgFunctionUp(PlayButton).SetEnabled(false);
-    Imgstopchang.SetEnabled(false);
+    const bool playChanges = Bar.ImgFunctionUp(PlayButton).Enabled();
+    Bar.ImgFunctionUp(PlayButton).SetEnabled(false);
+    Bar.Imgstopchang.SetEnabled(false);
     const bool playing = PlayFile(JobFolderPath() + "/segments/" + name);
-    ImgFunctionUp(PlayButton).SetEnabled(playChanges);
-    Imgstopchang.SetEnabled(playChanges);
+    Bar.ImgFunctionUp(PlayButton).SetEnabled(playChanges);
+    Bar.Imgstopchang.SetEnabled(playChanges);
     if (!playing) ImgStopSource_Click();
 }
 
@@ -279,12 +279,12 @@ void frmMusic::ImgPlayDone_Click() {
     ImgStopDone.SetVisible(true);
     ImgPlaySource.SetEnabled(false);
     ImgStopSource.SetEnabled(false);
-    const bool playChanges = ImgFunctionUp(PlayButton).Enabled();
-    ImgFunctionUp(PlayButton).SetEnabled(false);
-    Imgstopchang.SetEnabled(false);
+    const bool playChanges = Bar.ImgFunctionUp(PlayButton).Enabled();
+    Bar.ImgFunctionUp(PlayButton).SetEnabled(false);
+    Bar.Imgstopchang.SetEnabled(false);
     const bool playing = PlayFile(DonePath + LblDoneFileName.Caption() + ".wav");
-    ImgFunctionUp(PlayButton).SetEnabled(playChanges);
-    Imgstopchang.SetEnabled(playChanges);
+    Bar.ImgFunctionUp(PlayButton).SetEnabled(playChanges);
+    Bar.Imgstopchang.SetEnabled(playChanges);
     vb::DoEvents();
     if (!playing) ImgStopDone_MouseDown(1, 1, 1.0f, 1.0f);
 }
@@ -307,9 +307,9 @@ void frmMusic::ImgStopDone_MouseDown(int, int, float, float) {
 
 void frmMusic::Imgstopchang_Click() {
     if (grafPlay_ && !grafPlay_->FileName().empty()) grafPlay_->ClosePlayWav();
-    ShapeP.SetVisible(false);
-    SetEnabledAfterRun(Imgstopchang, false);
-    Imgstopchang.SetVisible(false);
+    Bar.ShapeP.SetVisible(false);
+    SetEnabledAfterRun(Bar.Imgstopchang, false);
+    Bar.Imgstopchang.SetVisible(false);
     ResetPlayButtons();
 }
 

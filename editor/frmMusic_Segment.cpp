@@ -30,10 +30,6 @@ constexpr vb::OLE_COLOR kDarkEdge = 0x404040;
 constexpr vb::OLE_COLOR kLightEdge = 0xE0E0E0;
 constexpr vb::OLE_COLOR kReadoutBack = 0x404040;
 constexpr vb::OLE_COLOR kReadoutText = 0x00FF00;
-// The pressed frames' place below the window's visible area; the input frame there marks neither
-// the source nor the kept result.
-constexpr double kPressedFrameLeft = 4480;
-constexpr double kInputFrameParkedTop = 6195;
 constexpr const char* kWavFilter = "wav files (*.wav)|*.wav";
 constexpr const char* kMessage10 =
     "    Operation has failed due to a file general data error, wrong format or corrupt file.";
@@ -74,7 +70,6 @@ const dialogs::TextLook kFileLook{vb::vbWhite, {}, "DejaVu Sans Mono", 7};
 const dialogs::TextLook kReadoutLook{kReadoutText, kReadoutBack, "DejaVu Sans Mono", 14, true};
 const dialogs::TextLook kGaugeLook{vb::vbBlack, kReadoutBack};
 const dialogs::TextLook kGaugeFillLook{vb::vbBlack, 0x00FFFF};
-const dialogs::TextLook kPressedFrameLook{vb::vbGreen, {}, nullptr, 8, false, 0, 1};
 const dialogs::TextLook kStatusLook{kReadoutText, {}, "DejaVu Sans", 7};
 
 }  // namespace
@@ -84,7 +79,6 @@ void frmMusic::DesignSegmentAndPitch() {
     DesignFileRows();
     DesignReadouts();
     DesignImportAndPlay();
-    DesignFunctionBar();
     DesignStatusLine();
     SetOLEDropMode(1);
 }
@@ -143,9 +137,8 @@ void frmMusic::DesignFileRows() {
 }
 
 // The two read-outs with the whole-tone gauge over them (dark halves left and right of the centre,
-// yellow fills hidden), the six step buttons and the focus button.
+// yellow fills hidden), and the focus button.
 void frmMusic::DesignReadouts() {
-    const dialogs::Painted face = dialogs::Button();
     const dialogs::LayoutRow readouts[] = {
         {.control = lblPlusT, .place = {{5535, 2475, 300, 420}}, .text = &kReadoutLook},
         {.control = lblTone, .place = {{5835, 2475, 1170, 420}}, .text = &kReadoutLook},
@@ -159,18 +152,6 @@ void frmMusic::DesignReadouts() {
         {.control = LblRightPosB, .place = {{6390, 1830, 600, 150}}, .text = &kGaugeLook},
         {.control = LblLeftPos, .place = {{5545, 1860, 600, 90}}, .text = &kGaugeFillLook, .visible = false},
         {.control = LblRightPos, .place = {{6400, 1860, 600, 90}}, .text = &kGaugeFillLook, .visible = false},
-        {.control = cmdOctavM, .place = {{5535, 2115, 285, 255}}, .picture = face, .caption = "-",
-         .tip = "Three tones down", .enabled = false},
-        {.control = cmdOctavP, .place = {{6720, 2115, 285, 255}}, .picture = face, .caption = "+",
-         .tip = "Three tones up", .enabled = false},
-        {.control = cmdTonM, .place = {{5535, 3015, 285, 255}}, .picture = face, .caption = "-",
-         .tip = "One tone down", .enabled = false},
-        {.control = cmdTonP, .place = {{6720, 3000, 285, 255}}, .picture = face, .caption = "+",
-         .tip = "One tone up", .enabled = false},
-        {.control = cmdSegmentM, .place = {{5535, 3975, 285, 255}}, .picture = face, .caption = "-",
-         .tip = "One fine step down", .enabled = false},
-        {.control = cmdSegmentP, .place = {{6720, 3975, 285, 255}}, .picture = face, .caption = "+",
-         .tip = "One fine step up", .enabled = false},
         {.control = Command3, .place = {{9570, 60, 15, 15}}},
     };
     dialogs::ApplyLayout(rows);
@@ -215,53 +196,6 @@ void frmMusic::DesignImportAndPlay() {
     FillBarPicH1.SetVisible(false);
 }
 
-// The function bar over its pressed frames (parked below the window), the stop picture on its play
-// button, and the hover frame.
-void frmMusic::DesignFunctionBar() {
-    const dialogs::Painted face = dialogs::Button();
-    // The buttons are made in index order.
-    auto bar = [&](FunctionButton button, dialogs::Place place, const char* caption) {
-        return dialogs::LayoutRow{.control = ImgFunctionUp.Add(button), .place = place, .picture = face,
-                                  .caption = caption, .hand = true, .enabled = false};
-    };
-    const dialogs::LayoutRow rows[] = {
-        {.control = ShapeC, .place = {{kPressedFrameLeft, 7980, 895, 385}}, .text = &kPressedFrameLook},
-        {.control = ShapeP, .place = {{kPressedFrameLeft, 7455, 895, 385}}, .text = &kPressedFrameLook},
-        {.control = ShapeAd,
-         .place = {{kPressedFrameLeft, kInputFrameParkedTop, 895, 385}},
-         .text = &kPressedFrameLook},
-        bar(SourceButton, {4500, 1740, 855, 345}, "SOURCE"),
-        bar(KeptResultButton, {4500, 2160, 855, 345}, "KEPT"),
-        bar(PlayButton, {4500, 2595, 855, 555}, "PLAY"),
-        bar(UndoButton, {4500, 3180, 855, 345}, "UNDO"),
-        bar(ResetButton, {4500, 3570, 855, 345}, "RESET"),
-        bar(ApplyButton, {4500, 3960, 855, 345}, "APPLY"),
-        bar(QuarterDownButton, {4500, 4710, 615, 285}, "-1/4"),
-        bar(QuarterUpButton, {4500, 4350, 615, 285}, "+1/4"),
-        bar(HalfDownButton, {4500, 5430, 615, 285}, "-1/2"),
-        bar(HalfUpButton, {4500, 5070, 615, 285}, "+1/2"),
-        bar(OctavePageButton, {5865, 2100, 825, 270}, "OCTAVE"),
-        bar(TonePageButton, {5865, 3030, 825, 270}, "TONE"),
-        bar(EighthPageButton, {5805, 4350, 960, 285}, "1/8"),
-        bar(SixteenthPageButton, {5760, 4710, 1065, 285}, "1/16"),
-        bar(Pad32PageButton, {5715, 5070, 1155, 285}, "1/32"),
-        bar(Pad64PageButton, {5640, 5430, 1305, 285}, "1/64"),
-    };
-    dialogs::ApplyLayout(rows);
-    const vb::Image& play = ImgFunctionUp(PlayButton);
-    const dialogs::LayoutRow stop[] = {
-        {.control = Imgstopchang,
-         .place = {{play.Left(), play.Top(), play.Width(), play.Height()}},
-         .picture = face,
-         .caption = "STOP",
-         .enabled = false,
-         .visible = false},
-    };
-    dialogs::ApplyLayout(stop);
-    ShapeD.SetBorderColor(vb::vbGreen);
-    ShapeD.SetVisible(false);
-}
-
 // The status line that an import shows.
 void frmMusic::DesignStatusLine() {
     const dialogs::LayoutRow rows[] = {
@@ -284,15 +218,6 @@ void frmMusic::WireSegmentAndPitch() {
     LblOriginalFileName.OLEDragDrop = [this](const std::vector<std::string>& f) {
         LblOriginalFileName_OLEDragDrop(f);
     };
-    cmdOctavP.Click = [this] { cmdOctavP_Click(); };
-    cmdOctavM.Click = [this] { cmdOctavM_Click(); };
-    cmdTonP.Click = [this] { cmdTonP_Click(); };
-    cmdTonM.Click = [this] { cmdTonM_Click(); };
-    cmdSegmentP.Click = [this] { cmdSegmentP_Click(); };
-    cmdSegmentM.Click = [this] { cmdSegmentM_Click(); };
-    ImgFunctionUp.MouseUp = [this](int i, int b, int s, float x, float y) {
-        ImgFunctionUp_MouseUp(i, b, s, x, y);
-    };
     ImgExport.Click = [this] { ImgExport_Click(); };
     ImgExport.MouseDown = [this](int b, int s, float x, float y) { ImgExport_MouseDown(b, s, x, y); };
     ImgExport.MouseUp = [this](int b, int s, float x, float y) { ImgExport_MouseUp(b, s, x, y); };
@@ -300,15 +225,7 @@ void frmMusic::WireSegmentAndPitch() {
     ImgStopSource.Click = [this] { ImgStopSource_Click(); };
     ImgPlayDone.Click = [this] { ImgPlayDone_Click(); };
     ImgStopDone.MouseDown = [this](int b, int s, float x, float y) { ImgStopDone_MouseDown(b, s, x, y); };
-    Imgstopchang.Click = [this] { Imgstopchang_Click(); };
     Timer4.OnTimer = [this] { Timer4_Timer(); };
-    ImgFunctionUp.MouseDown = [this](int i, int b, int s, float x, float y) {
-        ImgFunctionUp_MouseDown(i, b, s, x, y);
-    };
-    ImgFunctionUp.MouseMove = [this](int i, int b, int s, float x, float y) {
-        ImgFunctionUp_MouseMove(i, b, s, x, y);
-    };
-    ImgFunctionUp.Click = [this](int i) { ImgFunctionUp_Click(i); };
     Command3.Click = [this] { RunToneKey(vk::Enter); };
 }
 
@@ -473,9 +390,7 @@ void frmMusic::ImportSourceFile() try {
 
 void frmMusic::ResetPitchEditor() {
     for (int i = 0; i < kEditPages; ++i) Pages.FraOctava(i).SetVisible(false);
-    // A new segment is the input: neither the source nor the kept result is chosen, as at start.
-    ShapeAd.Move(kPressedFrameLeft, kInputFrameParkedTop);
-    chosenInput_ = SourceButton;
+    Bar.ResetInput();
     if (Label2.Exists(4)) Label2(4).SetVisible(true);
     Pages.Timer1.SetEnabled(false);
     if (KeptResultExists) {
@@ -499,7 +414,7 @@ void frmMusic::ForgetKeptResult() {
     for (vb::Label* l : {&LblDoneFileName, &LblDoneFile}) l->SetCaption("");
     ImgPlayDone.SetEnabled(false);
     ImgExport.SetEnabled(false);
-    ImgFunctionUp(KeptResultButton).SetEnabled(false);
+    Bar.ImgFunctionUp(KeptResultButton).SetEnabled(false);
 }
 
 void frmMusic::ClearAndReplaceFile(const std::string& NewFile) {

@@ -30,12 +30,13 @@ protected:
     // What the user sees of the pitch editor, the function bar and the result row.
     std::string State() const {
         std::string s = "bar";
-        for (int i = 0; i <= 15; ++i) s += form->ImgFunctionUp(i).Enabled() ? " on" : " off";
+        for (int i = 0; i <= 15; ++i) s += form->Bar.ImgFunctionUp(i).Enabled() ? " on" : " off";
         s += " | play result " + std::to_string(form->ImgPlayDone.Enabled());
         s += " export " + std::to_string(form->ImgExport.Enabled());
         s += " play source " + std::to_string(form->ImgPlaySource.Enabled());
         s += " | result row \"" + form->LblDoneFileName.Caption() + "\" \"" + form->LblDoneFile.Caption() + "\"";
-        s += " | input frame " + std::to_string(form->ShapeAd.Left()) + "," + std::to_string(form->ShapeAd.Top());
+        s += " | input frame " + std::to_string(form->Bar.ShapeAd.Left()) + "," +
+             std::to_string(form->Bar.ShapeAd.Top());
         s += " | change " + std::to_string(form->ToneSteps) + " " + std::to_string(form->FineNum) + "/" +
              std::to_string(form->FineDen);
         return s;
@@ -43,8 +44,8 @@ protected:
 
     // One whole tone up, then APPLY: the change is made and kept.
     void ToneUpAndApply() {
-        ASSERT_TRUE(Click(form->cmdTonP));
-        ASSERT_TRUE(Click(form->ImgFunctionUp(5)));
+        ASSERT_TRUE(Click(form->Bar.cmdTonP));
+        ASSERT_TRUE(Click(form->Bar.ImgFunctionUp(5)));
     }
 
     // The IMPORT picture: (the folder asked first when none is set), then the file.
@@ -72,7 +73,7 @@ TEST_F(SegmentState, AfterAReplaceAndANewImportTheWindowIsAsAfterAFreshImport) {
     RecordingMsgBox platformBoxes;
     ToneUpAndApply();
     ASSERT_FALSE(form->LblDoneFileName.Caption().empty());
-    ASSERT_TRUE(Click(form->ImgFunctionUp(1)));  // KEPT: the kept result is the input
+    ASSERT_TRUE(Click(form->Bar.ImgFunctionUp(1)));  // KEPT: the kept result is the input
 
     editor::FrmRemoveOverFilter& fix = OpenAmplitudeFixByMenu();
     boxAnswers.push_back(1);  // replace: "Ok"

@@ -79,7 +79,7 @@ class ProcessFailure : public EditorWindow {
         EXPECT_FALSE(form->Processing());
         EXPECT_FALSE(form->FillBarPicH1.Visible());
         EXPECT_TRUE(form->ImageOpen.Enabled());
-        EXPECT_TRUE(form->cmdTonP.Enabled());
+        EXPECT_TRUE(form->Bar.cmdTonP.Enabled());
     }
     void Click(int index) {
         form->ImgFunctionUp_MouseDown(index, 1, 0, 1.0f, 1.0f);
@@ -141,9 +141,9 @@ TEST_F(ProcessFailure, TheFunctionBarRecordsNoResultOfAFailedRun) {
     RestoreLimit();
     EXPECT_FALSE(form->LastProcessed.has_value());
     EXPECT_FALSE(form->ResultCurrent);
-    EXPECT_FALSE(form->Imgstopchang.Visible());
+    EXPECT_FALSE(form->Bar.Imgstopchang.Visible());
     ExpectNothingTaken();
-    EXPECT_TRUE(form->ImgFunctionUp(2).Enabled());
+    EXPECT_TRUE(form->Bar.ImgFunctionUp(2).Enabled());
     Click(5);  // apply: transforms again and keeps this time
     EXPECT_TRUE(form->LastProcessed.has_value());
     EXPECT_TRUE(fs::exists(Kept()));

@@ -44,10 +44,10 @@ TEST_F(SegmentImport, GoodFilesFillTheLabelsAndResetThePitchEditor) {
         EXPECT_TRUE(form->ImgPlaySource.Enabled());
         EXPECT_TRUE(form->Label2(4).Visible());
         // No change yet: play, undo, reset and apply wait; source-or-kept choice off without a keep.
-        for (int i : {1, 2, 3, 4, 5}) EXPECT_FALSE(form->ImgFunctionUp(i).Enabled()) << i;
-        for (int i = 6; i <= 15; ++i) EXPECT_TRUE(form->ImgFunctionUp(i).Enabled()) << i;
-        EXPECT_TRUE(form->cmdTonP.Enabled());
-        EXPECT_FALSE(form->cmdSegmentP.Enabled());  // no page shown
+        for (int i : {1, 2, 3, 4, 5}) EXPECT_FALSE(form->Bar.ImgFunctionUp(i).Enabled()) << i;
+        for (int i = 6; i <= 15; ++i) EXPECT_TRUE(form->Bar.ImgFunctionUp(i).Enabled()) << i;
+        EXPECT_TRUE(form->Bar.cmdTonP.Enabled());
+        EXPECT_FALSE(form->Bar.cmdSegmentP.Enabled());  // no page shown
     }
     EXPECT_EQ(FilesIn(job / "segments"),
               (std::vector<std::string>{"mono8.wav", "short16.wav", "stereo16.wav"}));
@@ -241,7 +241,7 @@ TEST_F(SegmentImport, ClearAndReplaceFileDropsTheSegmentAndItsKeptResult) {
     EXPECT_EQ(form->LblDoneFile.Caption(), "");
     EXPECT_FALSE(form->ImgPlayDone.Enabled());
     EXPECT_FALSE(form->ImgExport.Enabled());
-    EXPECT_FALSE(form->ImgFunctionUp(1).Enabled());
+    EXPECT_FALSE(form->Bar.ImgFunctionUp(1).Enabled());
     EXPECT_EQ(form->FineDen, 1);
 }
 

@@ -65,16 +65,16 @@ TEST_F(Menus, HoverSwitchesMenusOnceOneIsOpenAndTheBackgroundClosesThem) {
 
 TEST_F(Menus, PointerOffTheFunctionBarHidesTheHoverFrame) {
     form->ImgFunctionUp_MouseMove(3, 0, 0, 1, 1);
-    ASSERT_TRUE(form->ShapeD.Visible());
+    ASSERT_TRUE(form->Bar.ShapeD.Visible());
     form->ImgMonitor_MouseMove(0, 0, 0, 1, 1);
-    EXPECT_FALSE(form->ShapeD.Visible());
-    EXPECT_EQ(form->ShapeD.Top(), 1000);
+    EXPECT_FALSE(form->Bar.ShapeD.Visible());
+    EXPECT_EQ(form->Bar.ShapeD.Top(), 1000);
     form->ImgFunctionUp_MouseMove(4, 0, 0, 1, 1);
     form->Form_MouseMove(0, 0, 1, 1);
-    EXPECT_FALSE(form->ShapeD.Visible());
+    EXPECT_FALSE(form->Bar.ShapeD.Visible());
     form->ImgFunctionUp_MouseMove(4, 0, 0, 1, 1);
     form->LblJobName_MouseMove(0, 0, 1, 1);
-    EXPECT_FALSE(form->ShapeD.Visible());
+    EXPECT_FALSE(form->Bar.ShapeD.Visible());
 }
 
 TEST_F(Menus, ShortcutSwitchTogglesAndTheSubmenuSaysWhichWay) {
@@ -199,7 +199,7 @@ TEST_F(MenusWithSong, DeleteCurrentJobAsksThenClears) {
     EXPECT_EQ(form->CommonDialog1.FileName, "");
     EXPECT_EQ(form->SegmentPath, "");
     EXPECT_FALSE(form->ImgPlaySource.Enabled());
-    for (int i = 0; i < 16; ++i) EXPECT_FALSE(form->ImgFunctionUp(i).Enabled()) << i;
+    for (int i = 0; i < 16; ++i) EXPECT_FALSE(form->Bar.ImgFunctionUp(i).Enabled()) << i;
     EXPECT_EQ(form->Message, 0);
 }
 

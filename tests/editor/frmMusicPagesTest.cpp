@@ -61,7 +61,7 @@ TEST_F(Pages, ChoosingAPageSetsItsUnitAndRecordsNothing) {
         EXPECT_FALSE(form->Pages.ImgExecuteUp(0).Enabled());
         EXPECT_FALSE(form->Pages.ImgExecuteUp(1).Enabled());
         EXPECT_FALSE(form->Pages.Timer1.Enabled());
-        EXPECT_TRUE(form->ShapeD.Visible());
+        EXPECT_TRUE(form->Bar.ShapeD.Visible());
     }
     form->SelectEditPage(14);
     EXPECT_EQ(form->Pages.lblFraCaption(0).Caption(), "ADD or REDUCE 1/32 Tone");
@@ -85,20 +85,20 @@ TEST_F(Pages, ToneAndOctaveButtons) {
     form->ImgTonRedUp_MouseDown(0, 1, 1, 1.0f, 1.0f);
     ExpectChange(0, 0, 0);
     EXPECT_EQ(form->LblSegment.Caption(), "");
-    EXPECT_FALSE(form->ImgFunctionUp(2).Enabled());  // no change: nothing to play
+    EXPECT_FALSE(form->Bar.ImgFunctionUp(2).Enabled());  // no change: nothing to play
 
     form->SelectEditPage(10);
     Set(1, 3, 8);
     form->ImgOctavUp_MouseDown(0, 1, 1, 1.0f, 1.0f);
     ExpectChange(6, 0, 8);
-    EXPECT_FALSE(form->cmdTonP.Enabled());
+    EXPECT_FALSE(form->Bar.cmdTonP.Enabled());
     Set(1, 3, 8);
     form->ImgOctavUp_MouseDown(1, 1, 1, 1.0f, 1.0f);
     ExpectChange(3, 3, 8);
     EXPECT_EQ(form->LblSegment.Caption(), " 3/8 ");
     form->ImgOctavUp_MouseDown(3, 1, 1, 1.0f, 1.0f);
     ExpectChange(-3, 3, 8);  // T -3 with 3/8 up
-    EXPECT_TRUE(form->ImgFunctionUp(2).Enabled());
+    EXPECT_TRUE(form->Bar.ImgFunctionUp(2).Enabled());
 }
 
 TEST_F(Pages, EighthsAndSixteenthsRecordBeforeTheCarry) {
@@ -251,22 +251,22 @@ TEST_F(Pages, HoverAndPressedFrames) {
 
     // The function bar: hover ShapeD, pressed frames 20 twips around the button.
     form->ImgFunctionUp_MouseMove(4, 0, 0, 1.0f, 1.0f);
-    EXPECT_TRUE(form->ShapeD.Visible());
-    EXPECT_EQ(form->ShapeD.Top(), form->ImgFunctionUp(4).Top());
+    EXPECT_TRUE(form->Bar.ShapeD.Visible());
+    EXPECT_EQ(form->Bar.ShapeD.Top(), form->Bar.ImgFunctionUp(4).Top());
     struct Case {
         int index;
         vb::Label* frame;
     };
-    const Case cases[] = {{0, &form->ShapeAd}, {2, &form->ShapeP}, {7, &form->ShapeC}};
+    const Case cases[] = {{0, &form->Bar.ShapeAd}, {2, &form->Bar.ShapeP}, {7, &form->Bar.ShapeC}};
     for (const Case& c : cases) {
         form->ImgFunctionUp_MouseDown(c.index, 1, 0, 1.0f, 1.0f);
-        const vb::Image& f = form->ImgFunctionUp(c.index);
+        const vb::Image& f = form->Bar.ImgFunctionUp(c.index);
         EXPECT_TRUE(c.frame->Visible());
         EXPECT_EQ(c.frame->Left(), f.Left() - 20);
         EXPECT_EQ(c.frame->Top(), f.Top() - 20);
         EXPECT_EQ(c.frame->Width(), f.Width() + 40);
         EXPECT_EQ(c.frame->Height(), f.Height() + 40);
-        EXPECT_FALSE(form->ShapeD.Visible());
+        EXPECT_FALSE(form->Bar.ShapeD.Visible());
     }
 }
 
@@ -276,7 +276,7 @@ TEST_F(Pages, HoverAndPressedFrames) {
 TEST_F(Pages, PressesThroughTheWindow) {
     form->Show();
     QCoreApplication::processEvents();
-    QWindow* window = form->ImgFunctionUp(12).Widget()->window()->windowHandle();
+    QWindow* window = form->Bar.ImgFunctionUp(12).Widget()->window()->windowHandle();
     ASSERT_NE(window, nullptr);
     auto press = [&](const vb::Control& c) {
         const QPoint at = c.Widget()->mapTo(c.Widget()->window(), QPoint(5, 5));
@@ -284,7 +284,7 @@ TEST_F(Pages, PressesThroughTheWindow) {
         QTest::mouseRelease(window, Qt::LeftButton, {}, at);
         QCoreApplication::processEvents();
     };
-    press(form->ImgFunctionUp(14));
+    press(form->Bar.ImgFunctionUp(14));
     ASSERT_EQ(form->Pages.ShownPage(), 4);
     press(form->Pages.ImgTon32Up(2));
     EXPECT_FALSE(form->Pages.ShapeC32.Visible());  // released
@@ -299,7 +299,7 @@ TEST_F(Pages, PressesThroughTheWindow) {
     press(form->Pages.ImgReset32Up);
     EXPECT_EQ(form->FineNum, 0);
     EXPECT_FALSE(form->Pages.ImgExecuteUp(0).Enabled());
-    press(form->ImgFunctionUp(11));
+    press(form->Bar.ImgFunctionUp(11));
     press(form->Pages.ImgTonRedUp(5));
     ExpectChange(-2, -1, 2);
 }
@@ -309,9 +309,9 @@ TEST_F(Pages, InputChoiceWithoutAKeptResultOnlyMovesTheFrame) {
     form->ShowToneReadout();
     form->ImgFunctionUp_Click(0);
     ExpectChange(2, 0, 1);
-    EXPECT_FALSE(form->ImgFunctionUp(1).Enabled());
-    EXPECT_EQ(form->ShapeAd.Top(), form->ImgFunctionUp(0).Top() - 20);
-    EXPECT_TRUE(form->ShapeAd.Visible());
+    EXPECT_FALSE(form->Bar.ImgFunctionUp(1).Enabled());
+    EXPECT_EQ(form->Bar.ShapeAd.Top(), form->Bar.ImgFunctionUp(0).Top() - 20);
+    EXPECT_TRUE(form->Bar.ShapeAd.Visible());
 }
 
 // --- Play and apply --------------------------------------------------------------------------------
@@ -354,8 +354,8 @@ TEST_F(PlayApply, PlayTwiceWithoutAChangePlaysTheEarlierResult) {
     EXPECT_EQ(form->LastProcessed->D, 1);
     EXPECT_EQ(form->LastProcessed->Path, Result().string());
     EXPECT_EQ(form->GrafPlay().FileName(), Result().string());
-    EXPECT_TRUE(form->Imgstopchang.Visible());
-    EXPECT_TRUE(form->ImgFunctionUp(5).Enabled());
+    EXPECT_TRUE(form->Bar.Imgstopchang.Visible());
+    EXPECT_TRUE(form->Bar.ImgFunctionUp(5).Enabled());
 
     Click(2);
     EXPECT_EQ(transforms, 1);
@@ -368,8 +368,8 @@ TEST_F(PlayApply, PlayTwiceWithoutAChangePlaysTheEarlierResult) {
     EXPECT_TRUE(fs::exists(Kept()));
     EXPECT_EQ(ReadAll(Kept()), ReadAll(Result()));
     EXPECT_TRUE(form->KeptResultExists);
-    EXPECT_TRUE(form->ImgFunctionUp(1).Enabled());
-    EXPECT_TRUE(form->ImgFunctionUp(2).Enabled());
+    EXPECT_TRUE(form->Bar.ImgFunctionUp(1).Enabled());
+    EXPECT_TRUE(form->Bar.ImgFunctionUp(2).Enabled());
 
     // Apply after any change transforms again.
     form->cmdTonP_Click();
@@ -389,9 +389,9 @@ TEST_F(PlayApply, AChangeOrAnotherInputTransformsAgain) {
     Click(5);  // keep
     ASSERT_TRUE(form->KeptResultExists);
     Click(1);  // work on the kept result: a new change
-    EXPECT_EQ(form->ShapeAd.Top(), form->ImgFunctionUp(1).Top() - 20);
+    EXPECT_EQ(form->Bar.ShapeAd.Top(), form->Bar.ImgFunctionUp(1).Top() - 20);
     ExpectChange(0, 0, 1);
-    EXPECT_TRUE(form->ImgFunctionUp(0).Enabled());
+    EXPECT_TRUE(form->Bar.ImgFunctionUp(0).Enabled());
     TwoTonesUp();
     Click(2);  // same change, other input
     EXPECT_EQ(transforms, 2);
@@ -425,7 +425,7 @@ TEST_F(PlayApply, ARefusedRunLeavesNoResultToReplay) {
     Click(2);
     EXPECT_FALSE(form->LastProcessed.has_value());
     EXPECT_FALSE(form->ResultCurrent);
-    EXPECT_FALSE(form->Imgstopchang.Visible());  // the play button is usable again
+    EXPECT_FALSE(form->Bar.Imgstopchang.Visible());  // the play button is usable again
     EXPECT_FALSE(boxes.empty());
 }
 

@@ -89,11 +89,11 @@ TEST_F(Pitch, GaugeGrowsFromTheCentre) {
 TEST_F(Pitch, LimitsOfTheOctaveDisableTheStepsThatWouldPassThem) {
     ShowPage(2, 8);
     Set(6, 0, 8);
-    EXPECT_FALSE(form->cmdSegmentP.Enabled());
-    EXPECT_FALSE(form->cmdTonP.Enabled());
-    EXPECT_FALSE(form->cmdOctavP.Enabled());
-    EXPECT_TRUE(form->cmdSegmentM.Enabled());
-    EXPECT_TRUE(form->cmdTonM.Enabled());
+    EXPECT_FALSE(form->Bar.cmdSegmentP.Enabled());
+    EXPECT_FALSE(form->Bar.cmdTonP.Enabled());
+    EXPECT_FALSE(form->Bar.cmdOctavP.Enabled());
+    EXPECT_TRUE(form->Bar.cmdSegmentM.Enabled());
+    EXPECT_TRUE(form->Bar.cmdTonM.Enabled());
     for (int i = 0; i < 8; ++i) EXPECT_FALSE(form->Pages.ImgTon8Up(i).Enabled());
     for (int i = 0; i < 10; ++i) EXPECT_TRUE(form->Pages.ImgTon32RedUp(i).Enabled());
     form->cmdTonP_Click();  // refused, nothing recorded
@@ -102,9 +102,9 @@ TEST_F(Pitch, LimitsOfTheOctaveDisableTheStepsThatWouldPassThem) {
     Set(0, 0, 8);  // within the octave every fine array is on again
     for (int i = 0; i < 8; ++i) EXPECT_TRUE(form->Pages.ImgTon8Up(i).Enabled());
     Set(-6, 0, 8);
-    EXPECT_FALSE(form->cmdSegmentM.Enabled());
-    EXPECT_FALSE(form->cmdOctavM.Enabled());
-    EXPECT_TRUE(form->cmdSegmentP.Enabled());
+    EXPECT_FALSE(form->Bar.cmdSegmentM.Enabled());
+    EXPECT_FALSE(form->Bar.cmdOctavM.Enabled());
+    EXPECT_TRUE(form->Bar.cmdSegmentP.Enabled());
     for (int i = 0; i < 16; ++i) EXPECT_FALSE(form->Pages.ImgTon16RedUp(i).Enabled());
     for (int i = 0; i < 8; ++i) EXPECT_TRUE(form->Pages.ImgTon8Up(i).Enabled());
 
@@ -124,13 +124,13 @@ TEST_F(Pitch, FineStepsWaitForAUnit) {
     form->cmdSegmentP_Click();
     form->cmdSegmentM_Click();
     ExpectChange(0, 0, 1);
-    EXPECT_FALSE(form->ImgFunctionUp(3).Enabled());
+    EXPECT_FALSE(form->Bar.ImgFunctionUp(3).Enabled());
     // No page shown: the fine buttons are off.
     form->Pages.FraOctava(2).SetVisible(false);
     ShowPage(-1, 8);
     form->EnableStepButtons();
-    EXPECT_FALSE(form->cmdSegmentP.Enabled());
-    EXPECT_FALSE(form->cmdSegmentM.Enabled());
+    EXPECT_FALSE(form->Bar.cmdSegmentP.Enabled());
+    EXPECT_FALSE(form->Bar.cmdSegmentM.Enabled());
 }
 
 TEST_F(Pitch, QuarterStepsPickTheirUnit) {
@@ -153,19 +153,19 @@ TEST_F(Pitch, QuarterStepsPickTheirUnit) {
 }
 
 TEST_F(Pitch, UndoWalksBackAndStopsAtTheFirstPushedChange) {
-    EXPECT_FALSE(form->ImgFunctionUp(3).Enabled());  // nothing to undo after an import
+    EXPECT_FALSE(form->Bar.ImgFunctionUp(3).Enabled());  // nothing to undo after an import
     form->cmdTonP_Click();
     form->cmdTonP_Click();
     form->cmdTonP_Click();
     ExpectChange(3, 0, 1);
-    EXPECT_TRUE(form->ImgFunctionUp(3).Enabled());
+    EXPECT_TRUE(form->Bar.ImgFunctionUp(3).Enabled());
     form->UndoHistory();
     ExpectChange(2, 0, 1);
-    EXPECT_TRUE(form->ImgFunctionUp(3).Enabled());
+    EXPECT_TRUE(form->Bar.ImgFunctionUp(3).Enabled());
     form->UndoHistory();
     ExpectChange(1, 0, 1);
-    EXPECT_FALSE(form->ImgFunctionUp(3).Enabled());
-    EXPECT_TRUE(form->ImgFunctionUp(3).Visible());
+    EXPECT_FALSE(form->Bar.ImgFunctionUp(3).Enabled());
+    EXPECT_TRUE(form->Bar.ImgFunctionUp(3).Visible());
 
     // After a single push one undo returns to no change and keeps D.
     form->ClearHistory();
@@ -175,13 +175,13 @@ TEST_F(Pitch, UndoWalksBackAndStopsAtTheFirstPushedChange) {
     ExpectChange(0, 1, 8);
     form->UndoHistory();
     ExpectChange(0, 0, 8);
-    EXPECT_FALSE(form->ImgFunctionUp(3).Enabled());
+    EXPECT_FALSE(form->Bar.ImgFunctionUp(3).Enabled());
 }
 
 TEST_F(Pitch, NeverMoreThanFourUndos) {
     for (int k = 0; k < 6; ++k) form->cmdTonP_Click();
     int undos = 0;
-    while (form->ImgFunctionUp(3).Enabled() && undos < 10) {
+    while (form->Bar.ImgFunctionUp(3).Enabled() && undos < 10) {
         form->UndoHistory();
         ++undos;
     }
@@ -191,11 +191,11 @@ TEST_F(Pitch, NeverMoreThanFourUndos) {
 
 TEST_F(Pitch, ZeroChangeDisablesPlayResetAndApply) {
     form->cmdTonP_Click();
-    for (int i = 2; i <= 15; ++i) EXPECT_TRUE(form->ImgFunctionUp(i).Enabled()) << i;
+    for (int i = 2; i <= 15; ++i) EXPECT_TRUE(form->Bar.ImgFunctionUp(i).Enabled()) << i;
     form->ResetChange();
     ExpectChange(0, 0, 1);
-    for (int i : {2, 4, 5}) EXPECT_FALSE(form->ImgFunctionUp(i).Enabled()) << i;
-    EXPECT_TRUE(form->ImgFunctionUp(3).Enabled());  // the reset itself can be undone
+    for (int i : {2, 4, 5}) EXPECT_FALSE(form->Bar.ImgFunctionUp(i).Enabled()) << i;
+    EXPECT_TRUE(form->Bar.ImgFunctionUp(3).Enabled());  // the reset itself can be undone
     form->UndoHistory();
     ExpectChange(1, 0, 1);
 }
@@ -204,7 +204,7 @@ TEST_F(Pitch, SixteenIndicesClearTheChange) {
     Set(2, 3, 8);
     form->SetFunctionBar({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
     ExpectChange(0, 0, 0);
-    for (int i = 2; i <= 15; ++i) EXPECT_FALSE(form->ImgFunctionUp(i).Enabled()) << i;
+    for (int i = 2; i <= 15; ++i) EXPECT_FALSE(form->Bar.ImgFunctionUp(i).Enabled()) << i;
     EXPECT_EQ(form->lblTone.Caption(), "");
     EXPECT_EQ(form->LblSegment.Caption(), "");
     EXPECT_FALSE(form->LblRightPos.Visible());
@@ -216,8 +216,8 @@ TEST_F(Pitch, StepButtonsNeedASegment) {
     form->cmdOctavP_Click();
     ExpectChange(0, 0, 1);
     form->EnableStepButtons();
-    EXPECT_FALSE(form->cmdTonP.Enabled());
-    EXPECT_FALSE(form->cmdOctavM.Enabled());
+    EXPECT_FALSE(form->Bar.cmdTonP.Enabled());
+    EXPECT_FALSE(form->Bar.cmdOctavM.Enabled());
 }
 
 }  // namespace

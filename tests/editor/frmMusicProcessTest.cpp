@@ -57,8 +57,8 @@ TEST_F(Process, StatusBeforeAndAfterTheRunAndCommandsLockedMeanwhile) {
         before = StoredStatus();
         barShown = form->FillBarPicH1.Visible();
         locked = !form->ImageOpen.Enabled() && !form->ImgExport.Enabled() && !form->ImgPlaySource.Enabled() &&
-                 !form->cmdTonP.Enabled();
-        for (int i = 0; i <= 15; ++i) locked = locked && !form->ImgFunctionUp(i).Enabled();
+                 !form->Bar.cmdTonP.Enabled();
+        for (int i = 0; i <= 15; ++i) locked = locked && !form->Bar.ImgFunctionUp(i).Enabled();
         // Nothing can start a second run or an import meanwhile.
         const std::size_t shown = dialogs.size();
         form->ImageOpen_MouseUp(1, 1, 1.0f, 1.0f);
@@ -77,8 +77,8 @@ TEST_F(Process, StatusBeforeAndAfterTheRunAndCommandsLockedMeanwhile) {
     EXPECT_FALSE(form->FillBarPicH1.Visible());
     EXPECT_EQ(form->FillBarPicH1.Value(), form->FillBarPicH1.Max());
     EXPECT_TRUE(form->ImageOpen.Enabled());
-    EXPECT_TRUE(form->cmdTonP.Enabled());
-    EXPECT_TRUE(form->ImgFunctionUp(2).Enabled());
+    EXPECT_TRUE(form->Bar.cmdTonP.Enabled());
+    EXPECT_TRUE(form->Bar.ImgFunctionUp(2).Enabled());
     EXPECT_TRUE(fs::exists(Done() / "song.wav"));
     EXPECT_TRUE(boxes.empty());
 }
@@ -93,7 +93,7 @@ TEST_F(Process, KeepTwiceReplacesTheFirstKeptFile) {
     EXPECT_EQ(form->LblDoneFile.Caption(), std::string(37, ' ') + "00:00:00  16   2.50     M");
     EXPECT_TRUE(form->KeptResultExists);
     EXPECT_TRUE(form->ImgPlayDone.Enabled());
-    EXPECT_TRUE(form->ImgFunctionUp(1).Enabled());
+    EXPECT_TRUE(form->Bar.ImgFunctionUp(1).Enabled());
     EXPECT_TRUE(form->ImgExport.Enabled());
     const std::string first = ReadAll(Done() / "[M#1]song.wav");
 
@@ -197,7 +197,7 @@ TEST_F(Process, ResultPlaysWithTheMovingWaveformAndTheEndReturnsThePictures) {
     ASSERT_TRUE(boxes.empty());
     EXPECT_EQ(form->GrafPlay().FileName(), (Done() / "long.wav").string());
     EXPECT_TRUE(form->Timer4.Enabled());
-    EXPECT_TRUE(form->Imgstopchang.Enabled());
+    EXPECT_TRUE(form->Bar.Imgstopchang.Enabled());
     // The window's timer moves the view with the play cursor: within a few ticks a trace appears.
     auto drawn = [&] {
         const QImage& surface = form->PicGraph.Surface();
@@ -214,7 +214,7 @@ TEST_F(Process, ResultPlaysWithTheMovingWaveformAndTheEndReturnsThePictures) {
     EXPECT_EQ(form->GrafPlay().FileName(), (Done() / "long.wav").string());
     form->DXCallback(form->WavePlayer().WaveEvent());
     EXPECT_EQ(form->GrafPlay().FileName(), "");
-    EXPECT_FALSE(form->Imgstopchang.Visible());
+    EXPECT_FALSE(form->Bar.Imgstopchang.Visible());
     EXPECT_TRUE(form->ImgPlaySource.Enabled());
     EXPECT_TRUE(form->ImgPlayDone.Enabled());
 }
@@ -234,18 +234,18 @@ TEST_F(Process, PlaybackEndingDuringARunLeavesThePicturesUsable) {
     EXPECT_TRUE(form->ImgPlaySource.Enabled());
     EXPECT_TRUE(form->ImgPlaySource.Visible());
     EXPECT_FALSE(form->ImgStopSource.Visible());
-    EXPECT_FALSE(form->Imgstopchang.Enabled());
+    EXPECT_FALSE(form->Bar.Imgstopchang.Enabled());
 }
 
 TEST_F(Process, PlaySourceAndKeptResult) {
     form->ToneSteps = 1;
     form->ProcessSegment(true, false, true, false);
-    form->ImgFunctionUp(2).SetEnabled(true);
+    form->Bar.ImgFunctionUp(2).SetEnabled(true);
     form->ImgPlaySource_Click();
     EXPECT_FALSE(form->ImgPlaySource.Visible());
     EXPECT_TRUE(form->ImgStopSource.Visible());
     EXPECT_FALSE(form->ImgPlayDone.Enabled());
-    EXPECT_TRUE(form->ImgFunctionUp(2).Enabled());
+    EXPECT_TRUE(form->Bar.ImgFunctionUp(2).Enabled());
     EXPECT_EQ(form->GrafPlay().FileName(), (job / "segments" / "song.wav").string());
     form->ImgStopSource_Click();
     EXPECT_TRUE(form->ImgPlaySource.Visible());
