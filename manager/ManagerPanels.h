@@ -7,7 +7,9 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
+#include "manager/JobTable.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Controls.h"
 
@@ -36,6 +38,14 @@ public:
     explicit ListPanel(vb::Container& window) : FramMidle(window), FramJobsContainer(window) {}
     // Six rows in the viewport, a marker beside each row, the first job label.
     void Design();
+    // One label per job, in order, scrolled to where the bars stand.
+    void ShowNames(const std::vector<JobEntry>& jobs);
+    // The bars' ranges: sideways to the widest name, down to the jobs beyond six rows.
+    void SetScrollRanges();
+    // The labels moved to the down bar's value; each marker notes the job of its row.
+    void ScrollRows();
+    // The names moved to the sideways bar's value.
+    void ScrollNames();
 
     // The welcome texts, in front until the first job opens.
     vb::Frame FramMidle;

@@ -66,54 +66,62 @@ void frmHL::ImgShImtJob_MouseDown(int, int, float, float) {
 void frmHL::ShowJobList() {
     JobsCountCache_ = ToCount(Setting(protocol::kJobsCountKey, "0"));
     if (JobsCountCache_ == 0 || CurrentKind == 0) return;
-    for (int i : ListPane.LblJob.Indexes()) {
-        if (i > 0) ListPane.LblJob.Unload(i);
+    ListPane.ShowNames(GetMusicJobs());
+}
+
+void frmHL::SetJobListScrollRanges() { ListPane.SetScrollRanges(); }
+void frmHL::VScrJob_Change() { ListPane.ScrollRows(); }
+void frmHL::HScrJob_Change() { ListPane.ScrollNames(); }
+
+void ListPanel::ShowNames(const std::vector<JobEntry>& jobs) {
+    for (int i : LblJob.Indexes()) {
+        if (i > 0) LblJob.Unload(i);
     }
-    const auto jobs = GetMusicJobs();
     if (jobs.empty()) return;
-    for (int i = 1; i < static_cast<int>(jobs.size()); ++i) ListPane.LblJob.Load(i);
+    for (int i = 1; i < static_cast<int>(jobs.size()); ++i) LblJob.Load(i);
     for (int i = 0; i < static_cast<int>(jobs.size()); ++i) {
-        auto& label = ListPane.LblJob(i);
+        auto& label = LblJob(i);
         label.SetCaption(jobs[static_cast<size_t>(i)].Name);
         label.SetVisible(true);
         label.ZOrder(0);
-        label.SetLeft(ListPane.LblJob(0).Left());
+        label.SetLeft(LblJob(0).Left());
     }
-    for (int i = 0; i < 6; ++i) ListPane.ImgCgr(i).ZOrder(0);
-    SetJobListScrollRanges();
-    VScrJob_Change();
+    for (int i = 0; i < 6; ++i) ImgCgr(i).ZOrder(0);
+    SetScrollRanges();
+    ScrollRows();
 }
 
-void frmHL::SetJobListScrollRanges() {
+void ListPanel::SetScrollRanges() {
     // A running value from 1700: each label wider than it sets it to its width less 1200.
     double range = kLabelViewWidth;
-    for (int i : ListPane.LblJob.Indexes()) {
-        if (ListPane.LblJob(i).Width() > range) range = ListPane.LblJob(i).Width() - 1200;
+    for (int i : LblJob.Indexes()) {
+        if (LblJob(i).Width() > range) range = LblJob(i).Width() - 1200;
     }
-    ListPane.HScrJob.SetMax(range == kLabelViewWidth ? ListPane.HScrJob.Min() : static_cast<int>(std::lround(range)));
-    ListPane.HScrJob.SetSmallChange(45);
-    const int labels = ListPane.LblJob.Count();
-    ListPane.VScrJob.SetMax(labels > 6 ? labels - 6 : 0);
+    HScrJob.SetMax(range == kLabelViewWidth ? HScrJob.Min() : static_cast<int>(std::lround(range)));
+    HScrJob.SetSmallChange(45);
+    const int labels = LblJob.Count();
+    VScrJob.SetMax(labels > 6 ? labels - 6 : 0);
 }
 
-void frmHL::VScrJob_Change() {
-    const int v = ListPane.VScrJob.Value();
-    ListPane.LblJob(0).SetTop(-(v * kRowHeight));
-    for (int i : ListPane.LblJob.Indexes()) {
-        if (i > 0) ListPane.LblJob(i).SetTop(i * kRowHeight + ListPane.LblJob(0).Top());
+void ListPanel::ScrollRows() {
+    const int v = VScrJob.Value();
+    LblJob(0).SetTop(-(v * kRowHeight));
+    for (int i : LblJob.Indexes()) {
+        if (i > 0) LblJob(i).SetTop(i * kRowHeight + LblJob(0).Top());
     }
+    // Each marker carries the column of the job its row shows, empty beyond the jobs.
     for (int i = 0; i < 6; ++i) {
         const int column = v + i;
-        const bool listed = column <= ListPane.LblJob.UBound() && ListPane.LblJob(column).Visible();
-        ListPane.ImgCgr(i).Tag = listed ? std::to_string(column) : "";
+        const bool listed = column <= LblJob.UBound() && LblJob(column).Visible();
+        ImgCgr(i).Tag = listed ? std::to_string(column) : "";
     }
 }
 
-void frmHL::HScrJob_Change() {
-    const int s = ListPane.HScrJob.Value();
-    for (int i : ListPane.LblJob.Indexes()) {
-        auto& label = ListPane.LblJob(i);
-        if (label.Width() - ListPane.ImgJob(0).Width() + 100 >= s) label.SetLeft(ListPane.ImgJob(0).Left() - s);
+void ListPanel::ScrollNames() {
+    const int s = HScrJob.Value();
+    for (int i : LblJob.Indexes()) {
+        auto& label = LblJob(i);
+        if (label.Width() - ImgJob(0).Width() + 100 >= s) label.SetLeft(ImgJob(0).Left() - s);
     }
 }
 
