@@ -219,7 +219,7 @@ void frmMusic::imgE_MouseUp(int, int, float, float) {
     } catch (const vb::VbError&) {
     }
     vb::DoEvents();
-    if (grafPlay_ && !grafPlay_->FileName().empty()) grafPlay_->ClosePlayWav();
+    Playback.ClosePlay();
     if (EndProgram) EndProgram();
 }
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "editor/PitchState.h"
+#include "editor/PlaybackPanel.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/forms/Timer.h"
 #include "platform/sound/DirectSound.h"
@@ -163,10 +164,11 @@ public:
     std::string KeptBaseName;
     std::string LastKeptPath;
     std::string LastImportedPath;
-    // The window's facade, player and view, each made on first use.
+    // The window's facade, player and view, each made on first use (the player and the view are
+    // the panel Playback's).
     TalmorFunctions& Talmor();
-    view::CWavePlayback& WavePlayer();
-    view::ClsGrafPlay& GrafPlay();
+    view::CWavePlayback& WavePlayer() { return Playback.WavePlayer(); }
+    view::ClsGrafPlay& GrafPlay() { return Playback.GrafPlay(); }
 
     // Controls.
     vb::CommonDialog CommonDialog1;
@@ -178,11 +180,8 @@ public:
     vb::Image ImageOpen{*this};
     vb::Image ImgExport{*this};
     vb::ControlArray<vb::Line> Line1{*this};
-    vb::Image ImgPlaySource{*this};
-    vb::Image ImgStopSource{*this};
-    vb::Image ImgPlayDone{*this};
-    vb::Image ImgStopDone{*this};
-    vb::PictureBox PicGraph{*this};
+    // The play and stop pictures with the waveform view.
+    PlaybackPanel Playback{*this};
     view::FillBarPicH FillBarPicH1{*this};
     vb::Label lblPlusT{*this};
     vb::Label lblTone{*this};
@@ -195,9 +194,15 @@ public:
     FunctionBarPanel Bar{*this};
     // The five edit pages with their controls.
     EditPagesPanel Pages{*this};
-    vb::Timer Timer4{60, false};
 
-private:
+    // Shows message 10 (the file cannot be used).
+    void ShowFileError();
+    // The name of the job's copy of the segment, as the segments folder lists it, or "".
+    std::string SegmentCopyName() const;
+    // Sets a control's enabled state, or, while a run holds the commands, the state it gets back.
+    void SetEnabledAfterRun(vb::Control& control, bool enabled);
+
+  private:
     // Places and paints the controls of this section and connects their events.
     void DesignSegmentAndPitch();
     void DesignMonitors();
@@ -207,22 +212,14 @@ private:
     void DesignFunctionBar();
     void DesignStatusLine();
     void WireSegmentAndPitch();
-    // Shows message 10 (the file cannot be used).
-    void ShowFileError();
     // Asks message 11 about `path`; true when the answer lets the command go on.
     bool AskReplace(const std::string& path);
     // The name of a file of `folder` as the folder lists it, matched without regard to case; ""
     // when there is none.
     static std::string ListedName(const std::string& folder, const std::string& fileName);
-    // The name of the job's copy of the segment, as the segments folder lists it, or "".
-    std::string SegmentCopyName() const;
-    // Whether a file can be played (an 8- or 16-bit PCM WAV file).
-    static bool Playable(const std::string& path);
     // Disables (and afterwards restores) every command that could start a second run or play the
     // file being written.
     void LockCommands(bool lock);
-    // Sets a control's enabled state, or, while a run holds the commands, the state it gets back.
-    void SetEnabledAfterRun(vb::Control& control, bool enabled);
     // The steps of ProcessSegment: the transform of the segment's copy (or of the kept result) named
     // `name` into the done files, false when there is no result; the keep of that result under
     // the next kept name; the export of the kept result to a file the user chooses.
@@ -231,8 +228,6 @@ private:
     void ExportKeptResult();
     // The status of a run for the manager: started (0) or done (1).
     void WriteRunStatus(int done);
-    // Plays a file in the view; false, after message 10, when the file cannot be played.
-    bool PlayFile(const std::string& path);
     // Sets the pitch editor back after an import (no page, no change, no history).
     void ResetPitchEditor();
     // Lets the drops and the import refuse while a run is under way.
@@ -241,10 +236,8 @@ private:
     bool processing_ = false;
     std::vector<std::pair<vb::Control*, bool>> lockedControls_;
     std::unique_ptr<TalmorFunctions> talmor_;
-    std::unique_ptr<view::CWavePlayback> player_;
-    std::unique_ptr<view::ClsGrafPlay> grafPlay_;
 
-public:
+  public:
     // ---- Segment import, pitch change, processing and playback (end) ----
 
     // ---- Edit pages, function bar and keypad entry (begin) ----

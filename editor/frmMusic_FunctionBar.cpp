@@ -105,7 +105,9 @@ void frmMusic::PlayChange() {
     Bar.ShapeD.SetVisible(false);
     Bar.Imgstopchang.ZOrder(0);
     Bar.Imgstopchang.SetVisible(true);
-    for (vb::Image* p : {&ImgPlayDone, &ImgStopDone, &ImgPlaySource, &ImgStopSource}) p->SetEnabled(false);
+    for (vb::Image* p :
+         {&Playback.ImgPlayDone, &Playback.ImgStopDone, &Playback.ImgPlaySource, &Playback.ImgStopSource})
+        p->SetEnabled(false);
     if (!GrafPlay().FileName().empty()) GrafPlay().ClosePlayWav();
     Bar.ImgFunctionUp(ApplyButton).SetEnabled(false);
     if (SameAsLastProcessed()) {

@@ -61,7 +61,7 @@ void frmMusic::RunShortcutAction(int entry) {
         {12, "play or stop the segment",
          [](frmMusic& f) {
              if (f.LblOriginalFile.Caption().empty()) return;
-             if (f.ImgPlaySource.Visible()) {
+             if (f.Playback.ImgPlaySource.Visible()) {
                  f.ImgPlaySource_Click();
              } else {
                  f.ImgStopSource_Click();

@@ -141,7 +141,7 @@ void frmMusic::WireMenuEvents() {
     LblJobName.MouseMove = Forward(*this, &frmMusic::LblJobName_MouseMove);
     LblDoneFile.MouseMove = Forward(*this, &frmMusic::LblDoneFile_MouseMove);
     LblDoneFileName.MouseMove = Forward(*this, &frmMusic::LblDoneFileName_MouseMove);
-    ImgPlaySource.MouseMove = [this](int, int, float, float) {
+    Playback.ImgPlaySource.MouseMove = [this](int, int, float, float) {
         if (!Menu.MenuState.empty()) CloseMenus();
     };
     Command3.Click = Forward(*this, &frmMusic::Command3_Click);
@@ -541,8 +541,8 @@ void frmMusic::DeleteCurrentJob() {
     for (int i = 0; i < 16; ++i) all[static_cast<std::size_t>(i)] = i;
     SetFunctionBar(all);
     EnableStepButtons();
-    ImgPlayDone.SetEnabled(false);
-    ImgPlaySource.SetEnabled(false);
+    Playback.ImgPlayDone.SetEnabled(false);
+    Playback.ImgPlaySource.SetEnabled(false);
 }
 
 }  // namespace editor

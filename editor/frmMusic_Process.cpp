@@ -40,38 +40,26 @@ TalmorFunctions& frmMusic::Talmor() {
     return *talmor_;
 }
 
-view::CWavePlayback& frmMusic::WavePlayer() {
-    if (!player_) player_ = std::make_unique<view::CWavePlayback>();
-    return *player_;
-}
-
-view::ClsGrafPlay& frmMusic::GrafPlay() {
-    if (!grafPlay_) grafPlay_ = std::make_unique<view::ClsGrafPlay>();
-    return *grafPlay_;
-}
-
-bool frmMusic::Playable(const std::string& path) {
-    const audio::WavReadResult r = WaveFacts(path);
-    return UsableWave(r) && (r.bits == 8 || r.bits == 16) && r.Channels <= 2;
-}
-
-bool frmMusic::PlayFile(const std::string& path) {
-    if (!Playable(path)) {
-        ShowFileError();
-        return false;
-    }
-    GrafPlay().SetUp(Timer4, WavePlayer(), *this, PicGraph, path, 0.05, 0);
-    GrafPlay().PlayWave();
-    return true;
-}
-
 void frmMusic::LockCommands(bool lock) {
     if (lock) {
         lockedControls_.clear();
-        std::vector<vb::Control*> controls = {
-            &ImageOpen,        &ImgExport,     &ImgPlaySource, &ImgStopSource, &ImgPlayDone, &ImgStopDone,
-            &Bar.Imgstopchang, &Bar.cmdOctavM, &Bar.cmdOctavP, &Bar.cmdTonM,   &Bar.cmdTonP, &Bar.cmdSegmentM,
-            &Bar.cmdSegmentP,  &ImgF,          &ImgT,          &ImgH,          &imgM};
+        std::vector<vb::Control*> controls = {&ImageOpen,
+                                              &ImgExport,
+                                              &Playback.ImgPlaySource,
+                                              &Playback.ImgStopSource,
+                                              &Playback.ImgPlayDone,
+                                              &Playback.ImgStopDone,
+                                              &Bar.Imgstopchang,
+                                              &Bar.cmdOctavM,
+                                              &Bar.cmdOctavP,
+                                              &Bar.cmdTonM,
+                                              &Bar.cmdTonP,
+                                              &Bar.cmdSegmentM,
+                                              &Bar.cmdSegmentP,
+                                              &ImgF,
+                                              &ImgT,
+                                              &ImgH,
+                                              &imgM};
         // The menus refuse too: an open one closes, and the heads take no pointer meanwhile.
         lblMBack_Click();
         for (int i : Bar.ImgFunctionUp.Indexes()) controls.push_back(&Bar.ImgFunctionUp(i));
@@ -109,7 +97,7 @@ bool frmMusic::ProcessSegment(bool doTransform, bool doPlay, bool doKeep, bool d
     if (doTransform && !TransformSegment(name, doKeep)) return false;
     if (doPlay) {
         Bar.Imgstopchang.SetEnabled(true);
-        if (!PlayFile(DonePath + name)) Imgstopchang_Click();
+        if (!Playback.PlayFile(DonePath + name)) Imgstopchang_Click();
     }
     if (doKeep) KeepResult(name);
     if (doExport) ExportKeptResult();
@@ -205,7 +193,7 @@ void frmMusic::KeepResult(const std::string& name) {
         LblDoneFile.SetCaption(DoneRow(seconds, r.bits, tones, r.Channels));
         LblDoneFileName.SetCaption(WithoutExtension(KeptName(KeepNumber, KeptBaseName)));
         KeptResultExists = true;
-        ImgPlayDone.SetEnabled(true);
+        Playback.ImgPlayDone.SetEnabled(true);
         ImgExport.SetEnabled(true);
     } catch (const vb::VbError&) {
         ShowFileError();
@@ -251,75 +239,32 @@ void frmMusic::ImgExport_MouseUp(int, int, float, float) {
     for (int i : {28, 29}) Line1(i).SetBorderColor(kLightEdge);
 }
 
+// The playback handlers, forwarding to the panel that owns the pictures and the view.
 void frmMusic::ImgPlaySource_Click() {
-    if (Busy() || LblOriginalFileName.Caption().empty()) return;
-    const std::string name = SegmentCopyName();
-    if (name.empty()) {
-        ShowFileError();
-        return;
-    }
-    ImgPlaySource.SetVisible(false);
-    ImgStopSource.SetVisible(true);
-    ImgStopSource.ZOrder(0);
-    vb::DoEvents();
-    ImgPlayDone.SetEnabled(false);
-    ImgStopDone.SetEnabled(false);
-    const bool playChanges = Bar.ImgFunctionUp(PlayButton).Enabled();
-    Bar.ImgFunctionUp(PlayButton).SetEnabled(false);
-    Bar.Imgstopchang.SetEnabled(false);
-    const bool playing = PlayFile(JobFolderPath() + "/segments/" + name);
-    Bar.ImgFunctionUp(PlayButton).SetEnabled(playChanges);
-    Bar.Imgstopchang.SetEnabled(playChanges);
-    if (!playing) ImgStopSource_Click();
+    Playback.ImgPlaySource_Click();
 }
-
 void frmMusic::ImgPlayDone_Click() {
-    if (Busy() || LblDoneFileName.Caption().empty()) return;
-    ImgPlayDone.SetVisible(false);
-    ImgStopDone.SetVisible(true);
-    ImgPlaySource.SetEnabled(false);
-    ImgStopSource.SetEnabled(false);
-    const bool playChanges = Bar.ImgFunctionUp(PlayButton).Enabled();
-    Bar.ImgFunctionUp(PlayButton).SetEnabled(false);
-    Bar.Imgstopchang.SetEnabled(false);
-    const bool playing = PlayFile(DonePath + LblDoneFileName.Caption() + ".wav");
-    Bar.ImgFunctionUp(PlayButton).SetEnabled(playChanges);
-    Bar.Imgstopchang.SetEnabled(playChanges);
-    vb::DoEvents();
-    if (!playing) ImgStopDone_MouseDown(1, 1, 1.0f, 1.0f);
+    Playback.ImgPlayDone_Click();
 }
-
 void frmMusic::ImgStopSource_Click() {
-    if (grafPlay_ && !grafPlay_->FileName().empty()) grafPlay_->ClosePlayWav();
-    ImgPlaySource.SetVisible(true);
-    ImgStopSource.SetVisible(false);
-    ResetPlayButtons();
-    vb::DoEvents();
+    Playback.ImgStopSource_Click();
 }
-
-void frmMusic::ImgStopDone_MouseDown(int, int, float, float) {
-    if (grafPlay_ && !grafPlay_->FileName().empty()) grafPlay_->ClosePlayWav();
-    ImgPlayDone.SetVisible(true);
-    ImgStopDone.SetVisible(false);
-    ResetPlayButtons();
-    vb::DoEvents();
+void frmMusic::ImgStopDone_MouseDown(int b, int s, float x, float y) {
+    Playback.ImgStopDone_MouseDown(b, s, x, y);
+}
+void frmMusic::ResetPlayButtons() {
+    Playback.ResetPlayButtons();
+}
+void frmMusic::Timer4_Timer() {
+    Playback.Timer4_Timer();
 }
 
 void frmMusic::Imgstopchang_Click() {
-    if (grafPlay_ && !grafPlay_->FileName().empty()) grafPlay_->ClosePlayWav();
+    Playback.ClosePlay();
     Bar.ShapeP.SetVisible(false);
     SetEnabledAfterRun(Bar.Imgstopchang, false);
     Bar.Imgstopchang.SetVisible(false);
     ResetPlayButtons();
-}
-
-void frmMusic::ResetPlayButtons() {
-    if (!LblDoneFileName.Caption().empty()) {
-        SetEnabledAfterRun(ImgPlayDone, true);
-        SetEnabledAfterRun(ImgStopDone, true);
-    }
-    SetEnabledAfterRun(ImgPlaySource, true);
-    SetEnabledAfterRun(ImgStopSource, true);
 }
 
 void frmMusic::DXCallback(std::int32_t eventID) {
@@ -327,10 +272,6 @@ void frmMusic::DXCallback(std::int32_t eventID) {
     ImgStopSource_Click();
     ImgStopDone_MouseDown(1, 1, 1.0f, 1.0f);
     Imgstopchang_Click();
-}
-
-void frmMusic::Timer4_Timer() {
-    GrafPlay().ShowWave();
 }
 
 }  // namespace editor

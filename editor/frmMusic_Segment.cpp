@@ -159,26 +159,23 @@ void frmMusic::DesignReadouts() {
     LblRightPos.ZOrder(0);
 }
 
-// Import and export pictures, drawn as three-dimensional buttons by four lines each; the play and
-// stop pictures of the segment and of the kept result (each stop lies on its play); the waveform
-// view with the progress bar over it (shown only while a run goes on).
+// Import and export pictures, drawn as three-dimensional buttons by four lines each; the progress
+// bar over the waveform view (shown only while a run goes on).
 void frmMusic::DesignImportAndPlay() {
     const dialogs::Painted face = dialogs::Button();
     const dialogs::LayoutRow rows[] = {
-        {.control = ImageOpen, .place = {{7260, 585, 2040, 375}}, .picture = face, .caption = "IMPORT",
+        {.control = ImageOpen,
+         .place = {{7260, 585, 2040, 375}},
+         .picture = face,
+         .caption = "IMPORT",
          .tip = "Import segment"},
         // Nothing to export before a keep.
-        {.control = ImgExport, .place = {{7260, 1080, 2040, 375}}, .picture = face, .caption = "EXPORT",
-         .tip = "Export the kept result", .enabled = false},
-        {.control = ImgPlaySource, .place = {{6420, 795, 600, 255}}, .picture = face, .caption = "PLAY",
-         .hand = true, .enabled = false},
-        {.control = ImgStopSource, .place = {{6420, 795, 600, 255}}, .picture = face, .caption = "STOP",
-         .hand = true, .enabled = false, .visible = false},
-        {.control = ImgPlayDone, .place = {{6420, 1335, 600, 255}}, .picture = face, .caption = "PLAY",
-         .hand = true, .enabled = false},
-        {.control = ImgStopDone, .place = {{6420, 1335, 600, 255}}, .picture = face, .caption = "STOP",
-         .hand = true, .enabled = false, .visible = false},
-        {.control = PicGraph, .place = {{660, 1740, 3690, 1245}}},
+        {.control = ImgExport,
+         .place = {{7260, 1080, 2040, 375}},
+         .picture = face,
+         .caption = "EXPORT",
+         .tip = "Export the kept result",
+         .enabled = false},
         {.control = FillBarPicH1, .place = {{660, 2715, 3690, 255}}},
     };
     dialogs::ApplyLayout(rows);
@@ -186,8 +183,6 @@ void frmMusic::DesignImportAndPlay() {
     PlaceEdges(Line1, ImgExport, {28, 29, 25, 26});
     for (int i : {33, 34, 25, 26}) Line1(i).SetBorderColor(kDarkEdge);
     for (int i : {23, 24, 28, 29}) Line1(i).SetBorderColor(kLightEdge);
-    PicGraph.SetScaleMode(vb::vbPixels);
-    PicGraph.SetBackColor(0);
     FillBarPicH1.InitDesign(nullptr);
     FillBarPicH1.BackColor(0x808080);
     FillBarPicH1.Max(116);
@@ -221,11 +216,6 @@ void frmMusic::WireSegmentAndPitch() {
     ImgExport.Click = [this] { ImgExport_Click(); };
     ImgExport.MouseDown = [this](int b, int s, float x, float y) { ImgExport_MouseDown(b, s, x, y); };
     ImgExport.MouseUp = [this](int b, int s, float x, float y) { ImgExport_MouseUp(b, s, x, y); };
-    ImgPlaySource.Click = [this] { ImgPlaySource_Click(); };
-    ImgStopSource.Click = [this] { ImgStopSource_Click(); };
-    ImgPlayDone.Click = [this] { ImgPlayDone_Click(); };
-    ImgStopDone.MouseDown = [this](int b, int s, float x, float y) { ImgStopDone_MouseDown(b, s, x, y); };
-    Timer4.OnTimer = [this] { Timer4_Timer(); };
     Command3.Click = [this] { RunToneKey(vk::Enter); };
 }
 
@@ -345,7 +335,7 @@ void frmMusic::ImportSourceFile() try {
         if (!AskReplace(source)) return;
         askedAlready = true;
     }
-    ImgPlaySource.SetEnabled(true);
+    Playback.ImgPlaySource.SetEnabled(true);
     vb::DoEvents();
 
     const std::size_t cut = source.find_last_of('/');
@@ -412,7 +402,7 @@ void frmMusic::ForgetKeptResult() {
     KeptResultExists = false;
     ResultCurrent = false;
     for (vb::Label* l : {&LblDoneFileName, &LblDoneFile}) l->SetCaption("");
-    ImgPlayDone.SetEnabled(false);
+    Playback.ImgPlayDone.SetEnabled(false);
     ImgExport.SetEnabled(false);
     Bar.ImgFunctionUp(KeptResultButton).SetEnabled(false);
 }
@@ -438,7 +428,7 @@ void frmMusic::ClearAndReplaceFile(const std::string& NewFile) {
     CommonDialog1.FileName.clear();
     SetFunctionBar({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
     EnableStepButtons();
-    ImgPlaySource.SetEnabled(false);
+    Playback.ImgPlaySource.SetEnabled(false);
     CommonDialog1.FileName = NewFile;
     ImportSourceFile();
 }

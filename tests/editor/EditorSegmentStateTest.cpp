@@ -31,9 +31,9 @@ protected:
     std::string State() const {
         std::string s = "bar";
         for (int i = 0; i <= 15; ++i) s += form->Bar.ImgFunctionUp(i).Enabled() ? " on" : " off";
-        s += " | play result " + std::to_string(form->ImgPlayDone.Enabled());
+        s += " | play result " + std::to_string(form->Playback.ImgPlayDone.Enabled());
         s += " export " + std::to_string(form->ImgExport.Enabled());
-        s += " play source " + std::to_string(form->ImgPlaySource.Enabled());
+        s += " play source " + std::to_string(form->Playback.ImgPlaySource.Enabled());
         s += " | result row \"" + form->LblDoneFileName.Caption() + "\" \"" + form->LblDoneFile.Caption() + "\"";
         s += " | input frame " + std::to_string(form->Bar.ShapeAd.Left()) + "," +
              std::to_string(form->Bar.ShapeAd.Top());

@@ -41,7 +41,7 @@ TEST_F(SegmentImport, GoodFilesFillTheLabelsAndResetThePitchEditor) {
         EXPECT_EQ(form->ToneSteps, 0);
         EXPECT_EQ(form->FineNum, 0);
         EXPECT_EQ(form->FineDen, 1);
-        EXPECT_TRUE(form->ImgPlaySource.Enabled());
+        EXPECT_TRUE(form->Playback.ImgPlaySource.Enabled());
         EXPECT_TRUE(form->Label2(4).Visible());
         // No change yet: play, undo, reset and apply wait; source-or-kept choice off without a keep.
         for (int i : {1, 2, 3, 4, 5}) EXPECT_FALSE(form->Bar.ImgFunctionUp(i).Enabled()) << i;
@@ -239,7 +239,7 @@ TEST_F(SegmentImport, ClearAndReplaceFileDropsTheSegmentAndItsKeptResult) {
     EXPECT_EQ(form->LblOriginalFileName.Caption(), "songtmp");
     EXPECT_EQ(form->LblDoneFileName.Caption(), "");
     EXPECT_EQ(form->LblDoneFile.Caption(), "");
-    EXPECT_FALSE(form->ImgPlayDone.Enabled());
+    EXPECT_FALSE(form->Playback.ImgPlayDone.Enabled());
     EXPECT_FALSE(form->ImgExport.Enabled());
     EXPECT_FALSE(form->Bar.ImgFunctionUp(1).Enabled());
     EXPECT_EQ(form->FineDen, 1);

@@ -198,7 +198,7 @@ TEST_F(MenusWithSong, DeleteCurrentJobAsksThenClears) {
     EXPECT_EQ(form->LblOriginalFile.Caption(), "");
     EXPECT_EQ(form->CommonDialog1.FileName, "");
     EXPECT_EQ(form->SegmentPath, "");
-    EXPECT_FALSE(form->ImgPlaySource.Enabled());
+    EXPECT_FALSE(form->Playback.ImgPlaySource.Enabled());
     for (int i = 0; i < 16; ++i) EXPECT_FALSE(form->Bar.ImgFunctionUp(i).Enabled()) << i;
     EXPECT_EQ(form->Message, 0);
 }
@@ -207,7 +207,7 @@ TEST_F(Menus, DeleteCurrentJobWithoutASegmentAsksNothing) {
     form->imgM_MouseDown(1, 0, 1, 1);
     form->lblM1_Click();
     EXPECT_TRUE(boxes.empty());
-    EXPECT_FALSE(form->ImgPlayDone.Enabled());
+    EXPECT_FALSE(form->Playback.ImgPlayDone.Enabled());
 }
 
 TEST_F(MenusWithSong, FileImportAndExitKeptLeaveTheMenuAsTheySay) {

@@ -56,8 +56,8 @@ TEST_F(Process, StatusBeforeAndAfterTheRunAndCommandsLockedMeanwhile) {
         if (!before.empty() || !form->Processing()) return;
         before = StoredStatus();
         barShown = form->FillBarPicH1.Visible();
-        locked = !form->ImageOpen.Enabled() && !form->ImgExport.Enabled() && !form->ImgPlaySource.Enabled() &&
-                 !form->Bar.cmdTonP.Enabled();
+        locked = !form->ImageOpen.Enabled() && !form->ImgExport.Enabled() &&
+                 !form->Playback.ImgPlaySource.Enabled() && !form->Bar.cmdTonP.Enabled();
         for (int i = 0; i <= 15; ++i) locked = locked && !form->Bar.ImgFunctionUp(i).Enabled();
         // Nothing can start a second run or an import meanwhile.
         const std::size_t shown = dialogs.size();
@@ -92,7 +92,7 @@ TEST_F(Process, KeepTwiceReplacesTheFirstKeptFile) {
     EXPECT_EQ(form->LblDoneFileName.Caption(), "[M#1]song");
     EXPECT_EQ(form->LblDoneFile.Caption(), std::string(37, ' ') + "00:00:00  16   2.50     M");
     EXPECT_TRUE(form->KeptResultExists);
-    EXPECT_TRUE(form->ImgPlayDone.Enabled());
+    EXPECT_TRUE(form->Playback.ImgPlayDone.Enabled());
     EXPECT_TRUE(form->Bar.ImgFunctionUp(1).Enabled());
     EXPECT_TRUE(form->ImgExport.Enabled());
     const std::string first = ReadAll(Done() / "[M#1]song.wav");
@@ -183,8 +183,8 @@ TEST_F(Process, MissingSegmentCopyGivesMessage10) {
     EXPECT_EQ(StoredStatus(), status);
     form->ImgPlaySource_Click();
     EXPECT_EQ(boxes.size(), 2u);
-    EXPECT_TRUE(form->ImgPlaySource.Visible());
-    EXPECT_FALSE(form->ImgStopSource.Visible());
+    EXPECT_TRUE(form->Playback.ImgPlaySource.Visible());
+    EXPECT_FALSE(form->Playback.ImgStopSource.Visible());
 }
 
 TEST_F(Process, ResultPlaysWithTheMovingWaveformAndTheEndReturnsThePictures) {
@@ -196,11 +196,11 @@ TEST_F(Process, ResultPlaysWithTheMovingWaveformAndTheEndReturnsThePictures) {
     form->ProcessSegment(false, true, false, false);
     ASSERT_TRUE(boxes.empty());
     EXPECT_EQ(form->GrafPlay().FileName(), (Done() / "long.wav").string());
-    EXPECT_TRUE(form->Timer4.Enabled());
+    EXPECT_TRUE(form->Playback.Timer4.Enabled());
     EXPECT_TRUE(form->Bar.Imgstopchang.Enabled());
     // The window's timer moves the view with the play cursor: within a few ticks a trace appears.
     auto drawn = [&] {
-        const QImage& surface = form->PicGraph.Surface();
+        const QImage& surface = form->Playback.PicGraph.Surface();
         int n = 0;
         for (int y = 0; y < surface.height(); ++y) {
             for (int x = 0; x < surface.width(); ++x) n += (surface.pixel(x, y) & 0xFFFFFF) != 0;
@@ -215,14 +215,14 @@ TEST_F(Process, ResultPlaysWithTheMovingWaveformAndTheEndReturnsThePictures) {
     form->DXCallback(form->WavePlayer().WaveEvent());
     EXPECT_EQ(form->GrafPlay().FileName(), "");
     EXPECT_FALSE(form->Bar.Imgstopchang.Visible());
-    EXPECT_TRUE(form->ImgPlaySource.Enabled());
-    EXPECT_TRUE(form->ImgPlayDone.Enabled());
+    EXPECT_TRUE(form->Playback.ImgPlaySource.Enabled());
+    EXPECT_TRUE(form->Playback.ImgPlayDone.Enabled());
 }
 
 TEST_F(Process, PlaybackEndingDuringARunLeavesThePicturesUsable) {
     form->ProcessSegment(true, false, true, false);
     form->ImgPlaySource_Click();
-    ASSERT_FALSE(form->ImgPlayDone.Enabled());
+    ASSERT_FALSE(form->Playback.ImgPlayDone.Enabled());
     bool delivered = false;  // the end-of-play notice arrives once, in the middle of the run
     vb::SetDoEventsHandler([&] {
         if (!form->Processing() || delivered) return;
@@ -230,10 +230,10 @@ TEST_F(Process, PlaybackEndingDuringARunLeavesThePicturesUsable) {
         form->DXCallback(form->WavePlayer().WaveEvent());
     });
     form->ProcessSegment(true, false, false, false);
-    EXPECT_TRUE(form->ImgPlayDone.Enabled());
-    EXPECT_TRUE(form->ImgPlaySource.Enabled());
-    EXPECT_TRUE(form->ImgPlaySource.Visible());
-    EXPECT_FALSE(form->ImgStopSource.Visible());
+    EXPECT_TRUE(form->Playback.ImgPlayDone.Enabled());
+    EXPECT_TRUE(form->Playback.ImgPlaySource.Enabled());
+    EXPECT_TRUE(form->Playback.ImgPlaySource.Visible());
+    EXPECT_FALSE(form->Playback.ImgStopSource.Visible());
     EXPECT_FALSE(form->Bar.Imgstopchang.Enabled());
 }
 
@@ -242,22 +242,22 @@ TEST_F(Process, PlaySourceAndKeptResult) {
     form->ProcessSegment(true, false, true, false);
     form->Bar.ImgFunctionUp(2).SetEnabled(true);
     form->ImgPlaySource_Click();
-    EXPECT_FALSE(form->ImgPlaySource.Visible());
-    EXPECT_TRUE(form->ImgStopSource.Visible());
-    EXPECT_FALSE(form->ImgPlayDone.Enabled());
+    EXPECT_FALSE(form->Playback.ImgPlaySource.Visible());
+    EXPECT_TRUE(form->Playback.ImgStopSource.Visible());
+    EXPECT_FALSE(form->Playback.ImgPlayDone.Enabled());
     EXPECT_TRUE(form->Bar.ImgFunctionUp(2).Enabled());
     EXPECT_EQ(form->GrafPlay().FileName(), (job / "segments" / "song.wav").string());
     form->ImgStopSource_Click();
-    EXPECT_TRUE(form->ImgPlaySource.Visible());
+    EXPECT_TRUE(form->Playback.ImgPlaySource.Visible());
     EXPECT_EQ(form->GrafPlay().FileName(), "");
 
     form->ImgPlayDone_Click();
-    EXPECT_TRUE(form->ImgStopDone.Visible());
-    EXPECT_FALSE(form->ImgPlaySource.Enabled());
+    EXPECT_TRUE(form->Playback.ImgStopDone.Visible());
+    EXPECT_FALSE(form->Playback.ImgPlaySource.Enabled());
     EXPECT_EQ(form->GrafPlay().FileName(), (Done() / "[M#1]song.wav").string());
     form->ImgStopDone_MouseDown(1, 1, 1.0f, 1.0f);
-    EXPECT_TRUE(form->ImgPlayDone.Visible());
-    EXPECT_TRUE(form->ImgPlaySource.Enabled());
+    EXPECT_TRUE(form->Playback.ImgPlayDone.Visible());
+    EXPECT_TRUE(form->Playback.ImgPlaySource.Enabled());
     EXPECT_TRUE(boxes.empty());
 
     // A kept file that has gone: message 10 and the pictures stay idle.
@@ -265,8 +265,8 @@ TEST_F(Process, PlaySourceAndKeptResult) {
     form->ImgPlayDone_Click();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].Text, kMessage10);
-    EXPECT_TRUE(form->ImgPlayDone.Visible());
-    EXPECT_FALSE(form->ImgStopDone.Visible());
+    EXPECT_TRUE(form->Playback.ImgPlayDone.Visible());
+    EXPECT_FALSE(form->Playback.ImgStopDone.Visible());
 }
 
 }  // namespace
