@@ -1,9 +1,9 @@
 // The editor window's processing: ProcessSegment transforms the segment through the processing
 // facade (with the status for the manager and the progress bar), plays the result in the waveform
 // view, keeps it under "[M#1]" and the segment's name, and exports the kept result to a file the
-// user chooses. Also the play and stop pictures of the segment and of the kept result, and the
-// end-of-play callback that returns them to idle. While a transform runs, every command that could
-// start a second run or play the file being written is disabled and refuses.
+// user chooses. Also the end-of-play callback that returns the play and stop pictures (the panel
+// Playback's) to idle. While a transform runs, every command that could start a second run or play
+// the file being written is disabled and refuses.
 #include <filesystem>
 
 #include "editor/SegmentLabels.h"
