@@ -95,7 +95,7 @@ void PlaybackPanel::ClosePlay() {
 
 void PlaybackPanel::ImgPlaySource_Click() {
     frmMusic& w = window_;
-    if (w.Processing() || w.LblOriginalFileName.Caption().empty()) return;
+    if (w.Processing() || w.Rows.LblOriginalFileName.Caption().empty()) return;
     const std::string name = w.SegmentCopyName();
     if (name.empty()) {
         w.ShowFileError();

@@ -21,6 +21,7 @@
 
 #include "editor/PitchState.h"
 #include "editor/PlaybackPanel.h"
+#include "editor/SegmentRowsPanel.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/forms/Timer.h"
 #include "platform/sound/DirectSound.h"
@@ -172,14 +173,8 @@ public:
 
     // Controls.
     vb::CommonDialog CommonDialog1;
-    vb::ControlArray<vb::Image> ImgMonitor{*this};
-    vb::Label LblSourceHeader{*this};
-    vb::Label LblDoneHeader{*this};
-    vb::Label LblOriginalFileName{*this};
-    vb::Label LblOriginalFile{*this};
-    vb::Image ImageOpen{*this};
-    vb::Image ImgExport{*this};
-    vb::ControlArray<vb::Line> Line1{*this};
+    // The monitor panels, the file rows and the import and export pictures.
+    SegmentRowsPanel Rows{*this};
     // The play and stop pictures with the waveform view.
     PlaybackPanel Playback{*this};
     view::FillBarPicH FillBarPicH1{*this};
@@ -197,6 +192,11 @@ public:
 
     // Shows message 10 (the file cannot be used).
     void ShowFileError();
+    // The name of a file of `folder` as the folder lists it, matched without regard to case; ""
+    // when there is none.
+    static std::string ListedName(const std::string& folder, const std::string& fileName);
+    // Starts a drag of the borderless window.
+    void DragWindow();
     // The name of the job's copy of the segment, as the segments folder lists it, or "".
     std::string SegmentCopyName() const;
     // Sets a control's enabled state, or, while a run holds the commands, the state it gets back.
@@ -205,8 +205,6 @@ public:
   private:
     // Places and paints the controls of this section and connects their events.
     void DesignSegmentAndPitch();
-    void DesignMonitors();
-    void DesignFileRows();
     void DesignReadouts();
     void DesignImportAndPlay();
     void DesignFunctionBar();
@@ -214,9 +212,6 @@ public:
     void WireSegmentAndPitch();
     // Asks message 11 about `path`; true when the answer lets the command go on.
     bool AskReplace(const std::string& path);
-    // The name of a file of `folder` as the folder lists it, matched without regard to case; ""
-    // when there is none.
-    static std::string ListedName(const std::string& folder, const std::string& fileName);
     // Disables (and afterwards restores) every command that could start a second run or play the
     // file being written.
     void LockCommands(bool lock);
@@ -476,8 +471,6 @@ private:
     void Design();
     // Refreshes Handle, Left and Top from the window, sets State and saves the whole status.
     void WriteStatus(const char* state);
-    // Starts a drag of the borderless window.
-    void DragWindow();
     // Ends the load as failed, for the reason given.
     void FailLoad(std::string reason);
 

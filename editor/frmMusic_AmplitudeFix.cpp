@@ -4,13 +4,13 @@
 namespace editor {
 
 void frmMusic::OpenAmplitudeFix() {
-    if (LblOriginalFileName.Caption().empty() || Busy()) return;
+    if (Rows.LblOriginalFileName.Caption().empty() || Busy()) return;
     // A dialog whose load (the repair) or replace question is still on the stack, cancelled but
     // not yet returned, is not destroyed under its own handler: a new one waits until it is done.
     if (amplitudeFix_ && amplitudeFix_->Busy()) return;
     const std::string listed = SegmentCopyName();
-    const std::string path =
-        JobFolderPath() + "/segments/" + (listed.empty() ? LblOriginalFileName.Caption() + ".wav" : listed);
+    const std::string path = JobFolderPath() + "/segments/" +
+                             (listed.empty() ? Rows.LblOriginalFileName.Caption() + ".wav" : listed);
     if (amplitudeFix_) amplitudeFix_->Unload();
     amplitudeFix_ = std::make_unique<FrmRemoveOverFilter>();
     amplitudeFix_->FileN = path;

@@ -60,7 +60,7 @@ void frmMusic::RunShortcutAction(int entry) {
         {11, "a fine step down", [](frmMusic& f) { f.cmdSegmentM_Click(); }},
         {12, "play or stop the segment",
          [](frmMusic& f) {
-             if (f.LblOriginalFile.Caption().empty()) return;
+             if (f.Rows.LblOriginalFile.Caption().empty()) return;
              if (f.Playback.ImgPlaySource.Visible()) {
                  f.ImgPlaySource_Click();
              } else {

@@ -132,7 +132,7 @@ void frmMusic::WireMenuEvents() {
     imgE.MouseDown = Forward(*this, &frmMusic::imgE_MouseDown);
     imgE.MouseMove = Forward(*this, &frmMusic::imgE_MouseMove);
     ImgTalmor.Click = Forward(*this, &frmMusic::ImgTalmor_Click);
-    ImgMonitor.MouseMove = [this](int i, int b, int s, float x, float y) {
+    Rows.ImgMonitor.MouseMove = [this](int i, int b, int s, float x, float y) {
         ImgMonitor_MouseMove(i, b, s, x, y);
     };
     // The background picture covers the window: its events are the window's.
@@ -508,7 +508,7 @@ dialogs::FrmAbout& frmMusic::AboutBox() {
 
 void frmMusic::DeleteCurrentJob() {
     lblMBack_Click();
-    if (!LblOriginalFileName.Caption().empty()) {
+    if (!Rows.LblOriginalFileName.Caption().empty()) {
         frmMessgBox box(MessageBoxBuild::Editor);
         box.MesgBox(*this, "WARNING!",
                     "You are about to terminate, clear the current job's files and settings.", 3, "", "Undo",
@@ -532,9 +532,9 @@ void frmMusic::DeleteCurrentJob() {
         } catch (const vb::VbError&) {
         }
     };
-    remove(TargetPath, LblOriginalFileName.Caption());
+    remove(TargetPath, Rows.LblOriginalFileName.Caption());
     remove(DonePath, LblDoneFileName.Caption());
-    for (vb::Label* l : {&LblDoneFileName, &LblDoneFile, &LblOriginalFile, &LblOriginalFileName})
+    for (vb::Label* l : {&LblDoneFileName, &LblDoneFile, &Rows.LblOriginalFile, &Rows.LblOriginalFileName})
         l->SetCaption("");
     CommonDialog1.FileName.clear();
     std::vector<int> all(16);

@@ -21,9 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr vb::OLE_COLOR kDarkEdge = 0x404040;
-constexpr vb::OLE_COLOR kLightEdge = 0xE0E0E0;
-
 std::string WithoutExtension(const std::string& name) {
     return name.size() > 4 ? name.substr(0, name.size() - 4) : "";
 }
@@ -43,8 +40,8 @@ TalmorFunctions& frmMusic::Talmor() {
 void frmMusic::LockCommands(bool lock) {
     if (lock) {
         lockedControls_.clear();
-        std::vector<vb::Control*> controls = {&ImageOpen,
-                                              &ImgExport,
+        std::vector<vb::Control*> controls = {&Rows.ImageOpen,
+                                              &Rows.ImgExport,
                                               &Playback.ImgPlaySource,
                                               &Playback.ImgStopSource,
                                               &Playback.ImgPlayDone,
@@ -182,7 +179,7 @@ void frmMusic::KeepResult(const std::string& name) {
     }
     LastKeptPath = DonePath + KeptName(KeepNumber, KeptBaseName);
     const double seconds = WaveSeconds(r.DataSize, r.SampleRate, r.BlockAlign);
-    LblOriginalFileName.SetCaption(WithoutExtension(name));
+    Rows.LblOriginalFileName.SetCaption(WithoutExtension(name));
     if (FineDen == 0) {
         FineDen = 1;
         FineNum = 0;
@@ -194,7 +191,7 @@ void frmMusic::KeepResult(const std::string& name) {
         LblDoneFileName.SetCaption(WithoutExtension(KeptName(KeepNumber, KeptBaseName)));
         KeptResultExists = true;
         Playback.ImgPlayDone.SetEnabled(true);
-        ImgExport.SetEnabled(true);
+        Rows.ImgExport.SetEnabled(true);
     } catch (const vb::VbError&) {
         ShowFileError();
     }
@@ -224,19 +221,15 @@ void frmMusic::ExportKeptResult() {
     }
 }
 
+// The export picture's handlers, forwarding to the panel that owns it.
 void frmMusic::ImgExport_Click() {
-    ProcessSegment(false, false, false, true);
+    Rows.ImgExport_Click();
 }
-
-void frmMusic::ImgExport_MouseDown(int, int, float, float) {
-    if (LblDoneFile.Caption().empty()) return;
-    for (int i : {28, 29}) Line1(i).SetBorderColor(kDarkEdge);
-    for (int i : {25, 26}) Line1(i).SetBorderColor(kLightEdge);
+void frmMusic::ImgExport_MouseDown(int b, int s, float x, float y) {
+    Rows.ImgExport_MouseDown(b, s, x, y);
 }
-
-void frmMusic::ImgExport_MouseUp(int, int, float, float) {
-    for (int i : {25, 26}) Line1(i).SetBorderColor(kDarkEdge);
-    for (int i : {28, 29}) Line1(i).SetBorderColor(kLightEdge);
+void frmMusic::ImgExport_MouseUp(int b, int s, float x, float y) {
+    Rows.ImgExport_MouseUp(b, s, x, y);
 }
 
 // The playback handlers, forwarding to the panel that owns the pictures and the view.

@@ -38,7 +38,7 @@ class AmplitudeFix : public EditorWindow {
         for (int32_t i = 0; i < n; ++i) b.I16(static_cast<int16_t>(std::lrint(std::clamp(f(i), -1.0, 0.99997) * 32767)));
         wavbytes::WriteBytes(sources / name, b.bytes());
         Import(sources / name);
-        ASSERT_EQ(form->LblOriginalFileName.Caption() + ".wav", name);
+        ASSERT_EQ(form->Rows.LblOriginalFileName.Caption() + ".wav", name);
     }
 
     editor::FrmRemoveOverFilter& Dialog() const { return *form->AmplitudeFix(); }
@@ -140,12 +140,12 @@ TEST_F(AmplitudeFix, ReplaceMakesTheResultTheSegmentOfTheNextPitchChange) {
               "You are about to replace the source segment with the new filtered segment, this will clear the "
               "current job's files and settings, this action will not effect the file folder's origin.");
     EXPECT_EQ(boxes[0].Buttons, (std::vector<std::string>{"Undo", "Ok"}));
-    EXPECT_EQ(form->LblOriginalFileName.Caption(), "song");
+    EXPECT_EQ(form->Rows.LblOriginalFileName.Caption(), "song");
     EXPECT_TRUE(d.Visible());
 
     boxAnswers = {1};  // "Ok"
     d.CmdReplace_Click();
-    EXPECT_EQ(form->LblOriginalFileName.Caption(), "songtmp");
+    EXPECT_EQ(form->Rows.LblOriginalFileName.Caption(), "songtmp");
     EXPECT_FALSE(fs::exists(Segments() / "song.wav"));
     EXPECT_FALSE(d.Visible());
     EXPECT_TRUE(form->Enabled());

@@ -32,7 +32,7 @@ protected:
         std::string s = "bar";
         for (int i = 0; i <= 15; ++i) s += form->Bar.ImgFunctionUp(i).Enabled() ? " on" : " off";
         s += " | play result " + std::to_string(form->Playback.ImgPlayDone.Enabled());
-        s += " export " + std::to_string(form->ImgExport.Enabled());
+        s += " export " + std::to_string(form->Rows.ImgExport.Enabled());
         s += " play source " + std::to_string(form->Playback.ImgPlaySource.Enabled());
         s += " | result row \"" + form->LblDoneFileName.Caption() + "\" \"" + form->LblDoneFile.Caption() + "\"";
         s += " | input frame " + std::to_string(form->Bar.ShapeAd.Left()) + "," +
@@ -55,8 +55,8 @@ protected:
             AnswerDialog(file.parent_path().string());
         }
         AnswerDialog(file.string());
-        ASSERT_TRUE(Click(form->ImageOpen));
-        ASSERT_EQ(form->LblOriginalFileName.Caption(), file.stem().string());
+        ASSERT_TRUE(Click(form->Rows.ImageOpen));
+        ASSERT_EQ(form->Rows.LblOriginalFileName.Caption(), file.stem().string());
     }
 
     // Options, then Fix amplitude: the repair runs and its dialog is shown.
@@ -78,7 +78,7 @@ TEST_F(SegmentState, AfterAReplaceAndANewImportTheWindowIsAsAfterAFreshImport) {
     editor::FrmRemoveOverFilter& fix = OpenAmplitudeFixByMenu();
     boxAnswers.push_back(1);  // replace: "Ok"
     ASSERT_TRUE(Click(fix.CmdReplace));
-    ASSERT_EQ(form->LblOriginalFileName.Caption(), "songtmp");
+    ASSERT_EQ(form->Rows.LblOriginalFileName.Caption(), "songtmp");
 
     edtest::WriteSine16(sources / "tune.wav", 0.3);
     ImportByPicture(sources / "tune.wav");

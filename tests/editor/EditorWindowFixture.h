@@ -172,7 +172,7 @@ class SongWindow : public EditorWindow {
     void SetUp() override {
         EditorWindow::SetUp();
         ImportSong(0.3);
-        ASSERT_EQ(form->LblOriginalFileName.Caption(), "song");
+        ASSERT_EQ(form->Rows.LblOriginalFileName.Caption(), "song");
     }
     void TearDown() override {
         vb::SetDoEventsHandler({});

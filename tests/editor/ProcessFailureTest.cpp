@@ -25,7 +25,7 @@ class ProcessFailure : public EditorWindow {
     void SetUp() override {
         EditorWindow::SetUp();
         ImportSong(3.5);  // two whole blocks of 145 frames and a tail
-        ASSERT_EQ(form->LblOriginalFileName.Caption(), "song");
+        ASSERT_EQ(form->Rows.LblOriginalFileName.Caption(), "song");
         ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved_), 0);
     }
     void TearDown() override {
@@ -78,7 +78,7 @@ class ProcessFailure : public EditorWindow {
         EXPECT_EQ(WindowStatus.Done, 0);
         EXPECT_FALSE(form->Processing());
         EXPECT_FALSE(form->FillBarPicH1.Visible());
-        EXPECT_TRUE(form->ImageOpen.Enabled());
+        EXPECT_TRUE(form->Rows.ImageOpen.Enabled());
         EXPECT_TRUE(form->Bar.cmdTonP.Enabled());
     }
     void Click(int index) {

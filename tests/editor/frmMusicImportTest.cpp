@@ -34,8 +34,8 @@ TEST_F(SegmentImport, GoodFilesFillTheLabelsAndResetThePitchEditor) {
         Import(sources / c.file);
         EXPECT_TRUE(boxes.empty()) << c.file;
         const std::string stem = std::string(c.file).substr(0, std::string(c.file).size() - 4);
-        EXPECT_EQ(form->LblOriginalFileName.Caption(), stem);
-        EXPECT_EQ(form->LblOriginalFile.Caption(), c.row);
+        EXPECT_EQ(form->Rows.LblOriginalFileName.Caption(), stem);
+        EXPECT_EQ(form->Rows.LblOriginalFile.Caption(), c.row);
         EXPECT_EQ(ReadAll(job / "segments" / c.file), ReadAll(sources / c.file));
         EXPECT_EQ(form->LastImportedPath, (sources / c.file).string());
         EXPECT_EQ(form->ToneSteps, 0);
@@ -70,8 +70,8 @@ TEST_F(SegmentImport, BadFilesGiveMessage10AndAreNotCopied) {
         EXPECT_EQ(boxes[0].Buttons, (std::vector<std::string>{"OK", "More"}));
         EXPECT_FALSE(boxes[0].TickBox);
         EXPECT_TRUE(FilesIn(job / "segments").empty()) << file;
-        EXPECT_EQ(form->LblOriginalFileName.Caption(), "");
-        EXPECT_EQ(form->LblOriginalFile.Caption(), "");
+        EXPECT_EQ(form->Rows.LblOriginalFileName.Caption(), "");
+        EXPECT_EQ(form->Rows.LblOriginalFile.Caption(), "");
     }
     EXPECT_EQ(platformBoxes.Count(), 0u);  // one message per failure: the window's own
 }
@@ -90,7 +90,7 @@ TEST_F(SegmentImport, TheTableOfUnusualInputsAsThePitchChangeTakesThem) {
         EXPECT_EQ(fs::exists(job / "segments" / name), c.importAccepts);
         if (c.importAccepts) {
             EXPECT_TRUE(boxes.empty());
-            EXPECT_EQ(form->LblOriginalFileName.Caption(), name.substr(0, name.size() - 4));
+            EXPECT_EQ(form->Rows.LblOriginalFileName.Caption(), name.substr(0, name.size() - 4));
         } else {
             ASSERT_EQ(boxes.size(), 1u);
             EXPECT_EQ(boxes[0].Text, kMessage10);
@@ -106,10 +106,10 @@ TEST_F(SegmentImport, ARunTimeErrorInsideTheImportEndsItWithOneMessage) {
     vb::SetDoEventsHandler({});
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].Text, kMessage10);
-    EXPECT_EQ(form->LblOriginalFileName.Caption(), "");
+    EXPECT_EQ(form->Rows.LblOriginalFileName.Caption(), "");
     EXPECT_TRUE(FilesIn(job / "segments").empty());
     Import(sources / "song.wav");  // the window goes on working
-    EXPECT_EQ(form->LblOriginalFileName.Caption(), "song");
+    EXPECT_EQ(form->Rows.LblOriginalFileName.Caption(), "song");
 }
 
 TEST_F(SegmentImport, SameFileTwiceAsksMessage11) {
@@ -117,7 +117,7 @@ TEST_F(SegmentImport, SameFileTwiceAsksMessage11) {
     Import(sources / "song.wav");
     const auto copied = fs::last_write_time(job / "segments" / "song.wav");
     form->ToneSteps = 2;
-    form->LblOriginalFile.SetCaption("changed");
+    form->Rows.LblOriginalFile.SetCaption("changed");
 
     boxAnswers = {0};  // Undo
     Import(sources / "song.wav");
@@ -126,14 +126,14 @@ TEST_F(SegmentImport, SameFileTwiceAsksMessage11) {
               "File " + (sources / "song.wav").string() + "already exists; do you want to replace it?");
     EXPECT_EQ(boxes[0].Buttons, (std::vector<std::string>{"Undo", "Continue", "More"}));
     EXPECT_EQ(form->ToneSteps, 2);
-    EXPECT_EQ(form->LblOriginalFile.Caption(), "changed");
+    EXPECT_EQ(form->Rows.LblOriginalFile.Caption(), "changed");
     EXPECT_EQ(form->Message, 0);
 
     boxAnswers = {1};  // Continue
     Import(sources / "song.wav");
     EXPECT_EQ(boxes.size(), 2u);
     EXPECT_EQ(form->ToneSteps, 0);
-    EXPECT_EQ(form->LblOriginalFile.Caption(), std::string(36, ' ') + "00:00:00  16   8.6   M");
+    EXPECT_EQ(form->Rows.LblOriginalFile.Caption(), std::string(36, ' ') + "00:00:00  16   8.6   M");
     EXPECT_EQ(fs::last_write_time(job / "segments" / "song.wav"), copied);  // not copied again
     EXPECT_EQ(form->Message, 0);
 }
@@ -155,7 +155,7 @@ TEST_F(SegmentImport, AnotherFileOfTheSameNameReplacesTheCopyAfterAsking) {
     Import(sources / "b" / "song.wav");
     EXPECT_EQ(ReadAll(job / "segments" / "song.wav"), ReadAll(sources / "b" / "song.wav"));
     EXPECT_EQ(form->LastImportedPath, (sources / "b" / "song.wav").string());
-    EXPECT_EQ(form->LblOriginalFile.Caption(), std::string(36, ' ') + "00:00:00  16   12.9   M");
+    EXPECT_EQ(form->Rows.LblOriginalFile.Caption(), std::string(36, ' ') + "00:00:00  16   12.9   M");
 }
 
 TEST_F(SegmentImport, OpenDialogAsksForTheFolderFirst) {
@@ -183,15 +183,15 @@ TEST_F(SegmentImport, OpenDialogAsksForTheFolderFirst) {
     EXPECT_EQ(dialogs[2].Title, "Music File Import");
     EXPECT_EQ(dialogs[2].Filter, "wav files (*.wav)|*.wav");
     EXPECT_EQ(dialogs[2].InitDir, sources.string() + "/");
-    EXPECT_EQ(form->LblOriginalFileName.Caption(), "");
+    EXPECT_EQ(form->Rows.LblOriginalFileName.Caption(), "");
 
     // The folder is known now: straight to the open dialog, which imports the chosen file.
     AnswerDialog((sources / "song.wav").string());
     form->ImageOpen_MouseUp(1, 1, 1.0f, 1.0f);
     EXPECT_EQ(dialogs.size(), 4u);
-    EXPECT_EQ(form->LblOriginalFileName.Caption(), "song");
-    EXPECT_EQ(form->Line1(33).BorderColor(), 0x404040u);
-    EXPECT_EQ(form->Line1(23).BorderColor(), 0xE0E0E0u);
+    EXPECT_EQ(form->Rows.LblOriginalFileName.Caption(), "song");
+    EXPECT_EQ(form->Rows.Line1(33).BorderColor(), 0x404040u);
+    EXPECT_EQ(form->Rows.Line1(23).BorderColor(), 0xE0E0E0u);
 }
 
 TEST_F(SegmentImport, DropsTakeTheFirstWavFileOnly) {
@@ -201,21 +201,21 @@ TEST_F(SegmentImport, DropsTakeTheFirstWavFileOnly) {
     std::ofstream(sources / "readme.txt") << "text";
 
     form->Form_OLEDragDrop({});  // no file list: ignored
-    EXPECT_EQ(form->LblOriginalFileName.Caption(), "");
+    EXPECT_EQ(form->Rows.LblOriginalFileName.Caption(), "");
 
     form->Form_OLEDragDrop({(sources / "readme.txt").string(), (sources / "one.wav").string()});
-    EXPECT_EQ(form->LblOriginalFileName.Caption(), "");
+    EXPECT_EQ(form->Rows.LblOriginalFileName.Caption(), "");
     EXPECT_EQ(form->CommonDialog1.FileName, sources.string());  // the folder, nothing imported
 
     form->ImgMonitor_OLEDragDrop(1, {(sources / "two.wav").string(), (sources / "one.wav").string()});
-    EXPECT_EQ(form->LblOriginalFileName.Caption(), "two");
+    EXPECT_EQ(form->Rows.LblOriginalFileName.Caption(), "two");
 
     form->LblOriginalFile_OLEDragDrop({(sources / "LOUD.WAV").string()});
-    EXPECT_EQ(form->LblOriginalFileName.Caption(), "LOUD");
+    EXPECT_EQ(form->Rows.LblOriginalFileName.Caption(), "LOUD");
     EXPECT_TRUE(fs::exists(job / "segments" / "LOUD.WAV"));
 
     form->LblOriginalFileName_OLEDragDrop({(sources / "readme.txt").string()});
-    EXPECT_EQ(form->LblOriginalFileName.Caption(), "LOUD");
+    EXPECT_EQ(form->Rows.LblOriginalFileName.Caption(), "LOUD");
     EXPECT_EQ(form->CommonDialog1.FileName, "");
     EXPECT_TRUE(boxes.empty());
 }
@@ -236,11 +236,11 @@ TEST_F(SegmentImport, ClearAndReplaceFileDropsTheSegmentAndItsKeptResult) {
     EXPECT_EQ(form->SegmentPath, "");
     EXPECT_EQ(form->ExportPath, "");
     EXPECT_FALSE(form->KeptResultExists);
-    EXPECT_EQ(form->LblOriginalFileName.Caption(), "songtmp");
+    EXPECT_EQ(form->Rows.LblOriginalFileName.Caption(), "songtmp");
     EXPECT_EQ(form->LblDoneFileName.Caption(), "");
     EXPECT_EQ(form->LblDoneFile.Caption(), "");
     EXPECT_FALSE(form->Playback.ImgPlayDone.Enabled());
-    EXPECT_FALSE(form->ImgExport.Enabled());
+    EXPECT_FALSE(form->Rows.ImgExport.Enabled());
     EXPECT_FALSE(form->Bar.ImgFunctionUp(1).Enabled());
     EXPECT_EQ(form->FineDen, 1);
 }

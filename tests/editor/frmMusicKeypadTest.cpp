@@ -23,7 +23,7 @@ class Keypad : public EditorWindow {
     void SetUp() override {
         EditorWindow::SetUp();
         ImportSong(0.2);
-        ASSERT_EQ(form->LblOriginalFileName.Caption(), "song");
+        ASSERT_EQ(form->Rows.LblOriginalFileName.Caption(), "song");
     }
     void Keys(std::initializer_list<int> keys) {
         for (int k : keys) form->RunToneKey(k);

@@ -188,14 +188,14 @@ TEST_F(MenusWithSong, DeleteCurrentJobAsksThenClears) {
     EXPECT_EQ(boxes[0].Text, "You are about to terminate, clear the current job's files and settings.");
     EXPECT_EQ(boxes[0].Buttons, (std::vector<std::string>{"Undo", "Ok", "More"}));
     EXPECT_TRUE(fs::exists(copy));
-    EXPECT_EQ(form->LblOriginalFileName.Caption(), "song");
+    EXPECT_EQ(form->Rows.LblOriginalFileName.Caption(), "song");
 
     boxAnswers = {1};
     form->imgM_MouseDown(1, 0, 1, 1);
     form->lblM1_Click();
     EXPECT_FALSE(fs::exists(copy));
-    EXPECT_EQ(form->LblOriginalFileName.Caption(), "");
-    EXPECT_EQ(form->LblOriginalFile.Caption(), "");
+    EXPECT_EQ(form->Rows.LblOriginalFileName.Caption(), "");
+    EXPECT_EQ(form->Rows.LblOriginalFile.Caption(), "");
     EXPECT_EQ(form->CommonDialog1.FileName, "");
     EXPECT_EQ(form->SegmentPath, "");
     EXPECT_FALSE(form->Playback.ImgPlaySource.Enabled());

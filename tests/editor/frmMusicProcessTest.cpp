@@ -56,7 +56,7 @@ TEST_F(Process, StatusBeforeAndAfterTheRunAndCommandsLockedMeanwhile) {
         if (!before.empty() || !form->Processing()) return;
         before = StoredStatus();
         barShown = form->FillBarPicH1.Visible();
-        locked = !form->ImageOpen.Enabled() && !form->ImgExport.Enabled() &&
+        locked = !form->Rows.ImageOpen.Enabled() && !form->Rows.ImgExport.Enabled() &&
                  !form->Playback.ImgPlaySource.Enabled() && !form->Bar.cmdTonP.Enabled();
         for (int i = 0; i <= 15; ++i) locked = locked && !form->Bar.ImgFunctionUp(i).Enabled();
         // Nothing can start a second run or an import meanwhile.
@@ -76,7 +76,7 @@ TEST_F(Process, StatusBeforeAndAfterTheRunAndCommandsLockedMeanwhile) {
     EXPECT_FALSE(form->Processing());
     EXPECT_FALSE(form->FillBarPicH1.Visible());
     EXPECT_EQ(form->FillBarPicH1.Value(), form->FillBarPicH1.Max());
-    EXPECT_TRUE(form->ImageOpen.Enabled());
+    EXPECT_TRUE(form->Rows.ImageOpen.Enabled());
     EXPECT_TRUE(form->Bar.cmdTonP.Enabled());
     EXPECT_TRUE(form->Bar.ImgFunctionUp(2).Enabled());
     EXPECT_TRUE(fs::exists(Done() / "song.wav"));
@@ -94,7 +94,7 @@ TEST_F(Process, KeepTwiceReplacesTheFirstKeptFile) {
     EXPECT_TRUE(form->KeptResultExists);
     EXPECT_TRUE(form->Playback.ImgPlayDone.Enabled());
     EXPECT_TRUE(form->Bar.ImgFunctionUp(1).Enabled());
-    EXPECT_TRUE(form->ImgExport.Enabled());
+    EXPECT_TRUE(form->Rows.ImgExport.Enabled());
     const std::string first = ReadAll(Done() / "[M#1]song.wav");
 
     form->ToneSteps = -3;
