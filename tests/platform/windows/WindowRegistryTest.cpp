@@ -62,6 +62,15 @@ std::unique_ptr<QProcess> StartProbe(const QStringList& args) {
     return p;
 }
 
+// Starts a probe whose window is titled `title` and waits until the window is found and shown; the
+// window's handle, or 0 when it does not come.
+HWND StartShownProbe(std::unique_ptr<QProcess>& probe, const std::string& title) {
+    probe = StartProbe({QString::fromStdString(title)});
+    HWND h = 0;
+    if (!WaitFor([&] { return (h = FindWindowA(nullptr, title)) != 0; }, probe.get())) return 0;
+    return WaitFor([&] { return IsWindowVisible(h); }, probe.get()) ? h : 0;
+}
+
 TEST_F(WindowRegistry, FindsWindowsByTitleWithoutCaseAndHiddenOnes) {
     RecordingTarget target;
     const HWND h = RegisterWindow(&target, "Talmor Tonewright Demo", false);
@@ -134,10 +143,9 @@ TEST_F(WindowRegistry, MessagesToOwnWindowsAreHandledAtOnce) {
 
 TEST_F(WindowRegistry, TwoProcessesFindPropertyHideShowAndClose) {
     const std::string title = "Probe Job " + std::to_string(getpid());
-    auto probe = StartProbe({QString::fromStdString(title)});
-    HWND h = 0;
-    ASSERT_TRUE(WaitFor([&] { return (h = FindWindowA(nullptr, title)) != 0; }, probe.get()));
-    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(h); }, probe.get()));
+    std::unique_ptr<QProcess> probe;
+    const HWND h = StartShownProbe(probe, title);
+    ASSERT_NE(h, 0);
     EXPECT_EQ(FindWindowA(nullptr, "PROBE JOB " + std::to_string(getpid())), h);
 
     ASSERT_TRUE(SetPropA(h, title, h));
@@ -162,10 +170,9 @@ TEST_F(WindowRegistry, TwoProcessesFindPropertyHideShowAndClose) {
 // next (here: look at the window) never runs ahead of the message.
 TEST_F(WindowRegistry, AMessageToAnotherProcessReturnsOnceHandled) {
     const std::string title = "Probe Sync " + std::to_string(getpid());
-    auto probe = StartProbe({QString::fromStdString(title)});
-    HWND h = 0;
-    ASSERT_TRUE(WaitFor([&] { return (h = FindWindowA(nullptr, title)) != 0; }, probe.get()));
-    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(h); }, probe.get()));
+    std::unique_ptr<QProcess> probe;
+    const HWND h = StartShownProbe(probe, title);
+    ASSERT_NE(h, 0);
     for (int round = 0; round < 10; ++round) {
         SendMessageA(h, WM_SHOWWINDOW, 0, 0);
         EXPECT_FALSE(IsWindowVisible(h)) << "round " << round;
