@@ -206,10 +206,7 @@ void Control::Dispose(std::unique_ptr<Control> control) {
     c.unloaded_ = std::move(control);
 }
 
-void Control::FinishHiding() {
-    widget_->setGraphicsEffect(nullptr);
-    widget_->setVisible(visible_);
-}
+void Control::FinishHiding() { SetVisible(visible_); }
 
 void Control::SetEnabled(bool v) {
     enabled_ = v;

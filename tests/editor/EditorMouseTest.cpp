@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/editor/EditorWindowFixture.h"
+#include "tests/support/MenuInput.h"
 #include "tests/support/UserInput.h"
 
 namespace {
@@ -36,12 +37,7 @@ protected:
         EditorWindow::TearDown();
     }
 
-    struct Head {
-        const char* name;
-        vb::Image& picture;
-        const char* state;
-        const char* firstRow;
-    };
+    using Head = userinput::MenuHead;
     std::vector<Head> Heads() {
         return {{"File", form->ImgF, "F", " Import segment"},
                 {"Options", form->ImgT, "O", " Shortcut's keys"},
@@ -49,11 +45,7 @@ protected:
                 {"Manage", form->imgM, "M", "   Delete current job"}};
     }
     testing::AssertionResult MenuShown(const Head& head) {
-        if (form->Menu.MenuState != head.state) {
-            return testing::AssertionFailure() << "menu state " << form->Menu.MenuState;
-        }
-        if (form->Menu.lblM1.Caption() != head.firstRow) return testing::AssertionFailure() << "rows of another menu";
-        return Reachable(form->Menu.lblM1);
+        return userinput::MenuShown(form->Menu, head, {&form->Menu.lblM1});
     }
     // The pointer goes onto the window's background (below the function bar), which closes the menus.
     void LeaveToBackground() {

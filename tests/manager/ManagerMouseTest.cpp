@@ -12,6 +12,7 @@
 #include "manager/frmHL.h"
 #include "platform/dialogs/Dialogs.h"
 #include "tests/manager/ManagerWindowFixture.h"
+#include "tests/support/MenuInput.h"
 #include "tests/support/UserInput.h"
 
 namespace {
@@ -29,26 +30,14 @@ protected:
         ASSERT_TRUE(MoveTo(form->TopPane.LblTitle));
     }
 
-    struct Head {
-        const char* name;
-        vb::Image& picture;
-        const char* state;
-        const char* firstRow;
-    };
+    using Head = userinput::MenuHead;
     std::vector<Head> Heads() {
         return {{"SET", form->TopPane.ImgSet, "S", " Sound system settings "},
                 {"OPTIONS", form->BottomPane.ImgOptions, "O", " Shortcut's keys"}};
     }
     // The drop-down menu shows the rows of `head`, each where the user can reach it.
     testing::AssertionResult MenuShown(const Head& head) {
-        if (form->Menu.MenuState != head.state) {
-            return testing::AssertionFailure() << "menu state " << form->Menu.MenuState;
-        }
-        if (form->Menu.lblM1.Caption() != head.firstRow) return testing::AssertionFailure() << "rows of another menu";
-        for (vb::Label* row : {&form->Menu.lblM1, &form->Menu.lblM2, &form->Menu.lblM3}) {
-            if (auto r = Reachable(*row); !r) return r << " (row \"" << row->Caption() << "\")";
-        }
-        return testing::AssertionSuccess();
+        return userinput::MenuShown(form->Menu, head, {&form->Menu.lblM1, &form->Menu.lblM2, &form->Menu.lblM3});
     }
     // The pointer leaves a menu over the panel's background, which closes it.
     void CloseByLeaving() {
