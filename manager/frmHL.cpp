@@ -62,14 +62,6 @@ frmHL::frmHL() : vb::Form(vb::vbPixels) {
     ImgTavrin.MouseDown = handler(&frmHL::ImgTavrin_MouseDown);
     ImgMarelo.MouseDown = handler(&frmHL::ImgMarelo_MouseDown);
     ImgShImtJob.MouseDown = handler(&frmHL::ImgShImtJob_MouseDown);
-    TopPane.ImgTop.MouseDown = handler(&frmHL::ImgTop_MouseDown);
-    ListPane.Image13.MouseDown = handler(&frmHL::Image13_MouseDown);
-    ListPane.ImgMidle.MouseDown = handler(&frmHL::ImgMidle_MouseDown);
-    BottomPane.ImgBotm.MouseDown = handler(&frmHL::ImgBotm_MouseDown);
-    TopPane.ImgTop.MouseMove = handler(&frmHL::ImgTop_MouseMove);
-    ListPane.ImgMidle.MouseMove = handler(&frmHL::ImgMidle_MouseMove);
-    BottomPane.ImgBotm.MouseMove = handler(&frmHL::ImgBotm_MouseMove);
-    ListPane.Image1.MouseMove = handler(&frmHL::Image1_MouseMove);
     ListPane.LblJob.MouseDown = [this](int i, int b, int s, float x, float y) { LblJob_MouseDown(i, b, s, x, y); };
     ListPane.ImgJob.Click = [this](int i) { ImgJob_Click(i); };
     ListPane.ImgCgr.MouseDown = [this](int i, int b, int s, float x, float y) { ImgCgr_MouseDown(i, b, s, x, y); };

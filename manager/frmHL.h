@@ -21,6 +21,7 @@
 #include "dialogs/frmMessgBox.h"
 #include "manager/JobTable.h"
 #include "manager/ManagerPanels.h"
+#include "manager/WindowShape.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Controls.h"
@@ -84,7 +85,7 @@ public:
     void Timer2_Timer();
     void Timer3_Timer();
 
-    // Window shapes and panels (frmHL_Shapes.cpp).
+    // Window shapes and panels (frmHL_Shapes.cpp), forwarding to Shape; minimising by HIDE.
     void ApplyBaseRegion();
     void ApplyRegionWithMonitor(std::int16_t row);
     void ApplyRegionWithBoard(std::int16_t row);
@@ -143,9 +144,9 @@ public:
     void RunManagerShortcut(int entry);
 
     // Whether the status panel stands out of the strip.
-    bool StatusPanelIsOut() const;
+    bool StatusPanelIsOut() const { return Shape.StatusPanelIsOut(); }
     // The region last given to the window.
-    const vb::Region& WindowRegion() const { return region_; }
+    const vb::Region& WindowRegion() const { return Shape.WindowRegion(); }
 
     // State read by the lists and tests.
     JobTable& Jobs() { return JobTable_; }
@@ -173,6 +174,8 @@ public:
     // The popup of the panel backgrounds' right button: "About".
     vb::Menu MnuEdit;
     StatusPanel StatusPane{*this};
+    // The window's outline and the status panel's slides; it wires the panels' backgrounds.
+    WindowShape Shape{*this};
     // The kinds that cannot be chosen in this window: they lie outside every panel.
     vb::Image ImgTavrin{*this};
     vb::Label LblTavrin{*this};
@@ -201,8 +204,6 @@ private:
     void OpenShortcutSubmenu();
     void ShowPrinterDialog();
     void ToggleOnTop();
-    // Outline of the strip with a frame standing beside it (a menu frame or the status panel).
-    void SetRegionBeside(const vb::Control& frame);
     // Starts one of the desktop's programs named by a setting (sound settings, diagnostics, file
     // search) with no arguments.
     void StartSystemProgram(const char* key, const char* fallback, const std::string& folder, int showCmd);
@@ -240,20 +241,11 @@ private:
     JobTable JobTable_;
     std::int32_t JobsCountCache_ = 0;
     bool exiting_ = false;
-    vb::Region region_;
     // The job column the list shows in a row (the scrolled position plus the row); -1 beyond the
     // jobs.
     int ColumnOfRow(int row) const;
     // Shows the status of the job of a column in the panel; false when its status cannot be read.
     bool FillStatusPanel(int column);
-    // Brings the panel back from a mouse handler.
-    void BringPanelBack();
-    void DragOrPopup(int Button);
-    void SetRegion(const std::vector<vb::POINTAPI>& points);
-    // Shows the board and moves it and the status panel to the height of a row.
-    void PlaceBesideRow(std::int16_t row);
-    // Moves the status panel (and the board) dx pixels a step, reshaping the window each step.
-    void SlideSteps(int steps, int dx, bool withBoard, std::int16_t row);
     // Shows the list of a kind in place of the kind's picture.
     void ChooseKind(std::int16_t kind, vb::Label& lbl, vb::Image& picture);  // the jobs have been closed: the window goes without asking again
 };
