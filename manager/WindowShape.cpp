@@ -153,7 +153,7 @@ bool WindowShape::StatusPanelIsOut() const {
 }
 
 void WindowShape::BringPanelBack() {
-    std::int16_t& selected = window_.SelectedJob;
+    std::int16_t& selected = window_.StatusPane.SelectedJob;
     SlidePanelsOut(selected < 0 ? std::int16_t{0} : selected);
     if (selected >= 0) window_.StatusPane.RowOpensPanel[static_cast<size_t>(selected)] = true;
     selected = -1;

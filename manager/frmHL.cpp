@@ -52,31 +52,14 @@ private:
 frmHL::frmHL() : vb::Form(vb::vbPixels) {
     Design();
     Timer1.OnTimer = [this] { Timer1_Timer(); };
-    Timer2.OnTimer = [this] { Timer2_Timer(); };
-    Timer3.OnTimer = [this] { Timer3_Timer(); };
     const auto handler = [this](void (frmHL::*f)(int, int, float, float)) { return dialogs::Forward(*this, f); };
     TopPane.ImgExit.MouseDown = handler(&frmHL::ImgExit_MouseDown);
     BottomPane.ImgTras.MouseDown = handler(&frmHL::ImgTras_MouseDown);
     BottomPane.ImgHide.MouseDown = handler(&frmHL::ImgHide_MouseDown);
-    TopPane.ImgMusic.MouseDown = handler(&frmHL::ImgMusic_MouseDown);
-    ImgTavrin.MouseDown = handler(&frmHL::ImgTavrin_MouseDown);
-    ImgMarelo.MouseDown = handler(&frmHL::ImgMarelo_MouseDown);
-    ImgShImtJob.MouseDown = handler(&frmHL::ImgShImtJob_MouseDown);
-    ListPane.LblJob.MouseDown = [this](int i, int b, int s, float x, float y) { LblJob_MouseDown(i, b, s, x, y); };
-    ListPane.ImgJob.Click = [this](int i) { ImgJob_Click(i); };
-    ListPane.ImgCgr.MouseDown = [this](int i, int b, int s, float x, float y) { ImgCgr_MouseDown(i, b, s, x, y); };
-    ListPane.VScrJob.Change = [this] { VScrJob_Change(); };
-    ListPane.VScrJob.Scroll = [this] { VScrJob_Change(); };
-    ListPane.HScrJob.Change = [this] { HScrJob_Change(); };
 }
 
 void frmHL::Form_Load() {
-    StatusPane.BoardBaseTop = static_cast<std::int32_t>(StatusPane.FramBrd2.Top());
-    StatusPane.StatusPanelBaseTop = static_cast<std::int32_t>(StatusPane.FramMntr1.Top());
-    SelectedJob = -1;
-    StatusPane.RowOpensPanel.fill(true);
-    StatusPane.PanelOpenedByClick = true;
-    StatusPane.StatusPanelOut = false;
+    StatusPane.Reset();
     Menu.MenuState.clear();
     Menu.SubMenuState.clear();
     ShortKeysActive = 0;
@@ -96,9 +79,9 @@ void frmHL::Form_Load() {
     SaveManagerSetting(protocol::kManagerKey, std::to_string(hWnd()));
     LoadManagerShortKeys();
     ApplyBaseRegion();
-    CurrentKind = 0;
+    ListPane.CurrentKind = 0;
     RefreshKindButtons();
-    Timer3.SetEnabled(true);
+    StatusPane.Timer3.SetEnabled(true);
 }
 
 void frmHL::Form_QueryUnload(int& Cancel, int UnloadMode) {
@@ -154,7 +137,7 @@ JobTable frmHL::OpenNewJob(JobTable table, std::int16_t kind, const std::string&
             ListPane.FramJobs.SetVisible(false);
         }
         table.Add(name, *status, KeepJobNumber(status->JobFolder));
-        if (kind == CurrentKind) {
+        if (kind == ListPane.CurrentKind) {
             JobTable_ = table;  // the list reads the window's table
             ShowJobList();
             ListPane.VScrJob.SetValue(ListPane.VScrJob.Max());
@@ -236,8 +219,19 @@ void frmHL::ReportFailedStart(const std::string& text) {
     vb::MsgBox(text, vb::vbOKOnly | vb::vbExclamation, protocol::kManagerTitle);
 }
 
-void frmHL::Timer1_Timer() {
+std::int32_t frmHL::ReadJobsCount() {
     JobsCountCache_ = ToCount(Setting(kJobsCountKey, "0"));
+    return JobsCountCache_;
+}
+
+void BringToFront(vb::HWND h) {
+    vb::SetWindowPos(h, vb::HWND_TOPMOST, 0, 0, 0, 0, 0x43);
+    vb::DoEvents();
+    vb::SetWindowPos(h, vb::HWND_NOTOPMOST, 0, 0, 0, 0, 0x43);
+}
+
+void frmHL::Timer1_Timer() {
+    ReadJobsCount();
     if (JobsCountCache_ == 0) {
         Timer1.SetEnabled(false);
         if (StatusPane.FramMntr1.Left() > 100) SlidePanelsOut(1);
@@ -280,7 +274,7 @@ void frmHL::Timer1_Timer() {
 }
 
 bool frmHL::CloseAllJobs() {
-    JobsCountCache_ = ToCount(Setting(kJobsCountKey, "0"));
+    ReadJobsCount();
     if (JobsCountCache_ == 0 && JobTable_.JobCount() == 0) return true;
     dialogs::frmMessgBox box(dialogs::MessageBoxBuild::Manager);
     box.MesgBox(*this, "WARNING!",

@@ -53,8 +53,10 @@ public:
     // Deletes every file of a folder (not its sub-folders) and, when WithDir, the folder itself,
     // which fails while it holds a sub-folder. Links are removed, never followed.
     static void DelDir(std::string Dirname, bool WithDir);
-    // Brings the exit picture and Timer1 in line with the number of open jobs.
+    // Brings the kind pictures, the row markers and Timer1 in line with the number of open jobs.
     void RefreshKindButtons();
+    // Reads the number of open jobs from the store into the count the watch keeps, and returns it.
+    std::int32_t ReadJobsCount();
 
     // Event handlers.
     void Form_Load() override;
@@ -65,7 +67,7 @@ public:
     void ImgExit_MouseDown(int Button, int Shift, float X, float Y);
     void ImgTras_MouseDown(int Button, int Shift, float X, float Y);
 
-    // Job lists (frmHL_Lists.cpp).
+    // Job lists and the job status panel (frmHL_Lists.cpp), forwarding to ListPane and StatusPane.
     void ShowJobList();
     void SetJobListScrollRanges();
     void VScrJob_Change();
@@ -79,8 +81,6 @@ public:
     void LblJob_MouseDown(int Index, int Button, int Shift, float X, float Y);
     void ImgJob_Click(int Index);
 
-    // Job status panel (frmHL_Lists.cpp). A marker's row shows the job the list shows in that
-    // row, also while the list is scrolled.
     void ImgCgr_MouseDown(int Index, int Button, int Shift, float X, float Y);
     void Timer2_Timer();
     void Timer3_Timer();
@@ -152,8 +152,6 @@ public:
     JobTable& Jobs() { return JobTable_; }
     const JobTable& Jobs() const { return JobTable_; }
     std::int32_t JobsCountCache() const { return JobsCountCache_; }
-    std::int16_t CurrentKind = 0;
-    std::int16_t SelectedJob = -1;
     // The table keys' switch (0 or -1) and whether the window is kept on top.
     std::int16_t ShortKeysActive = 0;
     bool OnTop = false;
@@ -176,19 +174,10 @@ public:
     StatusPanel StatusPane{*this};
     // The window's outline and the status panel's slides; it wires the panels' backgrounds.
     WindowShape Shape{*this};
-    // The kinds that cannot be chosen in this window: they lie outside every panel.
-    vb::Image ImgTavrin{*this};
-    vb::Label LblTavrin{*this};
-    vb::Image ImgMarelo{*this};
-    vb::Label LblMarelo{*this};
-    vb::Image ImgShImtJob{*this};
-    vb::Label LblShwImtJob{*this};
-    vb::Image ImgOlvane{*this};
+    // Two pictures of the menus that lie outside every panel.
     vb::Image ImgView{*this};
     vb::Image ImgImt{*this};
     vb::Timer Timer1{10, false};
-    vb::Timer Timer2{10, false};
-    vb::Timer Timer3{3000, false};
     vb::CommonDialog CDialog;
 
 private:
@@ -240,14 +229,11 @@ private:
 
     JobTable JobTable_;
     std::int32_t JobsCountCache_ = 0;
+    // The jobs have been closed: the window goes without asking again.
     bool exiting_ = false;
-    // The job column the list shows in a row (the scrolled position plus the row); -1 beyond the
-    // jobs.
-    int ColumnOfRow(int row) const;
-    // Shows the status of the job of a column in the panel; false when its status cannot be read.
-    bool FillStatusPanel(int column);
-    // Shows the list of a kind in place of the kind's picture.
-    void ChooseKind(std::int16_t kind, vb::Label& lbl, vb::Image& picture);  // the jobs have been closed: the window goes without asking again
 };
+
+// Brings a job's editor window to the front: top-most, then not, letting events run between.
+void BringToFront(vb::HWND h);
 
 }  // namespace manager

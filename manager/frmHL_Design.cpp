@@ -89,7 +89,7 @@ void TopPanel::Design() {
 }
 
 // Middle panels: the welcome texts, and the job list with six rows in the viewport and a marker
-// beside each row.
+// beside each row; the kinds it cannot show outside.
 void ListPanel::Design() {
     std::vector<dialogs::LayoutRow> rows = {
         {.control = FramMidle, .place = {{-3, 170, 179, 183}}},
@@ -118,6 +118,17 @@ void ListPanel::Design() {
     rows.push_back({.control = VScrJob, .place = {{210, 60, 135, 2055}}});
     rows.push_back({.control = HScrJob, .place = {{345, 1980, 1935, 135}}});
     dialogs::ApplyLayout(rows);
+    // The kinds that this window does not offer lie on the window, right of every panel.
+    const dialogs::LayoutRow outside[] = {
+        {.control = ImgTavrin, .place = {{496, 0, 10, 10}}, .tip = "Click to show all Tavrin Transformation jobs"},
+        {.control = ImgMarelo, .place = {{498, 0, 10, 10}}, .tip = "Click to show all Marelo Transformation jobs"},
+        {.control = ImgShImtJob, .place = {{500, 0, 10, 10}}, .tip = "Click to show all Imitation jobs "},
+        {.control = ImgOlvane, .place = {{502, 0, 10, 10}}},
+        {.control = LblTavrin, .place = {{500, 20, 10, 10}}, .caption = " Tavrin", .visible = false},
+        {.control = LblMarelo, .place = {{500, 20, 10, 10}}, .caption = "Marelo", .visible = false},
+        {.control = LblShwImtJob, .place = {{500, 20, 10, 10}}, .caption = "        Show Imate Jobs", .visible = false},
+    };
+    dialogs::ApplyLayout(outside);
     LblJob(0).SetAutoSize(true);
     LblJob(0).SetVisible(false);
     VScrJob.SetMax(0);
@@ -182,16 +193,9 @@ void StatusPanel::Design() {
     LineJobFilesFill.SetBorderWidth(5);
 }
 
-// The kinds and views that this window does not offer lie right of every panel.
+// The menus' views that this window does not show lie right of every panel.
 void frmHL::DesignOutsideKinds() {
     const dialogs::LayoutRow rows[] = {
-        {.control = ImgTavrin, .place = {{496, 0, 10, 10}}, .tip = "Click to show all Tavrin Transformation jobs"},
-        {.control = ImgMarelo, .place = {{498, 0, 10, 10}}, .tip = "Click to show all Marelo Transformation jobs"},
-        {.control = ImgShImtJob, .place = {{500, 0, 10, 10}}, .tip = "Click to show all Imitation jobs "},
-        {.control = ImgOlvane, .place = {{502, 0, 10, 10}}},
-        {.control = LblTavrin, .place = {{500, 20, 10, 10}}, .caption = " Tavrin", .visible = false},
-        {.control = LblMarelo, .place = {{500, 20, 10, 10}}, .caption = "Marelo", .visible = false},
-        {.control = LblShwImtJob, .place = {{500, 20, 10, 10}}, .caption = "        Show Imate Jobs", .visible = false},
         {.control = ImgView, .place = {{504, 0, 10, 10}}},
         {.control = ImgImt, .place = {{506, 0, 10, 10}}},
     };

@@ -2,14 +2,14 @@
 // in view with a marker beside each, scroll bars for more than six jobs and for long names; a
 // click on a label brings that job's editor to the front; a marker opens the status panel beside
 // its row, which shows the job's Kind, Done and Progress as its editor reports them. A job whose
-// status cannot be read is passed over.
+// status cannot be read is passed over. The window keeps the handler names, forwarding here.
 #include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "dialogs/DropDownMenu.h"
 #include "manager/ManagerSettings.h"
 #include "manager/frmHL.h"
-#include "platform/runtime/DoEvents.h"
 
 namespace manager {
 
@@ -19,64 +19,112 @@ constexpr double kRowHeight = 315;        // twips: a row picture's height
 constexpr double kFullLine = 1380;        // twips: the progress line at 100 %
 constexpr double kLabelViewWidth = 1700;  // twips: a wider label makes the list scroll sideways
 
-// Brings an editor window to the front: top-most, then not.
-void BringToFront(vb::HWND h) {
-    vb::SetWindowPos(h, vb::HWND_TOPMOST, 0, 0, 0, 0, 0x43);
-    vb::DoEvents();
-    vb::SetWindowPos(h, vb::HWND_NOTOPMOST, 0, 0, 0, 0, 0x43);
-}
-
 }  // namespace
 
-std::vector<JobEntry> frmHL::GetMusicJobs() const {
+// --- The window's handler names ------------------------------------------------------------------
+
+void frmHL::ShowJobList() { ListPane.ShowJobList(); }
+void frmHL::SetJobListScrollRanges() { ListPane.SetJobListScrollRanges(); }
+void frmHL::VScrJob_Change() { ListPane.VScrJob_Change(); }
+void frmHL::HScrJob_Change() { ListPane.HScrJob_Change(); }
+void frmHL::ResetKindButtons(vb::Label& lbl) { ListPane.ResetKindButtons(lbl); }
+std::vector<JobEntry> frmHL::GetMusicJobs() const { return ListPane.GetMusicJobs(); }
+void frmHL::ImgMusic_MouseDown(int b, int s, float x, float y) { ListPane.ImgMusic_MouseDown(b, s, x, y); }
+void frmHL::ImgTavrin_MouseDown(int b, int s, float x, float y) { ListPane.ImgTavrin_MouseDown(b, s, x, y); }
+void frmHL::ImgMarelo_MouseDown(int b, int s, float x, float y) { ListPane.ImgMarelo_MouseDown(b, s, x, y); }
+void frmHL::ImgShImtJob_MouseDown(int b, int s, float x, float y) { ListPane.ImgShImtJob_MouseDown(b, s, x, y); }
+void frmHL::LblJob_MouseDown(int i, int b, int s, float x, float y) { ListPane.LblJob_MouseDown(i, b, s, x, y); }
+void frmHL::ImgJob_Click(int Index) { ListPane.ImgJob_Click(Index); }
+void frmHL::ImgCgr_MouseDown(int i, int b, int s, float x, float y) { StatusPane.ImgCgr_MouseDown(i, b, s, x, y); }
+void frmHL::Timer2_Timer() { StatusPane.Timer2_Timer(); }
+void frmHL::Timer3_Timer() { StatusPane.Timer3_Timer(); }
+
+void frmHL::RefreshKindButtons() {
+    const bool firstColumnUsed = JobTable_.Column(0).has_value();
+    ReadJobsCount();
+    // The watch runs while jobs are open and, with none, until a kind has been chosen.
+    Timer1.SetEnabled(JobsCountCache_ != 0 || ListPane.CurrentKind == 0);
+    ListPane.ShowKinds(JobsCountCache_, firstColumnUsed, StatusPane.SelectedJob != -1);
+}
+
+// --- The job list --------------------------------------------------------------------------------
+
+ListPanel::ListPanel(frmHL& window)
+    : FramMidle(window),
+      FramJobsContainer(window),
+      ImgTavrin(window),
+      LblTavrin(window),
+      ImgMarelo(window),
+      LblMarelo(window),
+      ImgShImtJob(window),
+      LblShwImtJob(window),
+      ImgOlvane(window),
+      window_(window) {
+    Wire();
+}
+
+void ListPanel::Wire() {
+    using dialogs::Forward;
+    window_.TopPane.ImgMusic.MouseDown = Forward(*this, &ListPanel::ImgMusic_MouseDown);
+    ImgTavrin.MouseDown = Forward(*this, &ListPanel::ImgTavrin_MouseDown);
+    ImgMarelo.MouseDown = Forward(*this, &ListPanel::ImgMarelo_MouseDown);
+    ImgShImtJob.MouseDown = Forward(*this, &ListPanel::ImgShImtJob_MouseDown);
+    LblJob.MouseDown = [this](int i, int b, int s, float x, float y) { LblJob_MouseDown(i, b, s, x, y); };
+    ImgJob.Click = [this](int i) { ImgJob_Click(i); };
+    VScrJob.Change = [this] { VScrJob_Change(); };
+    VScrJob.Scroll = [this] { VScrJob_Change(); };
+    HScrJob.Change = [this] { HScrJob_Change(); };
+}
+
+std::vector<JobEntry> ListPanel::GetMusicJobs() const {
     if (CurrentKind != protocol::kMusicKind) return {};
-    return JobTable_.Jobs();
+    return window_.Jobs().Jobs();
 }
 
-void frmHL::ResetKindButtons(vb::Label& lbl) {
-    ListPane.FramJobs.SetVisible(true);
-    ListPane.FramJobsContainer.SetVisible(true);
-    ListPane.FramJobsContainer.ZOrder(0);
-    ListPane.FramMidle.ZOrder(1);
-    for (auto* picture : {&TopPane.ImgMusic, &ImgMarelo, &ImgTavrin, &ImgShImtJob}) picture->SetVisible(true);
-    for (auto* label : {&TopPane.LblMusic, &LblMarelo, &LblTavrin, &LblShwImtJob}) label->SetVisible(false);
+std::array<vb::Image*, 4> ListPanel::KindPictures() {
+    return {&window_.TopPane.ImgMusic, &ImgMarelo, &ImgTavrin, &ImgShImtJob};
+}
+
+std::array<vb::Label*, 4> ListPanel::KindLabels() {
+    return {&window_.TopPane.LblMusic, &LblMarelo, &LblTavrin, &LblShwImtJob};
+}
+
+void ListPanel::ResetKindButtons(vb::Label& lbl) {
+    FramJobs.SetVisible(true);
+    FramJobsContainer.SetVisible(true);
+    FramJobsContainer.ZOrder(0);
+    FramMidle.ZOrder(1);
+    for (auto* picture : KindPictures()) picture->SetVisible(true);
+    for (auto* label : KindLabels()) label->SetVisible(false);
     lbl.SetVisible(true);
-    ApplyBaseRegion();
+    window_.ApplyBaseRegion();
 }
 
-void frmHL::ChooseKind(std::int16_t kind, vb::Label& lbl, vb::Image& picture) {
+void ListPanel::ChooseKind(std::int16_t kind, vb::Label& lbl, vb::Image& picture) {
     CurrentKind = kind;
     ResetKindButtons(lbl);
     picture.SetVisible(false);
     ShowJobList();
 }
 
-void frmHL::ImgMusic_MouseDown(int, int, float, float) {
-    ChooseKind(protocol::kMusicKind, TopPane.LblMusic, TopPane.ImgMusic);
+void ListPanel::ImgMusic_MouseDown(int, int, float, float) {
+    ChooseKind(protocol::kMusicKind, window_.TopPane.LblMusic, window_.TopPane.ImgMusic);
 }
-void frmHL::ImgTavrin_MouseDown(int, int, float, float) { ChooseKind(1, LblTavrin, ImgTavrin); }
-void frmHL::ImgMarelo_MouseDown(int, int, float, float) { ChooseKind(2, LblMarelo, ImgMarelo); }
+void ListPanel::ImgTavrin_MouseDown(int, int, float, float) { ChooseKind(1, LblTavrin, ImgTavrin); }
+void ListPanel::ImgMarelo_MouseDown(int, int, float, float) { ChooseKind(2, LblMarelo, ImgMarelo); }
 
-void frmHL::ImgShImtJob_MouseDown(int, int, float, float) {
+void ListPanel::ImgShImtJob_MouseDown(int, int, float, float) {
     ChooseKind(5, LblShwImtJob, ImgShImtJob);
-    CloseManagerMenus();
-    ApplyBaseRegion();
+    window_.CloseManagerMenus();
+    window_.ApplyBaseRegion();
 }
 
-void frmHL::ShowJobList() {
-    JobsCountCache_ = ToCount(Setting(protocol::kJobsCountKey, "0"));
-    if (JobsCountCache_ == 0 || CurrentKind == 0) return;
-    ListPane.ShowNames(GetMusicJobs());
-}
-
-void frmHL::SetJobListScrollRanges() { ListPane.SetScrollRanges(); }
-void frmHL::VScrJob_Change() { ListPane.ScrollRows(); }
-void frmHL::HScrJob_Change() { ListPane.ScrollNames(); }
-
-void ListPanel::ShowNames(const std::vector<JobEntry>& jobs) {
+void ListPanel::ShowJobList() {
+    if (window_.ReadJobsCount() == 0 || CurrentKind == 0) return;
     for (int i : LblJob.Indexes()) {
         if (i > 0) LblJob.Unload(i);
     }
+    const auto jobs = GetMusicJobs();
     if (jobs.empty()) return;
     for (int i = 1; i < static_cast<int>(jobs.size()); ++i) LblJob.Load(i);
     for (int i = 0; i < static_cast<int>(jobs.size()); ++i) {
@@ -87,11 +135,11 @@ void ListPanel::ShowNames(const std::vector<JobEntry>& jobs) {
         label.SetLeft(LblJob(0).Left());
     }
     for (int i = 0; i < 6; ++i) ImgCgr(i).ZOrder(0);
-    SetScrollRanges();
-    ScrollRows();
+    SetJobListScrollRanges();
+    VScrJob_Change();
 }
 
-void ListPanel::SetScrollRanges() {
+void ListPanel::SetJobListScrollRanges() {
     // A running value from 1700: each label wider than it sets it to its width less 1200.
     double range = kLabelViewWidth;
     for (int i : LblJob.Indexes()) {
@@ -103,7 +151,7 @@ void ListPanel::SetScrollRanges() {
     VScrJob.SetMax(labels > 6 ? labels - 6 : 0);
 }
 
-void ListPanel::ScrollRows() {
+void ListPanel::VScrJob_Change() {
     const int v = VScrJob.Value();
     LblJob(0).SetTop(-(v * kRowHeight));
     for (int i : LblJob.Indexes()) {
@@ -117,7 +165,7 @@ void ListPanel::ScrollRows() {
     }
 }
 
-void ListPanel::ScrollNames() {
+void ListPanel::HScrJob_Change() {
     const int s = HScrJob.Value();
     for (int i : LblJob.Indexes()) {
         auto& label = LblJob(i);
@@ -125,51 +173,44 @@ void ListPanel::ScrollNames() {
     }
 }
 
-int frmHL::ColumnOfRow(int row) const {
-    const int column = ListPane.VScrJob.Value() + row;
+int ListPanel::ColumnOfRow(int row) const {
+    const int column = VScrJob.Value() + row;
     return row >= 0 && column < static_cast<int>(GetMusicJobs().size()) ? column : -1;
 }
 
-void frmHL::RefreshKindButtons() {
-    TopPane.ImgMusic.SetEnabled(JobTable_.Column(0).has_value());
-    if (!JobTable_.Column(0)) TopPane.ImgMusic.SetVisible(true);
-    JobsCountCache_ = ToCount(Setting(protocol::kJobsCountKey, "0"));
-    const int lastLabel = std::min(ListPane.LblJob.UBound(), 5);
-    if (JobsCountCache_ == 0) {
-        Timer1.SetEnabled(false);
-        if (CurrentKind == 0) {
-            ListPane.FramJobsContainer.SetVisible(true);
-            ListPane.FramJobsContainer.ZOrder(1);
-            ListPane.FramMidle.ZOrder(0);
-            Timer1.SetEnabled(true);  // the watch runs until a kind has been chosen
-        }
-        for (auto* picture : {&TopPane.ImgMusic, &ImgMarelo, &ImgTavrin, &ImgShImtJob}) {
+void ListPanel::ShowKinds(std::int32_t jobsCount, bool firstColumnUsed, bool statusPanelOpen) {
+    vb::Image& music = window_.TopPane.ImgMusic;
+    music.SetEnabled(firstColumnUsed);
+    if (!firstColumnUsed) music.SetVisible(true);
+    if (CurrentKind == 0) {
+        // The welcome panel stays in front of the list until a kind is chosen.
+        FramJobsContainer.SetVisible(true);
+        FramJobsContainer.ZOrder(1);
+        FramMidle.ZOrder(0);
+        if (jobsCount != 0) return;
+    }
+    if (jobsCount == 0) {
+        for (auto* picture : KindPictures()) {
             picture->SetVisible(true);
             picture->SetEnabled(false);
         }
-        for (auto* label : {&TopPane.LblMusic, &LblMarelo, &LblTavrin, &LblShwImtJob}) label->SetVisible(false);
-        for (int i = 0; i < 6; ++i) ListPane.ImgCgr(i).SetEnabled(i <= lastLabel);
-        return;
+        for (auto* label : KindLabels()) label->SetVisible(false);
+    } else {
+        FramJobsContainer.SetVisible(true);
+        if (!statusPanelOpen) FramJobsContainer.ZOrder(0);
     }
-    Timer1.SetEnabled(true);
-    ListPane.FramJobsContainer.SetVisible(true);
-    if (CurrentKind == 0) {
-        ListPane.FramJobsContainer.ZOrder(1);
-        ListPane.FramMidle.ZOrder(0);
-        return;
-    }
-    if (SelectedJob == -1) ListPane.FramJobsContainer.ZOrder(0);
-    for (int i = 0; i < 6; ++i) ListPane.ImgCgr(i).SetEnabled(i <= lastLabel);
-    ListPane.FramMidle.ZOrder(1);
+    const int lastLabel = std::min(LblJob.UBound(), 5);
+    for (int i = 0; i < 6; ++i) ImgCgr(i).SetEnabled(i <= lastLabel);
+    if (jobsCount != 0) FramMidle.ZOrder(1);
 }
 
-void frmHL::LblJob_MouseDown(int Index, int, int, float, float) {
-    if (JobsCountCache_ < 1) return;
+void ListPanel::LblJob_MouseDown(int Index, int, int, float, float) {
+    if (window_.JobsCountCache() < 1) return;
     ShowJobList();
     const auto jobs = GetMusicJobs();
-    if (jobs.empty() || Index > ListPane.LblJob.UBound() || Index >= static_cast<int>(jobs.size())) return;
-    if (JobsCountCache_ == 0) {
-        Timer1.SetEnabled(false);
+    if (jobs.empty() || Index > LblJob.UBound() || Index >= static_cast<int>(jobs.size())) return;
+    if (window_.JobsCountCache() == 0) {
+        window_.Timer1.SetEnabled(false);
         return;
     }
     const auto status = ReadJobStatus(jobs[static_cast<size_t>(Index)].Status.Handle);
@@ -177,92 +218,114 @@ void frmHL::LblJob_MouseDown(int Index, int, int, float, float) {
     BringToFront(status->Handle);
 }
 
-void frmHL::ImgJob_Click(int Index) {
+void ListPanel::ImgJob_Click(int Index) {
     // The row picture stands for the label shown in that row.
-    LblJob_MouseDown(ListPane.VScrJob.Value() + Index, 1, 1, 1.0f, 1.0f);
+    LblJob_MouseDown(VScrJob.Value() + Index, 1, 1, 1.0f, 1.0f);
 }
 
-bool frmHL::FillStatusPanel(int column) {
-    const auto jobs = GetMusicJobs();
+// --- The job status panel ------------------------------------------------------------------------
+
+StatusPanel::StatusPanel(frmHL& window) : FramMntr1(window), FramBrd2(window), window_(window) { Wire(); }
+
+void StatusPanel::Wire() {
+    window_.ListPane.ImgCgr.MouseDown = [this](int i, int b, int s, float x, float y) {
+        ImgCgr_MouseDown(i, b, s, x, y);
+    };
+    Timer2.OnTimer = [this] { Timer2_Timer(); };
+    Timer3.OnTimer = [this] { Timer3_Timer(); };
+}
+
+void StatusPanel::Reset() {
+    BoardBaseTop = static_cast<std::int32_t>(FramBrd2.Top());
+    StatusPanelBaseTop = static_cast<std::int32_t>(FramMntr1.Top());
+    SelectedJob = -1;
+    RowOpensPanel.fill(true);
+    PanelOpenedByClick = true;
+    StatusPanelOut = false;
+}
+
+bool StatusPanel::FillStatusPanel(int column) {
+    const auto jobs = window_.ListPane.GetMusicJobs();
     if (column < 0 || column >= static_cast<int>(jobs.size())) return false;
     const auto status = ReadJobStatus(jobs[static_cast<size_t>(column)].Status.Handle);
     if (!status) return false;
-    StatusPane.LblJobStatus.SetCaption(status->Kind == "0" ? "Waiting" : status->Kind);
+    LblJobStatus.SetCaption(status->Kind == "0" ? "Waiting" : status->Kind);
     int percent = 0;
-    if (CurrentKind == protocol::kMusicKind) {
+    if (window_.ListPane.CurrentKind == protocol::kMusicKind) {
         // A run reports Progress 1 at its start and at its end.
         percent = status->Progress == 1 ? 100 : status->Progress;
-        StatusPane.LblJobFilesPrnt.SetCaption(std::to_string(percent) + "%");
-        StatusPane.LblJobFiles.SetCaption(status->Progress == 1 ? "1 of 1" : "0 of 1");
+        LblJobFilesPrnt.SetCaption(std::to_string(percent) + "%");
+        LblJobFiles.SetCaption(status->Progress == 1 ? "1 of 1" : "0 of 1");
     } else {
-        StatusPane.LblJobFiles.SetCaption(std::to_string(status->Progress) + " of " + std::to_string(status->Done));
+        LblJobFiles.SetCaption(std::to_string(status->Progress) + " of " + std::to_string(status->Done));
         if (status->Progress != 0 && status->Done != 0) {
             percent = static_cast<int>(std::nearbyint(static_cast<double>(status->Progress) / status->Done * 100));
-            StatusPane.LblJobFilesPrnt.SetCaption(std::to_string(percent) + "%");
+            LblJobFilesPrnt.SetCaption(std::to_string(percent) + "%");
         } else {
-            StatusPane.LblJobFilesPrnt.SetCaption("");
+            LblJobFilesPrnt.SetCaption("");
         }
-        StatusPane.LineJobFilesFill.SetVisible(percent != 0);
+        LineJobFilesFill.SetVisible(percent != 0);
     }
-    StatusPane.LineJobFilesFill.SetX2(StatusPane.LineJobFilesFill.X1() + percent * kFullLine / 100);
+    LineJobFilesFill.SetX2(LineJobFilesFill.X1() + percent * kFullLine / 100);
     return true;
 }
 
-void frmHL::ImgCgr_MouseDown(int Index, int, int, float, float) {
-    if (JobsCountCache_ < 1) return;
-    ShowJobList();
-    if (GetMusicJobs().empty() || ColumnOfRow(Index) < 0 || Index > 5) return;
-    StatusPane.LblJobStatus.SetCaption("");
-    StatusPane.LblJobFiles.SetCaption("");
-    StatusPane.LblJobFilesPrnt.SetCaption("");
+// A marker's row shows the job the list shows in that row, also while the list is scrolled.
+void StatusPanel::ImgCgr_MouseDown(int Index, int, int, float, float) {
+    ListPanel& list = window_.ListPane;
+    if (window_.JobsCountCache() < 1) return;
+    list.ShowJobList();
+    if (list.GetMusicJobs().empty() || list.ColumnOfRow(Index) < 0 || Index > 5) return;
+    LblJobStatus.SetCaption("");
+    LblJobFiles.SetCaption("");
+    LblJobFilesPrnt.SetCaption("");
     if (SelectedJob != Index && SelectedJob != -1) {
-        SlidePanelsOut(SelectedJob);
+        window_.SlidePanelsOut(SelectedJob);
         SelectedJob = -1;
     }
-    auto& opens = StatusPane.RowOpensPanel[static_cast<size_t>(Index)];
-    if (!opens && SelectedJob != Index && !StatusPane.PanelOpenedByClick) opens = true;
+    auto& opens = RowOpensPanel[static_cast<size_t>(Index)];
+    if (!opens && SelectedJob != Index && !PanelOpenedByClick) opens = true;
     if (opens) {
-        if (SelectedJob > -1) SlidePanelsOut(SelectedJob);
-        SlidePanelsIn(static_cast<std::int16_t>(Index));
-        StatusPane.PanelOpenedByClick = true;
+        if (SelectedJob > -1) window_.SlidePanelsOut(SelectedJob);
+        window_.SlidePanelsIn(static_cast<std::int16_t>(Index));
+        PanelOpenedByClick = true;
         SelectedJob = static_cast<std::int16_t>(Index);
     } else {
-        StatusPane.PanelOpenedByClick = false;
-        if (SelectedJob > -1) SlidePanelsOut(SelectedJob);
+        PanelOpenedByClick = false;
+        if (SelectedJob > -1) window_.SlidePanelsOut(SelectedJob);
         SelectedJob = -1;
-        StatusPane.RowOpensPanel.fill(false);
+        RowOpensPanel.fill(false);
     }
-    for (size_t i = 0; i < StatusPane.RowOpensPanel.size(); ++i) {
-        if (static_cast<int>(i) != Index) StatusPane.RowOpensPanel[i] = false;
+    for (size_t i = 0; i < RowOpensPanel.size(); ++i) {
+        if (static_cast<int>(i) != Index) RowOpensPanel[i] = false;
     }
-    if (StatusPane.StatusPanelOut) opens = true;
+    if (StatusPanelOut) opens = true;
     opens = !opens;
-    FillStatusPanel(ColumnOfRow(Index));
+    FillStatusPanel(list.ColumnOfRow(Index));
     Timer2.SetEnabled(true);
 }
 
-void frmHL::Timer2_Timer() {
-    if (JobsCountCache_ < 1 || GetMusicJobs().empty() || SelectedJob == -1) return;
-    const auto jobs = GetMusicJobs();
-    const int column = ColumnOfRow(SelectedJob);
+void StatusPanel::Timer2_Timer() {
+    const auto jobs = window_.ListPane.GetMusicJobs();
+    if (window_.JobsCountCache() < 1 || jobs.empty() || SelectedJob == -1) return;
+    const int column = window_.ListPane.ColumnOfRow(SelectedJob);
     if (column < 0) return;
     const auto status = ReadJobStatus(jobs[static_cast<size_t>(column)].Status.Handle);
     if (!status) return;  // the watch takes the job out
     if (status->Done == status->Progress) {
         Timer2.SetEnabled(false);
-        if (StatusPane.LblJobStatus.Caption() != "Waiting" && !StatusPane.StatusPanelOut) {
-            ImgCgr_MouseDown(SelectedJob, 1, 0, 1.0f, 1.0f);
-        }
+        if (LblJobStatus.Caption() != "Waiting" && !StatusPanelOut) ImgCgr_MouseDown(SelectedJob, 1, 0, 1.0f, 1.0f);
         if (status->Done == 0) return;
     }
     FillStatusPanel(column);
 }
 
-void frmHL::Timer3_Timer() {
-    if (JobsCountCache_ <= 0 || CurrentKind == 0 || SelectedJob == -1) return;
-    ShowJobList();
-    if (GetMusicJobs().empty() || ColumnOfRow(SelectedJob) < 0) return;
-    FillStatusPanel(ColumnOfRow(SelectedJob));
+void StatusPanel::Timer3_Timer() {
+    ListPanel& list = window_.ListPane;
+    if (window_.JobsCountCache() <= 0 || list.CurrentKind == 0 || SelectedJob == -1) return;
+    list.ShowJobList();
+    if (list.GetMusicJobs().empty() || list.ColumnOfRow(SelectedJob) < 0) return;
+    FillStatusPanel(list.ColumnOfRow(SelectedJob));
     Timer2.SetEnabled(true);
 }
 

@@ -2,7 +2,6 @@
 // and the HIDE picture hide every job window, restoring brings them to the front.
 #include "manager/ManagerSettings.h"
 #include "manager/frmHL.h"
-#include "platform/runtime/DoEvents.h"
 
 namespace manager {
 
@@ -31,10 +30,7 @@ void frmHL::Form_Resize() {
         // In the order of the table; a job whose status cannot be read is passed over.
         for (const auto& job : JobTable_.Jobs()) {
             const auto status = ReadJobStatus(job.Status.Handle);
-            if (!status) continue;
-            vb::SetWindowPos(status->Handle, vb::HWND_TOPMOST, 0, 0, 0, 0, 0x43);
-            vb::DoEvents();
-            vb::SetWindowPos(status->Handle, vb::HWND_NOTOPMOST, 0, 0, 0, 0, 0x43);
+            if (status) BringToFront(status->Handle);
         }
     }
     Show();

@@ -149,7 +149,7 @@ TEST_F(JobListPrograms, TheStatusPanelFollowsARunningPitchChange) {
     form.ImgMusic_MouseDown(1, 0, 1, 1);
     Prepare(0, 60);  // a run of some forty blocks
     form.ImgCgr_MouseDown(0, 1, 0, 1, 1);
-    EXPECT_EQ(form.SelectedJob, 0);
+    EXPECT_EQ(form.StatusPane.SelectedJob, 0);
     EXPECT_TRUE(form.StatusPanelIsOut());
     EXPECT_EQ(form.StatusPane.LblJobStatus.Caption(), "Waiting");
     EXPECT_EQ(form.StatusPane.LblJobFilesPrnt.Caption(), "0%");

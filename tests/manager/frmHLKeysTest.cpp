@@ -162,15 +162,15 @@ TEST_F(Keys, HideWithNoJobMinimisesTheManagerOnly) {
 TEST_F(Keys, MusicListOnlyWhileItsPictureIsEnabled) {
     form->ShortKeysActive = -1;
     Key(77, 2);  // no job: the picture is disabled
-    EXPECT_EQ(form->CurrentKind, 0);
+    EXPECT_EQ(form->ListPane.CurrentKind, 0);
     OpenJob("Song for the list");
     ASSERT_TRUE(form->TopPane.ImgMusic.Enabled());
     Key(77, 2);
-    EXPECT_EQ(form->CurrentKind, 4);
+    EXPECT_EQ(form->ListPane.CurrentKind, 4);
     EXPECT_FALSE(form->TopPane.ImgMusic.Visible());
     EXPECT_EQ(form->ListPane.LblJob(0).Caption(), "Song for the list");
     Key(77, 2);  // shown already (the picture hidden but enabled): chosen again
-    EXPECT_EQ(form->CurrentKind, 4);
+    EXPECT_EQ(form->ListPane.CurrentKind, 4);
     EXPECT_TRUE(form->TopPane.LblMusic.Visible());
 }
 

@@ -128,9 +128,9 @@ TEST_F(Panels, AMarkerOpensAndClosesThePanelWithTheJobsStatus) {
         {"Music", 1, 1, "Music", "100%", "1 of 1", 1380},
     };
     form->ImgCgr_MouseDown(0, 1, 0, 1, 1);
-    EXPECT_EQ(form->SelectedJob, 0);
+    EXPECT_EQ(form->StatusPane.SelectedJob, 0);
     EXPECT_TRUE(form->StatusPanelIsOut());
-    EXPECT_TRUE(form->Timer2.Enabled());
+    EXPECT_TRUE(form->StatusPane.Timer2.Enabled());
     for (const Case& c : cases) {
         Report(0, c.kind, c.done, c.progress);
         form->Timer3_Timer();
@@ -140,24 +140,24 @@ TEST_F(Panels, AMarkerOpensAndClosesThePanelWithTheJobsStatus) {
         EXPECT_NEAR(LineLength(), c.line, 1e-9) << c.progress;
     }
     form->Timer2_Timer();  // Done equals Progress: the fast refresh stops; the pinned panel stays
-    EXPECT_FALSE(form->Timer2.Enabled());
-    EXPECT_EQ(form->SelectedJob, 0);
+    EXPECT_FALSE(form->StatusPane.Timer2.Enabled());
+    EXPECT_EQ(form->StatusPane.SelectedJob, 0);
 
     // The same marker again closes it; once more opens it.
     form->ImgCgr_MouseDown(0, 1, 0, 1, 1);
-    EXPECT_EQ(form->SelectedJob, -1);
+    EXPECT_EQ(form->StatusPane.SelectedJob, -1);
     EXPECT_FALSE(form->StatusPanelIsOut());
     form->ImgCgr_MouseDown(0, 1, 0, 1, 1);
-    EXPECT_EQ(form->SelectedJob, 0);
+    EXPECT_EQ(form->StatusPane.SelectedJob, 0);
     // Moving over the list leaves a pinned panel; over the top panel brings it back.
     form->ImgMidle_MouseMove(0, 0, 1, 1);
     EXPECT_TRUE(form->StatusPanelIsOut());
     form->ImgTop_MouseMove(0, 0, 1, 1);
     EXPECT_FALSE(form->StatusPanelIsOut());
-    EXPECT_EQ(form->SelectedJob, -1);
+    EXPECT_EQ(form->StatusPane.SelectedJob, -1);
     // A marker beyond the last job does nothing.
     form->ImgCgr_MouseDown(3, 1, 0, 1, 1);
-    EXPECT_EQ(form->SelectedJob, -1);
+    EXPECT_EQ(form->StatusPane.SelectedJob, -1);
 }
 
 // With seven jobs the list scrolls by rows; a marker shows the job its row shows.
