@@ -14,6 +14,7 @@
 #include "platform/shell/Shell.h"
 #include "tests/support/JobPrograms.h"
 #include "tests/support/StandInWindows.h"
+#include "tests/support/UserInput.h"
 
 using jobtest::StandInEditor;
 using manager::frmHL;
@@ -179,6 +180,37 @@ TEST_F(Panels, AScrolledListsMarkerShowsTheJobOfItsRow) {
     editors[1]->log.clear();
     form->ImgJob_Click(0);
     EXPECT_EQ(editors[1]->log, (std::vector<std::string>{"front", "front"}));
+}
+
+// The list under the user's mouse: a marker opens the panel beside its row and closes it again, the
+// down bar scrolls the rows, a row picture brings the editor of the job its row shows to the front,
+// and the pointer on the top panel brings an open panel back.
+TEST_F(Panels, TheListsMarkersBarAndRowsAnswerTheMouse) {
+    Open({"J0", "J1", "J2", "J3", "J4", "J5", "J6"});
+    for (size_t i = 0; i < editors.size(); ++i) Report(i, "Music", 0, static_cast<int>(10 + i));
+    ASSERT_TRUE(userinput::Click(form->ListPane.ImgCgr(2)));
+    EXPECT_EQ(form->StatusPane.SelectedJob, 2);
+    EXPECT_TRUE(form->StatusPanelIsOut());
+    EXPECT_EQ(form->StatusPane.LblJobFilesPrnt.Caption(), "12%");
+    ASSERT_TRUE(userinput::Click(form->ListPane.ImgCgr(2)));
+    EXPECT_EQ(form->StatusPane.SelectedJob, -1);
+    EXPECT_FALSE(form->StatusPanelIsOut());
+
+    const vb::VScrollBar& bar = form->ListPane.VScrJob;
+    ASSERT_TRUE(userinput::Click(bar, {bar.Widget()->width() / 2, bar.Widget()->height() - 3}));  // its down arrow
+    ASSERT_EQ(bar.Value(), 1);
+    EXPECT_EQ(form->ListPane.LblJob(0).Top(), -315);
+    EXPECT_EQ(form->ListPane.ImgCgr(0).Tag, "1");
+    editors[2]->log.clear();
+    const vb::Image& row1 = form->ListPane.ImgJob(1);
+    ASSERT_TRUE(userinput::Click(row1, {row1.Widget()->width() - 5, 5}));  // right of its name
+    EXPECT_EQ(editors[2]->log, (std::vector<std::string>{"front", "front"}));
+
+    ASSERT_TRUE(userinput::Click(form->ListPane.ImgCgr(0)));
+    EXPECT_EQ(form->StatusPane.LblJobFilesPrnt.Caption(), "11%") << "row 0 shows J1";
+    ASSERT_TRUE(userinput::MoveTo(form->TopPane.ImgTop, {5, 5}));
+    EXPECT_TRUE(jobtest::WaitUntil([&] { return !form->StatusPanelIsOut(); }));
+    EXPECT_EQ(form->StatusPane.SelectedJob, -1);
 }
 
 // A status that is missing or malformed is passed over by every loop and timer; the watch takes
