@@ -34,6 +34,8 @@ frmMusic::frmMusic() : vb::Form(vb::vbTwips) {
     Design();
     DesignSegmentAndPitch();  // segment, pitch and playback controls (frmMusic_Segment.cpp)
     WireSegmentAndPitch();
+    WireMenuClosing();
+    KeyPreview = true;  // the window's keys go to the shortcut keys first
     imgE.MouseUp = [this](int b, int s, float x, float y) { imgE_MouseUp(b, s, x, y); };
     Label2.MouseDown = [this](int i, int b, int s, float x, float y) { Label2_MouseDown(i, b, s, x, y); };
     Label3.MouseDown = [this](int b, int s, float x, float y) { Label3_MouseDown(b, s, x, y); };

@@ -40,8 +40,7 @@
 #include "editor/KeypadEntry.h"
 // ---- Edit pages, function bar and keypad entry: includes (end) ----
 // ---- Menus, shortcut keys, viewer and about box: includes (begin) ----
-#include "dialogs/DropDownMenu.h"
-#include "dialogs/FrmAbout.h"
+#include "editor/MenuBarPanel.h"
 // ---- Menus, shortcut keys, viewer and about box: includes (end) ----
 // ---- Amplitude fix: includes (begin) ----
 #include "editor/FrmRemoveOverFilter.h"
@@ -347,12 +346,10 @@ public:
     // ---- Edit pages, function bar and keypad entry (end) ----
 
     // ---- Menus, shortcut keys, viewer and about box (begin) ----
-    // The window's own menu bar (File, Options, Help, Manage) with its drop-down frame FraM1 and
-    // submenu frame FraM2, the shortcut keys of the table "shortkeysmusic.arr", the hover-frame and
-    // menu closing of the pointer's moves, and the maker's web-site picture.
-
-    // 0: table keys work only through Ctrl+F10; -1: every table key works.
-    std::int16_t ShortKeysActive = 0;
+    // The window's own menu bar (File, Options, Help, Manage) with its drop-down and submenu
+    // frames, the shortcut keys of the table "shortkeysmusic.arr", the menu closing of the
+    // pointer's moves, and the maker's web-site picture. The panel MenuBar owns them; the handlers
+    // below forward to it.
 
     void ImgF_MouseDown(int Button, int Shift, float X, float Y);
     void ImgT_MouseDown(int Button, int Shift, float X, float Y);
@@ -394,61 +391,19 @@ public:
     void Form_KeyUp(int& KeyCode, int Shift) override;
     void RunShortcutAction(int entry);
     void Command3_Click();
-    bool KeptOnTop() const { return onTop_; }
 
-    // The about box, made on first use (shown without waiting).
-    dialogs::FrmAbout& AboutBox();
+    // Manage's "Delete current job": after the user agrees (asked only when there is a segment),
+    // drops the segment and the kept result with their files and sets the commands back.
+    void ClearCurrentJob();
 
-    // Controls.
-    vb::Label lblMBack{*this};
-    vb::Image imgM{*this};
-    vb::Image ImgF{*this};
-    vb::Image ImgT{*this};
-    vb::Image ImgH{*this};
-    vb::Image ImgTalmor{*this};
-    // The drop-down menu of four rows and its submenu of two; its controls and the menu states
-    // carry their own names (Menu.lblM1, Menu.MenuState).
-    dialogs::DropDownMenu Menu{*this, 4, 2};
+    // Controls: the bar, its heads, the web-site picture and the drop-down menu (MenuBar.ImgF,
+    // MenuBar.Menu.lblM1, MenuBar.ShortKeysActive, ...).
+    MenuBarPanel MenuBar{*this, imgE};
 
 private:
-    // Places and connects the menu controls; runs while the window is constructed.
-    bool DesignMenus();
-    // The open step of a head: its letter, rows, frame height and markers.
-    void OpenMenu(char letter);
-    // The pointer moving onto a head opens its menu unless that menu was the last opened.
-    void HoverOpen(char letter);
-    // A click on the bar: where it falls on the head of the menu that the pointer has just opened
-    // on its way to that head, it is the user's click on the head and the menu stays open;
-    // anywhere else it closes the menus.
-    void MenuBarClicked();
-    bool pressOnOpenHead_ = false;
-    // Manage's "Delete current job".
-    void DeleteCurrentJob();
-    // The pointer left the controls for the window's background: menus closed, hover frame hidden.
-    void PointerOnBackground();
-    // The window's menus as tables of rows.
-    void DefineMenus();
-    dialogs::MenuTable FileMenu();
-    dialogs::MenuTable OptionsMenu();
-    dialogs::MenuTable HelpMenu();
-    dialogs::MenuTable ManageMenu();
-    dialogs::MenuTable LocationSubmenu();
-    dialogs::MenuTable ShortcutSubmenu();
-    // Connects the heads, the bar and the controls whose pointer moves close the menus.
-    void WireMenuEvents();
-    // The head of the menu `letter`, null for none.
-    vb::Image* HeadOf(const std::string& letter);
-    // Opens the submenu `letter` beside FraM1's row `rowTop`, `left` twips from FraM1's left edge.
-    void ShowSubMenu(const std::string& letter, double rowTop, double rowHeight, double left);
-    // Options' "Shortcut's keys" and File's "File's location settings" open their submenus;
-    // Options' "Show all messages" sets back the do-not-show keys.
-    void OpenShortcutSubmenu();
-    void OpenLocationSubmenu();
-    void ShowAllMessages();
-
-    std::unique_ptr<dialogs::FrmAbout> aboutBox_;
-    bool onTop_ = false;
-    bool menusDesigned_ = DesignMenus();
+    // Connects the window's controls whose pointer moves close the menus, and the background's
+    // press, to the window's handlers.
+    void WireMenuClosing();
 
 public:
     // ---- Menus, shortcut keys, viewer and about box (end) ----

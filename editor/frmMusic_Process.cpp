@@ -52,12 +52,9 @@ void frmMusic::LockCommands(bool lock) {
                                               &Bar.cmdTonM,
                                               &Bar.cmdTonP,
                                               &Bar.cmdSegmentM,
-                                              &Bar.cmdSegmentP,
-                                              &ImgF,
-                                              &ImgT,
-                                              &ImgH,
-                                              &imgM};
+                                              &Bar.cmdSegmentP};
         // The menus refuse too: an open one closes, and the heads take no pointer meanwhile.
+        for (vb::Image* head : MenuBar.Heads()) controls.push_back(head);
         lblMBack_Click();
         for (int i : Bar.ImgFunctionUp.Indexes()) controls.push_back(&Bar.ImgFunctionUp(i));
         for (vb::Control* c : controls) {

@@ -61,8 +61,8 @@ protected:
 
     // Options, then Fix amplitude: the repair runs and its dialog is shown.
     editor::FrmRemoveOverFilter& OpenAmplitudeFixByMenu() {
-        EXPECT_TRUE(Click(form->ImgT));
-        EXPECT_TRUE(Click(form->Menu.lblM3));
+        EXPECT_TRUE(Click(form->MenuBar.ImgT));
+        EXPECT_TRUE(Click(form->MenuBar.Menu.lblM3));
         EXPECT_NE(form->AmplitudeFix(), nullptr);
         return *form->AmplitudeFix();
     }

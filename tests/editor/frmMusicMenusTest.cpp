@@ -24,43 +24,43 @@ TEST_F(Menus, EachHeadOpensItsRowsAndFrame) {
         const char* letter;
         std::vector<std::string> rows;  // captions of the rows the frame shows
         double height;
-        vb::Image editor::frmMusic::*head;
+        vb::Image editor::MenuBarPanel::*head;
     };
     const Case cases[] = {
-        {&editor::frmMusic::ImgF_MouseDown, "F", {" Import segment", " Download updates", " File's location settings ", " Exit"}, 1218, &editor::frmMusic::ImgF},
-        {&editor::frmMusic::ImgT_MouseDown, "O", {" Shortcut's keys", " Show all messages", " Fix amplitude"}, 921, &editor::frmMusic::ImgT},
-        {&editor::frmMusic::ImgH_MouseDown, "H", {"   Help pages", "   About", "   Support"}, 921, &editor::frmMusic::ImgH},
-        {&editor::frmMusic::imgM_MouseDown, "M", {"   Delete current job"}, 327, &editor::frmMusic::imgM},
+        {&editor::frmMusic::ImgF_MouseDown, "F", {" Import segment", " Download updates", " File's location settings ", " Exit"}, 1218, &editor::MenuBarPanel::ImgF},
+        {&editor::frmMusic::ImgT_MouseDown, "O", {" Shortcut's keys", " Show all messages", " Fix amplitude"}, 921, &editor::MenuBarPanel::ImgT},
+        {&editor::frmMusic::ImgH_MouseDown, "H", {"   Help pages", "   About", "   Support"}, 921, &editor::MenuBarPanel::ImgH},
+        {&editor::frmMusic::imgM_MouseDown, "M", {"   Delete current job"}, 327, &editor::MenuBarPanel::imgM},
     };
     for (const Case& c : cases) {
         ((*form).*c.press)(1, 0, 1, 1);
-        EXPECT_EQ(form->Menu.MenuState, c.letter);
-        EXPECT_TRUE(form->Menu.FraM1.Visible());
-        EXPECT_EQ(form->Menu.FraM1.Height(), c.height) << c.letter;
-        EXPECT_FALSE(((*form).*c.head).Visible()) << c.letter;
-        EXPECT_EQ(form->Menu.FraM1.Left(), ((*form).*c.head).Left() - 10);
-        EXPECT_EQ(form->Menu.FraM1.Top(), form->imgM.Top() + form->imgM.Height());
-        const vb::Label* rows[] = {&form->Menu.lblM1, &form->Menu.lblM2, &form->Menu.lblM3, &form->Menu.lblM4};
+        EXPECT_EQ(form->MenuBar.Menu.MenuState, c.letter);
+        EXPECT_TRUE(form->MenuBar.Menu.FraM1.Visible());
+        EXPECT_EQ(form->MenuBar.Menu.FraM1.Height(), c.height) << c.letter;
+        EXPECT_FALSE((form->MenuBar.*c.head).Visible()) << c.letter;
+        EXPECT_EQ(form->MenuBar.Menu.FraM1.Left(), (form->MenuBar.*c.head).Left() - 10);
+        EXPECT_EQ(form->MenuBar.Menu.FraM1.Top(), form->MenuBar.imgM.Top() + form->MenuBar.imgM.Height());
+        const vb::Label* rows[] = {&form->MenuBar.Menu.lblM1, &form->MenuBar.Menu.lblM2, &form->MenuBar.Menu.lblM3, &form->MenuBar.Menu.lblM4};
         for (std::size_t i = 0; i < c.rows.size(); ++i) EXPECT_EQ(rows[i]->Caption(), c.rows[i]) << c.letter;
     }
-    EXPECT_FALSE(form->Menu.lblM2.Enabled());  // Manage's row 2
+    EXPECT_FALSE(form->MenuBar.Menu.lblM2.Enabled());  // Manage's row 2
     form->ImgF_MouseDown(1, 0, 1, 1);
-    EXPECT_FALSE(form->Menu.lblM2.Enabled());  // Download updates
-    EXPECT_TRUE(form->Menu.LblDirect(0).Visible());
-    EXPECT_FALSE(form->Menu.LblDirect(3).Visible());
+    EXPECT_FALSE(form->MenuBar.Menu.lblM2.Enabled());  // Download updates
+    EXPECT_TRUE(form->MenuBar.Menu.LblDirect(0).Visible());
+    EXPECT_FALSE(form->MenuBar.Menu.LblDirect(3).Visible());
 }
 
 TEST_F(Menus, HoverSwitchesMenusOnceOneIsOpenAndTheBackgroundClosesThem) {
     form->ImgF_MouseDown(1, 0, 1, 1);
     form->ImgT_MouseMove(0, 0, 1, 1);
-    EXPECT_EQ(form->Menu.MenuState, "O");
-    EXPECT_TRUE(form->ImgF.Visible());
+    EXPECT_EQ(form->MenuBar.Menu.MenuState, "O");
+    EXPECT_TRUE(form->MenuBar.ImgF.Visible());
     form->ImgT_MouseMove(0, 0, 1, 1);  // over the open menu's head: nothing changes
-    EXPECT_EQ(form->Menu.MenuState, "O");
+    EXPECT_EQ(form->MenuBar.Menu.MenuState, "O");
     form->Form_MouseMove(0, 0, 1, 1);
-    EXPECT_EQ(form->Menu.MenuState, "");
-    EXPECT_FALSE(form->Menu.FraM1.Visible());
-    for (vb::Image* head : {&form->ImgF, &form->ImgT, &form->ImgH, &form->imgM}) EXPECT_TRUE(head->Visible());
+    EXPECT_EQ(form->MenuBar.Menu.MenuState, "");
+    EXPECT_FALSE(form->MenuBar.Menu.FraM1.Visible());
+    for (vb::Image* head : {&form->MenuBar.ImgF, &form->MenuBar.ImgT, &form->MenuBar.ImgH, &form->MenuBar.imgM}) EXPECT_TRUE(head->Visible());
 }
 
 TEST_F(Menus, PointerOffTheFunctionBarHidesTheHoverFrame) {
@@ -80,19 +80,19 @@ TEST_F(Menus, PointerOffTheFunctionBarHidesTheHoverFrame) {
 TEST_F(Menus, ShortcutSwitchTogglesAndTheSubmenuSaysWhichWay) {
     form->ImgT_MouseDown(1, 0, 1, 1);
     form->lblM1_Click();
-    EXPECT_TRUE(form->Menu.FraM2.Visible());
-    EXPECT_EQ(form->Menu.SubMenuState, "OO");
-    EXPECT_EQ(form->Menu.lblMM1.Caption(), "   Activate");
-    EXPECT_EQ(form->Menu.lblMM2.Caption(), "   Activate wizard");
+    EXPECT_TRUE(form->MenuBar.Menu.FraM2.Visible());
+    EXPECT_EQ(form->MenuBar.Menu.SubMenuState, "OO");
+    EXPECT_EQ(form->MenuBar.Menu.lblMM1.Caption(), "   Activate");
+    EXPECT_EQ(form->MenuBar.Menu.lblMM2.Caption(), "   Activate wizard");
     form->lblMM1_Click();
-    EXPECT_EQ(form->ShortKeysActive, -1);
-    EXPECT_FALSE(form->Menu.FraM1.Visible());
+    EXPECT_EQ(form->MenuBar.ShortKeysActive, -1);
+    EXPECT_FALSE(form->MenuBar.Menu.FraM1.Visible());
     form->Form_MouseMove(0, 0, 1, 1);
     form->ImgT_MouseDown(1, 0, 1, 1);
     form->lblM1_Click();
-    EXPECT_EQ(form->Menu.lblMM1.Caption(), "   Inactivate");
+    EXPECT_EQ(form->MenuBar.Menu.lblMM1.Caption(), "   Inactivate");
     form->lblMM1_Click();
-    EXPECT_EQ(form->ShortKeysActive, 0);
+    EXPECT_EQ(form->MenuBar.ShortKeysActive, 0);
 }
 
 TEST_F(Menus, ShowAllMessagesClearsEveryDoNotShowKey) {
@@ -104,15 +104,15 @@ TEST_F(Menus, ShowAllMessagesClearsEveryDoNotShowKey) {
         ASSERT_TRUE(keys.count(k)) << k;
         EXPECT_EQ(keys.at(k), "0") << k;
     }
-    EXPECT_FALSE(form->Menu.FraM1.Visible());
+    EXPECT_FALSE(form->MenuBar.Menu.FraM1.Visible());
 }
 
 TEST_F(Menus, SegmentLocationStoresTheChosenFolder) {
     form->ImgF_MouseDown(1, 0, 1, 1);
     form->lblM3_MouseMove(0, 0, 1, 1);  // the submenu opens on hover
-    EXPECT_EQ(form->Menu.SubMenuState, "F");
-    EXPECT_EQ(form->Menu.lblMM1.Caption(), "   Segment's Files ");
-    EXPECT_EQ(form->Menu.LblDirect(0).Left(), 2100);
+    EXPECT_EQ(form->MenuBar.Menu.SubMenuState, "F");
+    EXPECT_EQ(form->MenuBar.Menu.lblMM1.Caption(), "   Segment's Files ");
+    EXPECT_EQ(form->MenuBar.Menu.LblDirect(0).Left(), 2100);
     AnswerDialog(sources.string());
     form->lblMM1_Click();
     ASSERT_EQ(dialogs.size(), 1u);
@@ -132,8 +132,8 @@ TEST_F(Menus, HelpAboutSupportAndTheWebPicture) {
     EXPECT_EQ(launched[0].Verb, "OPEN");
     EXPECT_EQ(launched[0].File, "Tonewright_Help.exe");
     EXPECT_EQ(launched[0].ShowCmd, 8);
-    EXPECT_EQ(form->Menu.MenuState, "H");
-    EXPECT_TRUE(form->Menu.FraM1.Visible());  // the menu stays open
+    EXPECT_EQ(form->MenuBar.Menu.MenuState, "H");
+    EXPECT_TRUE(form->MenuBar.Menu.FraM1.Visible());  // the menu stays open
     form->lblM3_Click();
     ASSERT_EQ(launched.size(), 2u);
     EXPECT_EQ(launched[1].File, editor::SupportAddress());
@@ -149,7 +149,7 @@ TEST_F(Menus, HelpAboutSupportAndTheWebPicture) {
     vb::DeleteSetting("Talmor", "Addresses", "WebSite");
 
     form->lblM2_Click();
-    dialogs::FrmAbout& about = form->AboutBox();
+    dialogs::FrmAbout& about = form->MenuBar.AboutBox();
     EXPECT_TRUE(about.Visible());
     EXPECT_EQ(about.Caption(), "About Tonewright");
     EXPECT_EQ(about.LblProductID.Caption(), "TW - 100/OL");
@@ -175,7 +175,7 @@ TEST_F(Menus, WizardOpensModallyOverTheTable) {
     form->lblMM2_Click();
     EXPECT_EQ(firstCategory, "File");
     EXPECT_FALSE(description.empty());
-    EXPECT_FALSE(form->Menu.FraM1.Visible());
+    EXPECT_FALSE(form->MenuBar.Menu.FraM1.Visible());
 }
 
 TEST_F(MenusWithSong, DeleteCurrentJobAsksThenClears) {
@@ -215,13 +215,13 @@ TEST_F(MenusWithSong, FileImportAndExitKeptLeaveTheMenuAsTheySay) {
     CancelDialog();
     form->lblM1_Click();  // import: the open dialog, cancelled
     EXPECT_FALSE(dialogs.empty());
-    EXPECT_FALSE(form->Menu.FraM1.Visible());
+    EXPECT_FALSE(form->MenuBar.Menu.FraM1.Visible());
     // Exit answered Undo (a done file shows): the editor stays and File is open again.
     form->LblDoneFileName.SetCaption("song");
     boxAnswers = {0};
     form->ImgF_MouseDown(1, 0, 1, 1);
     form->lblM4_Click();
-    EXPECT_EQ(form->Menu.MenuState, "F");
+    EXPECT_EQ(form->MenuBar.Menu.MenuState, "F");
     EXPECT_TRUE(form->imgE.Visible());
 }
 
@@ -237,8 +237,8 @@ TEST_F(MenusWithSong, MenusRefuseWhileATransformRuns) {
     form->ImgFunctionUp_Click(5);  // apply: a transform with pending events between blocks
     EXPECT_TRUE(tried);
     EXPECT_TRUE(dialogs.empty());  // no import dialog during the run
-    EXPECT_FALSE(form->Menu.FraM1.Visible());
-    EXPECT_TRUE(form->ImgF.Enabled());
+    EXPECT_FALSE(form->MenuBar.Menu.FraM1.Visible());
+    EXPECT_TRUE(form->MenuBar.ImgF.Enabled());
 }
 
 // Pictures of each menu open (saved to $TONEWRIGHT_SNAPSHOT_DIR when set).
@@ -259,7 +259,7 @@ TEST_F(MenusWithSong, PictureOfEachMenu) {
     for (const Shot& s : shots) {
         form->Form_MouseMove(0, 0, 1, 1);
         s.open();
-        EXPECT_TRUE(form->Menu.FraM1.Visible()) << s.name;
+        EXPECT_TRUE(form->MenuBar.Menu.FraM1.Visible()) << s.name;
         const QImage shot = form->Window()->grab().toImage();
         if (dir) shot.save(QString("%1/editor-menu-%2.png").arg(dir).arg(s.name));
     }

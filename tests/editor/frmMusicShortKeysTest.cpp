@@ -36,13 +36,13 @@ TEST_F(ShortKeys, TableKeysWorkOnlyWhileSwitchedOnButCtrlF10Always) {
     Key(38, 0);  // one tone up, keys off
     EXPECT_EQ(form->ToneSteps, before);
     Key(121, 2);
-    EXPECT_EQ(form->ShortKeysActive, -1);
+    EXPECT_EQ(form->MenuBar.ShortKeysActive, -1);
     Key(38, 0);
     EXPECT_EQ(form->ToneSteps, before + 1);
     Key(38, 2);  // three tones up
     EXPECT_EQ(form->ToneSteps, before + 4);
     Key(121, 2);
-    EXPECT_EQ(form->ShortKeysActive, 0);
+    EXPECT_EQ(form->MenuBar.ShortKeysActive, 0);
     Key(40, 0);
     EXPECT_EQ(form->ToneSteps, before + 4);
 }
@@ -82,7 +82,7 @@ TEST_F(ShortKeys, FirstMatchingColumnWinsAndNonNumbersCountAsZero) {
     table->Real(4, 9, "38");  // one tone down, same key: never reached
     dialogs::ShortKeys() = table;
     form->SelectEditPage(11);
-    form->ShortKeysActive = -1;
+    form->MenuBar.ShortKeysActive = -1;
     Key(38, 0);
     EXPECT_EQ(form->ToneSteps, 1);
     Key(0, 0);  // mask "x" reads 0 and key "0" reads 0: entry 1, no action
@@ -91,9 +91,9 @@ TEST_F(ShortKeys, FirstMatchingColumnWinsAndNonNumbersCountAsZero) {
 
 TEST_F(ShortKeys, KeepOnTopTwiceAndPlaybackSeeksGuarded) {
     form->RunShortcutAction(19);
-    EXPECT_TRUE(form->KeptOnTop());
+    EXPECT_TRUE(form->MenuBar.KeptOnTop());
     form->RunShortcutAction(19);
-    EXPECT_FALSE(form->KeptOnTop());
+    EXPECT_FALSE(form->MenuBar.KeptOnTop());
     // No file in the view: back, on and start do nothing.
     for (int entry : {13, 14, 15}) form->RunShortcutAction(entry);
     EXPECT_TRUE(form->GrafPlay().FileName().empty());
@@ -133,7 +133,7 @@ TEST_F(ShortKeys, NoTableFileLeavesOnlyKeypadAndEnter) {
     form->LoadShortKeys(root);  // no table there
     EXPECT_EQ(dialogs::ShortKeys()->size2, 0);
     Key(121, 2);
-    EXPECT_EQ(form->ShortKeysActive, 0);
+    EXPECT_EQ(form->MenuBar.ShortKeysActive, 0);
 }
 
 }  // namespace
