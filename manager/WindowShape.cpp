@@ -44,12 +44,17 @@ void WindowShape::SetRegion(const std::vector<vb::POINTAPI>& points) {
     vb::SetWindowRgn(window_.hWnd(), &region_, true);
 }
 
+WindowShape::Strip WindowShape::StripEdges() const {
+    const vb::Frame& top = window_.TopPane.framTop;
+    const vb::Frame& bottom = window_.BottomPane.FramBottom;
+    return {top.Left(), top.Top(), top.Left() + top.Width(), Bottom(bottom), top.Left() + bottom.Width() - 4};
+}
+
 void WindowShape::ApplyBaseRegion() {
     window_.Refresh();
     window_.StatusPane.FramBrd2.SetVisible(false);
-    const vb::Frame& top = window_.TopPane.framTop;
-    const double l = top.Left(), t = top.Top(), b = Bottom(window_.BottomPane.FramBottom), r = l + top.Width();
-    SetRegion({{Px(l), Px(t)}, {Px(l), Px(b)}, {Px(r), Px(b)}, {Px(r), Px(t)}});
+    const Strip s = StripEdges();
+    SetRegion({{Px(s.l), Px(s.t)}, {Px(s.l), Px(s.b)}, {Px(s.r), Px(s.b)}, {Px(s.r), Px(s.t)}});
 }
 
 void WindowShape::PlaceBesideRow(std::int16_t row) {
@@ -61,18 +66,15 @@ void WindowShape::PlaceBesideRow(std::int16_t row) {
 }
 
 void WindowShape::SetRegionBeside(const vb::Control& f) {
-    const vb::Frame& top = window_.TopPane.framTop;
-    const vb::Frame& bottom = window_.BottomPane.FramBottom;
-    const double l = top.Left(), t = top.Top(), b = Bottom(bottom);
-    const double x = l + bottom.Width() - 4;
-    SetRegion({{Px(l), Px(t)},
-               {Px(l), Px(b)},
-               {Px(x), Px(b)},
-               {Px(x), Px(Bottom(f))},
+    const Strip s = StripEdges();
+    SetRegion({{Px(s.l), Px(s.t)},
+               {Px(s.l), Px(s.b)},
+               {Px(s.x), Px(s.b)},
+               {Px(s.x), Px(Bottom(f))},
                {Px(Right(f)), Px(Bottom(f))},
                {Px(Right(f)), Px(f.Top())},
-               {Px(x), Px(f.Top())},
-               {Px(x), Px(t)}});
+               {Px(s.x), Px(f.Top())},
+               {Px(s.x), Px(s.t)}});
 }
 
 // A menu frame that lies inside the strip makes a notch of its right edge.
@@ -89,24 +91,21 @@ void WindowShape::ApplyRegionWithMonitor(std::int16_t row) {
 
 void WindowShape::ApplyRegionWithBoard(std::int16_t row) {
     PlaceBesideRow(row);
-    const vb::Frame& top = window_.TopPane.framTop;
-    const vb::Frame& bottom = window_.BottomPane.FramBottom;
-    const double l = top.Left(), t = top.Top(), b = Bottom(bottom);
-    const double x = l + bottom.Width() - 4;
+    const Strip s = StripEdges();
     const auto& d = window_.StatusPane.FramBrd2;
     const auto& m = window_.StatusPane.FramMntr1;
-    SetRegion({{Px(l), Px(t)},
-               {Px(l), Px(b)},
-               {Px(x), Px(b)},
-               {Px(x), Px(Bottom(d))},
+    SetRegion({{Px(s.l), Px(s.t)},
+               {Px(s.l), Px(s.b)},
+               {Px(s.x), Px(s.b)},
+               {Px(s.x), Px(Bottom(d))},
                {Px(Right(d)), Px(Bottom(d))},
                {Px(Right(d)), Px(Bottom(m))},
                {Px(Right(m)), Px(Bottom(m))},
                {Px(Right(m)), Px(m.Top())},
                {Px(Right(d)), Px(m.Top())},
                {Px(Right(d)), Px(d.Top())},
-               {Px(x), Px(d.Top())},
-               {Px(x), Px(t)}});
+               {Px(s.x), Px(d.Top())},
+               {Px(s.x), Px(s.t)}});
 }
 
 void WindowShape::SlideSteps(int steps, int dx, bool withBoard, std::int16_t row) {
@@ -148,8 +147,7 @@ void WindowShape::SlidePanelsOut(std::int16_t row) {
 }
 
 bool WindowShape::StatusPanelIsOut() const {
-    const vb::Frame& top = window_.TopPane.framTop;
-    return static_cast<float>(top.Left() + top.Width()) < static_cast<float>(window_.StatusPane.FramMntr1.Left());
+    return static_cast<float>(StripEdges().r) < static_cast<float>(window_.StatusPane.FramMntr1.Left());
 }
 
 void WindowShape::BringPanelBack() {

@@ -48,6 +48,12 @@ public:
     void Image1_MouseMove(int Button, int Shift, float X, float Y);
 
 private:
+    // The strip's left, top, right and bottom edges, and the line where a frame beside it leaves it
+    // (the bottom panel's width less 4 pixels from the left), in pixels.
+    struct Strip {
+        double l, t, r, b, x;
+    };
+    Strip StripEdges() const;
     void Wire();
     void SetRegion(const std::vector<vb::POINTAPI>& points);
     // Outline of the strip with a frame standing beside it, as it stands.
