@@ -1,6 +1,9 @@
 // The editor's keys through the real window, with the table as installed beside the programs:
 // keypad keys and Enter go to the edit page, other keys to the table only while the table keys are
 // on, Ctrl+F10 always; the first matching column wins; entries act as their column says.
+#include <QCoreApplication>
+#include <QTest>
+#include <QWidget>
 #include <filesystem>
 #include <memory>
 
@@ -45,6 +48,36 @@ TEST_F(ShortKeys, TableKeysWorkOnlyWhileSwitchedOnButCtrlF10Always) {
     EXPECT_EQ(form->MenuBar.ShortKeysActive, 0);
     Key(40, 0);
     EXPECT_EQ(form->ToneSteps, before + 4);
+}
+
+// The window sees its keys before the control with the focus, and a key it acts on does not reach
+// that control (a focused button would click on Space as well).
+TEST_F(ShortKeys, TheWindowsOwnKeyEventsComeBeforeTheFocusedButton) {
+    form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Window()));
+    form->SelectEditPage(11);  // tone page, the step buttons enabled
+    const auto focused = [this] {
+        QWidget* w = form->Window();
+        return w->focusWidget() ? w->focusWidget() : w;
+    };
+    QTest::keyRelease(focused(), Qt::Key_F10, Qt::ControlModifier);
+    EXPECT_EQ(form->MenuBar.ShortKeysActive, -1);
+    // Space raises the change by one tone; the tone-down button holds the focus.
+    auto table = std::make_shared<clsString>();
+    table->Initial_matrix(5, 8);
+    for (int i = 1; i <= 8; ++i) {
+        table->Real(3, i, "x");
+        table->Real(4, i, "0");
+    }
+    table->Real(3, 8, "0");
+    table->Real(4, 8, "32");
+    dialogs::ShortKeys() = table;
+    form->Bar.cmdTonM.Widget()->setFocus();
+    ASSERT_EQ(form->Window()->focusWidget(), form->Bar.cmdTonM.Widget());
+    const int before = form->ToneSteps;
+    QTest::keyClick(focused(), Qt::Key_Space);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->ToneSteps, before + 1);
 }
 
 TEST_F(ShortKeys, KeypadTypesAChangeAndEnterAppliesIt) {
