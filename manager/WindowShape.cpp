@@ -187,7 +187,7 @@ void WindowShape::Image1_MouseMove(int, int, float, float) {
 
 void WindowShape::DragOrPopup(int Button) {
     if (Button == 2) {
-        window_.PopupMenu(window_.MnuEdit);
+        window_.PopupMenu(window_.Menus.MnuEdit);
         return;
     }
     vb::ReleaseCapture();

@@ -60,9 +60,7 @@ frmHL::frmHL() : vb::Form(vb::vbPixels) {
 
 void frmHL::Form_Load() {
     StatusPane.Reset();
-    Menu.MenuState.clear();
-    Menu.SubMenuState.clear();
-    ShortKeysActive = 0;
+    Menus.Reset();
     // The jobs of an earlier manager that was killed keep running: taken over with their status
     // keys, their folders left alone.
     JobTable live = LiveJobsOfEarlierManager();
@@ -300,7 +298,7 @@ void frmHL::ImgTras_MouseDown(int /*Button*/, int /*Shift*/, float /*X*/, float 
     StatusPane.StatusPanelOut = false;
     StatusPane.FramBrd2.ZOrder(1);
     StatusPane.FramBrd2.SetVisible(false);
-    for (vb::Frame* menu : {&Menu.FraM1, &Menu.FraM2}) menu->Move(9000, 0);
+    Menus.MoveFramesOutside();
     JobTable_ = OpenNewJob(JobTable_, protocol::kMusicKind, "Music");
 }
 

@@ -10,23 +10,19 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "dialogs/DropDownMenu.h"
-#include "dialogs/FrmAbout.h"
-#include "dialogs/FrmWizard.h"
 #include "dialogs/frmMessgBox.h"
 #include "manager/JobTable.h"
+#include "manager/ManagerMenus.h"
 #include "manager/ManagerPanels.h"
 #include "manager/WindowShape.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
-#include "platform/forms/Menu.h"
 #include "platform/forms/Timer.h"
 
 namespace manager {
@@ -103,8 +99,7 @@ public:
     void ApplyRegionWithMenu();
     void ApplyRegionWithOptionsSubmenu();
 
-    // Menus and launchers (frmHL_Menus.cpp): SET opens the Settings menu, OPTIONS the Options
-    // menu with its submenu; HELP, SEARCH and the popup's About start their programs or windows.
+    // Menus, launchers and shortcut keys (frmHL_Menus.cpp), forwarded to the page Menus.
     void ImgSet_MouseDown(int Button, int Shift, float X, float Y);
     void ImgSet_MouseMove(int Button, int Shift, float X, float Y);
     void ImgOptions_MouseDown(int Button, int Shift, float X, float Y);
@@ -133,12 +128,7 @@ public:
     void HighlightManagerMenuItem(vb::Label& item);
     void ResetManagerMenuColors();
     void CloseManagerMenus();
-    // The windows the menus show (made on first use).
-    dialogs::FrmAbout& AboutBox();
-    dialogs::FrmWizard& Wizard();
 
-    // Shortcut keys (frmHL_Keys.cpp): the table "shortkeysmanager.arr" of a folder (the program
-    // folder when none is given), the key test and the actions by entry number.
     void LoadManagerShortKeys(const std::string& folder = {});
     void Form_KeyUp(int& KeyCode, int Shift) override;
     void RunManagerShortcut(int entry);
@@ -152,25 +142,15 @@ public:
     JobTable& Jobs() { return JobTable_; }
     const JobTable& Jobs() const { return JobTable_; }
     std::int32_t JobsCountCache() const { return JobsCountCache_; }
-    // The table keys' switch (0 or -1) and whether the window is kept on top.
-    std::int16_t ShortKeysActive = 0;
-    bool OnTop = false;
 
     // The panels, in the order their frames are made; panels are placed in pixels, controls inside
     // them in twips.
     TopPanel TopPane{*this};
     ListPanel ListPane{*this};
     BottomPanel BottomPane{*this};
-    // The drop-down menu (three reachable rows of six, a submenu marker) and its submenu (two
-    // reachable rows of three); its controls and the menu states carry their own names
-    // (Menu.lblM1, Menu.MenuState).
-    dialogs::DropDownMenu Menu{*this, 6, 3};
-    // The rows below the three that the menus' frames show.
-    vb::Label& lblM5 = Menu.Row(4);
-    vb::Label& lblM6 = Menu.Row(5);
-    vb::Label& lblMM3 = Menu.SubRow(2);
-    // The popup of the panel backgrounds' right button: "About".
-    vb::Menu MnuEdit;
+    // The menus and keys: the drop-down menu and its submenu (Menus.Menu.lblM1, Menus.Menu.MenuState),
+    // the popup, the about box and the viewer, the table keys' switch and the keep-on-top flag.
+    ManagerMenus Menus{*this};
     StatusPanel StatusPane{*this};
     // The window's outline and the status panel's slides; it wires the panels' backgrounds.
     WindowShape Shape{*this};
@@ -184,20 +164,6 @@ private:
     // The window's panels, each laid out by its table (frmHL_Design.cpp), and the menus.
     void Design();
     void DesignOutsideKinds();
-    void DesignMenus();
-    // The window's menus as tables of rows.
-    void DefineMenus();
-    // The open step both menus share: FraM1 at `top` with its picture `pictureHeight` twips high,
-    // the menu's rows, the exit picture shown.
-    void OpenManagerMenu(const char* letter, double top, double pictureHeight);
-    void OpenShortcutSubmenu();
-    void ShowPrinterDialog();
-    void ToggleOnTop();
-    // Starts one of the desktop's programs named by a setting (sound settings, diagnostics, file
-    // search) with no arguments.
-    void StartSystemProgram(const char* key, const char* fallback, const std::string& folder, int showCmd);
-    std::unique_ptr<dialogs::FrmAbout> aboutBox_;
-    std::unique_ptr<dialogs::FrmWizard> wizard_;
     // Asks the new job's name; empty when the user gave none or the name was refused (told).
     std::string AskNewJobName(const JobTable& table, const std::string& kindWord);
     // Hands the job over and starts its editor; the status of its window once it has taken the job

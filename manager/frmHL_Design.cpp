@@ -42,11 +42,11 @@ void frmHL::Design() {
     BottomPane.Design();
     StatusPane.Design();
     DesignOutsideKinds();
-    DesignMenus();
+    Menus.Design();
     // From back to front: status panel, job list, board, top, submenu, menu, bottom, welcome panel.
     for (vb::Control* frame :
          std::initializer_list<vb::Control*>{&StatusPane.FramMntr1, &ListPane.FramJobsContainer, &StatusPane.FramBrd2,
-                                             &TopPane.framTop, &Menu.FraM2, &Menu.FraM1, &BottomPane.FramBottom,
+                                             &TopPane.framTop, &Menus.Menu.FraM2, &Menus.Menu.FraM1, &BottomPane.FramBottom,
                                              &ListPane.FramMidle}) {
         frame->ZOrder(0);
     }

@@ -1,337 +1,48 @@
-// The manager window's menus and launchers. The window has no menu bar: SET in the top panel
-// opens the Settings menu and OPTIONS in the bottom panel the Options menu, drawn as rows of
-// labels in one drop-down frame, with a submenu frame beside the Options menu's first row. A menu
-// opens as soon as the pointer is over its picture; rows light up red under the pointer. HELP
-// starts the help program, SEARCH the desktop's file search, and the panels' popup offers About.
-//
-// The desktop's sound settings, its diagnostics and its file search are programs named by
-// settings (application "Talmor", section "Programs"), so that a user can choose them. Every
-// launch goes through the shell layer, which starts the program itself with no arguments and
-// never through a command interpreter.
-#include <array>
-
+// The window's handlers of the menus, the launchers and the shortcut keys, each forwarding to the
+// page Menus (manager/ManagerMenus.h), which owns the menus and their state.
 #include "manager/frmHL.h"
-#include "platform/runtime/VbError.h"
-#include "platform/settings/Settings.h"
-#include "platform/shell/Shell.h"
-#include "platform/skin/SkinPainter.h"
-#include "protocol/Names.h"
 
 namespace manager {
 
-namespace {
-
-// The drop-down frame: six rows of which the menus' 60 pixels show three; the submenu frame: three
-// rows of which its 40 pixels show two.
-const dialogs::MenuLook kMenuLook{{347, 4, 163, 119, 2445, 1785, 163, 119},
-                                  {182, 4, 162, 103, 2430, 1545, 162, 103},
-                                  {{60, 45, 2340, 270},
-                                   {60, 330, 2340, 270},
-                                   {60, 615, 2340, 270},
-                                   {60, 900, 2340, 270},
-                                   {60, 1185, 2340, 270},
-                                   {60, 1470, 2340, 270}},
-                                  {{15, 30, 2400, 270}, {15, 315, 2400, 270}, {15, 570, 2400, 270}},
-                                  240};
-// The menus' frames: both menus open 12 pixels in, 60 pixels high; the submenu beside the
-// Options menu, 40 pixels high, sticks out of the strip.
-constexpr double kMenuLeft = 12, kMenuHeight = 60, kSettingsTop = 34, kOptionsTop = 425;
-constexpr double kSubLeft = 175, kSubTop = 440, kSubHeight = 40;
-constexpr const char* kProgramsSection = "Programs";
-
-}  // namespace
-
-// --- Design --------------------------------------------------------------------------------------
-
-void frmHL::DesignMenus() {
-    using dialogs::Forward;
-    Menu.Design(kMenuLook,
-                {{Forward(*this, &frmHL::lblM1_Click), Forward(*this, &frmHL::lblM2_Click),
-                  Forward(*this, &frmHL::lblM3_Click)},
-                 {Forward(*this, &frmHL::lblMM1_Click), Forward(*this, &frmHL::lblMM2_Click)},
-                 {Forward(*this, &frmHL::lblM1_MouseMove), Forward(*this, &frmHL::lblM2_MouseMove),
-                  Forward(*this, &frmHL::lblM3_MouseMove)},
-                 {Forward(*this, &frmHL::lblMM1_MouseMove), Forward(*this, &frmHL::lblMM2_MouseMove),
-                  Forward(*this, &frmHL::lblMM3_MouseMove)},
-                 [this](int i) { LblDirect_Click(i); },
-                 [this](int i, int b, int s, float x, float y) { LblDirect_MouseMove(i, b, s, x, y); }});
-    DefineMenus();
-
-    MnuEdit.Caption = "Edit";
-    MnuEdit.Visible = false;
-    MnuEdit.Items.push_back(vb::Menu{"About", true, true, [this] { MnuAbout_Click(); }, {}});
-
-    TopPane.ImgSet.MouseDown = Forward(*this, &frmHL::ImgSet_MouseDown);
-    TopPane.ImgSet.MouseMove = Forward(*this, &frmHL::ImgSet_MouseMove);
-    BottomPane.ImgOptions.MouseDown = Forward(*this, &frmHL::ImgOptions_MouseDown);
-    BottomPane.ImgOptions.MouseMove = Forward(*this, &frmHL::ImgOptions_MouseMove);
-    BottomPane.ImgHelp.MouseDown = Forward(*this, &frmHL::ImgHelp_MouseDown);
-    BottomPane.ImgHelp.MouseUp = Forward(*this, &frmHL::ImgHelp_MouseUp);
-    TopPane.ImgSearch.MouseDown = Forward(*this, &frmHL::ImgSearch_MouseDown);
-    TopPane.LblSet.Click = Forward(*this, &frmHL::LblSet_Click);
-    TopPane.LblSearch.Click = Forward(*this, &frmHL::LblSearch_Click);
-    BottomPane.LblOption.Click = [this](int i) { LblOption_Click(i); };
-    BottomPane.lblHelp.Click = Forward(*this, &frmHL::lblHelp_Click);
-    KeyPreview = true;
+void frmHL::ImgSet_MouseDown(int Button, int Shift, float X, float Y) { Menus.ImgSet_MouseDown(Button, Shift, X, Y); }
+void frmHL::ImgSet_MouseMove(int Button, int Shift, float X, float Y) { Menus.ImgSet_MouseMove(Button, Shift, X, Y); }
+void frmHL::ImgOptions_MouseDown(int Button, int Shift, float X, float Y) {
+    Menus.ImgOptions_MouseDown(Button, Shift, X, Y);
 }
-
-// The Settings menu ("S") starts the desktop's tools; the Options menu ("O") opens the shortcut-key
-// submenu ("OO") from its first row, by a click or by the pointer.
-void frmHL::DefineMenus() {
-    using dialogs::MenuRow;
-    Menu.SetMenus(
-        {{"S",
-          {MenuRow{" Sound system settings ", dialogs::RowOpens::Enabled,
-                   [this] {
-                       ApplyRegionWithMenu();
-                       StartSystemProgram("SoundSettings", "pavucontrol", "/", 1);
-                       Menu.SubMenuState = "SS";
-                   },
-                   [this] {
-                       Menu.RestMarkers({3}, true);
-                       ApplyRegionWithMenu();
-                   }},
-           MenuRow{" Printer options ", dialogs::RowOpens::Enabled, [this] { ShowPrinterDialog(); },
-                   [this] {
-                       ApplyRegionWithMenu();
-                       Menu.FraM1.SetVisible(true);
-                   }},
-           MenuRow{" Directx settings", dialogs::RowOpens::Enabled,
-                   [this] { StartSystemProgram("Diagnostics", "hardinfo", "", 8); }}},
-          {}},
-         {"O",
-          {MenuRow{" Shortcut's keys", dialogs::RowOpens::Enabled, [this] { OpenShortcutSubmenu(); },
-                   [this] { lblM1_Click(); }},
-           MenuRow{" Show manager on top", dialogs::RowOpens::Enabled, [this] { ToggleOnTop(); },
-                   [this] {
-                       Menu.RestMarkers({3}, false);
-                       Menu.FraM2.SetVisible(false);
-                       ApplyBaseRegion();
-                   }},
-           MenuRow{" About", dialogs::RowOpens::Enabled, [this] { MnuAbout_Click(); }}},
-          {3}}},
-        {{"OO",
-          {MenuRow{nullptr, dialogs::RowOpens::Enabled,
-                   [this] {
-                       ShortKeysActive = static_cast<std::int16_t>(~ShortKeysActive);
-                       Menu.lblMM1.SetCaption(ShortKeysActive != 0 ? "   Inactivate" : "   Activate");
-                   }},
-           MenuRow{"   Activate wizard", dialogs::RowOpens::Enabled, [this] { Wizard().Show(); }}},
-          {}}});
-}
-
-// --- Helpers -------------------------------------------------------------------------------------
-
-void frmHL::ResetManagerMenuColors() {
-    Menu.ResetColors();
-}
-
-void frmHL::HighlightManagerMenuItem(vb::Label& item) {
-    Menu.Highlight(item);
-}
-
-void frmHL::CloseManagerMenus() {
-    Menu.NoteOpenedUnderPointer(false);
-    Menu.HideFrames();
-    for (vb::Image* picture : {&ImgView, &TopPane.ImgSet, &BottomPane.ImgOptions}) picture->SetVisible(true);
-}
-
-dialogs::FrmAbout& frmHL::AboutBox() {
-    if (!aboutBox_) aboutBox_ = std::make_unique<dialogs::FrmAbout>(dialogs::AboutBuild::Manager);
-    return *aboutBox_;
-}
-
-dialogs::FrmWizard& frmHL::Wizard() {
-    if (!wizard_) wizard_ = std::make_unique<dialogs::FrmWizard>(dialogs::WizardBuild::Manager);
-    return *wizard_;
-}
-
-void frmHL::StartSystemProgram(const char* key, const char* fallback, const std::string& folder,
-                               int showCmd) {
-    std::string program = fallback;
-    try {
-        program = vb::GetSetting(protocol::kSettingsApp, kProgramsSection, key, fallback);
-    } catch (const vb::VbError&) {
-        // An unreadable store leaves the program the manager knows.
-    }
-    if (program.empty()) return;
-    // The result is not examined: a missing program gives no message.
-    vb::ShellExecuteA(vb::GetDesktopWindow(), "Open", program, "", folder, showCmd);
-}
-
-// --- Opening -------------------------------------------------------------------------------------
-
-void frmHL::OpenManagerMenu(const char* letter, double top, double pictureHeight) {
-    Menu.NoteOpenedUnderPointer(false);
-    StatusPane.StatusPanelOut = false;
-    Menu.FraM1.Move(kMenuLeft, top, Menu.FraM1.Width(), kMenuHeight);
-    Menu.ImgFra.Move(0, 0, Menu.ImgFra.Width(), pictureHeight);
-    Menu.Open(letter);
-    TopPane.ImgExit.SetVisible(true);
-}
-
-void frmHL::ImgSet_MouseDown(int, int, float, float) {
-    OpenManagerMenu("S", kSettingsTop, 1170);
-    BottomPane.ImgOptions.SetVisible(true);
-    TopPane.ImgSet.SetVisible(false);
-    ApplyRegionWithMenu();
-}
-
-void frmHL::ImgSet_MouseMove(int Button, int Shift, float X, float Y) {
-    if (Menu.MenuState == "S") return;
-    ImgSet_MouseDown(Button, Shift, X, Y);
-    Menu.NoteOpenedUnderPointer(true);
-}
-
-void frmHL::ImgOptions_MouseDown(int, int, float, float) {
-    OpenManagerMenu("O", kOptionsTop, 900);
-    BottomPane.ImgOptions.SetVisible(false);
-    for (int i : {0, 1}) BottomPane.LblOption(i).SetVisible(true);  // they show in the picture's place
-    TopPane.ImgSet.SetVisible(true);
-    ApplyBaseRegion();
-}
-
 void frmHL::ImgOptions_MouseMove(int Button, int Shift, float X, float Y) {
-    if (Menu.MenuState == "O") return;
-    ImgOptions_MouseDown(Button, Shift, X, Y);
-    Menu.NoteOpenedUnderPointer(true);
+    Menus.ImgOptions_MouseMove(Button, Shift, X, Y);
 }
-
-// The Options menu's first row opens the submenu beside it, out of the strip.
-void frmHL::OpenShortcutSubmenu() {
-    Menu.LblDirect(3).SetLeft(dialogs::DropDownMenu::kMarkerOpen);
-    Menu.lblMM1.SetCaption(ShortKeysActive == 0 ? "   Activate" : "   Inactivate");
-    Menu.FraM2.Move(kSubLeft, kSubTop, Menu.FraM2.Width(), kSubHeight);
-    Menu.ImgFra2.SetHeight(604);
-    Menu.OpenSubmenu("OO");
-    ApplyRegionWithOptionsSubmenu();
-}
-
-// --- Rows ----------------------------------------------------------------------------------------
-
-void frmHL::lblM1_Click() {
-    Menu.RunRow(0);
-}
-
-void frmHL::lblM2_Click() {
-    Menu.FraM2.SetVisible(false);
-    Menu.RestMarkers({2, 3}, false);
-    Menu.ResetColors();
-    Menu.RunRow(1);
-}
-
-void frmHL::lblM3_Click() {
-    Menu.FraM2.SetVisible(false);
-    Menu.ResetColors();
-    Menu.RunRow(2);
-}
-
-void frmHL::lblMM1_Click() {
-    Menu.ResetColors();
-    Menu.RunSubRow(0);
-}
-
-void frmHL::lblMM2_Click() {
-    Menu.ResetColors();
-    Menu.RunSubRow(1);
-}
-
-void frmHL::ShowPrinterDialog() {
-    // Cancel, like any failure of the dialog, is passed over.
-    try {
-        CDialog.CancelError = true;
-        CDialog.ShowPrinter();
-    } catch (const vb::VbError&) {
-    }
-}
-
-void frmHL::ToggleOnTop() {
-    ApplyRegionWithMenu();
-    vb::SetWindowPos(hWnd(), OnTop ? vb::HWND_NOTOPMOST : vb::HWND_TOPMOST, 0, 0, 0, 0, 0x43);
-    OnTop = !OnTop;
-}
-
-// --- Hover ---------------------------------------------------------------------------------------
-
-// Each row handler notes that the pointer has left the menu's picture.
-void frmHL::lblM1_MouseMove(int, int, float, float) {
-    Menu.NoteOpenedUnderPointer(false);
-    if (!Menu.FraM2.Visible()) Menu.HoverRow(0);
-    Menu.LightUp(Menu.lblM1);
-}
-
-void frmHL::lblM2_MouseMove(int, int, float, float) {
-    Menu.NoteOpenedUnderPointer(false);
-    Menu.LightUp(Menu.lblM2);
-    Menu.FraM2.SetVisible(false);
-    Menu.HoverRow(1);
-}
-
-void frmHL::lblM3_MouseMove(int, int, float, float) {
-    Menu.NoteOpenedUnderPointer(false);
-    ApplyRegionWithMenu();
-    Menu.FraM1.SetVisible(true);
-    Menu.LightUp(Menu.lblM3);
-}
-
-void frmHL::lblMM1_MouseMove(int, int, float, float) {
-    Menu.LightUp(Menu.lblMM1);
-}
-void frmHL::lblMM2_MouseMove(int, int, float, float) {
-    Menu.LightUp(Menu.lblMM2);
-}
-void frmHL::lblMM3_MouseMove(int, int, float, float) {
-    Menu.LightUp(lblMM3);
-}
-
-// The markers stand for the rows beside them; the fourth and fifth rows lie below the frame.
-void frmHL::LblDirect_Click(int Index) {
-    if (Index == 0) lblM3_Click();
-    if (Index == 3) lblM1_Click();
-}
-
+void frmHL::lblM1_Click() { Menus.lblM1_Click(); }
+void frmHL::lblM2_Click() { Menus.lblM2_Click(); }
+void frmHL::lblM3_Click() { Menus.lblM3_Click(); }
+void frmHL::lblM1_MouseMove(int Button, int Shift, float X, float Y) { Menus.lblM1_MouseMove(Button, Shift, X, Y); }
+void frmHL::lblM2_MouseMove(int Button, int Shift, float X, float Y) { Menus.lblM2_MouseMove(Button, Shift, X, Y); }
+void frmHL::lblM3_MouseMove(int Button, int Shift, float X, float Y) { Menus.lblM3_MouseMove(Button, Shift, X, Y); }
+void frmHL::LblDirect_Click(int Index) { Menus.LblDirect_Click(Index); }
 void frmHL::LblDirect_MouseMove(int Index, int Button, int Shift, float X, float Y) {
-    if (Index == 0) lblM3_MouseMove(Button, Shift, X, Y);
-    if (Index == 3) lblM1_MouseMove(Button, Shift, X, Y);
+    Menus.LblDirect_MouseMove(Index, Button, Shift, X, Y);
 }
+void frmHL::lblMM1_Click() { Menus.lblMM1_Click(); }
+void frmHL::lblMM2_Click() { Menus.lblMM2_Click(); }
+void frmHL::lblMM1_MouseMove(int Button, int Shift, float X, float Y) { Menus.lblMM1_MouseMove(Button, Shift, X, Y); }
+void frmHL::lblMM2_MouseMove(int Button, int Shift, float X, float Y) { Menus.lblMM2_MouseMove(Button, Shift, X, Y); }
+void frmHL::lblMM3_MouseMove(int Button, int Shift, float X, float Y) { Menus.lblMM3_MouseMove(Button, Shift, X, Y); }
+void frmHL::LblSet_Click() { Menus.LblSet_Click(); }
+void frmHL::LblSearch_Click() { Menus.LblSearch_Click(); }
+void frmHL::LblOption_Click(int Index) { Menus.LblOption_Click(Index); }
+void frmHL::lblHelp_Click() { Menus.lblHelp_Click(); }
+void frmHL::ImgHelp_MouseDown(int Button, int Shift, float X, float Y) { Menus.ImgHelp_MouseDown(Button, Shift, X, Y); }
+void frmHL::ImgHelp_MouseUp(int Button, int Shift, float X, float Y) { Menus.ImgHelp_MouseUp(Button, Shift, X, Y); }
+void frmHL::ImgSearch_MouseDown(int Button, int Shift, float X, float Y) {
+    Menus.ImgSearch_MouseDown(Button, Shift, X, Y);
+}
+void frmHL::MnuAbout_Click() { Menus.MnuAbout_Click(); }
+void frmHL::HighlightManagerMenuItem(vb::Label& item) { Menus.HighlightManagerMenuItem(item); }
+void frmHL::ResetManagerMenuColors() { Menus.ResetManagerMenuColors(); }
+void frmHL::CloseManagerMenus() { Menus.CloseManagerMenus(); }
 
-// --- Labels behind the pictures ------------------------------------------------------------------
-
-// A click on the label of a menu that the pointer has just opened, on its way to the picture, is the
-// user's click on that picture: the menu stays open. A later click on the label closes it.
-void frmHL::LblSet_Click() {
-    if (!Menu.KeepOpenedUnderPointer()) ImgTop_MouseMove(1, 1, 1.0f, 1.0f);
-}
-void frmHL::LblSearch_Click() {
-    ImgTop_MouseMove(1, 1, 1.0f, 1.0f);
-}
-void frmHL::LblOption_Click(int) {
-    if (!Menu.KeepOpenedUnderPointer()) ImgBotm_MouseMove(1, 1, 1.0f, 1.0f);
-}
-void frmHL::lblHelp_Click() {
-    ImgBotm_MouseMove(1, 1, 1.0f, 1.0f);
-}
-
-// --- Launchers -----------------------------------------------------------------------------------
-
-void frmHL::ImgHelp_MouseDown(int, int, float, float) {
-    BottomPane.ImgHelp.SetVisible(false);
-}
-
-void frmHL::ImgHelp_MouseUp(int, int, float, float) {
-    BottomPane.ImgHelp.SetVisible(true);
-    vb::ShellExecuteA(vb::GetDesktopWindow(), "OPEN", "Tonewright_Help.exe", "", vb::App::Path(), 8);
-}
-
-void frmHL::ImgSearch_MouseDown(int, int, float, float) {
-    StartSystemProgram("FileSearch", "catfish", "", 0);
-}
-
-void frmHL::MnuAbout_Click() {
-    dialogs::FrmAbout& about = AboutBox();
-    about.Load();
-    about.Move(Left(), Height() / 3);
-    about.Show();
-}
+void frmHL::LoadManagerShortKeys(const std::string& folder) { Menus.LoadManagerShortKeys(folder); }
+void frmHL::Form_KeyUp(int& KeyCode, int Shift) { Menus.Form_KeyUp(KeyCode, Shift); }
+void frmHL::RunManagerShortcut(int entry) { Menus.RunManagerShortcut(entry); }
 
 }  // namespace manager

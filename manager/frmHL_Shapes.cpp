@@ -8,8 +8,8 @@ namespace manager {
 void frmHL::ApplyBaseRegion() { Shape.ApplyBaseRegion(); }
 void frmHL::ApplyRegionWithMonitor(std::int16_t row) { Shape.ApplyRegionWithMonitor(row); }
 void frmHL::ApplyRegionWithBoard(std::int16_t row) { Shape.ApplyRegionWithBoard(row); }
-void frmHL::ApplyRegionWithMenu() { Shape.ApplyRegionBeside(Menu.FraM1); }
-void frmHL::ApplyRegionWithOptionsSubmenu() { Shape.ApplyRegionBeside(Menu.FraM2); }
+void frmHL::ApplyRegionWithMenu() { Shape.ApplyRegionBeside(Menus.Menu.FraM1); }
+void frmHL::ApplyRegionWithOptionsSubmenu() { Shape.ApplyRegionBeside(Menus.Menu.FraM2); }
 void frmHL::SlidePanelsIn(std::int16_t row) { Shape.SlidePanelsIn(row); }
 void frmHL::SlidePanelsOut(std::int16_t row) { Shape.SlidePanelsOut(row); }
 void frmHL::ImgTop_MouseDown(int b, int s, float x, float y) { Shape.ImgTop_MouseDown(b, s, x, y); }

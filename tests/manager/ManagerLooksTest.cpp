@@ -127,18 +127,19 @@ TEST_F(Looks, PictureOfEachMenu) {
         std::function<void()> open;
         std::vector<const vb::Label*> rows;
     };
+    const dialogs::DropDownMenu& menu = form.Menus.Menu;
     const MenuShot shots[] = {
         {"settings", [&] { form.ImgSet_MouseDown(1, 0, 1, 1); form.lblM2_MouseMove(0, 0, 1, 1); },
-         {&form.Menu.lblM1, &form.Menu.lblM2, &form.Menu.lblM3}},
+         {&menu.lblM1, &menu.lblM2, &menu.lblM3}},
         {"options", [&] { form.ImgOptions_MouseDown(1, 0, 1, 1); form.lblM3_MouseMove(0, 0, 1, 1); },
-         {&form.Menu.lblM1, &form.Menu.lblM2, &form.Menu.lblM3, &form.Menu.LblDirect(3)}},
+         {&menu.lblM1, &menu.lblM2, &menu.lblM3, &menu.LblDirect(3)}},
         {"options-shortcuts", [&] { form.ImgOptions_MouseDown(1, 0, 1, 1); form.lblM1_MouseMove(0, 0, 1, 1); form.lblMM1_MouseMove(0, 0, 1, 1); },
-         {&form.Menu.lblM1, &form.Menu.lblM2, &form.Menu.lblM3, &form.Menu.lblMM1, &form.Menu.lblMM2}},
+         {&menu.lblM1, &menu.lblM2, &menu.lblM3, &menu.lblMM1, &menu.lblMM2}},
     };
     for (const MenuShot& s : shots) {
         form.ImgTop_MouseMove(0, 0, 1, 1);
         s.open();
-        ASSERT_TRUE(form.Menu.FraM1.Visible()) << s.name;
+        ASSERT_TRUE(form.Menus.Menu.FraM1.Visible()) << s.name;
         for (const vb::Label* row : s.rows) {
             EXPECT_TRUE(row->Visible());
             ExpectFits(*row);
@@ -146,7 +147,7 @@ TEST_F(Looks, PictureOfEachMenu) {
         // The open frames lie inside the window's outline.
         QPolygon outline;
         for (const auto& p : form.WindowRegion().Points) outline << QPoint(p.x, p.y);
-        for (const vb::Frame* frame : {&form.Menu.FraM1, &form.Menu.FraM2}) {
+        for (const vb::Frame* frame : {&form.Menus.Menu.FraM1, &form.Menus.Menu.FraM2}) {
             if (!frame->Visible()) continue;
             const QRect r = frame->Widget()->geometry().adjusted(0, 0, -2, -2);
             EXPECT_TRUE(outline.containsPoint(r.topLeft(), Qt::OddEvenFill)) << s.name;
@@ -157,7 +158,7 @@ TEST_F(Looks, PictureOfEachMenu) {
 
     // The windows the rows show: the viewer (its first category chosen) and the about box.
     form.lblMM2_Click();
-    dialogs::FrmWizard& wizard = form.Wizard();
+    dialogs::FrmWizard& wizard = form.Menus.Wizard();
     ASSERT_TRUE(wizard.Visible());
     EXPECT_EQ(wizard.LstCategories.ListIndex(), 0);
     // A caption lies wholly inside the client area or wholly below it, never cut by its edge.
@@ -169,8 +170,8 @@ TEST_F(Looks, PictureOfEachMenu) {
     }
     Save(wizard.Window()->grab().toImage(), "manager-shortcut-viewer");
     form.MnuAbout_Click();
-    ASSERT_TRUE(form.AboutBox().Visible());
-    Save(form.AboutBox().Window()->grab().toImage(), "manager-about");
+    ASSERT_TRUE(form.Menus.AboutBox().Visible());
+    Save(form.Menus.AboutBox().Window()->grab().toImage(), "manager-about");
 }
 
 }  // namespace

@@ -37,12 +37,13 @@ protected:
     }
     // The drop-down menu shows the rows of `head`, each where the user can reach it.
     testing::AssertionResult MenuShown(const Head& head) {
-        return userinput::MenuShown(form->Menu, head, {&form->Menu.lblM1, &form->Menu.lblM2, &form->Menu.lblM3});
+        const dialogs::DropDownMenu& menu = form->Menus.Menu;
+        return userinput::MenuShown(menu, head, {&menu.lblM1, &menu.lblM2, &menu.lblM3});
     }
     // The pointer leaves a menu over the panel's background, which closes it.
     void CloseByLeaving() {
         ASSERT_TRUE(MoveTo(form->TopPane.ImgTop, {5, 5}));
-        ASSERT_FALSE(form->Menu.FraM1.Visible());
+        ASSERT_FALSE(form->Menus.Menu.FraM1.Visible());
     }
 };
 
@@ -73,7 +74,7 @@ TEST_F(MouseOnManager, AClickOnTheOpenMenusLabelClosesItAndTheNextClickOpensIt) 
         const bool set = head.picture.Widget() == form->TopPane.ImgSet.Widget();
         vb::Label& label = set ? form->TopPane.LblSet : form->BottomPane.LblOption(1);
         ASSERT_TRUE(Click(label)) << head.name;  // it stands in the picture's place
-        EXPECT_FALSE(form->Menu.FraM1.Visible()) << head.name;
+        EXPECT_FALSE(form->Menus.Menu.FraM1.Visible()) << head.name;
         ASSERT_TRUE(Click(head.picture)) << head.name;
         EXPECT_TRUE(MenuShown(head)) << head.name;
         CloseByLeaving();
@@ -88,20 +89,20 @@ TEST_F(MouseOnManager, ARowOfEachMenuRunsByAClick) {
         return vb::DialogAnswer{true, {}};
     });
     ASSERT_TRUE(Click(form->TopPane.ImgSet));
-    ASSERT_TRUE(Click(form->Menu.lblM2));
+    ASSERT_TRUE(Click(form->Menus.Menu.lblM2));
     EXPECT_EQ(asked, std::vector<vb::DialogKind>{vb::DialogKind::Printer});
     CloseByLeaving();
 
     // Options: About opens the about box, the submenu's second row the shortcut-key viewer.
     ASSERT_TRUE(Click(form->BottomPane.ImgOptions));
-    ASSERT_TRUE(Click(form->Menu.lblM3));
-    EXPECT_TRUE(form->AboutBox().Visible());
-    form->AboutBox().Hide();
-    ASSERT_TRUE(MoveTo(form->Menu.lblM1));  // the submenu opens beside the first row
-    ASSERT_TRUE(form->Menu.FraM2.Visible());
-    ASSERT_TRUE(Click(form->Menu.lblMM2));
-    EXPECT_TRUE(form->Wizard().Visible());
-    form->Wizard().Hide();
+    ASSERT_TRUE(Click(form->Menus.Menu.lblM3));
+    EXPECT_TRUE(form->Menus.AboutBox().Visible());
+    form->Menus.AboutBox().Hide();
+    ASSERT_TRUE(MoveTo(form->Menus.Menu.lblM1));  // the submenu opens beside the first row
+    ASSERT_TRUE(form->Menus.Menu.FraM2.Visible());
+    ASSERT_TRUE(Click(form->Menus.Menu.lblMM2));
+    EXPECT_TRUE(form->Menus.Wizard().Visible());
+    form->Menus.Wizard().Hide();
 }
 
 TEST_F(MouseOnManager, HelpStartsTheHelpProgram) {

@@ -75,7 +75,7 @@ TEST_F(Keys, TableKeysWorkOnlyWhileSwitchedOnButCtrlF10Always) {
     Key(70, 2);
     EXPECT_TRUE(launches.empty());
     Key(121, 2);
-    EXPECT_EQ(form->ShortKeysActive, -1);
+    EXPECT_EQ(form->Menus.ShortKeysActive, -1);
     Key(70, 2);
     ASSERT_EQ(launches.size(), 1u);
     EXPECT_EQ(launches[0].File, "catfish");
@@ -83,12 +83,12 @@ TEST_F(Keys, TableKeysWorkOnlyWhileSwitchedOnButCtrlF10Always) {
     ASSERT_EQ(launches.size(), 2u);
     EXPECT_EQ(launches[1].File, "Tonewright_Help.exe");
     Key(121, 2);
-    EXPECT_EQ(form->ShortKeysActive, 0);
+    EXPECT_EQ(form->Menus.ShortKeysActive, 0);
     Key(112, 0);
     EXPECT_EQ(launches.size(), 2u);
     Key(121, 0);  // F10 without Ctrl does not reach the table while it is off
     Key(121, 3);
-    EXPECT_EQ(form->ShortKeysActive, 0);
+    EXPECT_EQ(form->Menus.ShortKeysActive, 0);
 }
 
 TEST_F(Keys, TheSwitchFromTheWindowsOwnKeyEvents) {
@@ -99,12 +99,12 @@ TEST_F(Keys, TheSwitchFromTheWindowsOwnKeyEvents) {
         QTest::keyRelease(w->focusWidget() ? w->focusWidget() : w, Qt::Key_F10, Qt::ControlModifier);
     };
     release();
-    EXPECT_EQ(form->ShortKeysActive, -1);
+    EXPECT_EQ(form->Menus.ShortKeysActive, -1);
     // With a scroll bar of the job list holding the focus the window still sees the key first.
     form->ListPane.VScrJob.Widget()->setFocus();
     ASSERT_EQ(form->Window()->focusWidget(), form->ListPane.VScrJob.Widget());
     release();
-    EXPECT_EQ(form->ShortKeysActive, 0);
+    EXPECT_EQ(form->Menus.ShortKeysActive, 0);
 }
 
 TEST_F(Keys, FirstMatchingColumnWinsAndNonNumbersCountAsZero) {
@@ -122,11 +122,11 @@ TEST_F(Keys, FirstMatchingColumnWinsAndNonNumbersCountAsZero) {
     table->Real(4, 16, "65");
     dialogs::ShortKeys() = table;
     Key(121, 2);
-    EXPECT_EQ(form->ShortKeysActive, -1);
+    EXPECT_EQ(form->Menus.ShortKeysActive, -1);
     EXPECT_TRUE(launches.empty());
     Key(65, 0);  // entry 16 has no action
     EXPECT_TRUE(launches.empty());
-    EXPECT_EQ(form->ShortKeysActive, -1);
+    EXPECT_EQ(form->Menus.ShortKeysActive, -1);
 }
 
 TEST_F(Keys, WithoutATableNoKeyDoesAnything) {
@@ -136,13 +136,13 @@ TEST_F(Keys, WithoutATableNoKeyDoesAnything) {
     form->LoadManagerShortKeys(empty.string());
     EXPECT_EQ(dialogs::ShortKeys()->size2, 0);
     Key(121, 2);
-    EXPECT_EQ(form->ShortKeysActive, 0);
+    EXPECT_EQ(form->Menus.ShortKeysActive, 0);
 }
 
 TEST_F(Keys, HideAndRestoreTheManagerWithItsJobs) {
     OpenJob("Song for keys");
     ASSERT_EQ(editors.size(), 1u);
-    form->ShortKeysActive = -1;
+    form->Menus.ShortKeysActive = -1;
     Key(72, 2);  // hide
     EXPECT_EQ(editors[0]->log.front(), "hide");
     EXPECT_TRUE(eventwait::WaitFor([&] { return form->WindowState() == vb::vbMinimized; }));
@@ -160,7 +160,7 @@ TEST_F(Keys, HideWithNoJobMinimisesTheManagerOnly) {
 }
 
 TEST_F(Keys, MusicListOnlyWhileItsPictureIsEnabled) {
-    form->ShortKeysActive = -1;
+    form->Menus.ShortKeysActive = -1;
     Key(77, 2);  // no job: the picture is disabled
     EXPECT_EQ(form->ListPane.CurrentKind, 0);
     OpenJob("Song for the list");
@@ -179,7 +179,7 @@ TEST_F(Keys, TheLoadReadsTheTableOfTheProgramFolder) {
     frmHL other;
     other.Load();  // this test program's folder holds no table
     EXPECT_EQ(dialogs::ShortKeys()->size2, 0);
-    EXPECT_EQ(other.ShortKeysActive, 0);
+    EXPECT_EQ(other.Menus.ShortKeysActive, 0);
 }
 
 }  // namespace

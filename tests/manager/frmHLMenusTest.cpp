@@ -49,8 +49,9 @@ protected:
         return std::any_of(points.begin(), points.end(), [x](const auto& p) { return p.first == x; });
     }
     std::vector<vb::Label*> Rows() {
-        return {&form->Menu.lblM1, &form->Menu.lblM2, &form->Menu.lblM3, &form->Menu.lblM4, &form->lblM5, &form->lblM6,
-                &form->Menu.lblMM1, &form->Menu.lblMM2, &form->lblMM3};
+        const dialogs::DropDownMenu& menu = form->Menus.Menu;
+        return {&menu.lblM1, &menu.lblM2, &menu.lblM3, &menu.lblM4, &form->Menus.lblM5, &form->Menus.lblM6,
+                &menu.lblMM1, &menu.lblMM2, &form->Menus.lblMM3};
     }
     std::vector<std::string> Lit() {
         std::vector<std::string> lit;
@@ -96,26 +97,26 @@ TEST_F(Menus, EachPictureOpensItsMenuOnHover) {
         // A fresh window for each.
         form = std::make_unique<frmHL>();
         form->Show();
-        EXPECT_FALSE(form->Menu.FraM1.Visible());
-        EXPECT_EQ(form->Menu.MenuState, "");
+        EXPECT_FALSE(form->Menus.Menu.FraM1.Visible());
+        EXPECT_EQ(form->Menus.Menu.MenuState, "");
         ((*form).*c.hover)(0, 0, 1, 1);
-        EXPECT_EQ(form->Menu.MenuState, c.state);
-        EXPECT_TRUE(form->Menu.FraM1.Visible());
-        EXPECT_EQ(form->Menu.FraM1.Left(), 12);
-        EXPECT_EQ(form->Menu.FraM1.Top(), c.top);
-        EXPECT_EQ(form->Menu.FraM1.Height(), 60);
-        EXPECT_EQ(form->Menu.ImgFra.Height(), c.strip);
-        EXPECT_EQ(std::vector<std::string>(
-                      {form->Menu.lblM1.Caption(), form->Menu.lblM2.Caption(), form->Menu.lblM3.Caption()}),
+        EXPECT_EQ(form->Menus.Menu.MenuState, c.state);
+        EXPECT_TRUE(form->Menus.Menu.FraM1.Visible());
+        EXPECT_EQ(form->Menus.Menu.FraM1.Left(), 12);
+        EXPECT_EQ(form->Menus.Menu.FraM1.Top(), c.top);
+        EXPECT_EQ(form->Menus.Menu.FraM1.Height(), 60);
+        EXPECT_EQ(form->Menus.Menu.ImgFra.Height(), c.strip);
+        const dialogs::DropDownMenu& menu = form->Menus.Menu;
+        EXPECT_EQ(std::vector<std::string>({menu.lblM1.Caption(), menu.lblM2.Caption(), menu.lblM3.Caption()}),
                   c.rows);
-        EXPECT_EQ(form->Menu.LblDirect(3).Visible(), c.submenuMark);
+        EXPECT_EQ(form->Menus.Menu.LblDirect(3).Visible(), c.submenuMark);
         EXPECT_FALSE(c.picture(*form).Visible());
         const std::vector<const vb::Control*> shown = c.shown(*form);
         for (size_t i = 0; i < shown.size(); ++i) EXPECT_TRUE(shown[i]->Visible()) << i;
         EXPECT_EQ(Outline(), c.outline);
         // Only the first three rows lie inside the frame.
-        EXPECT_LE(form->Menu.lblM3.Top() + form->Menu.lblM3.Height(), form->Menu.FraM1.Height() * 15);
-        EXPECT_GE(form->Menu.lblM4.Top(), form->Menu.FraM1.Height() * 15);
+        EXPECT_LE(menu.lblM3.Top() + menu.lblM3.Height(), menu.FraM1.Height() * 15);
+        EXPECT_GE(form->Menus.Menu.lblM4.Top(), form->Menus.Menu.FraM1.Height() * 15);
     }
 }
 
@@ -123,21 +124,21 @@ TEST_F(Menus, EachPictureOpensItsMenuOnHover) {
 TEST_F(Menus, ThePanelsCloseTheSettingsMenu) {
     form->ImgSet_MouseMove(0, 0, 1, 1);
     form->ImgTop_MouseMove(0, 0, 1, 1);
-    EXPECT_FALSE(form->Menu.FraM1.Visible());
+    EXPECT_FALSE(form->Menus.Menu.FraM1.Visible());
     EXPECT_TRUE(form->TopPane.ImgSet.Visible());
     EXPECT_TRUE(form->ImgView.Visible());
-    EXPECT_EQ(form->Menu.MenuState, "S");
+    EXPECT_EQ(form->Menus.Menu.MenuState, "S");
     EXPECT_EQ(Outline().size(), 4u);
     form->ImgSet_MouseMove(0, 0, 1, 1);  // the menu opened last: hovering does not open it again
-    EXPECT_FALSE(form->Menu.FraM1.Visible());
+    EXPECT_FALSE(form->Menus.Menu.FraM1.Visible());
     form->ImgSet_MouseDown(1, 0, 1, 1);  // a click does
-    EXPECT_TRUE(form->Menu.FraM1.Visible());
+    EXPECT_TRUE(form->Menus.Menu.FraM1.Visible());
     form->ImgBotm_MouseMove(0, 0, 1, 1);
-    EXPECT_FALSE(form->Menu.FraM1.Visible());
+    EXPECT_FALSE(form->Menus.Menu.FraM1.Visible());
     form->ImgOptions_MouseMove(0, 0, 1, 1);  // the other menu first ...
     form->ImgSet_MouseMove(0, 0, 1, 1);      // ... and hovering opens it again
-    EXPECT_EQ(form->Menu.MenuState, "S");
-    EXPECT_EQ(form->Menu.FraM1.Top(), 34);
+    EXPECT_EQ(form->Menus.Menu.MenuState, "S");
+    EXPECT_EQ(form->Menus.Menu.FraM1.Top(), 34);
 }
 
 TEST_F(Menus, ALabelClickClosesTheOptionsMenu) {
@@ -145,43 +146,43 @@ TEST_F(Menus, ALabelClickClosesTheOptionsMenu) {
     // The click that ends the pointer's way onto the picture keeps the menu open; the next click on
     // "OPTIONS" closes it; the labels stay behind the picture.
     form->LblOption_Click(1);
-    EXPECT_TRUE(form->Menu.FraM1.Visible());
+    EXPECT_TRUE(form->Menus.Menu.FraM1.Visible());
     form->LblOption_Click(1);
-    EXPECT_FALSE(form->Menu.FraM1.Visible());
+    EXPECT_FALSE(form->Menus.Menu.FraM1.Visible());
     EXPECT_TRUE(form->BottomPane.ImgOptions.Visible());
     EXPECT_TRUE(form->BottomPane.LblOption(0).Visible());
     form->ImgSet_MouseDown(1, 0, 1, 1);
     form->LblSet_Click();
-    EXPECT_FALSE(form->Menu.FraM1.Visible());
+    EXPECT_FALSE(form->Menus.Menu.FraM1.Visible());
 }
 
 TEST_F(Menus, SubmenuOpensOnHoverAndSticksOutOfTheStrip) {
     form->ImgOptions_MouseDown(1, 0, 1, 1);
     form->lblM1_MouseMove(0, 0, 1, 1);
-    EXPECT_TRUE(form->Menu.FraM2.Visible());
-    EXPECT_EQ(form->Menu.SubMenuState, "OO");
-    EXPECT_EQ(form->Menu.FraM2.Left(), 175);
-    EXPECT_EQ(form->Menu.FraM2.Top(), 440);
-    EXPECT_EQ(form->Menu.FraM2.Height(), 40);
-    EXPECT_EQ(form->Menu.LblDirect(3).Left(), 2100);
-    EXPECT_EQ(form->Menu.lblMM1.Caption(), "   Activate");
-    EXPECT_EQ(form->Menu.lblMM2.Caption(), "   Activate wizard");
+    EXPECT_TRUE(form->Menus.Menu.FraM2.Visible());
+    EXPECT_EQ(form->Menus.Menu.SubMenuState, "OO");
+    EXPECT_EQ(form->Menus.Menu.FraM2.Left(), 175);
+    EXPECT_EQ(form->Menus.Menu.FraM2.Top(), 440);
+    EXPECT_EQ(form->Menus.Menu.FraM2.Height(), 40);
+    EXPECT_EQ(form->Menus.Menu.LblDirect(3).Left(), 2100);
+    EXPECT_EQ(form->Menus.Menu.lblMM1.Caption(), "   Activate");
+    EXPECT_EQ(form->Menus.Menu.lblMM2.Caption(), "   Activate wizard");
     EXPECT_TRUE(OutlineReaches(175 + 162));
     EXPECT_EQ(Lit(), std::vector<std::string>{" Shortcut's keys"});
     // Only two rows fit the submenu.
-    EXPECT_LE(form->Menu.lblMM2.Top() + form->Menu.lblMM2.Height(), 40 * 15);
-    EXPECT_GT(form->lblMM3.Top() + form->lblMM3.Height(), 40 * 15);
+    EXPECT_LE(form->Menus.Menu.lblMM2.Top() + form->Menus.Menu.lblMM2.Height(), 40 * 15);
+    EXPECT_GT(form->Menus.lblMM3.Top() + form->Menus.lblMM3.Height(), 40 * 15);
 
     form->lblM2_MouseMove(0, 0, 1, 1);  // the second row closes it and restores the base outline
-    EXPECT_FALSE(form->Menu.FraM2.Visible());
-    EXPECT_EQ(form->Menu.LblDirect(3).Left(), 2040);
+    EXPECT_FALSE(form->Menus.Menu.FraM2.Visible());
+    EXPECT_EQ(form->Menus.Menu.LblDirect(3).Left(), 2040);
     EXPECT_EQ(Outline().size(), 4u);
     EXPECT_EQ(Lit(), std::vector<std::string>{" Show manager on top"});
 
     form->LblDirect_MouseMove(3, 0, 0, 1, 1);  // the marker stands for the first row
-    EXPECT_TRUE(form->Menu.FraM2.Visible());
+    EXPECT_TRUE(form->Menus.Menu.FraM2.Visible());
     form->lblM3_MouseMove(0, 0, 1, 1);  // "About": the submenu stays but lies outside the outline
-    EXPECT_TRUE(form->Menu.FraM2.Visible());
+    EXPECT_TRUE(form->Menus.Menu.FraM2.Visible());
     EXPECT_FALSE(OutlineReaches(175 + 162));
     EXPECT_EQ(Lit(), std::vector<std::string>{" About"});
 }
@@ -190,7 +191,7 @@ TEST_F(Menus, RowsLightUpOneAtATimeAndTheClosingSlideResetsThem) {
     form->ImgSet_MouseDown(1, 0, 1, 1);
     form->lblM1_MouseMove(0, 0, 1, 1);
     EXPECT_EQ(Lit(), std::vector<std::string>{" Sound system settings "});
-    EXPECT_EQ(form->Menu.LblDirect(3).ForeColor(), 255u);
+    EXPECT_EQ(form->Menus.Menu.LblDirect(3).ForeColor(), 255u);
     form->lblM3_MouseMove(0, 0, 1, 1);
     EXPECT_EQ(Lit(), std::vector<std::string>{" Directx settings"});
     form->ImgOptions_MouseDown(1, 0, 1, 1);
@@ -207,15 +208,15 @@ TEST_F(Menus, ShortcutSwitchAndItsCaptionFollowTheKeysSwitch) {
     form->ImgOptions_MouseDown(1, 0, 1, 1);
     form->lblM1_Click();
     form->lblMM1_Click();
-    EXPECT_EQ(form->ShortKeysActive, -1);
-    EXPECT_EQ(form->Menu.lblMM1.Caption(), "   Inactivate");
-    EXPECT_TRUE(form->Menu.FraM2.Visible());
+    EXPECT_EQ(form->Menus.ShortKeysActive, -1);
+    EXPECT_EQ(form->Menus.Menu.lblMM1.Caption(), "   Inactivate");
+    EXPECT_TRUE(form->Menus.Menu.FraM2.Visible());
     form->RunManagerShortcut(14);  // the table's switch
-    EXPECT_EQ(form->ShortKeysActive, 0);
-    EXPECT_EQ(form->Menu.lblMM1.Caption(), "   Inactivate");  // until the next opening
+    EXPECT_EQ(form->Menus.ShortKeysActive, 0);
+    EXPECT_EQ(form->Menus.Menu.lblMM1.Caption(), "   Inactivate");  // until the next opening
     form->lblM2_MouseMove(0, 0, 1, 1);
     form->lblM1_MouseMove(0, 0, 1, 1);
-    EXPECT_EQ(form->Menu.lblMM1.Caption(), "   Activate");
+    EXPECT_EQ(form->Menus.Menu.lblMM1.Caption(), "   Activate");
 }
 
 TEST_F(Menus, TheViewerShowsTheManagersTableWithoutWaiting) {
@@ -223,7 +224,7 @@ TEST_F(Menus, TheViewerShowsTheManagersTableWithoutWaiting) {
     form->ImgOptions_MouseDown(1, 0, 1, 1);
     form->lblM1_Click();
     form->lblMM2_Click();
-    dialogs::FrmWizard& wizard = form->Wizard();
+    dialogs::FrmWizard& wizard = form->Menus.Wizard();
     EXPECT_TRUE(wizard.Visible());
     EXPECT_FALSE(wizard.IsModal());
     EXPECT_EQ(wizard.LstCategories.ListCount(), 4);
@@ -238,10 +239,10 @@ TEST_F(Menus, ShowOnTopTwiceLeavesTheNormalOrder) {
     const auto onTop = [this] { return form->Window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint); };
     form->ImgOptions_MouseDown(1, 0, 1, 1);
     form->lblM2_Click();
-    EXPECT_TRUE(form->OnTop);
+    EXPECT_TRUE(form->Menus.OnTop);
     EXPECT_TRUE(onTop());
     form->lblM2_Click();
-    EXPECT_FALSE(form->OnTop);
+    EXPECT_FALSE(form->Menus.OnTop);
     EXPECT_FALSE(onTop());
 }
 
@@ -257,8 +258,8 @@ TEST_F(Menus, PrinterDialogCancelChangesNothingAndSaysNothing) {
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].Kind, vb::DialogKind::Printer);
     EXPECT_EQ(boxes.Count(), 0u);
-    EXPECT_TRUE(form->Menu.FraM1.Visible());
-    EXPECT_EQ(form->Menu.MenuState, "S");
+    EXPECT_TRUE(form->Menus.Menu.FraM1.Visible());
+    EXPECT_EQ(form->Menus.Menu.MenuState, "S");
 }
 
 TEST_F(Menus, LaunchersStartTheirProgramsAndTheDesktopsByTheirSettings) {
@@ -287,7 +288,7 @@ TEST_F(Menus, LaunchersStartTheirProgramsAndTheDesktopsByTheirSettings) {
         EXPECT_EQ(launches[0].Parameters, "") << c.name;
         EXPECT_NE(launches[0].Target, vb::ShellTarget::Unsupported) << c.name;
     }
-    EXPECT_EQ(form->Menu.SubMenuState, "SS");  // the sound settings ran
+    EXPECT_EQ(form->Menus.Menu.SubMenuState, "SS");  // the sound settings ran
     EXPECT_TRUE(form->BottomPane.ImgHelp.Visible());
 
     // The programs are settings of their own.
@@ -331,7 +332,7 @@ TEST_F(Menus, AboutFromTheMenuAndFromThePanelsPopup) {
     form->Move(1500, 900);
     form->ImgOptions_MouseDown(1, 0, 1, 1);
     form->lblM3_Click();
-    dialogs::FrmAbout& about = form->AboutBox();
+    dialogs::FrmAbout& about = form->Menus.AboutBox();
     EXPECT_TRUE(about.Visible());
     EXPECT_FALSE(about.IsModal());
     EXPECT_DOUBLE_EQ(about.Left(), form->Left());
@@ -360,16 +361,16 @@ TEST_F(Menus, NewJobPictureMovesTheMenusOutAndImitationListClosesThem) {
     form->lblM1_Click();
     vb::SetDialogHandler([](const vb::DialogRequest&) { return vb::DialogAnswer{true, ""}; });  // Cancel the name
     form->ImgTras_MouseDown(1, 0, 1, 1);
-    for (vb::Frame* frame : {&form->Menu.FraM1, &form->Menu.FraM2}) {
+    for (vb::Frame* frame : {&form->Menus.Menu.FraM1, &form->Menus.Menu.FraM2}) {
         EXPECT_EQ(frame->Left(), 9000);
         EXPECT_EQ(frame->Top(), 0);
     }
     form->ImgSet_MouseDown(1, 0, 1, 1);  // opening puts it back below its picture
-    EXPECT_EQ(form->Menu.FraM1.Left(), 12);
-    EXPECT_EQ(form->Menu.FraM1.Top(), 34);
+    EXPECT_EQ(form->Menus.Menu.FraM1.Left(), 12);
+    EXPECT_EQ(form->Menus.Menu.FraM1.Top(), 34);
     form->ImgShImtJob_MouseDown(1, 0, 1, 1);
-    EXPECT_FALSE(form->Menu.FraM1.Visible());
-    EXPECT_FALSE(form->Menu.FraM2.Visible());
+    EXPECT_FALSE(form->Menus.Menu.FraM1.Visible());
+    EXPECT_FALSE(form->Menus.Menu.FraM2.Visible());
     EXPECT_EQ(Outline().size(), 4u);
 }
 
@@ -390,13 +391,13 @@ TEST_F(Menus, ThePointerOpensAndChoosesThroughTheWindow) {
     const auto at = [window](const vb::Control& c) { return c.Widget()->mapTo(window, QPoint(5, 5)); };
     QTest::mouseMove(window, at(form->TopPane.ImgSet));
     QCoreApplication::processEvents();
-    if (!form->Menu.FraM1.Visible()) {
+    if (!form->Menus.Menu.FraM1.Visible()) {
         // Some platforms deliver no move without a button: the press opens it as well.
         QTest::mouseClick(form->TopPane.ImgSet.Widget(), Qt::LeftButton, {}, QPoint(5, 5));
     }
-    ASSERT_TRUE(form->Menu.FraM1.Visible());
+    ASSERT_TRUE(form->Menus.Menu.FraM1.Visible());
     launches.clear();
-    QTest::mouseClick(form->Menu.lblM1.Widget(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(form->Menus.Menu.lblM1.Widget(), Qt::LeftButton, {}, QPoint(5, 5));
     QCoreApplication::processEvents();
     ASSERT_EQ(launches.size(), 1u);
     EXPECT_EQ(launches[0].File, "pavucontrol");

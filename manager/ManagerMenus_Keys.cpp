@@ -4,38 +4,39 @@
 // the keys before the control with the focus (a scroll bar of the job list), so the table works
 // wherever the focus is.
 #include "dialogs/ShortKeys.h"
+#include "manager/ManagerMenus.h"
 #include "manager/frmHL.h"
 #include "platform/shell/Shell.h"
 
 namespace manager {
 
-void frmHL::LoadManagerShortKeys(const std::string& folder) {
+void ManagerMenus::LoadManagerShortKeys(const std::string& folder) {
     dialogs::LoadShortKeyTable((folder.empty() ? vb::App::Path() : folder) + "/shortkeysmanager.arr");
 }
 
-void frmHL::Form_KeyUp(int& KeyCode, int Shift) {
+void ManagerMenus::Form_KeyUp(int& KeyCode, int Shift) {
     if (const int entry = dialogs::ShortcutEntry(KeyCode, Shift, ShortKeysActive); entry != 0) {
         KeyCode = 0;  // the window took the key
         RunManagerShortcut(entry);
     }
 }
 
-void frmHL::RunManagerShortcut(int entry) {
+void ManagerMenus::RunManagerShortcut(int entry) {
     // Entries not listed have no action.
-    static constexpr dialogs::ShortcutAction<frmHL> kActions[] = {
+    static constexpr dialogs::ShortcutAction<ManagerMenus> kActions[] = {
         // The resize brings the job windows back.
-        {1, "restore the window", [](frmHL& f) { f.SetWindowState(vb::vbNormal); }},
-        {2, "hide the window", [](frmHL& f) { f.ImgHide_MouseDown(1, 1, 1.0f, 1.0f); }},
-        {7, "new music job",
-         [](frmHL& f) {
-             if (f.TopPane.ImgMusic.Enabled()) f.ImgMusic_MouseDown(1, 1, 1.0f, 1.0f);
+        {1, "restore the window", [](ManagerMenus& m) { m.window_.SetWindowState(vb::vbNormal); }},
+        {2, "hide the window", [](ManagerMenus& m) { m.window_.ImgHide_MouseDown(1, 1, 1.0f, 1.0f); }},
+        {7, "the music job list",
+         [](ManagerMenus& m) {
+             if (m.window_.TopPane.ImgMusic.Enabled()) m.window_.ImgMusic_MouseDown(1, 1, 1.0f, 1.0f);
          }},
-        {11, "help", [](frmHL& f) { f.ImgHelp_MouseUp(1, 1, 1.0f, 1.0f); }},
+        {11, "help", [](ManagerMenus& m) { m.ImgHelp_MouseUp(1, 1, 1.0f, 1.0f); }},
         {14, "switch the shortcut keys",
-         [](frmHL& f) { f.ShortKeysActive = static_cast<std::int16_t>(~f.ShortKeysActive); }},
-        {15, "search", [](frmHL& f) { f.ImgSearch_MouseDown(1, 1, 1.0f, 1.0f); }},
+         [](ManagerMenus& m) { m.ShortKeysActive = static_cast<std::int16_t>(~m.ShortKeysActive); }},
+        {15, "search", [](ManagerMenus& m) { m.ImgSearch_MouseDown(1, 1, 1.0f, 1.0f); }},
     };
-    dialogs::RunShortcut<frmHL>(kActions, entry, *this);
+    dialogs::RunShortcut<ManagerMenus>(kActions, entry, *this);
 }
 
 }  // namespace manager
