@@ -459,8 +459,7 @@ void EditPagesPanel::ImgExecuteUp_MouseUp(int Index, int, int, float, float) {
     if (!PadCountFits(window_.FineNum, window_.FineDen)) {
         window_.FineNum = 0;
         Timer1.SetEnabled(false);
-        window_.LblSegment.SetCaption("ERROR");
-        window_.lblPlusS.SetCaption("");
+        window_.Readouts.RefuseFineEntry();
         PlusDigitCount = 0;
         MinusDigitCount = 0;
     } else {
@@ -499,13 +498,13 @@ void EditPagesPanel::Timer1_Timer() {
     const bool shown = BlinkCount % 2 != 0;
     if (FraOctava(TonePage).Visible()) {
         const int tones = TypedTones ? *TypedTones : window_.ToneSteps;
-        window_.lblTone.SetCaption(shown ? std::to_string(std::abs(tones)) : "");
+        window_.Readouts.lblTone.SetCaption(shown ? std::to_string(std::abs(tones)) : "");
     } else if (!shown) {
-        window_.LblSegment.SetCaption("");
+        window_.Readouts.LblSegment.SetCaption("");
     } else {
-        window_.LblSegment.SetCaption(std::to_string(std::abs(window_.FineNum)));
-        if (window_.FineNum > 0) window_.lblPlusS.SetCaption("+");
-        if (window_.FineNum < 0) window_.lblPlusS.SetCaption("-");
+        window_.Readouts.LblSegment.SetCaption(std::to_string(std::abs(window_.FineNum)));
+        if (window_.FineNum > 0) window_.Readouts.lblPlusS.SetCaption("+");
+        if (window_.FineNum < 0) window_.Readouts.lblPlusS.SetCaption("-");
     }
     ++BlinkCount;
 }

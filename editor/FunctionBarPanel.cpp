@@ -267,7 +267,7 @@ void FunctionBarPanel::cmdOctavP_Click() {
     w.ShowToneReadout();
     w.ShowStepReadout();
     w.PushHistory();
-    w.Command3.SetFocus();
+    w.Readouts.Command3.SetFocus();
     w.SetFunctionBar({});
 }
 
@@ -279,7 +279,7 @@ void FunctionBarPanel::cmdOctavM_Click() {
     w.ShowToneReadout();
     w.ShowStepReadout();
     w.PushHistory();
-    w.Command3.SetFocus();
+    w.Readouts.Command3.SetFocus();
 }
 
 void FunctionBarPanel::cmdTonP_Click() {
@@ -292,7 +292,7 @@ void FunctionBarPanel::cmdTonP_Click() {
         w.ShowToneReadout();
         w.PushHistory();
     }
-    w.Command3.SetFocus();
+    w.Readouts.Command3.SetFocus();
 }
 
 void FunctionBarPanel::cmdTonM_Click() {
@@ -305,7 +305,7 @@ void FunctionBarPanel::cmdTonM_Click() {
         w.ShowToneReadout();
         w.PushHistory();
     }
-    w.Command3.SetFocus();
+    w.Readouts.Command3.SetFocus();
 }
 
 void FunctionBarPanel::cmdSegmentP_Click() {
@@ -317,7 +317,7 @@ void FunctionBarPanel::cmdSegmentP_Click() {
         w.ShowStepReadout();
         w.PushHistory();
     }
-    w.Command3.SetFocus();
+    w.Readouts.Command3.SetFocus();
 }
 
 void FunctionBarPanel::cmdSegmentM_Click() {
@@ -335,7 +335,7 @@ void FunctionBarPanel::cmdSegmentM_Click() {
     --w.FineNum;
     w.ShowStepReadout();
     w.PushHistory();
-    w.Command3.SetFocus();
+    w.Readouts.Command3.SetFocus();
 }
 
 }  // namespace editor

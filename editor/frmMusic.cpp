@@ -33,7 +33,6 @@ std::string NotUsedReason(const protocol::Folder& folder, const std::string& nam
 frmMusic::frmMusic() : vb::Form(vb::vbTwips) {
     Design();
     DesignSegmentAndPitch();  // segment, pitch and playback controls (frmMusic_Segment.cpp)
-    WireSegmentAndPitch();
     WireMenuClosing();
     KeyPreview = true;  // the window's keys go to the shortcut keys first
     imgE.MouseUp = [this](int b, int s, float x, float y) { imgE_MouseUp(b, s, x, y); };
@@ -44,7 +43,7 @@ frmMusic::frmMusic() : vb::Form(vb::vbTwips) {
 
 // The main-window bar goes with the window (only when it is still this window's).
 frmMusic::~frmMusic() {
-    if (&MainWindowBar() == &FillBarPicH1) SetMainWindowBar(nullptr);
+    if (&MainWindowBar() == &Readouts.FillBarPicH1) SetMainWindowBar(nullptr);
 }
 
 void frmMusic::Design() {
@@ -68,8 +67,6 @@ void frmMusic::Design() {
          .tip = "Exit"},
         {.control = LblDoneFile, .place = {{240, 6480, 5400, 300}}, .text = &doneFile},
         {.control = LblDoneFileName, .place = {{5760, 6480, 3600, 300}}, .text = &doneFile},
-        {.control = LblLeftPos, .place = {{240, 3600, 300, 300}}},
-        {.control = LblRightPos, .place = {{9060, 3600, 300, 300}}},
     };
     dialogs::ApplyLayout(rows);
 }
@@ -90,7 +87,7 @@ void frmMusic::FailLoad(std::string reason) {
 }
 
 void frmMusic::Form_Load() {
-    SetMainWindowBar(&FillBarPicH1);  // the bar that the earlier pitch change drives
+    SetMainWindowBar(&Readouts.FillBarPicH1);  // the bar that the earlier pitch change drives
     WindowStatus.Kind = "0";
     WindowStatus.Done = 0;
     WindowStatus.Progress = 0;
@@ -147,8 +144,8 @@ void frmMusic::Form_Load() {
         }
     }
     vb::DoEvents();
-    LblRightPos.SetVisible(false);
-    LblLeftPos.SetVisible(false);
+    Readouts.LblRightPos.SetVisible(false);
+    Readouts.LblLeftPos.SetVisible(false);
     vb::Sleep(3000);
 }
 

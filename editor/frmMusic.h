@@ -21,13 +21,13 @@
 
 #include "editor/PitchState.h"
 #include "editor/PlaybackPanel.h"
+#include "editor/ReadoutsPanel.h"
 #include "editor/SegmentRowsPanel.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/forms/Timer.h"
 #include "platform/sound/DirectSound.h"
 #include "view/CWavePlayback.h"
 #include "view/ClsGrafPlay.h"
-#include "view/FillBarPicH.h"
 #include "voice/TalmorFunctions.h"
 // ---- Segment import, pitch change, processing and playback: includes (end) ----
 // ---- Edit pages, function bar and keypad entry: includes (begin) ----
@@ -96,8 +96,6 @@ public:
     vb::Image imgE{*this};
     vb::Label LblDoneFile{*this};
     vb::Label LblDoneFileName{*this};
-    vb::Label LblLeftPos{*this};
-    vb::Label LblRightPos{*this};
 
     // ---- Segment import, pitch change, processing and playback (begin) ----
     // The handlers and procedures below are also called by the window's menus, shortcut keys and
@@ -176,14 +174,9 @@ public:
     SegmentRowsPanel Rows{*this};
     // The play and stop pictures with the waveform view.
     PlaybackPanel Playback{*this};
-    view::FillBarPicH FillBarPicH1{*this};
-    vb::Label lblPlusT{*this};
-    vb::Label lblTone{*this};
-    vb::Label lblPlusS{*this};
-    vb::Label LblSegment{*this};
-    vb::Label LblLeftPosB{*this};
-    vb::Label LblRightPosB{*this};
-    vb::CommandButton Command3{*this};
+    // The read-outs with their gauge, the progress bar, the focus button Command3 and the keypad
+    // entry; the status line is the window's Label2(4) (StatusLine).
+    ReadoutsPanel Readouts{*this};
     // The function bar and the six step buttons with their controls.
     FunctionBarPanel Bar{*this};
     // The five edit pages with their controls.
@@ -200,15 +193,12 @@ public:
     std::string SegmentCopyName() const;
     // Sets a control's enabled state, or, while a run holds the commands, the state it gets back.
     void SetEnabledAfterRun(vb::Control& control, bool enabled);
+    // The status line: element 4 of Label2 (the array's other elements are the window's own).
+    vb::Label& StatusLine();
 
   private:
     // Places and paints the controls of this section and connects their events.
     void DesignSegmentAndPitch();
-    void DesignReadouts();
-    void DesignImportAndPlay();
-    void DesignFunctionBar();
-    void DesignStatusLine();
-    void WireSegmentAndPitch();
     // Asks message 11 about `path`; true when the answer lets the command go on.
     bool AskReplace(const std::string& path);
     // Disables (and afterwards restores) every command that could start a second run or play the
@@ -285,7 +275,8 @@ public:
     void ImgFunctionUp_MouseMove(int Index, int Button, int Shift, float X, float Y);
     void ImgFunctionUp_Click(int Index);
 
-    // A keypad key (96 to 111) or Enter (13) for the edit page shown.
+    // A keypad key (96 to 111) or Enter (13) for the edit page shown (the panel Readouts holds the
+    // entry).
     void RunToneKey(int KeyCode);
 
     // Forgets the last processing, so that the next play of the change transforms again. Importing,
@@ -312,8 +303,6 @@ public:
         std::filesystem::file_time_type InputTime{}, ResultTime{};
     };
     std::optional<ProcessedChange> LastProcessed;
-    // The open keypad entry (KeySign, KeyCount, KeyBuffer).
-    KeypadEntry Keypad;
 
     // Function buttons PlayButton and ApplyButton.
     void PlayChange();
@@ -330,17 +319,6 @@ public:
     bool SameAsLastProcessed() const;
     // Transforms the input for play or apply (ProcessSegment with doTransform) and records the run.
     void TransformForFunctionBar(bool doPlay, bool doKeep);
-    // The keypad's steps: a sign opens an entry on `page`; a further key is typed into it; the
-    // commit of the entry on `page` is false when it stopped (a refused entry).
-    void OpenKeypadEntry(EditPage page, int KeyCode);
-    void TypeKeypadKey(EditPage page, int KeyCode);
-    void TypeToneDigit(int KeyCode);
-    void TypeSixteenthDigit(int KeyCode);
-    bool CommitKeypadEntry(EditPage page);
-    bool CommitToneEntry();
-    void CommitSixteenthEntry();
-    // Shows "ERROR" in the whole-tone read-out and closes the entry.
-    void RefuseToneEntry();
 
   public:
     // ---- Edit pages, function bar and keypad entry (end) ----

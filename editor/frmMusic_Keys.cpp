@@ -17,7 +17,7 @@ void frmMusic::RunShortcutAction(int entry) {
 }
 
 void frmMusic::Command3_Click() {
-    RunToneKey(vb::vbKeyReturn);
+    Readouts.Command3_Click();
 }
 
 }  // namespace editor

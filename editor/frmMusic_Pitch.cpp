@@ -1,12 +1,10 @@
-// The editor window's pitch change: T whole tones plus N/D of a tone, its normalisation (the one
-// place where whole tones are carried out of the fine part), the two read-outs with the gauge, the
-// quarter and half steps, the reset, the five-entry undo history, and the rules that enable the step
-// buttons, the fine-step arrays and the function bar (the panel Bar owns the bar and step buttons).
+// The editor window's pitch change: T whole tones plus N/D of a tone, the quarter and half steps,
+// the reset, the five-entry undo history, and the rules that enable the step buttons, the fine-step
+// arrays and the function bar (the panel Bar owns the bar and step buttons; the panel Readouts shows
+// the change in the read-outs and carries whole tones out of the fine part).
 #include <cmath>
-#include <cstdlib>
 
 #include "editor/frmMusic.h"
-#include "platform/runtime/DoEvents.h"
 
 namespace editor {
 
@@ -26,58 +24,15 @@ std::int16_t RoundedShort(double v) {
 
 // --- Read-outs ---------------------------------------------------------------------------------
 
+// The read-outs and the keypad entry are the panel Readouts'; these forward to it.
 void frmMusic::ShowToneReadout() {
-    const int T = ToneSteps;
-    if (T >= 1) {
-        SetFunctionBar({});
-        LblRightPos.SetLeft(LblRightPosB.Left() + 10);
-        LblRightPos.SetWidth(T * LblRightPosB.Width() / 6 - 10);
-        LblRightPos.SetVisible(true);
-        LblLeftPos.SetVisible(false);
-    } else if (T <= -1) {
-        SetFunctionBar({});
-        LblLeftPos.SetWidth(std::abs(T * LblLeftPosB.Width() / 6) - 10);
-        LblLeftPos.SetLeft(LblLeftPosB.Width() - LblLeftPos.Width() + LblLeftPosB.Left() - 2);
-        LblLeftPos.SetVisible(true);
-        LblRightPos.SetVisible(false);
-    } else {
-        LblLeftPos.SetVisible(false);
-        LblRightPos.SetVisible(false);
-    }
-    if (T != 0) {
-        lblTone.SetCaption(std::to_string(std::abs(T)));
-        lblPlusT.SetCaption(T > 0 ? "+" : "-");
-    } else {
-        lblPlusT.SetCaption("");
-        lblTone.SetCaption("");
-    }
-    RefreshStepImages();
+    Readouts.ShowToneReadout();
 }
-
 void frmMusic::ShowStepReadout() {
-    if (FineNum == 0) {
-        LblSegment.SetCaption("");
-        lblPlusS.SetCaption("");
-        if (ToneSteps == 0) {
-            ShowToneReadout();
-            if (Bar.ImgFunctionUp(UndoButton).Enabled())
-                SetFunctionBar({PlayButton, ResetButton, ApplyButton});
-        }
-    } else if (FineDen != 0) {
-        SetFunctionBar({});
-        if (CarryWholeTones(ToneSteps, FineNum, FineDen)) ShowToneReadout();
-        if (FineNum != 0) {
-            LblSegment.SetCaption(FineFigure(FineNum, FineDen));
-            lblPlusS.SetCaption(FineNum < 1 ? "-" : "+");
-        } else {
-            LblSegment.SetCaption("");
-            lblPlusS.SetCaption("");
-        }
-    } else {
-        return;  // a fine part without a unit: the read-outs stay as they are
-    }
-    EnableStepButtons();
-    vb::DoEvents();
+    Readouts.ShowStepReadout();
+}
+void frmMusic::RunToneKey(int KeyCode) {
+    Readouts.RunToneKey(KeyCode);
 }
 
 void frmMusic::RefreshStepImages() {
@@ -145,9 +100,7 @@ void frmMusic::SetFunctionBar(const std::vector<int>& list) {
         ToneSteps = 0;
         FineNum = 0;
         FineDen = 0;
-        for (vb::Label* l : {&lblTone, &LblSegment, &lblPlusS, &lblPlusT}) l->SetCaption("");
-        LblLeftPos.SetVisible(false);
-        LblRightPos.SetVisible(false);
+        Readouts.ClearReadouts();
     }
 }
 

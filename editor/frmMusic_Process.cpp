@@ -118,7 +118,7 @@ bool frmMusic::TransformSegment(const std::string& name, bool doKeep) {
         frmMusic& f;
         explicit RunLock(frmMusic& form) : f(form) { f.LockCommands(true); }
         ~RunLock() {
-            f.FillBarPicH1.SetVisible(false);
+            f.Readouts.FillBarPicH1.SetVisible(false);
             f.LockCommands(false);
         }
     } lock(*this);
@@ -141,10 +141,10 @@ bool frmMusic::TransformSegment(const std::string& name, bool doKeep) {
         FineNum = 0;
     }
     facade.Q_P(PitchPeriodFactor(ToneSteps, FineNum, FineDen));
-    FillBarPicH1.SetVisible(true);
+    Readouts.FillBarPicH1.SetVisible(true);
     vb::DoEvents();
-    const bool failed = facade.On_Note(FillBarPicH1);
-    FillBarPicH1.SetVisible(false);
+    const bool failed = facade.On_Note(Readouts.FillBarPicH1);
+    Readouts.FillBarPicH1.SetVisible(false);
     if (failed) {
         // Refused, or a block could not be written (the facade has said why): there is no result
         // of this change, so nothing under its name may be played, kept or taken for it. The

@@ -1,7 +1,7 @@
 // The editor window's segment import: the import picture and its open dialog, the drops onto the
 // window, the check that a file is PCM WAV of at most 16 bits, the job's copy of the segment in
 // "segments", the source labels, and the replacement of the segment by another file. Also the
-// layout tables of the controls this window adds for import, pitch change, processing and playback.
+// order in which the window lays out its segment rows, read-outs and progress bar.
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -10,7 +10,6 @@
 
 #include "editor/SegmentLabels.h"
 #include "editor/WaveFacts.h"
-#include "dialogs/Layout.h"
 #include "editor/frmMusic.h"
 #include "protocol/LastFolders.h"
 #include "protocol/Names.h"
@@ -26,8 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr vb::OLE_COLOR kReadoutBack = 0x404040;
-constexpr vb::OLE_COLOR kReadoutText = 0x00FF00;
 constexpr const char* kMessage10 =
     "    Operation has failed due to a file general data error, wrong format or corrupt file.";
 
@@ -46,73 +43,21 @@ bool SameContent(const std::string& a, const std::string& b) {
                       std::istreambuf_iterator<char>(fb));
 }
 
-const dialogs::TextLook kReadoutLook{kReadoutText, kReadoutBack, "DejaVu Sans Mono", 14, true};
-const dialogs::TextLook kGaugeLook{vb::vbBlack, kReadoutBack};
-const dialogs::TextLook kGaugeFillLook{vb::vbBlack, 0x00FFFF};
-const dialogs::TextLook kStatusLook{kReadoutText, {}, "DejaVu Sans", 7};
-
 }  // namespace
 
 void frmMusic::DesignSegmentAndPitch() {
     Rows.DesignMonitors();
     ImgBack.ZOrder(1);  // the window's background stays the lowest
     Rows.DesignFileRows(LblDoneFileName, LblDoneFile);
-    DesignReadouts();
-    DesignImportAndPlay();
-    DesignStatusLine();
+    Readouts.DesignReadouts();
+    Rows.DesignImportAndExport();
+    Readouts.DesignProgressBar();
+    Readouts.DesignStatusLine();
     SetOLEDropMode(1);
 }
 
-// The two read-outs with the whole-tone gauge over them (dark halves left and right of the centre,
-// yellow fills hidden), and the focus button.
-void frmMusic::DesignReadouts() {
-    const dialogs::LayoutRow readouts[] = {
-        {.control = lblPlusT, .place = {{5535, 2475, 300, 420}}, .text = &kReadoutLook},
-        {.control = lblTone, .place = {{5835, 2475, 1170, 420}}, .text = &kReadoutLook},
-        {.control = lblPlusS, .place = {{5535, 3390, 300, 420}}, .text = &kReadoutLook},
-        {.control = LblSegment, .place = {{5835, 3390, 1170, 420}}, .text = &kReadoutLook},
-    };
-    dialogs::ApplyLayout(readouts);
-    for (const dialogs::LayoutRow& row : readouts) row.control.ZOrder(0);
-    const dialogs::LayoutRow rows[] = {
-        {.control = LblLeftPosB, .place = {{5535, 1830, 600, 150}}, .text = &kGaugeLook},
-        {.control = LblRightPosB, .place = {{6390, 1830, 600, 150}}, .text = &kGaugeLook},
-        {.control = LblLeftPos, .place = {{5545, 1860, 600, 90}}, .text = &kGaugeFillLook, .visible = false},
-        {.control = LblRightPos, .place = {{6400, 1860, 600, 90}}, .text = &kGaugeFillLook, .visible = false},
-        {.control = Command3, .place = {{9570, 60, 15, 15}}},
-    };
-    dialogs::ApplyLayout(rows);
-    LblLeftPos.ZOrder(0);
-    LblRightPos.ZOrder(0);
-}
-
-// Import and export pictures, drawn as three-dimensional buttons by four lines each; the progress
-// bar over the waveform view (shown only while a run goes on).
-void frmMusic::DesignImportAndPlay() {
-    Rows.DesignImportAndExport();
-    const dialogs::LayoutRow rows[] = {
-        {.control = FillBarPicH1, .place = {{660, 2715, 3690, 255}}},
-    };
-    dialogs::ApplyLayout(rows);
-    FillBarPicH1.InitDesign(nullptr);
-    FillBarPicH1.BackColor(0x808080);
-    FillBarPicH1.Max(116);
-    FillBarPicH1.FillColor(3);
-    FillBarPicH1.BorderStyle(3);
-    FillBarPicH1.SetVisible(false);
-}
-
-// The status line that an import shows.
-void frmMusic::DesignStatusLine() {
-    const dialogs::LayoutRow rows[] = {
-        {.control = Label2.Exists(4) ? Label2(4) : Label2.Add(4), .place = {{660, 5790, 3690, 195}},
-         .caption = "System Ready...", .text = &kStatusLook},
-    };
-    dialogs::ApplyLayout(rows);
-}
-
-void frmMusic::WireSegmentAndPitch() {
-    Command3.Click = [this] { RunToneKey(vk::Enter); };
+vb::Label& frmMusic::StatusLine() {
+    return Label2.Exists(4) ? Label2(4) : Label2.Add(4);
 }
 
 // --- Messages ----------------------------------------------------------------------------------
@@ -231,7 +176,7 @@ void frmMusic::ImportSourceFile() try {
 void frmMusic::ResetPitchEditor() {
     for (int i = 0; i < kEditPages; ++i) Pages.FraOctava(i).SetVisible(false);
     Bar.ResetInput();
-    if (Label2.Exists(4)) Label2(4).SetVisible(true);
+    StatusLine().SetVisible(true);
     Pages.Timer1.SetEnabled(false);
     if (KeptResultExists) {
         SetFunctionBar({PlayButton, UndoButton, ResetButton, ApplyButton});
@@ -242,8 +187,7 @@ void frmMusic::ResetPitchEditor() {
     ToneSteps = 0;
     FineNum = 0;
     FineDen = 1;
-    lblTone.SetCaption("");
-    LblSegment.SetCaption("");
+    Readouts.ClearReadouts();
     ShowStepReadout();
     ClearHistory();
 }

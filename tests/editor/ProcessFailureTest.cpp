@@ -77,7 +77,7 @@ class ProcessFailure : public EditorWindow {
         EXPECT_TRUE(form->GrafPlay().FileName().empty());
         EXPECT_EQ(WindowStatus.Done, 0);
         EXPECT_FALSE(form->Processing());
-        EXPECT_FALSE(form->FillBarPicH1.Visible());
+        EXPECT_FALSE(form->Readouts.FillBarPicH1.Visible());
         EXPECT_TRUE(form->Rows.ImageOpen.Enabled());
         EXPECT_TRUE(form->Bar.cmdTonP.Enabled());
     }

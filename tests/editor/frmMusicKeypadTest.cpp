@@ -36,31 +36,31 @@ TEST_F(Keypad, OctavePage) {
     form->FineNum = 3;
     Keys({Plus, K(1), Enter});
     ExpectChange(6, 0, 8);
-    EXPECT_EQ(form->lblTone.Caption(), "6");
-    EXPECT_EQ(form->Keypad.KeySign, 0);
+    EXPECT_EQ(form->Readouts.lblTone.Caption(), "6");
+    EXPECT_EQ(form->Readouts.Keypad.KeySign, 0);
 
     Keys({Minus, K(1), Slash, K(2), Enter});
     ExpectChange(-3, 0, 8);
-    EXPECT_EQ(form->lblPlusT.Caption(), "-");
+    EXPECT_EQ(form->Readouts.lblPlusT.Caption(), "-");
 
     Keys({Plus, K(2), Enter});
-    EXPECT_EQ(form->lblTone.Caption(), "ERROR");
-    EXPECT_EQ(form->lblPlusT.Caption(), "");
+    EXPECT_EQ(form->Readouts.lblTone.Caption(), "ERROR");
+    EXPECT_EQ(form->Readouts.lblPlusT.Caption(), "");
     EXPECT_EQ(form->ToneSteps, -3);
     Keys({Enter});  // the next Enter only clears the word
-    EXPECT_EQ(form->lblTone.Caption(), "");
+    EXPECT_EQ(form->Readouts.lblTone.Caption(), "");
     EXPECT_EQ(form->ToneSteps, -3);
 
     Keys({Plus, K(1), K(2), Enter});
-    EXPECT_EQ(form->lblTone.Caption(), "ERROR");
+    EXPECT_EQ(form->Readouts.lblTone.Caption(), "ERROR");
     Keys({Enter});
 
     // A long entry stays within the buffer; keys after the third are not read.
     form->RunToneKey(Plus);
     for (int i = 0; i < 500; ++i) form->RunToneKey(K(1));
-    EXPECT_EQ(form->Keypad.KeyCount, 3);
+    EXPECT_EQ(form->Readouts.Keypad.KeyCount, 3);
     form->RunToneKey(Enter);
-    EXPECT_EQ(form->lblTone.Caption(), "ERROR");  // 1, 1, 1 names no button
+    EXPECT_EQ(form->Readouts.lblTone.Caption(), "ERROR");  // 1, 1, 1 names no button
     Keys({Enter, Plus, K(1), Slash, K(2), K(9), K(9), Enter});
     ExpectChange(3, 0, 8);
 }
@@ -70,18 +70,18 @@ TEST_F(Keypad, TonePage) {
     Keys({Minus, K(4), Dot, K(5), Enter});
     ExpectChange(-4, -1, 2);
     EXPECT_FALSE(form->Pages.Timer1.Enabled());
-    EXPECT_EQ(form->lblTone.Caption(), "4");
+    EXPECT_EQ(form->Readouts.lblTone.Caption(), "4");
 
     Keys({Plus, K(7)});
-    EXPECT_EQ(form->lblTone.Caption(), "ERROR");
-    EXPECT_EQ(form->lblPlusT.Caption(), "");
-    EXPECT_EQ(form->Keypad.KeySign, 0);
+    EXPECT_EQ(form->Readouts.lblTone.Caption(), "ERROR");
+    EXPECT_EQ(form->Readouts.lblPlusT.Caption(), "");
+    EXPECT_EQ(form->Readouts.Keypad.KeySign, 0);
     Keys({Enter});
-    EXPECT_EQ(form->lblTone.Caption(), "");
+    EXPECT_EQ(form->Readouts.lblTone.Caption(), "");
 
     // Six and a half tones names no button: refused, nothing changes.
     Keys({Plus, K(6), Dot, K(5), Enter});
-    EXPECT_EQ(form->lblTone.Caption(), "ERROR");
+    EXPECT_EQ(form->Readouts.lblTone.Caption(), "ERROR");
     EXPECT_FALSE(form->Pages.Timer1.Enabled());
     ExpectChange(-4, 0, 2);  // the sign key dropped the fine part
     Keys({Enter});
@@ -92,15 +92,15 @@ TEST_F(Keypad, TonePage) {
     EXPECT_EQ(form->ToneSteps, -4);
     form->Pages.BlinkCount = 1;
     form->Timer1_Timer();
-    EXPECT_EQ(form->lblTone.Caption(), "3");
+    EXPECT_EQ(form->Readouts.lblTone.Caption(), "3");
     Keys({Enter});
     ExpectChange(3, 0, 0);
-    EXPECT_EQ(form->lblPlusT.Caption(), "+");
+    EXPECT_EQ(form->Readouts.lblPlusT.Caption(), "+");
 
     // 0 and Enter with no sign: no change at all.
     Keys({K(0), Enter});
     ExpectChange(0, 0, 0);
-    EXPECT_EQ(form->lblTone.Caption(), "");
+    EXPECT_EQ(form->Readouts.lblTone.Caption(), "");
 }
 
 TEST_F(Keypad, EighthPage) {
@@ -108,15 +108,15 @@ TEST_F(Keypad, EighthPage) {
     Keys({Plus, K(3)});
     ExpectChange(0, 3, 8);
     EXPECT_EQ(Newest(), (Entry{0, 3, 8}));
-    EXPECT_EQ(form->LblSegment.Caption(), " 3/8 ");
+    EXPECT_EQ(form->Readouts.LblSegment.Caption(), " 3/8 ");
     Keys({K(5)});
     ExpectChange(0, 5, 8);
     Keys({K(9)});
-    EXPECT_EQ(form->LblSegment.Caption(), "ERROR");
+    EXPECT_EQ(form->Readouts.LblSegment.Caption(), "ERROR");
     EXPECT_EQ(form->FineNum, 0);
-    EXPECT_EQ(form->Keypad.KeySign, 0);
+    EXPECT_EQ(form->Readouts.Keypad.KeySign, 0);
     Keys({Enter});
-    EXPECT_EQ(form->LblSegment.Caption(), "");
+    EXPECT_EQ(form->Readouts.LblSegment.Caption(), "");
 
     Keys({Minus, K(8)});  // eight eighths carry a whole tone down
     ExpectChange(-1, 0, 8);
@@ -129,16 +129,16 @@ TEST_F(Keypad, SixteenthPage) {
     ExpectChange(0, -12, 16);
     EXPECT_EQ(Newest(), (Entry{0, -12, 16}));
     EXPECT_FALSE(form->Pages.Timer1.Enabled());
-    EXPECT_EQ(form->Keypad.KeySign, 0);
+    EXPECT_EQ(form->Readouts.Keypad.KeySign, 0);
 
     Keys({Plus, K(1), K(7)});
-    EXPECT_EQ(form->LblSegment.Caption(), "ERROR");
+    EXPECT_EQ(form->Readouts.LblSegment.Caption(), "ERROR");
     EXPECT_EQ(form->FineNum, 0);
     Keys({Enter});
 
     Keys({Plus, K(5), Enter});
     ExpectChange(0, 5, 16);
-    EXPECT_EQ(form->LblSegment.Caption(), " 5/16");
+    EXPECT_EQ(form->Readouts.LblSegment.Caption(), " 5/16");
 
     Keys({Minus, K(0), K(5)});
     ExpectChange(0, -5, 16);
@@ -154,8 +154,8 @@ TEST_F(Keypad, SixteenthPage) {
     form->SelectEditPage(13);
 
     Keys({Plus, K(1), Dot});  // a key that is no digit ends the entry silently
-    EXPECT_EQ(form->Keypad.KeySign, 0);
-    EXPECT_NE(form->LblSegment.Caption(), "ERROR");
+    EXPECT_EQ(form->Readouts.Keypad.KeySign, 0);
+    EXPECT_NE(form->Readouts.LblSegment.Caption(), "ERROR");
 }
 
 TEST_F(Keypad, PadPage) {
@@ -163,10 +163,10 @@ TEST_F(Keypad, PadPage) {
     Keys({Plus, K(2), K(0), Enter});
     ExpectChange(0, 20, 32);
     EXPECT_EQ(Newest(), (Entry{0, 20, 32}));
-    EXPECT_EQ(form->LblSegment.Caption(), "20/32");
+    EXPECT_EQ(form->Readouts.LblSegment.Caption(), "20/32");
 
     Keys({Plus, K(4), K(0), Enter});
-    EXPECT_EQ(form->LblSegment.Caption(), "ERROR");
+    EXPECT_EQ(form->Readouts.LblSegment.Caption(), "ERROR");
     EXPECT_EQ(form->FineNum, 0);
     Keys({Enter});
 
@@ -182,22 +182,22 @@ TEST_F(Keypad, SignsAndKeysBeforeASign) {
     form->SelectEditPage(12);
     Keys({K(3), Times, Dot, Slash});
     ExpectChange(0, 0, 8);
-    EXPECT_EQ(form->Keypad.KeySign, 0);
+    EXPECT_EQ(form->Readouts.Keypad.KeySign, 0);
 
     form->FineNum = 5;
-    form->LblSegment.SetCaption(" 5/8 ");
+    form->Readouts.LblSegment.SetCaption(" 5/8 ");
     Keys({Minus});
     EXPECT_EQ(form->FineNum, 0);
-    EXPECT_EQ(form->LblSegment.Caption(), "");
-    EXPECT_EQ(form->lblPlusS.Caption(), "-");
+    EXPECT_EQ(form->Readouts.LblSegment.Caption(), "");
+    EXPECT_EQ(form->Readouts.lblPlusS.Caption(), "-");
 
     // At six whole tones up, plus shows no sign and digits find the raising buttons disabled.
     form->ToneSteps = 6;
     form->FineNum = 0;
     form->ShowToneReadout();
-    form->lblPlusS.SetCaption("");
+    form->Readouts.lblPlusS.SetCaption("");
     Keys({Plus});
-    EXPECT_EQ(form->lblPlusS.Caption(), "");
+    EXPECT_EQ(form->Readouts.lblPlusS.Caption(), "");
     const Entry before = Newest();
     Keys({K(3)});
     ExpectChange(6, 0, 8);
@@ -209,13 +209,13 @@ TEST_F(Keypad, EnterWithNoPageOnlyClearsAnError) {
     const Entry before = Newest();
     Keys({Enter});
     EXPECT_EQ(Newest(), before);
-    form->LblSegment.SetCaption("ERROR");
+    form->Readouts.LblSegment.SetCaption("ERROR");
     Keys({Enter});
-    EXPECT_EQ(form->LblSegment.Caption(), "");
+    EXPECT_EQ(form->Readouts.LblSegment.Caption(), "");
     // The hidden focus button presses Enter.
-    form->lblTone.SetCaption("ERROR");
-    form->Command3.Click();
-    EXPECT_EQ(form->lblTone.Caption(), "");
+    form->Readouts.lblTone.SetCaption("ERROR");
+    form->Readouts.Command3.Click();
+    EXPECT_EQ(form->Readouts.lblTone.Caption(), "");
 }
 
 }  // namespace

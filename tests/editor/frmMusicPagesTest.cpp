@@ -75,16 +75,16 @@ TEST_F(Pages, ToneAndOctaveButtons) {
     form->SelectEditPage(11);
     form->ImgTonUp_MouseDown(7, 1, 1, 1.0f, 1.0f);
     ExpectChange(3, 1, 2);
-    EXPECT_EQ(form->lblTone.Caption(), "3");
-    EXPECT_EQ(form->lblPlusT.Caption(), "+");
-    EXPECT_EQ(form->LblSegment.Caption(), " 1/2 ");
+    EXPECT_EQ(form->Readouts.lblTone.Caption(), "3");
+    EXPECT_EQ(form->Readouts.lblPlusT.Caption(), "+");
+    EXPECT_EQ(form->Readouts.LblSegment.Caption(), " 1/2 ");
     form->ImgTonRedUp_MouseDown(7, 1, 1, 1.0f, 1.0f);
     ExpectChange(-3, -1, 2);
-    EXPECT_EQ(form->lblPlusT.Caption(), "-");
-    EXPECT_EQ(form->lblPlusS.Caption(), "-");
+    EXPECT_EQ(form->Readouts.lblPlusT.Caption(), "-");
+    EXPECT_EQ(form->Readouts.lblPlusS.Caption(), "-");
     form->ImgTonRedUp_MouseDown(0, 1, 1, 1.0f, 1.0f);
     ExpectChange(0, 0, 0);
-    EXPECT_EQ(form->LblSegment.Caption(), "");
+    EXPECT_EQ(form->Readouts.LblSegment.Caption(), "");
     EXPECT_FALSE(form->Bar.ImgFunctionUp(2).Enabled());  // no change: nothing to play
 
     form->SelectEditPage(10);
@@ -95,7 +95,7 @@ TEST_F(Pages, ToneAndOctaveButtons) {
     Set(1, 3, 8);
     form->ImgOctavUp_MouseDown(1, 1, 1, 1.0f, 1.0f);
     ExpectChange(3, 3, 8);
-    EXPECT_EQ(form->LblSegment.Caption(), " 3/8 ");
+    EXPECT_EQ(form->Readouts.LblSegment.Caption(), " 3/8 ");
     form->ImgOctavUp_MouseDown(3, 1, 1, 1.0f, 1.0f);
     ExpectChange(-3, 3, 8);  // T -3 with 3/8 up
     EXPECT_TRUE(form->Bar.ImgFunctionUp(2).Enabled());
@@ -107,19 +107,19 @@ TEST_F(Pages, EighthsAndSixteenthsRecordBeforeTheCarry) {
     form->ImgTon8Up_MouseDown(7, 1, 1, 1.0f, 1.0f);
     EXPECT_EQ(Newest(), (Entry{1, 8, 8}));
     ExpectChange(2, 0, 8);
-    EXPECT_EQ(form->lblTone.Caption(), "2");
-    EXPECT_EQ(form->LblSegment.Caption(), "");
+    EXPECT_EQ(form->Readouts.lblTone.Caption(), "2");
+    EXPECT_EQ(form->Readouts.LblSegment.Caption(), "");
 
     Set(-2, 0, 8);
     form->ImgTon8Up_MouseDown(2, 1, 1, 1.0f, 1.0f);
     ExpectChange(-2, 3, 8);
-    EXPECT_EQ(form->lblPlusT.Caption(), "-");
-    EXPECT_EQ(form->lblPlusS.Caption(), "+");
+    EXPECT_EQ(form->Readouts.lblPlusT.Caption(), "-");
+    EXPECT_EQ(form->Readouts.lblPlusS.Caption(), "+");
 
     form->SelectEditPage(13);
     form->ImgTon16RedUp_MouseDown(12, 1, 1, 1.0f, 1.0f);
     ExpectChange(-2, -13, 16);
-    EXPECT_EQ(form->LblSegment.Caption(), "13/16");
+    EXPECT_EQ(form->Readouts.LblSegment.Caption(), "13/16");
     EXPECT_EQ(Newest(), (Entry{-2, -13, 16}));
 
     // At six whole tones the raising arrays are off, the lowering ones on.
@@ -149,7 +149,7 @@ TEST_F(Pages, PadCountsCommitCarryAndError) {
     Commit(1);
     EXPECT_EQ(Newest(), (Entry{1, 32, 32}));
     ExpectChange(2, 0, 32);
-    EXPECT_EQ(form->LblSegment.Caption(), "");
+    EXPECT_EQ(form->Readouts.LblSegment.Caption(), "");
     EXPECT_FALSE(form->Pages.Timer1.Enabled());
     EXPECT_FALSE(form->Pages.ImgExecuteUp(0).Enabled());
     EXPECT_FALSE(form->Pages.ImgExecuteUp(1).Enabled());
@@ -159,8 +159,8 @@ TEST_F(Pages, PadCountsCommitCarryAndError) {
     Raise32(3);
     Raise32(3);
     Commit(1);
-    EXPECT_EQ(form->LblSegment.Caption(), "ERROR");
-    EXPECT_EQ(form->lblPlusS.Caption(), "");
+    EXPECT_EQ(form->Readouts.LblSegment.Caption(), "ERROR");
+    EXPECT_EQ(form->Readouts.lblPlusS.Caption(), "");
     EXPECT_EQ(form->FineNum, 0);
     EXPECT_EQ(Newest(), recorded);
     EXPECT_TRUE(AllEnabled(form->Pages.ImgTon32Up, true));
@@ -178,8 +178,8 @@ TEST_F(Pages, PadCountsCommitCarryAndError) {
     Lower32(5);
     EXPECT_EQ(form->FineNum, -5);
     Commit(0);
-    EXPECT_EQ(form->LblSegment.Caption(), " 5/64");
-    EXPECT_EQ(form->lblPlusS.Caption(), "-");
+    EXPECT_EQ(form->Readouts.LblSegment.Caption(), " 5/64");
+    EXPECT_EQ(form->Readouts.lblPlusS.Caption(), "-");
 }
 
 TEST_F(Pages, PadSideSwitchAndClear) {
@@ -210,19 +210,19 @@ TEST_F(Pages, BlinkShowsTheTypedFigure) {
     Raise32(2);
     form->Pages.BlinkCount = 0;
     form->Timer1_Timer();
-    EXPECT_EQ(form->LblSegment.Caption(), "");
+    EXPECT_EQ(form->Readouts.LblSegment.Caption(), "");
     form->Timer1_Timer();
-    EXPECT_EQ(form->LblSegment.Caption(), "12");
-    EXPECT_EQ(form->lblPlusS.Caption(), "+");
+    EXPECT_EQ(form->Readouts.LblSegment.Caption(), "12");
+    EXPECT_EQ(form->Readouts.lblPlusS.Caption(), "+");
     EXPECT_EQ(form->Pages.BlinkCount, 2);
 
     form->SelectEditPage(11);
     form->ImgTonUp_MouseDown(8, 1, 1, 1.0f, 1.0f);
     form->Pages.BlinkCount = 1;
     form->Timer1_Timer();  // odd: shown
-    EXPECT_EQ(form->lblTone.Caption(), "4");
+    EXPECT_EQ(form->Readouts.lblTone.Caption(), "4");
     form->Timer1_Timer();
-    EXPECT_EQ(form->lblTone.Caption(), "");
+    EXPECT_EQ(form->Readouts.lblTone.Caption(), "");
 }
 
 TEST_F(Pages, HoverAndPressedFrames) {

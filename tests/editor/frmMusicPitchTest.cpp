@@ -33,13 +33,13 @@ class Pitch : public EditorWindow {
 TEST_F(Pitch, FineStepThatFillsAToneCarriesIt) {
     ShowPage(2, 8);
     Set(0, 7, 8);
-    EXPECT_EQ(form->LblSegment.Caption(), " 7/8 ");
+    EXPECT_EQ(form->Readouts.LblSegment.Caption(), " 7/8 ");
     form->cmdSegmentP_Click();
     ExpectChange(1, 0, 8);
-    EXPECT_EQ(form->LblSegment.Caption(), "");
-    EXPECT_EQ(form->lblPlusS.Caption(), "");
-    EXPECT_EQ(form->lblTone.Caption(), "1");
-    EXPECT_EQ(form->lblPlusT.Caption(), "+");
+    EXPECT_EQ(form->Readouts.LblSegment.Caption(), "");
+    EXPECT_EQ(form->Readouts.lblPlusS.Caption(), "");
+    EXPECT_EQ(form->Readouts.lblTone.Caption(), "1");
+    EXPECT_EQ(form->Readouts.lblPlusT.Caption(), "+");
     EXPECT_EQ(form->ChangeHistory.At(5), (editor::PitchHistory::Entry{1, 0, 8}));  // pushed after the carry
 }
 
@@ -48,10 +48,10 @@ TEST_F(Pitch, HalfStepDownFromMinusSevenEighths) {
     Set(0, -7, 8);
     form->StepQuarterHalf(8);
     ExpectChange(-1, -3, 8);
-    EXPECT_EQ(form->LblSegment.Caption(), " 3/8 ");
-    EXPECT_EQ(form->lblPlusS.Caption(), "-");
-    EXPECT_EQ(form->lblPlusT.Caption(), "-");
-    EXPECT_EQ(form->lblTone.Caption(), "1");
+    EXPECT_EQ(form->Readouts.LblSegment.Caption(), " 3/8 ");
+    EXPECT_EQ(form->Readouts.lblPlusS.Caption(), "-");
+    EXPECT_EQ(form->Readouts.lblPlusT.Caption(), "-");
+    EXPECT_EQ(form->Readouts.lblTone.Caption(), "1");
 }
 
 TEST_F(Pitch, FineFiguresAndSigns) {
@@ -65,25 +65,25 @@ TEST_F(Pitch, FineFiguresAndSigns) {
     ShowPage(3, 16);
     for (const Case& c : cases) {
         Set(0, c.N, c.D);
-        EXPECT_EQ(form->LblSegment.Caption(), c.figure);
-        EXPECT_EQ(form->lblPlusS.Caption(), c.sign);
+        EXPECT_EQ(form->Readouts.LblSegment.Caption(), c.figure);
+        EXPECT_EQ(form->Readouts.lblPlusS.Caption(), c.sign);
     }
 }
 
 TEST_F(Pitch, GaugeGrowsFromTheCentre) {
     Set(3, 0, 1);
-    EXPECT_TRUE(form->LblRightPos.Visible());
-    EXPECT_FALSE(form->LblLeftPos.Visible());
-    EXPECT_EQ(form->LblRightPos.Left(), 6400);
-    EXPECT_EQ(form->LblRightPos.Width(), 290);
+    EXPECT_TRUE(form->Readouts.LblRightPos.Visible());
+    EXPECT_FALSE(form->Readouts.LblLeftPos.Visible());
+    EXPECT_EQ(form->Readouts.LblRightPos.Left(), 6400);
+    EXPECT_EQ(form->Readouts.LblRightPos.Width(), 290);
     Set(-2, 0, 1);
-    EXPECT_TRUE(form->LblLeftPos.Visible());
-    EXPECT_FALSE(form->LblRightPos.Visible());
-    EXPECT_EQ(form->LblLeftPos.Width(), 190);
-    EXPECT_EQ(form->LblLeftPos.Left(), 600 - 190 + 5535 - 2);
+    EXPECT_TRUE(form->Readouts.LblLeftPos.Visible());
+    EXPECT_FALSE(form->Readouts.LblRightPos.Visible());
+    EXPECT_EQ(form->Readouts.LblLeftPos.Width(), 190);
+    EXPECT_EQ(form->Readouts.LblLeftPos.Left(), 600 - 190 + 5535 - 2);
     Set(0, 0, 1);
-    EXPECT_FALSE(form->LblLeftPos.Visible());
-    EXPECT_EQ(form->lblTone.Caption(), "");
+    EXPECT_FALSE(form->Readouts.LblLeftPos.Visible());
+    EXPECT_EQ(form->Readouts.lblTone.Caption(), "");
 }
 
 TEST_F(Pitch, LimitsOfTheOctaveDisableTheStepsThatWouldPassThem) {
@@ -137,7 +137,7 @@ TEST_F(Pitch, QuarterStepsPickTheirUnit) {
     Set(0, 0, 0);
     form->StepQuarterHalf(7);
     ExpectChange(0, 1, 4);
-    EXPECT_EQ(form->LblSegment.Caption(), " 1/4 ");
+    EXPECT_EQ(form->Readouts.LblSegment.Caption(), " 1/4 ");
     Set(0, 1, 2);
     form->StepQuarterHalf(7);
     ExpectChange(0, 3, 4);
@@ -205,9 +205,9 @@ TEST_F(Pitch, SixteenIndicesClearTheChange) {
     form->SetFunctionBar({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});
     ExpectChange(0, 0, 0);
     for (int i = 2; i <= 15; ++i) EXPECT_FALSE(form->Bar.ImgFunctionUp(i).Enabled()) << i;
-    EXPECT_EQ(form->lblTone.Caption(), "");
-    EXPECT_EQ(form->LblSegment.Caption(), "");
-    EXPECT_FALSE(form->LblRightPos.Visible());
+    EXPECT_EQ(form->Readouts.lblTone.Caption(), "");
+    EXPECT_EQ(form->Readouts.LblSegment.Caption(), "");
+    EXPECT_FALSE(form->Readouts.LblRightPos.Visible());
 }
 
 TEST_F(Pitch, StepButtonsNeedASegment) {

@@ -55,7 +55,7 @@ TEST_F(Process, StatusBeforeAndAfterTheRunAndCommandsLockedMeanwhile) {
     vb::SetDoEventsHandler([&] {
         if (!before.empty() || !form->Processing()) return;
         before = StoredStatus();
-        barShown = form->FillBarPicH1.Visible();
+        barShown = form->Readouts.FillBarPicH1.Visible();
         locked = !form->Rows.ImageOpen.Enabled() && !form->Rows.ImgExport.Enabled() &&
                  !form->Playback.ImgPlaySource.Enabled() && !form->Bar.cmdTonP.Enabled();
         for (int i = 0; i <= 15; ++i) locked = locked && !form->Bar.ImgFunctionUp(i).Enabled();
@@ -74,8 +74,8 @@ TEST_F(Process, StatusBeforeAndAfterTheRunAndCommandsLockedMeanwhile) {
     EXPECT_EQ(form->ToneSteps, 2);
     EXPECT_EQ(StoredStatus(), Head() + "Show\\Music\\1\\1\\MusicJob0");
     EXPECT_FALSE(form->Processing());
-    EXPECT_FALSE(form->FillBarPicH1.Visible());
-    EXPECT_EQ(form->FillBarPicH1.Value(), form->FillBarPicH1.Max());
+    EXPECT_FALSE(form->Readouts.FillBarPicH1.Visible());
+    EXPECT_EQ(form->Readouts.FillBarPicH1.Value(), form->Readouts.FillBarPicH1.Max());
     EXPECT_TRUE(form->Rows.ImageOpen.Enabled());
     EXPECT_TRUE(form->Bar.cmdTonP.Enabled());
     EXPECT_TRUE(form->Bar.ImgFunctionUp(2).Enabled());

@@ -71,15 +71,15 @@ TEST_F(Editor, LoadStoresTheFirstStatusAndMakesTheJobFolder) {
     EXPECT_EQ(Entries(root + "/MusicJob0"), (std::vector<std::string>{"donefiles/", "segments/"}));
     EXPECT_EQ(vb::GetSetting("HarluneAppKx", "TimeMeter", "Counter"), "42");
     EXPECT_EQ(f->LblJobName.Caption(), "Music");
-    EXPECT_FALSE(f->LblLeftPos.Visible());
-    EXPECT_FALSE(f->LblRightPos.Visible());
+    EXPECT_FALSE(f->Readouts.LblLeftPos.Visible());
+    EXPECT_FALSE(f->Readouts.LblRightPos.Visible());
 }
 
 TEST_F(Editor, TheMainWindowBarIsTheWindowsOwnWhileTheWindowExists) {
     const vb::ProgressBar* bar = nullptr;
     {
         const auto f = Loaded();
-        bar = &f->FillBarPicH1;
+        bar = &f->Readouts.FillBarPicH1;
         EXPECT_EQ(&MainWindowBar(), bar);
     }
     // Gone with the window: the pitch change never drives a destroyed bar.
