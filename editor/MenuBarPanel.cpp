@@ -61,6 +61,13 @@ constexpr MenuHead kMenuHeads[] = {{"F", &MenuBarPanel::ImgF, 1218},
                                    {"H", &MenuBarPanel::ImgH, 921},
                                    {"M", &MenuBarPanel::imgM, 327}};
 
+// The head of the menu `letter`, null for none.
+const MenuHead* FindHead(const std::string& letter) {
+    const auto h = std::find_if(std::begin(kMenuHeads), std::end(kMenuHeads),
+                                [&](const MenuHead& m) { return letter == m.letter; });
+    return h == std::end(kMenuHeads) ? nullptr : h;
+}
+
 // Entries 13, 14 and 15: the play position 5 seconds back, 5 seconds on, or to the start.
 void MovePlayPosition(view::ClsGrafPlay& view, int entry) {
     if (view.FileName().empty()) return;
@@ -294,7 +301,7 @@ void MenuBarPanel::CloseMenus() {
     Menu.NoteOpenedUnderPointer(false);
     Menu.MenuState.clear();
     Menu.HideFrames();
-    for (vb::Image* head : {&ImgT, &imgM, &ImgF, &ImgH}) head->SetVisible(true);
+    for (vb::Image* head : Heads()) head->SetVisible(true);
     window_.Bar.ShapeC.SetVisible(false);
 }
 
@@ -349,10 +356,8 @@ void MenuBarPanel::ShowAllMessages() {
 // --- Opening -------------------------------------------------------------------------------------
 
 vb::Image* MenuBarPanel::HeadOf(const std::string& letter) {
-    for (const MenuHead& h : kMenuHeads) {
-        if (letter == h.letter) return &(this->*h.head);
-    }
-    return nullptr;
+    const MenuHead* h = FindHead(letter);
+    return h ? &(this->*h->head) : nullptr;
 }
 
 void MenuBarPanel::OpenMenu(char letter) {
@@ -360,15 +365,14 @@ void MenuBarPanel::OpenMenu(char letter) {
     if (window_.Processing()) return;
     Menu.NoteOpenedUnderPointer(false);
     const std::string state(1, letter);
-    const auto h = std::find_if(std::begin(kMenuHeads), std::end(kMenuHeads),
-                                [&](const MenuHead& m) { return state == m.letter; });
-    if (h == std::end(kMenuHeads)) return;
+    const MenuHead* h = FindHead(state);
+    if (!h) return;
     vb::Image& opened = this->*h->head;
     Menu.FraM1.Move(opened.Left() - 10, imgM.Top() + opened.Height());
     Menu.FraM1.SetHeight(h->height);
     Menu.ImgFra.SetHeight(h->height);
     Menu.Open(state);
-    for (vb::Image* head : {&ImgF, &ImgT, &ImgH, &imgM}) head->SetVisible(head != &opened);
+    for (vb::Image* head : Heads()) head->SetVisible(head != &opened);
 }
 
 void MenuBarPanel::ImgF_MouseDown(int, int, float, float) {
@@ -452,7 +456,7 @@ void MenuBarPanel::lblMM2_MouseMove(int, int, float, float) {
 
 void MenuBarPanel::lblMBack_Click() {
     Menu.HideFrames();
-    for (vb::Image* head : {&ImgT, &imgM, &ImgF, &ImgH}) head->SetVisible(true);
+    for (vb::Image* head : Heads()) head->SetVisible(true);
     for (vb::Label* row : {&Menu.lblM1, &Menu.lblM2, &Menu.lblM3}) row->SetEnabled(true);
 }
 
