@@ -10,6 +10,7 @@
 // never through a command interpreter.
 #include "manager/ManagerMenus.h"
 
+#include "dialogs/Layout.h"
 #include "manager/frmHL.h"
 #include "platform/runtime/VbError.h"
 #include "platform/settings/Settings.h"
@@ -40,7 +41,7 @@ constexpr const char* kProgramsSection = "Programs";
 
 }  // namespace
 
-ManagerMenus::ManagerMenus(frmHL& window) : Menu(window, 6, 3), window_(window) {}
+ManagerMenus::ManagerMenus(frmHL& window) : Menu(window, 6, 3), ImgView(window), ImgImt(window), window_(window) {}
 
 // --- Design --------------------------------------------------------------------------------------
 
@@ -57,6 +58,12 @@ void ManagerMenus::Design() {
                  [this](int i) { LblDirect_Click(i); },
                  [this](int i, int b, int s, float x, float y) { LblDirect_MouseMove(i, b, s, x, y); }});
     DefineMenus();
+
+    const dialogs::LayoutRow outside[] = {
+        {.control = ImgView, .place = {{504, 0, 10, 10}}},
+        {.control = ImgImt, .place = {{506, 0, 10, 10}}},
+    };
+    dialogs::ApplyLayout(outside);
 
     MnuEdit.Caption = "Edit";
     MnuEdit.Visible = false;
@@ -151,7 +158,7 @@ void ManagerMenus::HighlightManagerMenuItem(vb::Label& item) {
 void ManagerMenus::CloseManagerMenus() {
     Menu.NoteOpenedUnderPointer(false);
     Menu.HideFrames();
-    for (vb::Image* picture : {&window_.ImgView, &window_.TopPane.ImgSet, &window_.BottomPane.ImgOptions}) {
+    for (vb::Image* picture : {&ImgView, &window_.TopPane.ImgSet, &window_.BottomPane.ImgOptions}) {
         picture->SetVisible(true);
     }
 }

@@ -88,6 +88,9 @@ public:
     vb::Label& lblMM3 = Menu.SubRow(2);
     // The popup of the panel backgrounds' right button: "About".
     vb::Menu MnuEdit;
+    // Two pictures that lie right of every panel, outside the window's outline; they do nothing.
+    vb::Image ImgView;
+    vb::Image ImgImt;
 
 private:
     // The menus as tables of rows.

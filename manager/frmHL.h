@@ -149,21 +149,18 @@ public:
     ListPanel ListPane{*this};
     BottomPanel BottomPane{*this};
     // The menus and keys: the drop-down menu and its submenu (Menus.Menu.lblM1, Menus.Menu.MenuState),
-    // the popup, the about box and the viewer, the table keys' switch and the keep-on-top flag.
+    // the popup, the about box and the viewer, the table keys' switch and the keep-on-top flag, and
+    // the two pictures of the menus that lie outside every panel.
     ManagerMenus Menus{*this};
     StatusPanel StatusPane{*this};
     // The window's outline and the status panel's slides; it wires the panels' backgrounds.
     WindowShape Shape{*this};
-    // Two pictures of the menus that lie outside every panel.
-    vb::Image ImgView{*this};
-    vb::Image ImgImt{*this};
     vb::Timer Timer1{10, false};
     vb::CommonDialog CDialog;
 
 private:
     // The window's panels, each laid out by its table (frmHL_Design.cpp), and the menus.
     void Design();
-    void DesignOutsideKinds();
     // Asks the new job's name; empty when the user gave none or the name was refused (told).
     std::string AskNewJobName(const JobTable& table, const std::string& kindWord);
     // Hands the job over and starts its editor; the status of its window once it has taken the job

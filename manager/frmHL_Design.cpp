@@ -41,7 +41,6 @@ void frmHL::Design() {
     ListPane.Design();
     BottomPane.Design();
     StatusPane.Design();
-    DesignOutsideKinds();
     Menus.Design();
     // From back to front: status panel, job list, board, top, submenu, menu, bottom, welcome panel.
     for (vb::Control* frame :
@@ -191,15 +190,6 @@ void StatusPanel::Design() {
     LineJobFilesFill.SetPoints(220, 870, 1600, 870);
     LineJobFilesFill.SetBorderColor(0xFF00);
     LineJobFilesFill.SetBorderWidth(5);
-}
-
-// The menus' views that this window does not show lie right of every panel.
-void frmHL::DesignOutsideKinds() {
-    const dialogs::LayoutRow rows[] = {
-        {.control = ImgView, .place = {{504, 0, 10, 10}}},
-        {.control = ImgImt, .place = {{506, 0, 10, 10}}},
-    };
-    dialogs::ApplyLayout(rows);
 }
 
 }  // namespace manager

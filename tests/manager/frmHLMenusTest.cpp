@@ -126,7 +126,7 @@ TEST_F(Menus, ThePanelsCloseTheSettingsMenu) {
     form->ImgTop_MouseMove(0, 0, 1, 1);
     EXPECT_FALSE(form->Menus.Menu.FraM1.Visible());
     EXPECT_TRUE(form->TopPane.ImgSet.Visible());
-    EXPECT_TRUE(form->ImgView.Visible());
+    EXPECT_TRUE(form->Menus.ImgView.Visible());
     EXPECT_EQ(form->Menus.Menu.MenuState, "S");
     EXPECT_EQ(Outline().size(), 4u);
     form->ImgSet_MouseMove(0, 0, 1, 1);  // the menu opened last: hovering does not open it again
