@@ -128,8 +128,8 @@ void ManagerMenus::DefineMenus() {
         {{"OO",
           {MenuRow{nullptr, dialogs::RowOpens::Enabled,
                    [this] {
-                       ShortKeysActive = static_cast<std::int16_t>(~ShortKeysActive);
-                       Menu.lblMM1.SetCaption(ShortKeysActive != 0 ? "   Inactivate" : "   Activate");
+                       SwitchShortKeys();
+                       ShowShortKeysSwitch();
                    }},
            MenuRow{"   Activate wizard", dialogs::RowOpens::Enabled, [this] { Wizard().Show(); }}},
           {}}});
@@ -228,7 +228,7 @@ void ManagerMenus::ImgOptions_MouseMove(int Button, int Shift, float X, float Y)
 // The Options menu's first row opens the submenu beside it, out of the strip.
 void ManagerMenus::OpenShortcutSubmenu() {
     Menu.LblDirect(3).SetLeft(dialogs::DropDownMenu::kMarkerOpen);
-    Menu.lblMM1.SetCaption(ShortKeysActive == 0 ? "   Activate" : "   Inactivate");
+    ShowShortKeysSwitch();
     Menu.FraM2.Move(kSubLeft, kSubTop, Menu.FraM2.Width(), kSubHeight);
     Menu.ImgFra2.SetHeight(604);
     Menu.OpenSubmenu("OO");
@@ -262,6 +262,15 @@ void ManagerMenus::lblMM1_Click() {
 void ManagerMenus::lblMM2_Click() {
     Menu.ResetColors();
     Menu.RunSubRow(1);
+}
+
+void ManagerMenus::SwitchShortKeys() {
+    ShortKeysActive = static_cast<std::int16_t>(~ShortKeysActive);
+}
+
+// The submenu's first row offers the switch's other state.
+void ManagerMenus::ShowShortKeysSwitch() {
+    Menu.lblMM1.SetCaption(ShortKeysActive == 0 ? "   Activate" : "   Inactivate");
 }
 
 void ManagerMenus::ShowPrinterDialog() {

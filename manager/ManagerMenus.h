@@ -102,6 +102,9 @@ private:
     void OpenShortcutSubmenu();
     void ShowPrinterDialog();
     void ToggleOnTop();
+    // The table keys' switch turned over, and shown in the submenu.
+    void SwitchShortKeys();
+    void ShowShortKeysSwitch();
     // Starts one of the desktop's programs named by a setting (sound settings, diagnostics, file
     // search) with no arguments.
     static void StartSystemProgram(const char* key, const char* fallback, const std::string& folder, int showCmd);

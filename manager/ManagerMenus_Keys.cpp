@@ -32,8 +32,7 @@ void ManagerMenus::RunManagerShortcut(int entry) {
              if (m.window_.TopPane.ImgMusic.Enabled()) m.window_.ImgMusic_MouseDown(1, 1, 1.0f, 1.0f);
          }},
         {11, "help", [](ManagerMenus& m) { m.ImgHelp_MouseUp(1, 1, 1.0f, 1.0f); }},
-        {14, "switch the shortcut keys",
-         [](ManagerMenus& m) { m.ShortKeysActive = static_cast<std::int16_t>(~m.ShortKeysActive); }},
+        {14, "switch the shortcut keys", [](ManagerMenus& m) { m.SwitchShortKeys(); }},
         {15, "search", [](ManagerMenus& m) { m.ImgSearch_MouseDown(1, 1, 1.0f, 1.0f); }},
     };
     dialogs::RunShortcut<ManagerMenus>(kActions, entry, *this);
