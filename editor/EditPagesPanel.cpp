@@ -1,8 +1,6 @@
 // The edit pages panel: the layout of the five pages, choosing a page, the buttons that set the
 // change, the count typed on the pads with its commit and clear, the hover and pressed frames, and
 // the blink of the figure being typed. The rules and the buttons' places come from EditPages.h.
-#include <cstdlib>
-
 #include "dialogs/Layout.h"
 #include "editor/EditPages.h"
 #include "editor/EditPagesPanel.h"
@@ -497,14 +495,9 @@ void EditPagesPanel::ImgReset32Up_MouseUp(int, int, float, float) {
 void EditPagesPanel::Timer1_Timer() {
     const bool shown = BlinkCount % 2 != 0;
     if (FraOctava(TonePage).Visible()) {
-        const int tones = TypedTones ? *TypedTones : window_.ToneSteps;
-        window_.Readouts.lblTone.SetCaption(shown ? std::to_string(std::abs(tones)) : "");
-    } else if (!shown) {
-        window_.Readouts.LblSegment.SetCaption("");
+        window_.Readouts.BlinkTones(shown, TypedTones ? *TypedTones : window_.ToneSteps);
     } else {
-        window_.Readouts.LblSegment.SetCaption(std::to_string(std::abs(window_.FineNum)));
-        if (window_.FineNum > 0) window_.Readouts.lblPlusS.SetCaption("+");
-        if (window_.FineNum < 0) window_.Readouts.lblPlusS.SetCaption("-");
+        window_.Readouts.BlinkFineCount(shown, window_.FineNum);
     }
     ++BlinkCount;
 }

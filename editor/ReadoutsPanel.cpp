@@ -157,6 +157,20 @@ void ReadoutsPanel::RefuseFineEntry() {
     lblPlusS.SetCaption("");
 }
 
+void ReadoutsPanel::BlinkTones(bool shown, int tones) {
+    lblTone.SetCaption(shown ? std::to_string(std::abs(tones)) : "");
+}
+
+void ReadoutsPanel::BlinkFineCount(bool shown, int count) {
+    if (!shown) {
+        LblSegment.SetCaption("");
+        return;
+    }
+    LblSegment.SetCaption(std::to_string(std::abs(count)));
+    if (count > 0) lblPlusS.SetCaption("+");
+    if (count < 0) lblPlusS.SetCaption("-");
+}
+
 void ReadoutsPanel::RefuseToneEntry() {
     lblTone.SetCaption(kError);
     lblPlusT.SetCaption("");

@@ -38,6 +38,11 @@ class ReadoutsPanel {
     void ClearReadouts();
     // Shows "ERROR" in the fine read-out, without a sign.
     void RefuseFineEntry();
+    // One step of the blink of a figure being typed: the whole tones `tones` in the whole-tone
+    // read-out, or the fine count `count` (with its sign) in the fine read-out; blank when not
+    // `shown` (the fine sign then stays).
+    void BlinkTones(bool shown, int tones);
+    void BlinkFineCount(bool shown, int count);
 
     // A keypad key (96 to 111) or Enter (13) for the edit page shown.
     void RunToneKey(int KeyCode);

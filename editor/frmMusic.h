@@ -37,7 +37,6 @@
 #include "editor/EditPages.h"
 #include "editor/EditPagesPanel.h"
 #include "editor/FunctionBarPanel.h"
-#include "editor/KeypadEntry.h"
 // ---- Edit pages, function bar and keypad entry: includes (end) ----
 // ---- Menus, shortcut keys, viewer and about box: includes (begin) ----
 #include "editor/MenuBarPanel.h"
