@@ -45,6 +45,10 @@ int ShortcutEntry(int keyCode, int shift, int active) {
     return FindShortKey(keyCode, shift);
 }
 
+std::int16_t SwitchedShortKeys(std::int16_t active) { return static_cast<std::int16_t>(~active); }
+
+const char* ShortKeysSwitchCaption(std::int16_t active) { return active == 0 ? "   Activate" : "   Inactivate"; }
+
 double CellNumber(const std::string& text) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;

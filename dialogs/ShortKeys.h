@@ -4,6 +4,7 @@
 // key handlers search it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -28,6 +29,11 @@ int FindShortKey(int keyCode, int shift);
 // key and its modifier mask while the table keys are switched on (`active` non-zero), and always for
 // Ctrl+F10, the key that switches them; 0 when none.
 int ShortcutEntry(int keyCode, int shift, int active);
+
+// The table keys' switch (0: only Ctrl+F10 works; -1: every table key works) turned over, and the
+// caption of the menu row that offers the switch's other state.
+std::int16_t SwitchedShortKeys(std::int16_t active);
+const char* ShortKeysSwitchCaption(std::int16_t active);
 
 // One row of a window's entry -> action table: the entry (column of ShortKeys), what the action
 // does, and the action.

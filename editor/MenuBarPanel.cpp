@@ -328,7 +328,7 @@ void MenuBarPanel::ShowSubMenu(const std::string& letter, double rowTop, double 
 
 void MenuBarPanel::OpenShortcutSubmenu() {
     Menu.LblDirect(3).SetLeft(kMarkerOpen);
-    Menu.lblMM1.SetCaption(ShortKeysActive == 0 ? "   Activate" : "   Inactivate");
+    Menu.lblMM1.SetCaption(dialogs::ShortKeysSwitchCaption(ShortKeysActive));
     ShowSubMenu("OO", Menu.lblM1.Top(), Menu.lblM3.Height(),
                 Menu.LblDirect(3).Left() + Menu.LblDirect(3).Width());
 }
@@ -581,7 +581,7 @@ void MenuBarPanel::SwitchOnTop() {
 }
 
 void MenuBarPanel::SwitchShortKeys() {
-    ShortKeysActive = static_cast<std::int16_t>(~ShortKeysActive);
+    ShortKeysActive = dialogs::SwitchedShortKeys(ShortKeysActive);
 }
 
 }  // namespace editor

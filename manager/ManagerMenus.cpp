@@ -11,6 +11,7 @@
 #include "manager/ManagerMenus.h"
 
 #include "dialogs/Layout.h"
+#include "dialogs/ShortKeys.h"
 #include "manager/frmHL.h"
 #include "platform/runtime/VbError.h"
 #include "platform/settings/Settings.h"
@@ -265,12 +266,12 @@ void ManagerMenus::lblMM2_Click() {
 }
 
 void ManagerMenus::SwitchShortKeys() {
-    ShortKeysActive = static_cast<std::int16_t>(~ShortKeysActive);
+    ShortKeysActive = dialogs::SwitchedShortKeys(ShortKeysActive);
 }
 
 // The submenu's first row offers the switch's other state.
 void ManagerMenus::ShowShortKeysSwitch() {
-    Menu.lblMM1.SetCaption(ShortKeysActive == 0 ? "   Activate" : "   Inactivate");
+    Menu.lblMM1.SetCaption(dialogs::ShortKeysSwitchCaption(ShortKeysActive));
 }
 
 void ManagerMenus::ShowPrinterDialog() {
