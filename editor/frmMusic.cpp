@@ -95,20 +95,7 @@ void frmMusic::Form_Load() {
     // Everything below works in the job root as opened here, never through a link.
     if (!jobRoot_) jobRoot_ = protocol::Folder::Open(ApPath);
     if (!jobRoot_) return FailLoad("The folder of the job folders, \"" + ApPath + "\", cannot be opened.");
-    // The lowest job number that no running editor holds, so no other job's folder is touched;
-    // numbers whose files are not the user's alone are passed over, and the user is told.
-    std::string notUsed;
-    if (!jobClaim_) jobClaim_ = protocol::JobNumberClaim::Take(*jobRoot_, &notUsed);
-    if (!jobClaim_ && !notUsed.empty()) {
-        return FailLoad("No job number from 0 to " + std::to_string(protocol::kLastJobNumber) +
-                        " can be used: each is in use by a running editor or has files that are not yours alone "
-                        "(the first: " + notUsed + ").");
-    }
-    if (!jobClaim_) {
-        return FailLoad("Every job number from 0 to " + std::to_string(protocol::kLastJobNumber) +
-                        " is in use by a running editor. Close a job and open this one again.");
-    }
-    if (!notUsed.empty()) protocol::TellNotUsed(notUsed, protocol::kEditorTitle);
+    if (!ClaimJobNumber()) return;
     JobNum = static_cast<std::int16_t>(jobClaim_->Number());
     WindowStatus.JobFolder = protocol::JobFolderName(JobNum);
     try {
@@ -127,26 +114,53 @@ void frmMusic::Form_Load() {
     // The table is shipped beside the programs, in the program folder (the job root may be
     // elsewhere when the program folder cannot be written).
     LoadShortKeys(vb::ProgramFolder());
+    if (!MakeJobFolder()) return;
+    Readouts.LblRightPos.SetVisible(false);
+    Readouts.LblLeftPos.SetVisible(false);
+    vb::Sleep(3000);
+}
+
+bool frmMusic::ClaimJobNumber() {
+    // The lowest job number that no running editor holds, so no other job's folder is touched;
+    // numbers whose files are not the user's alone are passed over, and the user is told.
+    std::string notUsed;
+    if (!jobClaim_) jobClaim_ = protocol::JobNumberClaim::Take(*jobRoot_, &notUsed);
+    if (!jobClaim_ && !notUsed.empty()) {
+        FailLoad("No job number from 0 to " + std::to_string(protocol::kLastJobNumber) +
+                 " can be used: each is in use by a running editor or has files that are not yours alone "
+                 "(the first: " + notUsed + ").");
+        return false;
+    }
+    if (!jobClaim_) {
+        FailLoad("Every job number from 0 to " + std::to_string(protocol::kLastJobNumber) +
+                 " is in use by a running editor. Close a job and open this one again.");
+        return false;
+    }
+    if (!notUsed.empty()) protocol::TellNotUsed(notUsed, protocol::kEditorTitle);
+    return true;
+}
+
+bool frmMusic::MakeJobFolder() {
     const std::string folder = JobFolderPath();
     DonePath = folder + "/donefiles/";
     TargetPath = folder + "/segments/";
     // Made when missing, else emptied; a link or a file under its name is refused, never followed.
     jobFolder_ = jobRoot_->Sub(protocol::JobFolderName(JobNum), true);
     if (!jobFolder_) {
-        return FailLoad("The job folder \"" + folder + "\" cannot be made" +
-                        NotUsedReason(*jobRoot_, protocol::JobFolderName(JobNum)) + ".");
+        FailLoad("The job folder \"" + folder + "\" cannot be made" +
+                 NotUsedReason(*jobRoot_, protocol::JobFolderName(JobNum)) + ".");
+        return false;
     }
     ClearJobFolder(false);
     vb::DoEvents();
     for (const char* sub : {"segments", "donefiles"}) {
         if (!jobFolder_->Sub(sub, true)) {
-            return FailLoad("The job folder \"" + folder + "\" cannot be made" + NotUsedReason(*jobFolder_, sub) + ".");
+            FailLoad("The job folder \"" + folder + "\" cannot be made" + NotUsedReason(*jobFolder_, sub) + ".");
+            return false;
         }
     }
     vb::DoEvents();
-    Readouts.LblRightPos.SetVisible(false);
-    Readouts.LblLeftPos.SetVisible(false);
-    vb::Sleep(3000);
+    return true;
 }
 
 void frmMusic::ClearJobFolder(bool removeFolder) {

@@ -345,6 +345,11 @@ private:
     void WriteStatus(const char* state);
     // Ends the load as failed, for the reason given.
     void FailLoad(std::string reason);
+    // The load's steps, false when the load failed: the lowest job number that no running editor
+    // holds, passing over numbers whose files are not the user's alone (the user is told); the job
+    // folder and its "segments" and "donefiles", made when missing, else emptied.
+    bool ClaimJobNumber();
+    bool MakeJobFolder();
 
     // Asks message 11 about `path`; true when the answer lets the command go on.
     bool AskReplace(const std::string& path);

@@ -5,6 +5,11 @@
 // its exit picture or by any close from outside. At its load it takes over the jobs whose editors
 // still run after an earlier manager was killed, offers the done files that other jobs of an
 // earlier run left behind and removes their folders (frmHL_Folders.cpp).
+//
+// The window is composed of pages, each owning its controls, its layout and its handlers: the top,
+// list, bottom and status panels (ManagerPanels.h), the menus with the shortcut keys (Menus) and
+// the window's outline with the status panel's slides (Shape). The window keeps the job table and
+// the job watch, and every handler name, forwarding a page's handlers to the page.
 #pragma once
 
 #include <array>
