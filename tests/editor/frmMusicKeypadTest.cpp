@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "tests/editor/EditorWindowFixture.h"
+#include "tests/support/UserInput.h"
 
 using namespace edtest;
 
@@ -214,7 +215,8 @@ TEST_F(Keypad, EnterWithNoPageOnlyClearsAnError) {
     EXPECT_EQ(form->Readouts.LblSegment.Caption(), "");
     // The hidden focus button presses Enter.
     form->Readouts.lblTone.SetCaption("ERROR");
-    form->Readouts.Command3.Click();
+    form->Show();
+    ASSERT_TRUE(userinput::Click(form->Readouts.Command3));
     EXPECT_EQ(form->Readouts.lblTone.Caption(), "");
 }
 
