@@ -97,7 +97,7 @@ int MouseButtonsOf(Qt::MouseButtons b) {
 }  // namespace
 
 // The form's window. Key preview is an application event filter that sees keys bound for the
-// window's children before they do.
+// window's children before they do; the same filter follows the pointer for a caption drag.
 class FormWindow : public QWidget {
 public:
     explicit FormWindow(Form& form) : form_(form) {
@@ -106,14 +106,32 @@ public:
     }
 
 protected:
-    // A key bound for the window's focused child reaches the form first when KeyPreview is on; when
-    // the child passes it on to the window, the form does not see it a second time.
+    // An armed caption drag watches the pointer. A key bound for the window's focused child reaches
+    // the form first when KeyPreview is on; when the child passes it on to the window, the form does
+    // not see it a second time.
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (form_.moveArmed_) FollowDrag(watched, event);
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
         if (!form_.KeyPreview || watched == this || watched != focusWidget() || !isAncestorOf(focusWidget())) {
             return false;
         }
         return !Key(static_cast<QKeyEvent*>(event));
+    }
+
+    // An armed caption drag starts at the first move of the held left button over this window and
+    // ends unstarted at a release.
+    void FollowDrag(QObject* watched, QEvent* event) {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            form_.moveArmed_ = false;
+            return;
+        }
+        if (event->type() != QEvent::MouseMove) return;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || (widget != this && !isAncestorOf(widget))) return;
+        if (!(static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton)) return;
+        form_.moveArmed_ = false;
+        ++form_.systemMoves_;
+        if (QWindow* handle = windowHandle()) handle->startSystemMove();
     }
 
     bool Previewed() const { return form_.KeyPreview && focusWidget() && focusWidget() != this; }
@@ -413,7 +431,7 @@ void Form::OnMinimiseRequest() { window_->showMinimized(); }
 
 void Form::OnCaptionDrag() {
     moveRequested_ = true;
-    if (QWindow* handle = window_->windowHandle()) handle->startSystemMove();
+    moveArmed_ = (QGuiApplication::mouseButtons() & Qt::LeftButton) != 0;
 }
 
 void Form::OnRegion(const Region* region) {

@@ -92,8 +92,13 @@ public:
     void OnMinimiseRequest() override;
     void OnCaptionDrag() override;
     void OnRegion(const Region* region) override;
-    // Whether the window asked the window manager to move it (set by a caption drag).
+    // Whether the window asked to be moved (set by a caption drag), and how many moves it has handed
+    // to the window manager: a drag asked for under a held left button starts once the pointer
+    // moves with the button still held, and a release first ends it unstarted. Started at the
+    // press itself, a quick click could reach the window manager after its release and leave the
+    // window following the pointer.
     bool MoveRequested() const { return moveRequested_; }
+    int SystemMoves() const { return systemMoves_; }
 
     // Event handlers of the form.
     virtual void Form_Load() {}
@@ -121,6 +126,8 @@ private:
     bool loaded_ = false;
     bool enabled_ = true;
     bool moveRequested_ = false;
+    bool moveArmed_ = false;
+    int systemMoves_ = 0;
     bool placed_ = false;  // moved by the program: a modal form then opens where it was put
     bool unloading_ = false;
     OLE_COLOR backColor_ = vbButtonFace;

@@ -455,6 +455,36 @@ TEST_F(Forms, PopupMenuRunsTheChosenItem) {
     SetPopupMenuHook(previous);
 }
 
+// A press that asks for a caption drag moves the window only once the pointer moves with the
+// button still held: a plain click must not leave the window following the pointer.
+TEST_F(Forms, ACaptionDragStartsWhenThePointerMovesWithTheButtonHeld) {
+    RecordingForm form;
+    form.SetBorderStyle(0);
+    form.SetClientSize(3000, 3000);
+    Image grip{form};
+    grip.Move(300, 300, 1500, 1500);
+    grip.MouseDown = [&](int button, int, float, float) {
+        if (button == vbLeftButton) SendMessageA(form.hWnd(), WM_NCLBUTTONDOWN, HTCAPTION, 0);
+    };
+    form.Show();
+    QWindow* window = form.Window()->windowHandle();
+    const QPoint at = grip.Widget()->mapTo(form.Window(), grip.Widget()->rect().center());
+
+    QTest::mouseClick(window, Qt::LeftButton, {}, at);
+    EXPECT_TRUE(form.MoveRequested());
+    QTest::mouseMove(window, at + QPoint(6, 6));
+    EXPECT_EQ(form.SystemMoves(), 0);
+
+    QTest::mousePress(window, Qt::LeftButton, {}, at);
+    EXPECT_EQ(form.SystemMoves(), 0);
+    QTest::mouseMove(window, at + QPoint(12, 12));
+    EXPECT_EQ(form.SystemMoves(), 1);
+    QTest::mouseMove(window, at + QPoint(18, 18));
+    EXPECT_EQ(form.SystemMoves(), 1);  // one move per press
+    QTest::mouseRelease(window, Qt::LeftButton, {}, at + QPoint(18, 18));
+    form.Unload();
+}
+
 TEST_F(Forms, RegionsDragAndPointers) {
     RecordingForm form;
     form.SetBorderStyle(0);
