@@ -143,7 +143,9 @@ void WindowShape::SlidePanelsOut(std::int16_t row) {
     status.FramMntr1.SetLeft(kPanelHomeLeft);
     status.FramBrd2.SetLeft(kBoardHomeLeft);
     status.FramBrd2.ZOrder(1);
-    status.FramBrd2.SetVisible(false);
+    // Home again, the panel no longer stands beside the strip: the outline is the strip's alone,
+    // without the notch the last step's outline cut at the panel's height.
+    ApplyBaseRegion();
 }
 
 bool WindowShape::StatusPanelIsOut() const {

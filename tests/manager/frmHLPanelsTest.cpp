@@ -96,6 +96,8 @@ TEST_F(Panels, TheBaseOutlineIsTheStripAndTheSlidesMoveThePanels) {
     EXPECT_EQ(out[7], std::make_pair(180 + 122, 251));
 
     form->SlidePanelsOut(5);
+    // Home again, the outline is the strip's alone.
+    EXPECT_EQ(Points(form->WindowRegion()), (std::vector<std::pair<int, int>>{{1, 0}, {1, 513}, {176, 513}, {176, 0}}));
     EXPECT_FALSE(form->StatusPane.StatusPanelOut);
     EXPECT_EQ(form->StatusPane.FramMntr1.Left(), 50);
     EXPECT_EQ(form->StatusPane.FramBrd2.Left(), 148);
