@@ -169,8 +169,9 @@ std::string frmHL::AskNewJobName(const JobTable& table, const std::string& kindW
 std::optional<WindowStatusRecord> frmHL::StartEditorFor(const std::string& name, std::int16_t kind) {
     vb::SaveSetting(kSettingsApp, kSection, kJobNameKey, protocol::HandOverText(protocol::JobRoot(), name, kind));
     const std::string editorFile = vb::App::Path() + "/" + protocol::kEditorTitle + ".exe";
-    if (vb::ShellExecuteA(hWnd(), "open", editorFile, "", vb::App::Path(), 1) <= 32) {
-        ReportFailedStart("The music editor could not be started.");
+    if (const auto started = vb::ShellExecuteA(hWnd(), "open", editorFile, "", vb::App::Path(), 1); started <= 32) {
+        // A refused program has been told about already, with the reason.
+        if (started != vb::SE_ERR_ACCESSDENIED) ReportFailedStart("The music editor could not be started.");
         return std::nullopt;
     }
     vb::DoEvents();

@@ -1,18 +1,92 @@
 #include "platform/runtime/PrivateFolder.h"
 
 #include <pwd.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <vector>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <system_error>
+#include <vector>
 
 namespace vb {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
+
+// Why the entry `p`, as `st` describes it, may have been put or changed by another user; `end`
+// when it is the entry asked about (closed to group and others even when sticky).
+std::string WhyNotTrustedEntry(const fs::path& p, const struct stat& st, bool end) {
+    if (st.st_uid != ::geteuid() && st.st_uid != 0) {
+        return Quoted(p) + (S_ISLNK(st.st_mode) ? " is a link of another user" : " belongs to another user");
+    }
+    if (S_ISLNK(st.st_mode)) return {};  // its own bits mean nothing; where it leads is checked
+    const bool othersWrite = (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    if (othersWrite && (end || (st.st_mode & S_ISVTX) == 0)) return Quoted(p) + " can be written by other users";
+    return {};
+}
+
+// Walks `path` from the root folder down, each entry checked as it is (a link never followed
+// before it is checked); `strictEnd`: the last entry must be closed to group and others.
+std::string WalkTrusted(const fs::path& path, bool strictEnd, int links) {
+    if (links > 16) return Quoted(path) + " leads through too many links";
+    std::vector<fs::path> parts;
+    for (const fs::path& part : path.relative_path()) {
+        if (!part.empty() && part != ".") parts.push_back(part);
+    }
+    fs::path current = "/";
+    struct stat st {};
+    if (::lstat("/", &st) != 0) return Quoted(current) + " cannot be read";
+    if (std::string why = WhyNotTrustedEntry(current, st, parts.empty() && strictEnd); !why.empty()) return why;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const bool end = i + 1 == parts.size() && strictEnd;
+        const fs::path next = parts[i] == ".." ? current.parent_path() : current / parts[i];
+        if (::lstat(next.c_str(), &st) != 0) return Quoted(next) + " does not exist";
+        if (std::string why = WhyNotTrustedEntry(next, st, end); !why.empty()) return why;
+        if (S_ISLNK(st.st_mode)) {
+            std::error_code ec;
+            const fs::path target = fs::canonical(next, ec);
+            if (ec) return Quoted(next) + " leads nowhere";
+            if (std::string why = WalkTrusted(target, end, links + 1); !why.empty()) return why;
+            current = target;
+        } else {
+            current = next;
+        }
+    }
+    return {};
+}
+
+fs::path Absolute(const fs::path& path) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(path, ec);
+    return (ec ? path : absolute).lexically_normal();
+}
+
+}  // namespace
+
+std::string WhyNotTrusted(const std::filesystem::path& path) {
+    if (path.empty()) return "no folder is given";
+    return WalkTrusted(Absolute(path), true, 0);
+}
+
+std::string WhyNotTrustedFile(const std::filesystem::path& path) {
+    if (path.empty()) return "no file is given";
+    fs::path file = Absolute(path);
+    if (!file.has_filename()) file = file.parent_path();
+    if (std::string why = WhyNotTrusted(file.parent_path()); !why.empty()) return why;
+    if (std::string why = WhyNotTrusted(file); !why.empty()) return why;
+    std::error_code ec;
+    const fs::path target = fs::canonical(file, ec);
+    if (ec) return Quoted(file) + " leads nowhere";
+    if (target != file) {
+        if (std::string why = WhyNotTrusted(target.parent_path()); !why.empty()) return why;
+    }
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return Quoted(file) + " is not a regular file";
+    return {};
+}
 
 bool IsPrivateFolder(const std::filesystem::path& folder) {
     struct stat st {};

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace vb {
 
@@ -14,6 +15,19 @@ bool IsPrivateFolder(const std::filesystem::path& folder);
 // Makes `folder` (and missing parents) when missing, closes it to group and others, and returns
 // whether it is then a private folder as IsPrivateFolder checks.
 bool MakePrivateFolder(const std::filesystem::path& folder);
+
+// Why `path` may hold what another user put or changed there, as a text ("\"/x\" can be written
+// by other users"); empty when only this user or the system (root) can have: the entry itself and
+// every folder on the way belong to this user or to root; the entry cannot be written by group or
+// others; a folder on the way only when it is sticky (others cannot move or replace what is not
+// theirs in it). A link on the way counts only when it is this user's or root's, and is then checked
+// where it leads. A missing entry is not trusted.
+std::string WhyNotTrusted(const std::filesystem::path& path);
+
+// Why the file `path` may not be trusted: as WhyNotTrusted for the file and for the folder that
+// holds it (that folder, too, closed to group and others), and for the file and folder a link
+// leads to; a file that is not a regular file is refused. Empty when it may.
+std::string WhyNotTrustedFile(const std::filesystem::path& path);
 
 // The user's home folder: $HOME when set, else the home the system's user database gives the
 // running user; the empty path when there is none. Never the current folder.

@@ -1,6 +1,7 @@
 // Shell calls over QProcess and QDesktopServices; the instance test over a per-user lock file.
 #include "Shell.h"
 
+#include "platform/runtime/MsgBox.h"
 #include "platform/runtime/PrivateFolder.h"
 #include "platform/runtime/ProgramFolder.h"
 
@@ -45,16 +46,17 @@ bool IsAddress(const QString& file) {
     return file.contains("://") || file.startsWith("mailto:", Qt::CaseInsensitive);
 }
 
-// The file as a path: relative names are taken in `directory`; "name.exe" also finds "name"; a
-// bare name found in neither is looked up as a program on the search path.
+// The file as a path: relative names are taken in `directory`. A program named "name.exe" is the
+// program "name" of that folder (programs here carry no ".exe") and that file only, so that a file
+// placed under another name is never run instead. A bare name not in the folder is looked up as a
+// program on the search path.
 QString Resolve(const std::string& file, const std::string& directory) {
-    QString path = Q(file);
+    QString name = Q(file);
+    const bool exeName = name.endsWith(".exe", Qt::CaseInsensitive);
+    if (exeName) name.chop(4);
+    QString path = name;
     if (QFileInfo(path).isRelative() && !directory.empty()) path = QDir(Q(directory)).filePath(path);
-    if (QFileInfo::exists(path)) return path;
-    if (path.endsWith(".exe", Qt::CaseInsensitive)) {
-        const QString bare = path.left(path.size() - 4);
-        if (QFileInfo::exists(bare)) return bare;
-    }
+    if (exeName || QFileInfo::exists(path)) return path;
     if (!file.empty() && file.find('/') == std::string::npos) {
         if (const QString program = QStandardPaths::findExecutable(Q(file)); !program.isEmpty()) return program;
     }
@@ -63,7 +65,7 @@ QString Resolve(const std::string& file, const std::string& directory) {
 
 ShellRequest Classify(const std::string& verb, const std::string& file, const std::string& parameters,
                       const std::string& directory, int showCmd) {
-    ShellRequest r{verb, file, {}, parameters, directory, showCmd, ShellTarget::Missing};
+    ShellRequest r{verb, file, {}, parameters, directory, showCmd, ShellTarget::Missing, {}};
     if (QString::compare(Q(verb), "open", Qt::CaseInsensitive) != 0 && !verb.empty()) {
         r.Target = ShellTarget::Unsupported;
         return r;
@@ -79,7 +81,10 @@ ShellRequest Classify(const std::string& verb, const std::string& file, const st
     if (!info.exists()) {
         r.Target = ShellTarget::Missing;
     } else if (info.isFile() && info.isExecutable()) {
-        r.Target = ShellTarget::Program;
+        // Only a program that nobody but the user or the system can have put or changed is run.
+        const std::string why = WhyNotTrustedFile(r.Resolved);
+        r.Target = why.empty() ? ShellTarget::Program : ShellTarget::Refused;
+        if (!why.empty()) r.Refusal = "\"" + r.Resolved + "\" is not started: " + why + ".";
     } else {
         r.Target = ShellTarget::Document;
     }
@@ -98,6 +103,9 @@ std::intptr_t Perform(const ShellRequest& r) {
             return QDesktopServices::openUrl(QUrl(Q(r.Resolved))) ? kShellSuccess : SE_ERR_NOASSOC;
         case ShellTarget::Document:
             return QDesktopServices::openUrl(QUrl::fromLocalFile(Q(r.Resolved))) ? kShellSuccess : SE_ERR_NOASSOC;
+        case ShellTarget::Refused:
+            MsgBox(r.Refusal, vbExclamation, App::Title());
+            return SE_ERR_ACCESSDENIED;
         case ShellTarget::Missing: return SE_ERR_FNF;
         case ShellTarget::Unsupported: return SE_ERR_NOASSOC;
     }

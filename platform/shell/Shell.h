@@ -1,6 +1,7 @@
 // Shell and system calls: start a program of the program folder, open an address or a document
 // with its program, find the program for a file, and the blocking wait. Results follow the
-// desktop's convention: a value above 32 is success, 2 a missing file, 31 no program for it.
+// desktop's convention: a value above 32 is success, 2 a missing file, 5 a program refused, 31
+// no program for it.
 //
 // A test-only hook records what would be started instead of starting it.
 #pragma once
@@ -14,12 +15,14 @@
 namespace vb {
 
 inline constexpr std::intptr_t SE_ERR_FNF = 2;
+inline constexpr std::intptr_t SE_ERR_ACCESSDENIED = 5;
 inline constexpr std::intptr_t SE_ERR_NOASSOC = 31;
 inline constexpr std::intptr_t kShellSuccess = 42;
 
 // Opens `file` with `verb` ("open" in any case): a program is started detached with `parameters`
-// in `directory` (a name ending in ".exe" also finds the program without it; a bare name found
-// in neither is looked up on the search path); an address
+// in `directory` ("name.exe" names the program "name" of the folder and nothing else; a bare name
+// not in the folder is looked up on the search path), when nobody but the user or the system can
+// have put or changed it and its folder (else the user is told why, and 5); an address
 // (scheme://..., mailto:) goes to the desktop's browser or mail program; another existing file
 // opens with its program. Other verbs ("find", ...) have no counterpart here and give 31.
 std::intptr_t ShellExecuteA(HWND owner, const std::string& verb, const std::string& file,
@@ -50,7 +53,7 @@ using SleepRecorder = std::function<void(const SleepRequest&)>;
 SleepRecorder SetSleepRecorder(SleepRecorder recorder);
 
 // Test hook: receives each launch instead of performing it and returns the result to report.
-enum class ShellTarget { Program, Address, Document, Missing, Unsupported };
+enum class ShellTarget { Program, Address, Document, Missing, Unsupported, Refused };
 struct ShellRequest {
     std::string Verb;
     std::string File;      // as given
@@ -59,6 +62,7 @@ struct ShellRequest {
     std::string Directory;
     int ShowCmd = 0;
     ShellTarget Target = ShellTarget::Missing;
+    std::string Refusal;  // why a Refused program is not started, as the user is told
 };
 using ShellHandler = std::function<std::intptr_t(const ShellRequest&)>;
 ShellHandler SetShellHandler(ShellHandler handler);

@@ -13,7 +13,9 @@
 
 #include "platform/shell/Shell.h"
 #include "tests/support/EventWaits.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/QtTestApp.h"
+#include "tests/support/RecordingMsgBox.h"
 
 using namespace vb;
 namespace fs = std::filesystem;
@@ -49,7 +51,7 @@ TEST_F(Shell, ClassifiesWhatItWouldStart) {
         {"OPEN", "notes.txt", ShellTarget::Document, (dir_ / "notes.txt").string()},
         {"Open", "https://example.org/documents.asp", ShellTarget::Address, "https://example.org/documents.asp"},
         {"Open", "mailto:support@example.org", ShellTarget::Address, "mailto:support@example.org"},
-        {"OPEN", "Tonewright_Help.exe", ShellTarget::Missing, (dir_ / "Tonewright_Help.exe").string()},
+        {"OPEN", "Tonewright_Help.exe", ShellTarget::Missing, (dir_ / "Tonewright_Help").string()},
         {"find", "", ShellTarget::Unsupported, ""},
     };
     for (const Case& c : cases) {
@@ -93,6 +95,103 @@ TEST_F(Shell, StartsAProgramOfTheProgramFolder) {
     fs::remove(dir_ / "started.txt");
     ASSERT_GT(ShellExecuteA(0, "open", "HarluneAppKx.exe", "", dir_.string(), 1), 32);
     EXPECT_TRUE(eventwait::WaitFor([&] { return fs::exists(dir_ / "started.txt"); }));
+}
+
+// A program runs only by its exact name ("name.exe" is the program "name"), and only when nobody but
+// the user or the system can have put or changed it or its folder: another user's file beside it,
+// in a folder he may write (sticky or not), is never run, nor is a program such a folder holds.
+TEST_F(Shell, OnlyTheExactProgramOfAFolderNobodyElseWritesRuns) {
+    if (!othertest::CanBeOtherUser()) GTEST_SKIP() << "needs a second user";
+    const std::string shipped = "#!/bin/sh\necho shipped >> \"$(dirname \"$0\")/ran.txt\"\n";
+    const std::string planted = "#!/bin/sh\necho planted >> \"$(dirname \"$0\")/planted.txt\"\n";
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        mode_t programMode;
+        bool otherOwnsProgram;  // the program itself is the other user's
+        bool runs;              // the shipped program runs
+    };
+    const Case cases[] = {
+        {"closed", 0755, 0755, false, true},
+        {"group-writable", 0775, 0755, false, false},
+        {"others-writable", 0777, 0755, false, false},
+        {"sticky", 01777, 0755, false, false},
+        {"program-writable", 0755, 0757, false, false},
+        {"program-of-another", 0755, 0755, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = TestFolder() / "trust" / c.name;
+        fs::create_directories(folder);
+        std::ofstream(folder / "HarluneAppKx") << shipped;
+        ASSERT_EQ(::chmod((folder / "HarluneAppKx").c_str(), c.programMode), 0);
+        if (c.otherOwnsProgram) {
+            ASSERT_EQ(::chown((folder / "HarluneAppKx").c_str(), othertest::kOtherUser, othertest::kOtherUser), 0);
+        }
+        ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+        // Another user plants "HarluneAppKx.exe" wherever he may.
+        othertest::OtherUserProcess other([&] {
+            std::ofstream((folder / "HarluneAppKx.exe").string()) << planted;
+            ::chmod((folder / "HarluneAppKx.exe").c_str(), 0755);
+        });
+        other.Wait();
+        std::vector<ShellRequest> seen;
+        auto previous = SetShellHandler([&](const ShellRequest& r) {
+            seen.push_back(r);
+            return kShellSuccess;
+        });
+        ShellExecuteA(0, "open", (folder / "HarluneAppKx.exe").string(), "", folder.string(), 1);
+        SetShellHandler(previous);
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0].Resolved, (folder / "HarluneAppKx").string());
+        EXPECT_EQ(seen[0].Target, c.runs ? ShellTarget::Program : ShellTarget::Refused);
+        // Started for real: the shipped program runs or the user is told why not; the planted
+        // one never runs.
+        RecordingMsgBox boxes;
+        const std::intptr_t result = ShellExecuteA(0, "open", "HarluneAppKx.exe", "", folder.string(), 1);
+        if (c.runs) {
+            EXPECT_GT(result, 32);
+            EXPECT_TRUE(eventwait::WaitFor([&] { return fs::exists(folder / "ran.txt"); }));
+            EXPECT_EQ(boxes.Count(), 0u);
+        } else {
+            EXPECT_EQ(result, SE_ERR_ACCESSDENIED);
+            ASSERT_EQ(boxes.Count(), 1u);
+            EXPECT_TRUE(boxes.Prompts()[0].starts_with("\"" + (folder / "HarluneAppKx").string() + "\" is not started: "))
+                << boxes.Prompts()[0];
+        }
+        EXPECT_FALSE(fs::exists(folder / "planted.txt"));
+        fs::remove(folder / "ran.txt");
+    }
+}
+
+// A program of another user's, or one reached through another user's link, is not started even
+// when a folder of the user holds it.
+TEST_F(Shell, ALinkOfAnotherUserIsNotFollowedToAProgram) {
+    if (!othertest::CanBeOtherUser()) GTEST_SKIP() << "needs a second user";
+    const fs::path shared = TestFolder() / "trust" / "shared";
+    fs::create_directories(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    othertest::OtherUserProcess other([&] {
+        std::ofstream((shared / "Tonewright_Help").string()) << "#!/bin/sh\n";
+        ::chmod((shared / "Tonewright_Help").c_str(), 0755);
+    });
+    other.Wait();
+    // The user's own program folder, holding a link of the user's to the other user's program.
+    fs::create_directories(TestFolder() / "trust" / "own");
+    fs::remove(TestFolder() / "trust" / "own" / "Tonewright_Help");
+    fs::create_symlink(shared / "Tonewright_Help", TestFolder() / "trust" / "own" / "Tonewright_Help");
+    std::vector<ShellRequest> seen;
+    auto previous = SetShellHandler([&](const ShellRequest& r) {
+        seen.push_back(r);
+        return kShellSuccess;
+    });
+    ShellExecuteA(0, "OPEN", "Tonewright_Help.exe", "", (TestFolder() / "trust" / "own").string(), 8);
+    SetShellHandler(previous);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].Target, ShellTarget::Refused);
+    EXPECT_EQ(seen[0].Refusal, "\"" + (TestFolder() / "trust" / "own" / "Tonewright_Help").string() +
+                                   "\" is not started: \"" + (shared / "Tonewright_Help").string() +
+                                   "\" belongs to another user.");
 }
 
 TEST_F(Shell, MissingFilesAndUnknownVerbsFail) {
