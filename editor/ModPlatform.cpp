@@ -43,6 +43,11 @@ std::unique_ptr<frmMusic> Main() {
     if (!handed) return nullptr;
     const auto job = protocol::SplitHandOver(taken.Text);
     if (!job) return nullptr;
+    if (const protocol::JobRootFound found = protocol::FindJobRoot(); found.Path.empty()) {
+        vb::MsgBox("The job \"" + job->Name + "\" cannot open: " + found.Trouble + ".", vb::vbExclamation,
+                   protocol::kEditorTitle);
+        return nullptr;
+    }
     // Only a job folder inside the job root is ever made or emptied, in the root as opened here.
     auto root = protocol::OpenJobRoot(job->Folder);
     if (!root) {

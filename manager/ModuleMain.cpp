@@ -11,6 +11,7 @@
 #include "platform/runtime/PrivateFolder.h"
 #include "platform/shell/Shell.h"
 #include "platform/runtime/Text.h"
+#include "protocol/HandOver.h"
 
 namespace manager {
 
@@ -41,8 +42,16 @@ std::vector<std::string> InstallDisplayFont(const std::string& programFolder, co
     if (const fs::path installed = FindNoCase(fonts, "Digit.ttf"); !installed.empty()) {
         return vb::AddFontResource(installed.string());
     }
-    const fs::path shipped = FindNoCase(programFolder, "Digit.ttf");
-    if (shipped.empty()) return {};
+    // Only the shipped file of that exact name, and only when nobody but the user or the system
+    // can have put or changed it: what is installed stays in the user's fonts for good.
+    const fs::path shipped = fs::path(programFolder) / "Digit.ttf";
+    std::error_code ec;
+    if (programFolder.empty() || !fs::exists(fs::symlink_status(shipped, ec))) return {};
+    if (const std::string why = vb::WhyNotTrustedFile(shipped); !why.empty()) {
+        vb::MsgBox("The display font \"" + shipped.string() + "\" is not used: " + why + ".", vb::vbExclamation,
+                   vb::App::Title());
+        return {};
+    }
     auto families = vb::InstallUserFont(shipped.string(), fonts.string());
     // A user font folder that cannot be written still leaves the font usable by this program.
     return families.empty() ? vb::AddFontResource(shipped.string()) : families;
@@ -55,6 +64,12 @@ std::unique_ptr<frmHL> Main() {
         vb::MsgBox(vb::App::Title() + " cannot run: no folder private to you can be had for its run-time files" +
                        (runtime.empty() ? std::string(" (there is no home folder).") : " at \"" + runtime.string() + "\"."),
                    vb::vbOKOnly | vb::vbCritical, vb::App::Title());
+        return nullptr;
+    }
+    // Job folders only where nobody else can swap them.
+    if (const protocol::JobRootFound root = protocol::FindJobRoot(); root.Path.empty()) {
+        vb::MsgBox(vb::App::Title() + " cannot run: " + root.Trouble + ".", vb::vbOKOnly | vb::vbCritical,
+                   vb::App::Title());
         return nullptr;
     }
     InstallDisplayFont(vb::App::Path());

@@ -1,5 +1,6 @@
 #include "protocol/HandOver.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -17,14 +18,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The per-user data folder; `shared` tells whether it lies in the temporary folder, where other
-// users could have made it first.
-fs::path UserDataFolder(bool& shared) {
-    shared = false;
+// The per-user data folder: $XDG_DATA_HOME/tonewright, else in the user's home; without either, a
+// folder of the user's in the temporary folder.
+fs::path UserDataFolder() {
     if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return fs::path(data) / "tonewright";
     if (const fs::path home = vb::HomeFolder(); !home.empty()) return home / ".local/share/tonewright";
-    shared = true;
     return fs::temp_directory_path() / ("tonewright-" + std::to_string(getuid()));
+}
+
+// Whether the program folder is the user's own and nobody else may write it, nor move it away: only
+// then may job folders live there, where nobody else can swap one.
+bool OwnProgramFolder(const std::string& folder) {
+    struct stat st {};
+    return !folder.empty() && ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           access(folder.c_str(), W_OK) == 0 && vb::WhyNotTrusted(folder).empty();
 }
 
 std::string WithoutTrailingSeparator(std::string path) {
@@ -42,18 +49,23 @@ std::string Resolved(const fs::path& path) {
 
 }  // namespace
 
-std::string JobRoot() {
-    if (const char* root = std::getenv("TONEWRIGHT_JOB_ROOT"); root && *root) return Resolved(root);
-    const std::string program = vb::App::Path();
-    if (access(program.c_str(), W_OK) == 0) return Resolved(program);
-    bool shared = false;
-    const fs::path data = UserDataFolder(shared);
-    // Made private to the user; in the temporary folder only a folder of this user that nobody
-    // else can enter will do.
-    const bool own = vb::MakePrivateFolder(data);
-    if (shared && !own) return {};
-    return Resolved(data);
+JobRootFound FindJobRoot(const std::string& programFolder) {
+    if (const char* root = std::getenv("TONEWRIGHT_JOB_ROOT"); root && *root) return {Resolved(root), {}};
+    if (OwnProgramFolder(programFolder)) return {Resolved(programFolder), {}};
+    const fs::path data = UserDataFolder();
+    if (!vb::MakePrivateFolder(data)) {
+        return {{}, "no folder private to you can be had for the job folders at \"" + data.string() + "\""};
+    }
+    // Private, but not safe when another user may move it away and put his own in its place.
+    if (const std::string why = vb::WhyNotTrusted(data); !why.empty()) {
+        return {{}, "the folder for the job folders, \"" + data.string() + "\", is not safe: " + why};
+    }
+    return {Resolved(data), {}};
 }
+
+JobRootFound FindJobRoot() { return FindJobRoot(vb::App::Path()); }
+
+std::string JobRoot() { return FindJobRoot().Path; }
 
 std::optional<Folder> OpenJobRoot(const std::string& folder) {
     auto given = Folder::Open(folder);

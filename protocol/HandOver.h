@@ -12,11 +12,21 @@
 
 namespace protocol {
 
-// The folder of the job folders: $TONEWRIGHT_JOB_ROOT when set; else the program folder when it
-// is writable; else the per-user data folder ($XDG_DATA_HOME/tonewright, or
-// ~/.local/share/tonewright), made private to the user when missing; without either, a folder of
-// the user in the temporary folder, which must be private to the user (else the empty text: no job
-// root). Resolved (no link, "." or ".." in it) and without a trailing separator.
+// The folder of the job folders, or why there is none.
+struct JobRootFound {
+    std::string Path;     // empty when there is none
+    std::string Trouble;  // why there is none ("no folder private to you can be had ...")
+};
+// The folder of the job folders: $TONEWRIGHT_JOB_ROOT when set; else the program folder when it is
+// the user's own and nobody else may write it or move it away (see vb::WhyNotTrusted); else the
+// per-user data folder ($XDG_DATA_HOME/tonewright, or ~/.local/share/tonewright; without a home, a
+// folder of the user in the temporary folder), made private to the user (0700): none when it cannot
+// be made private, or another user could move it away (a folder on the way that others may write).
+// Resolved (no link, "." or ".." in it) and without a trailing separator.
+JobRootFound FindJobRoot(const std::string& programFolder);
+// The same for this program's folder.
+JobRootFound FindJobRoot();
+// FindJobRoot's folder; the empty text when there is none.
 std::string JobRoot();
 // The folder a hand-over names, opened once without following any link on the way, when it is the
 // job root; no value otherwise. Every later step works in the folder so opened.

@@ -2,6 +2,7 @@
 // waits made short through the time scale), the refused names, the failed starts, the job watch
 // and the exit; and the start-up: the display font and the second instance.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "platform/settings/Settings.h"
 #include "platform/shell/Shell.h"
 #include "tests/support/JobPrograms.h"
+#include "tests/support/OtherUser.h"
 #include "tests/support/RecordingMsgBox.h"
 #include "tests/support/StandInWindows.h"
 #include "tests/support/UserInput.h"
@@ -327,6 +329,56 @@ TEST(StartUp, DisplayFontGoesIntoTheUserFontFolderOnce) {
     // Nothing to install: nothing happens.
     EXPECT_TRUE(manager::InstallDisplayFont((TestFolder() / "none").string(), (TestFolder() / "f2").string()).empty());
     EXPECT_FALSE(std::filesystem::exists(TestFolder() / "f2"));
+}
+
+// The font is taken by its exact name only, and only from a program folder that nobody but the user
+// or the system may write: another user's "digit.ttf" beside it, or anything in a folder he may
+// write (sticky or not), never reaches the user's font folder.
+TEST(StartUp, AFontAnotherUserCouldPlaceIsNeverInstalled) {
+    if (!othertest::CanBeOtherUser()) GTEST_SKIP() << "needs a second user";
+    jobtest::JobRootFolder();
+    TestApp();
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        bool shipped;  // "Digit.ttf" of the user's
+        bool planted;  // "digit.ttf" of the other user's
+        bool installed;
+    };
+    const Case cases[] = {
+        {"closed", 0755, true, false, true},
+        {"lower-case-only", 0777, false, true, false},
+        {"sticky-lower-case-only", 01777, false, true, false},
+        {"sticky-with-shipped", 01777, true, true, false},
+        {"group-writable-with-shipped", 0775, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path program = TestFolder() / "font-trust" / c.name;
+        const fs::path fonts = TestFolder() / "font-trust" / (std::string(c.name) + "-userfonts");
+        fs::create_directories(program);
+        if (c.shipped) fs::copy_file(DIGIT_FONT, program / "Digit.ttf", fs::copy_options::overwrite_existing);
+        ASSERT_EQ(::chmod(program.c_str(), c.folderMode), 0);
+        if (c.planted) {
+            othertest::OtherUserProcess other([&] {
+                std::error_code ec;
+                fs::copy_file(DIGIT_FONT, program / "digit.ttf", ec);
+            });
+            ASSERT_EQ(other.Wait(), 0);
+            ASSERT_TRUE(fs::exists(program / "digit.ttf"));
+        }
+        RecordingMsgBox boxes;
+        EXPECT_EQ(manager::InstallDisplayFont(program.string(), fonts.string()).empty(), !c.installed);
+        const bool copied = fs::exists(fonts) && !fs::is_empty(fonts);
+        EXPECT_EQ(copied, c.installed);
+        // A shipped font that is not used is told, with the reason.
+        EXPECT_EQ(boxes.Count(), c.shipped && !c.installed ? 1u : 0u);
+        if (boxes.Count() == 1) {
+            EXPECT_EQ(boxes.Prompts()[0], "The display font \"" + (program / "Digit.ttf").string() + "\" is not used: \"" +
+                                              program.string() + "\" can be written by other users.");
+        }
+    }
 }
 
 TEST(BusyWait, CountsAndReturnsForNegativeCounts) {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -109,6 +110,82 @@ TEST(HandOver, TakingNeverWaitsOnTheLockAndUsesOnlyTheUsersOwn) {
 
     unsetenv("TONEWRIGHT_JOB_ROOT");
     unsetenv("TONEWRIGHT_SETTINGS_DB");
+    fs::remove_all(base);
+}
+
+// The job root: the program folder only when it is the user's own and nobody else may write it or
+// move it away (another user could swap a job folder there); else the user's data folder, made
+// private; none, with the reason, when that cannot be made private or another user could move it.
+TEST(JobRoot, OnlyAFolderWhereNobodyElseCanSwapAJobFolder) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs a second user";
+    namespace fs = std::filesystem;
+    const fs::path base = fs::temp_directory_path() / ("tonewright-jobroot-" + std::to_string(getpid()));
+    fs::remove_all(base);
+    const auto folder = [&](const fs::path& p, mode_t mode, uid_t owner = 0) {
+        fs::create_directories(p);
+        EXPECT_EQ(::chown(p.c_str(), owner, owner), 0);
+        EXPECT_EQ(::chmod(p.c_str(), mode), 0);
+        return p;
+    };
+    const auto quoted = [](const fs::path& p) { return "\"" + p.string() + "\""; };
+    std::string saved[3];
+    const char* names[3] = {"TONEWRIGHT_JOB_ROOT", "XDG_DATA_HOME", "HOME"};
+    for (int i = 0; i < 3; ++i) saved[i] = std::getenv(names[i]) ? std::getenv(names[i]) : "";
+    unsetenv("TONEWRIGHT_JOB_ROOT");
+    const fs::path data = folder(base / "data", 0755), home = folder(base / "home", 0755);
+    const fs::path openData = folder(base / "open-data", 0777), openHome = folder(base / "open-home", 0777);
+    folder(base / "data-of-another" / "tonewright", 0700, 65534);
+    struct Case {
+        const char* name;
+        fs::path program;        // the program folder ("p-none": none that could be used)
+        const char* dataHome;    // $XDG_DATA_HOME, or nullptr
+        fs::path homeFolder;     // $HOME
+        std::string path;        // the job root chosen
+        std::string trouble;     // or why there is none
+    };
+    const Case cases[] = {
+        {"own and closed", folder(base / "p-closed", 0755), "data", home, (base / "p-closed").string(), ""},
+        {"group may write", folder(base / "p-group", 0775), "data", home, (data / "tonewright").string(), ""},
+        {"others may write", folder(base / "p-others", 0777), "data", home, (data / "tonewright").string(), ""},
+        {"sticky", folder(base / "p-sticky", 01777), "data", home, (data / "tonewright").string(), ""},
+        {"another user's", folder(base / "p-another", 0755, 65534), "data", home, (data / "tonewright").string(), ""},
+        {"in a folder others may write", folder(folder(base / "p-open", 0777) / "bin", 0755), "data", home,
+         (data / "tonewright").string(), ""},
+        {"data folder others may write", base / "p-none", "open-data", home, "",
+         "the folder for the job folders, " + quoted(openData / "tonewright") + ", is not safe: " + quoted(openData) +
+             " can be written by other users"},
+        {"data folder of another user", base / "p-none", "data-of-another", home, "",
+         "no folder private to you can be had for the job folders at " +
+             quoted(base / "data-of-another" / "tonewright")},
+        {"home others may write", base / "p-none", nullptr, openHome, "",
+         "the folder for the job folders, " + quoted(openHome / ".local/share/tonewright") + ", is not safe: " +
+             quoted(openHome) + " can be written by other users"},
+        {"home closed", base / "p-none", nullptr, home, (home / ".local/share/tonewright").string(), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.dataHome) {
+            setenv("XDG_DATA_HOME", (base / c.dataHome).c_str(), 1);
+        } else {
+            unsetenv("XDG_DATA_HOME");
+        }
+        setenv("HOME", c.homeFolder.c_str(), 1);
+        const protocol::JobRootFound found = protocol::FindJobRoot(c.program.string());
+        EXPECT_EQ(found.Path, c.path);
+        EXPECT_EQ(found.Trouble, c.trouble);
+        if (!found.Path.empty() && found.Path != c.program.string()) {
+            struct stat st {};
+            ASSERT_EQ(::lstat(found.Path.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0700u);
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (saved[i].empty()) {
+            unsetenv(names[i]);
+        } else {
+            setenv(names[i], saved[i].c_str(), 1);
+        }
+    }
     fs::remove_all(base);
 }
 
