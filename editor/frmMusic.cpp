@@ -71,7 +71,13 @@ void frmMusic::Design() {
     dialogs::ApplyLayout(rows);
 }
 
-std::string frmMusic::JobFolderPath() const { return ApPath + "/MusicJob" + std::to_string(JobNum); }
+std::string frmMusic::JobFolderPath() const {
+    // Once opened, the job folder is reached through its descriptor: the system resolves the path
+    // through the folder as opened, so a folder moved or swapped for a link under its name
+    // afterwards redirects nothing.
+    if (jobFolder_) return "/proc/self/fd/" + std::to_string(jobFolder_->Descriptor());
+    return ApPath + "/" + protocol::JobFolderName(JobNum);
+}
 
 void frmMusic::WriteStatus(const char* state) {
     WindowStatus.Handle = hWnd();
@@ -141,9 +147,7 @@ bool frmMusic::ClaimJobNumber() {
 }
 
 bool frmMusic::MakeJobFolder() {
-    const std::string folder = JobFolderPath();
-    DonePath = folder + "/donefiles/";
-    TargetPath = folder + "/segments/";
+    const std::string folder = ApPath + "/" + protocol::JobFolderName(JobNum);  // as the user knows it
     // Made when missing, else emptied; a link or a file under its name is refused, never followed.
     jobFolder_ = jobRoot_->Sub(protocol::JobFolderName(JobNum), true);
     if (!jobFolder_) {
@@ -151,6 +155,8 @@ bool frmMusic::MakeJobFolder() {
                  NotUsedReason(*jobRoot_, protocol::JobFolderName(JobNum)) + ".");
         return false;
     }
+    DonePath = JobFolderPath() + "/donefiles/";
+    TargetPath = JobFolderPath() + "/segments/";
     ClearJobFolder(false);
     vb::DoEvents();
     for (const char* sub : {"segments", "donefiles"}) {

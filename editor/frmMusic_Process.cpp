@@ -195,8 +195,12 @@ void frmMusic::KeepResult(const std::string& name) {
 }
 
 void frmMusic::ExportKeptResult() {
-    // Offered only once a result was kept and while the kept file exists.
-    if (!KeptResultExists || LastKeptPath.empty() || !vb::files::FileExists(LastKeptPath)) return;
+    // Offered only once a result was kept; a kept file that has gone since is told, not passed over.
+    if (!KeptResultExists || LastKeptPath.empty()) return;
+    if (!vb::files::FileExists(LastKeptPath)) {
+        ShowFileError();
+        return;
+    }
     CommonDialog1.FileName = ExportPath + KeptName(KeepNumber, KeptBaseName);
     CommonDialog1.DialogTitle = "Music File Export";
     try {

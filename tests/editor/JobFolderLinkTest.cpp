@@ -1,7 +1,10 @@
 // The editor never follows a link standing under its job folder's name: that number is passed over
 // and the folder the link leads to keeps its files; a link inside a real job folder is removed itself,
-// never what it leads to.
+// never what it leads to; and a job folder that another user swaps for a link after the editor
+// opened it redirects nothing: the import, the keep and the export work in the folder as opened.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +14,7 @@
 #include "editor/frmMusic.h"
 #include "tests/editor/EditorWindowFixture.h"
 #include "tests/support/JobPrograms.h"
+#include "tests/support/OtherUser.h"
 
 namespace fs = std::filesystem;
 
@@ -77,6 +81,65 @@ TEST_F(JobFolderLink, ALinkInsideTheJobFolderIsRemovedNotFollowed) {
     EXPECT_FALSE(fs::is_symlink(fs::symlink_status(job / "segments")));
     EXPECT_TRUE(fs::is_directory(fs::symlink_status(job / "segments")));
     EXPECT_FALSE(fs::exists(fs::symlink_status(job / "other")));
+}
+
+class SwappedJobFolder : public edtest::EditorWindow {
+protected:
+    void TearDown() override {
+        edtest::EditorWindow::TearDown();
+        std::error_code ec;
+        fs::remove_all(others, ec);
+        fs::permissions(jobtest::JobRootFolder(), fs::perms(0755), ec);
+        fs::remove_all(jobtest::JobRootFolder(), ec);
+        fs::create_directories(jobtest::JobRootFolder(), ec);
+    }
+    fs::path others = TestFolder() / "others-own";
+};
+
+TEST_F(SwappedJobFolder, AJobFolderSwappedForALinkAfterItWasOpenedRedirectsNothing) {
+    if (!othertest::CanBeOtherUser()) GTEST_SKIP() << "needs a second user";
+    const fs::path jobs = jobtest::JobRootFolder(), opened = jobs / "MusicJob0", moved = jobs / "moved-away";
+    const fs::path theirs = others / "theirs";
+    fs::create_directories(others);
+    ASSERT_EQ(::chown(others.c_str(), othertest::kOtherUser, othertest::kOtherUser), 0);
+    // A job root that others may write (as a shared one named for the tests may be): another user
+    // moves the job folder away and puts a link to a folder of his own in its place.
+    ASSERT_EQ(::chmod(jobs.c_str(), 0777), 0);
+    othertest::OtherUserProcess other([&] {
+        for (const fs::path& p : {theirs, theirs / "segments", theirs / "donefiles"}) {
+            ::mkdir(p.c_str(), 0777);
+            ::chmod(p.c_str(), 0777);
+        }
+        if (::rename(opened.c_str(), moved.c_str()) != 0) ::_exit(1);
+        if (::symlink(theirs.c_str(), opened.c_str()) != 0) ::_exit(2);
+    });
+    ASSERT_EQ(other.Wait(), 0);
+    ASSERT_TRUE(fs::is_symlink(opened));
+
+    ImportSong(0.3);
+    ASSERT_EQ(form->Rows.LblOriginalFileName.Caption(), "song");
+    form->ProcessSegment(true, false, true, false);  // transform and keep
+    const fs::path out = sources / "Out";
+    fs::create_directories(out);
+    AnswerDialog((out / "mine.wav").string());
+    form->ImgExport_Click();
+    EXPECT_TRUE(boxes.empty());
+
+    // Everything landed in the folder as it was opened; nothing reached the other user's.
+    EXPECT_EQ(FilesIn(moved / "segments"), std::vector<std::string>{"song.wav"});
+    EXPECT_EQ(FilesIn(moved / "donefiles"), (std::vector<std::string>{"[M#1]song.wav", "song.wav"}));
+    EXPECT_TRUE(FilesIn(theirs / "segments").empty());
+    EXPECT_TRUE(FilesIn(theirs / "donefiles").empty());
+    ASSERT_TRUE(fs::exists(out / "mine.wav"));
+    EXPECT_EQ(edtest::ReadAll(out / "mine.wav"), edtest::ReadAll(moved / "donefiles" / "[M#1]song.wav"));
+
+    // A kept result that has gone is told at the export, not passed over in silence.
+    fs::remove(moved / "donefiles" / "[M#1]song.wav");
+    const std::size_t asked = dialogs.size();
+    form->ImgExport_Click();
+    EXPECT_EQ(dialogs.size(), asked);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Text, kMessage10);
 }
 
 }  // namespace

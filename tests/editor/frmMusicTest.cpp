@@ -66,8 +66,11 @@ TEST_F(Editor, LoadStoresTheFirstStatusAndMakesTheJobFolder) {
     ASSERT_FALSE(f->LoadFailed);
     EXPECT_EQ(f->JobNum, 0);
     EXPECT_EQ(Status(*f), Head(*f) + "Show\\0\\0\\0\\MusicJob0");
-    EXPECT_EQ(f->DonePath, root + "/MusicJob0/donefiles/");
-    EXPECT_EQ(f->TargetPath, root + "/MusicJob0/segments/");
+    // Both reach the job folder through the folder as opened.
+    EXPECT_EQ(f->DonePath, f->JobFolderPath() + "/donefiles/");
+    EXPECT_EQ(f->TargetPath, f->JobFolderPath() + "/segments/");
+    EXPECT_TRUE(fs::equivalent(f->DonePath, root + "/MusicJob0/donefiles/"));
+    EXPECT_TRUE(fs::equivalent(f->TargetPath, root + "/MusicJob0/segments/"));
     EXPECT_EQ(Entries(root + "/MusicJob0"), (std::vector<std::string>{"donefiles/", "segments/"}));
     EXPECT_EQ(vb::GetSetting("HarluneAppKx", "TimeMeter", "Counter"), "42");
     EXPECT_EQ(f->LblJobName.Caption(), "Music");
