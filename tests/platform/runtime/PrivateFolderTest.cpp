@@ -80,4 +80,52 @@ TEST_F(PrivateFolder, MakeClosesOwnFoldersAndRefusesLinks) {
     EXPECT_FALSE(vb::MakePrivateFolder(root / "plain"));
 }
 
+// Trust in what a path names: only the user or the system (root) can have put or changed the entry,
+// nor moved anything on the way; a sticky folder on the way is trusted, but not as the entry itself.
+TEST_F(PrivateFolder, TrustedOnlyWhenNobodyElseCanHavePutOrChangedIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs a second user";
+    const auto folder = [&](const fs::path& p, mode_t mode, uid_t owner = 0) {
+        fs::create_directories(p);
+        EXPECT_EQ(::chown(p.c_str(), owner, owner), 0);
+        EXPECT_EQ(::chmod(p.c_str(), mode), 0);
+        return p;
+    };
+    const auto file = [&](const fs::path& p, mode_t mode) {
+        std::ofstream(p) << "x";
+        EXPECT_EQ(::chmod(p.c_str(), mode), 0);
+        return p;
+    };
+    const auto quoted = [](const fs::path& p) { return "\"" + p.string() + "\""; };
+    const fs::path closed = folder(root / "closed", 0755), sticky = folder(root / "sticky", 01777);
+    const fs::path open = folder(root / "open", 0777), another = folder(root / "another", 0755, 65534);
+    fs::create_directory_symlink(closed, root / "own-link");
+    fs::create_directory_symlink(closed, root / "their-link");
+    ASSERT_EQ(::lchown((root / "their-link").c_str(), 65534, 65534), 0);
+    fs::create_directory_symlink(open, root / "link-to-open");
+    struct Case {
+        fs::path path;
+        bool isFile;
+        std::string why;
+    };
+    const Case cases[] = {
+        {closed, false, ""},
+        {folder(root / "group", 0775), false, quoted(root / "group") + " can be written by other users"},
+        {sticky, false, quoted(sticky) + " can be written by other users"},
+        {folder(sticky / "mine", 0755), false, ""},  // nobody else can move it out of the sticky folder
+        {folder(open / "mine", 0755), false, quoted(open) + " can be written by other users"},
+        {another, false, quoted(another) + " belongs to another user"},
+        {root / "own-link", false, ""},
+        {root / "their-link", false, quoted(root / "their-link") + " is a link of another user"},
+        {root / "link-to-open", false, quoted(open) + " can be written by other users"},
+        {root / "missing", false, quoted(root / "missing") + " does not exist"},
+        {file(closed / "program", 0755), true, ""},
+        {file(closed / "writable", 0757), true, quoted(closed / "writable") + " can be written by other users"},
+        {file(sticky / "program", 0755), true, quoted(sticky) + " can be written by other users"},
+        {closed, true, quoted(closed) + " is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.isFile ? vb::WhyNotTrustedFile(c.path) : vb::WhyNotTrusted(c.path), c.why) << c.path;
+    }
+}
+
 }  // namespace
