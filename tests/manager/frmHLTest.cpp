@@ -167,6 +167,8 @@ TEST_F(Manager, FailedStartsAreReportedAndTheOpeningEnds) {
     };
     const Case cases[] = {
         {"", "", vb::SE_ERR_FNF, "The music editor could not be started."},
+        // A program the launcher refuses is told by the launcher, with the reason; nothing more.
+        {"", "", vb::SE_ERR_ACCESSDENIED, ""},
         {"", "", vb::kShellSuccess, "The music editor did not open the window of the job \"Job\"."},
         {"Job", "", vb::kShellSuccess, "The music editor did not report the status of the job \"Job\"."},
         {"Job", "Close", vb::kShellSuccess, ""},  // an editor of that name is closing
