@@ -2,7 +2,8 @@
 // hand-over naming a folder through a link made during the editor's start-up wait, a link in a
 // lock file's place, a hand-over taken twice, every job number taken; what the editor makes is
 // private to the user while an export gets the user's usual permissions; a sound device that does
-// not open is told once; and, in a job root another user may write, nothing of that user's is used.
+// not open is told once; in a job root another user may write, nothing of that user's is used; and
+// an editor whose job folders could only lie where another user could swap them says why and ends.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -155,6 +156,32 @@ TEST_F(JobProtocolSafety, WhenEveryJobNumberIsTakenTheEditorSaysWhy) {
     EXPECT_EQ(jobtest::LoggedMessages(),
               (std::vector<std::string>{"HarluneAppKx|The job \"Full\" cannot open. Every job number from 0 to 1000 is "
                                         "in use by a running editor. Close a job and open this one again."}));
+}
+
+// An editor whose program folder others may write makes no job folder there (another user could
+// swap it for a link), nor in a data folder another user could move away: it says why and ends.
+TEST_F(JobProtocolSafety, AJobRootOtherUsersCouldSwapEndsTheStartWithItsReason) {
+    const fs::path bin = TestFolder() / "shared-editor-bin", home = TestFolder() / "shared-editor-home";
+    fs::create_directories(bin);
+    fs::create_directories(home);
+    fs::copy_file(EDITOR_PROGRAM, bin / "HarluneAppKx", fs::copy_options::overwrite_existing);
+    ::chmod(bin.c_str(), 0777);
+    ::chmod(home.c_str(), 0777);
+    HandOver(root.string() + "/Shared\\4");
+    programs.push_back(jobtest::StartProgram((bin / "HarluneAppKx").string(), {},
+                                             {{"TONEWRIGHT_JOB_ROOT", std::nullopt},
+                                              {"XDG_DATA_HOME", std::nullopt},
+                                              {"HOME", home.string()}}));
+    QProcess& editor = *programs.back();
+    ASSERT_TRUE(editor.waitForFinished(jobtest::kGenerousWaitMs));
+    EXPECT_EQ(editor.exitCode(), 0);
+    EXPECT_EQ(vb::FindWindowA(nullptr, "Shared"), 0);
+    EXPECT_FALSE(fs::exists(bin / "MusicJob0"));
+    EXPECT_FALSE(fs::exists(root / "MusicJob0"));
+    EXPECT_EQ(jobtest::LoggedMessages(),
+              (std::vector<std::string>{"HarluneAppKx|The job \"Shared\" cannot open: the folder for the job folders, \"" +
+                                        (home / ".local/share/tonewright").string() + "\", is not safe: \"" +
+                                        home.string() + "\" can be written by other users."}));
 }
 
 TEST_F(JobProtocolSafety, TheJobFolderIsPrivateAndAnExportGetsTheUsualPermissions) {

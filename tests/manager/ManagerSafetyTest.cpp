@@ -1,7 +1,8 @@
 // The manager against another user and odd names, with real processes: without $XDG_RUNTIME_DIR the
 // registry and the single-instance lock go into a private folder in the user's own home, never a
 // fixed name in the temporary folder another user can take first; without any private folder the
-// manager says so plainly; a job name with "/" or "\" is refused with its own reason and starts no
+// manager says so plainly, as it does when the job folders would lie where another user could
+// swap them; a job name with "/" or "\" is refused with its own reason and starts no
 // editor.
 #include <gtest/gtest.h>
 
@@ -105,6 +106,30 @@ TEST_F(ManagerSafety, WithoutAnyPrivateFolderTheManagerSaysSoAndEnds) {
               (std::vector<std::string>{"Talmor Tonewright Demo|Talmor Tonewright Demo cannot run: no folder private to "
                                         "you can be had for its run-time files at \"" +
                                         (home / ".local/state/tonewright/windows").string() + "\"."}));
+}
+
+// A program folder that others may write holds no job folders (another user could swap one for a
+// link); the user's data folder then must be safe from other users too, else the manager says why
+// and ends.
+TEST_F(ManagerSafety, AJobRootOtherUsersCouldSwapStopsTheManagerWithItsReason) {
+    const fs::path bin = TestFolder() / "shared-bin", home = TestFolder() / "shared-home";
+    fs::create_directories(bin);
+    fs::create_directories(home);
+    fs::copy_file(MANAGER_PROGRAM, bin / "Talmor Tonewright Demo", fs::copy_options::overwrite_existing);
+    ::chmod(bin.c_str(), 0777);
+    ::chmod(home.c_str(), 0777);
+    programs.push_back(jobtest::StartProgram((bin / "Talmor Tonewright Demo").string(), {},
+                                             {{"TONEWRIGHT_JOB_ROOT", std::nullopt},
+                                              {"XDG_DATA_HOME", std::nullopt},
+                                              {"HOME", home.string()}}));
+    QProcess& manager = *programs.back();
+    ASSERT_TRUE(manager.waitForFinished(jobtest::kGenerousWaitMs));
+    EXPECT_EQ(manager.exitCode(), 0);
+    EXPECT_FALSE(fs::exists(bin / "MusicJob0"));
+    EXPECT_EQ(jobtest::LoggedMessages(),
+              (std::vector<std::string>{"Talmor Tonewright Demo|Talmor Tonewright Demo cannot run: the folder for the "
+                                        "job folders, \"" + (home / ".local/share/tonewright").string() +
+                                        "\", is not safe: \"" + home.string() + "\" can be written by other users."}));
 }
 
 TEST_F(ManagerSafety, ANameTheHandOverCannotCarryHasItsOwnReason) {
