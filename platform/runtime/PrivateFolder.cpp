@@ -1,5 +1,6 @@
 #include "platform/runtime/PrivateFolder.h"
 
+#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +17,36 @@ namespace fs = std::filesystem;
 
 std::string Quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
 
+// Whether the group `gid` holds this user alone: the user's primary group, named after the user,
+// with no other member and no other user's primary group. Where every user has such a group, files
+// are made writable by the group (umask 002), and that opens them to nobody else.
+bool GroupOfTheUserAlone(gid_t gid) {
+    std::vector<char> buffer(16384);
+    passwd user{};
+    passwd* me = nullptr;
+    if (::getpwuid_r(::geteuid(), &user, buffer.data(), buffer.size(), &me) != 0 || !me || me->pw_gid != gid) {
+        return false;
+    }
+    const std::string name = me->pw_name;
+    std::vector<char> groupBuffer(65536);
+    group entry{};
+    group* found = nullptr;
+    if (::getgrgid_r(gid, &entry, groupBuffer.data(), groupBuffer.size(), &found) != 0 || !found ||
+        name != found->gr_name) {
+        return false;
+    }
+    for (char** member = found->gr_mem; *member; ++member) {
+        if (name != *member) return false;
+    }
+    ::setpwent();
+    bool alone = true;
+    while (const passwd* other = ::getpwent()) {
+        if (other->pw_gid == gid && other->pw_uid != ::geteuid()) alone = false;
+    }
+    ::endpwent();
+    return alone;
+}
+
 // Why the entry `p`, as `st` describes it, may have been put or changed by another user; `end`
 // when it is the entry asked about (closed to group and others even when sticky).
 std::string WhyNotTrustedEntry(const fs::path& p, const struct stat& st, bool end) {
@@ -23,7 +54,8 @@ std::string WhyNotTrustedEntry(const fs::path& p, const struct stat& st, bool en
         return Quoted(p) + (S_ISLNK(st.st_mode) ? " is a link of another user" : " belongs to another user");
     }
     if (S_ISLNK(st.st_mode)) return {};  // its own bits mean nothing; where it leads is checked
-    const bool othersWrite = (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    const bool othersWrite =
+        (st.st_mode & S_IWOTH) != 0 || ((st.st_mode & S_IWGRP) != 0 && !GroupOfTheUserAlone(st.st_gid));
     if (othersWrite && (end || (st.st_mode & S_ISVTX) == 0)) return Quoted(p) + " can be written by other users";
     return {};
 }

@@ -18,9 +18,10 @@ bool MakePrivateFolder(const std::filesystem::path& folder);
 
 // Why `path` may hold what another user put or changed there, as a text ("\"/x\" can be written
 // by other users"); empty when only this user or the system (root) can have: the entry itself and
-// every folder on the way belong to this user or to root; the entry cannot be written by group or
-// others; a folder on the way only when it is sticky (others cannot move or replace what is not
-// theirs in it). A link on the way counts only when it is this user's or root's, and is then checked
+// every folder on the way belong to this user or to root; the entry cannot be written by others,
+// nor by its group unless that group holds this user alone (umask 002 with a group per user); a
+// folder on the way may be open to others only when it is sticky (they cannot move or replace what
+// is not theirs in it). A link on the way counts only when it is this user's or root's, and is then checked
 // where it leads. A missing entry is not trusted.
 std::string WhyNotTrusted(const std::filesystem::path& path);
 

@@ -361,6 +361,8 @@ TEST(StartUp, AFontAnotherUserCouldPlaceIsNeverInstalled) {
         const fs::path fonts = TestFolder() / "font-trust" / (std::string(c.name) + "-userfonts");
         fs::create_directories(program);
         if (c.shipped) fs::copy_file(DIGIT_FONT, program / "Digit.ttf", fs::copy_options::overwrite_existing);
+        // The folder's group is the other user's, so that a group that may write is another user.
+        ASSERT_EQ(::chown(program.c_str(), ::geteuid(), othertest::kOtherUser), 0);
         ASSERT_EQ(::chmod(program.c_str(), c.folderMode), 0);
         if (c.planted) {
             othertest::OtherUserProcess other([&] {

@@ -121,9 +121,9 @@ TEST(JobRoot, OnlyAFolderWhereNobodyElseCanSwapAJobFolder) {
     namespace fs = std::filesystem;
     const fs::path base = fs::temp_directory_path() / ("tonewright-jobroot-" + std::to_string(getpid()));
     fs::remove_all(base);
-    const auto folder = [&](const fs::path& p, mode_t mode, uid_t owner = 0) {
+    const auto folder = [&](const fs::path& p, mode_t mode, uid_t owner = 0, gid_t group = 0) {
         fs::create_directories(p);
-        EXPECT_EQ(::chown(p.c_str(), owner, owner), 0);
+        EXPECT_EQ(::chown(p.c_str(), owner, owner ? owner : group), 0);
         EXPECT_EQ(::chmod(p.c_str(), mode), 0);
         return p;
     };
@@ -145,7 +145,9 @@ TEST(JobRoot, OnlyAFolderWhereNobodyElseCanSwapAJobFolder) {
     };
     const Case cases[] = {
         {"own and closed", folder(base / "p-closed", 0755), "data", home, (base / "p-closed").string(), ""},
-        {"group may write", folder(base / "p-group", 0775), "data", home, (data / "tonewright").string(), ""},
+        {"group may write", folder(base / "p-group", 0775, 0, 65534), "data", home, (data / "tonewright").string(), ""},
+        // The user's own group (root's holds root alone) opens the folder to nobody else.
+        {"own group may write", folder(base / "p-own-group", 0775), "data", home, (base / "p-own-group").string(), ""},
         {"others may write", folder(base / "p-others", 0777), "data", home, (data / "tonewright").string(), ""},
         {"sticky", folder(base / "p-sticky", 01777), "data", home, (data / "tonewright").string(), ""},
         {"another user's", folder(base / "p-another", 0755, 65534), "data", home, (data / "tonewright").string(), ""},

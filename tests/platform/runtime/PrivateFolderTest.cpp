@@ -84,9 +84,9 @@ TEST_F(PrivateFolder, MakeClosesOwnFoldersAndRefusesLinks) {
 // nor moved anything on the way; a sticky folder on the way is trusted, but not as the entry itself.
 TEST_F(PrivateFolder, TrustedOnlyWhenNobodyElseCanHavePutOrChangedIt) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs a second user";
-    const auto folder = [&](const fs::path& p, mode_t mode, uid_t owner = 0) {
+    const auto folder = [&](const fs::path& p, mode_t mode, uid_t owner = 0, gid_t group = 0) {
         fs::create_directories(p);
-        EXPECT_EQ(::chown(p.c_str(), owner, owner), 0);
+        EXPECT_EQ(::chown(p.c_str(), owner, owner ? owner : group), 0);
         EXPECT_EQ(::chmod(p.c_str(), mode), 0);
         return p;
     };
@@ -109,7 +109,10 @@ TEST_F(PrivateFolder, TrustedOnlyWhenNobodyElseCanHavePutOrChangedIt) {
     };
     const Case cases[] = {
         {closed, false, ""},
-        {folder(root / "group", 0775), false, quoted(root / "group") + " can be written by other users"},
+        // The group of another user may write it; the user's own group (root's, which holds root
+        // alone) opens it to nobody else.
+        {folder(root / "group", 0775, 0, 65534), false, quoted(root / "group") + " can be written by other users"},
+        {folder(root / "own-group", 0775), false, ""},
         {sticky, false, quoted(sticky) + " can be written by other users"},
         {folder(sticky / "mine", 0755), false, ""},  // nobody else can move it out of the sticky folder
         {folder(open / "mine", 0755), false, quoted(open) + " can be written by other users"},

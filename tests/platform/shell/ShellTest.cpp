@@ -128,6 +128,8 @@ TEST_F(Shell, OnlyTheExactProgramOfAFolderNobodyElseWritesRuns) {
         if (c.otherOwnsProgram) {
             ASSERT_EQ(::chown((folder / "HarluneAppKx").c_str(), othertest::kOtherUser, othertest::kOtherUser), 0);
         }
+        // The folder's group is the other user's, so that a group that may write is another user.
+        ASSERT_EQ(::chown(folder.c_str(), ::geteuid(), othertest::kOtherUser), 0);
         ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
         // Another user plants "HarluneAppKx.exe" wherever he may.
         othertest::OtherUserProcess other([&] {
