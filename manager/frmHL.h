@@ -192,8 +192,8 @@ private:
     // failed.
     static bool EmptyFolder(const protocol::Folder& parent, const std::string& name, bool WithDir);
     // Copies an opened done file to the file the user chose (with the user's usual permissions),
-    // after confirming a replacement; reports a failed copy.
-    void SaveRestoredFile(int doneFile, const std::string& target);
+    // after confirming a replacement; reports a failed copy. False when nothing was saved.
+    bool SaveRestoredFile(int doneFile, const std::string& target);
 
     JobTable JobTable_;
     std::int32_t JobsCountCache_ = 0;

@@ -119,16 +119,21 @@ void frmHL::OfferDoneFiles(const protocol::Folder& doneFolder, const std::string
                         name + "?",
                     3, "", "Cancel", "Continue", "More", false, 3);
         if (Message != 1) continue;
-        Message = 0;
-        try {
-            cmdlg.CancelError = true;
-            // Where the user keeps results: the folder of the last export (or import).
-            cmdlg.InitDir = protocol::LastResultFolder();
-            cmdlg.ShowSave();
-        } catch (const vb::VbError&) {
-            continue;  // Cancel: nothing is copied
+        // The save dialog comes back until the result is saved or the user cancels it: "Undo" at
+        // the replace question or a failed copy must not lose the result with its folder.
+        for (bool saved = false; !saved;) {
+            Message = 0;
+            try {
+                cmdlg.CancelError = true;
+                // Where the user keeps results: the folder of the last export (or import).
+                cmdlg.InitDir = protocol::LastResultFolder();
+                cmdlg.ShowSave();
+            } catch (const vb::VbError&) {
+                break;  // Cancel: nothing is copied
+            }
+            if (cmdlg.FileName.empty()) break;
+            saved = SaveRestoredFile(file.Get(), cmdlg.FileName);
         }
-        if (!cmdlg.FileName.empty()) SaveRestoredFile(file.Get(), cmdlg.FileName);
     }
 }
 
@@ -170,23 +175,25 @@ void frmHL::RestoreGoneJob(const std::string& jobFolder) {
     RemoveJobFolder(*root, jobFolder);
 }
 
-void frmHL::SaveRestoredFile(int doneFile, const std::string& target) {
+bool frmHL::SaveRestoredFile(int doneFile, const std::string& target) {
     std::error_code ec;
     if (fs::exists(fs::symlink_status(target, ec))) {
         Message = 0;
         dialogs::frmMessgBox box(dialogs::MessageBoxBuild::Manager);
         box.MesgBox(*this, "WARNING!", "File " + target + " already exists; do you want to replace it?", 3, "", "Undo",
                     "Continue", "", false, 0);
-        if (Message == 0) return;
+        if (Message == 0) return false;
         Message = 0;
     }
     try {
         // A result handed out of the private job folder, as an export is.
         vb::files::FileCopy(doneFile, target, vb::files::Permissions::Usual);
+        return true;
     } catch (const vb::VbError& e) {
         dialogs::frmMessgBox box(dialogs::MessageBoxBuild::Manager);
         box.MesgBox(*this, "NOTICE", "The Done file could not be saved as " + target + ": " + e.what() + " ", 3, "",
                     "OK", "", "", false, 0);
+        return false;
     }
 }
 

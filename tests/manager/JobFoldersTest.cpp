@@ -132,7 +132,8 @@ TEST_F(JobFolders, ANestedFolderKeepsItsJobFolderUntilTheNextLoad) {
 }
 
 // The dialog proposes the previous choice: taking it again replaces the saved file only when the
-// user confirms; Cancel in the dialog copies nothing; a copy that fails is reported.
+// user confirms; "Undo" at that question and a copy that fails (reported) bring the dialog back, so
+// that each result is saved or declined by Cancel in the dialog before its folder goes.
 TEST_F(JobFolders, AReplacementIsConfirmedAndAFailedCopyReported) {
     Write(root / "MusicJob0/donefiles/a.wav", "first");
     Write(root / "MusicJob1/donefiles/b.wav", "second");
@@ -140,23 +141,33 @@ TEST_F(JobFolders, AReplacementIsConfirmedAndAFailedCopyReported) {
     Write(root / "MusicJob3/donefiles/d.wav", "fourth");
     Write(root / "MusicJob5/donefiles/e.wav", "fifth");
     const std::string kept = (out / "kept.wav").string();
+    const std::string other = (out / "other.wav").string();
     const std::string nowhere = (out / "missing" / "x.wav").string();
-    // a: saved. b: the same name, replacement refused. c: the same name, dialog cancelled.
-    // d: the same name, replacement confirmed. e: a folder that does not exist.
+    // a: saved. b: the same name, replacement refused, then saved under another name. c: the
+    // dialog cancelled. d: the same name, replacement confirmed. e: a folder that does not exist,
+    // then the dialog cancelled.
     answers = {1, 1, 0, 1, 1, 1, 1, 0};
-    choices = {kept, kept, std::nullopt, kept, nowhere};
+    choices = {kept, kept, other, std::nullopt, kept, nowhere, std::nullopt};
     frmHL form;
     form.Load();
     const std::string replace = "File " + kept + " already exists; do you want to replace it?";
     ASSERT_EQ(Texts().size(), 8u);
     EXPECT_EQ(Texts()[0], Offer("Music", "a.wav"));
     EXPECT_EQ(Texts()[2], replace);
+    EXPECT_EQ(Texts()[3], Offer("Music", "c.wav"));
     EXPECT_EQ(Texts()[5], replace);
     EXPECT_EQ(boxes[7].Header, "NOTICE");
     EXPECT_EQ(boxes[7].Text.rfind("The Done file could not be saved as " + nowhere + ": ", 0), 0u) << boxes[7].Text;
+    ASSERT_EQ(dialogs.size(), 7u);
     EXPECT_EQ(dialogs[1].FileName, kept) << "the previous choice is proposed";
+    EXPECT_EQ(dialogs[2].FileName, kept) << "after Undo the dialog comes back with it";
+    EXPECT_EQ(dialogs[6].FileName, nowhere) << "after a failed copy the dialog comes back with it";
     EXPECT_EQ(Read(kept), "fourth");
+    EXPECT_EQ(Read(other), "second");
     EXPECT_FALSE(fs::exists(nowhere));
+    for (const char* job : {"MusicJob0", "MusicJob1", "MusicJob2", "MusicJob3", "MusicJob5"}) {
+        EXPECT_FALSE(fs::exists(root / job)) << job;
+    }
 }
 
 // A folder whose editor still runs (its job number is held) is neither offered nor touched.

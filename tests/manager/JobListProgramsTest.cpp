@@ -2,13 +2,16 @@
 // by its own "-" and brought back by a click on its name in the list; the status panel follows a
 // running pitch change to 100 % and Done 1; an editor killed once its run has put its done file in
 // place leaves that file, which the next manager start offers and then removes with its folder,
-// while the folder of an editor that still runs is left alone. (A run killed before its end leaves
-// no done file: the result takes its name only when whole.)
+// while the folder of an editor that still runs is left alone; a killed editor's result whose save
+// dialog comes back after "Undo" at the replace question. (A run killed before its end leaves no
+// done file: the result takes its name only when whole.)
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QProcess>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +29,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using manager::frmHL;
+
+std::string Contents(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
 
 class JobListPrograms : public jobtest::ProgramTest {
 protected:
@@ -222,6 +230,52 @@ TEST_F(JobListPrograms, AKilledEditorsResultIsOfferedAtTheNextStartAndALiveFolde
     EXPECT_FALSE(fs::exists(killed));
     EXPECT_TRUE(fs::is_directory(alive / "donefiles"));
     EXPECT_EQ(editors[1]->state(), QProcess::Running);
+}
+
+// A killed editor's result offered by the job watch: the save dialog proposes a file that exists,
+// and "Undo" at the replace question brings the dialog back; the result, saved under the second
+// name byte for byte, leaves the file that existed as it was, and only then does its folder go.
+TEST_F(JobListPrograms, UndoAtTheReplaceQuestionBringsTheSaveDialogBack) {
+    frmHL form;
+    form.Show();
+    Open(form, "Killed");
+    ASSERT_EQ(form.Jobs().JobCount(), 1);
+    Prepare(0, 2);
+    ASSERT_TRUE(scripts[0]->Run("click 5"));
+    const fs::path killed = jobtest::JobRootFolder() / "MusicJob0";
+    const fs::path done = killed / "donefiles" / "tune0.wav";
+    ASSERT_TRUE(fs::exists(done));
+    const std::string result = Contents(done);
+    ASSERT_GT(result.size(), 44u);
+    editors[0]->kill();
+    ASSERT_TRUE(editors[0]->waitForFinished(jobtest::kGenerousWaitMs));
+
+    const fs::path taken = work / "taken.wav", fresh = work / "fresh.wav";
+    std::ofstream(taken, std::ios::binary) << "the user's earlier file";
+    std::vector<std::string> proposed, boxes;
+    std::vector<bool> folderThere;
+    vb::SetDialogHandler([&](const vb::DialogRequest& r) {
+        proposed.push_back(r.FileName);
+        folderThere.push_back(fs::exists(done));
+        return vb::DialogAnswer{false, (proposed.size() == 1 ? taken : fresh).string()};
+    });
+    vb::SetModalFormHook([&](vb::Form& f) {
+        auto& box = static_cast<dialogs::frmMessgBox&>(f);
+        boxes.push_back(box.Label1.Caption());
+        // "Continue" at the offer, "Undo" at the replace question.
+        EXPECT_TRUE(userinput::Click(box.Button(boxes.size() == 1 ? 1 : 0)));
+    });
+    form.Timer1_Timer();  // the job watch sees the editor gone
+
+    ASSERT_EQ(boxes.size(), 2u) << testing::PrintToString(boxes);
+    EXPECT_EQ(boxes[1], "File " + taken.string() + " already exists; do you want to replace it?");
+    ASSERT_EQ(proposed.size(), 2u);
+    EXPECT_EQ(proposed[1], taken.string()) << "the dialog comes back with the name chosen before";
+    EXPECT_EQ(folderThere, (std::vector<bool>{true, true}));
+    EXPECT_EQ(Contents(fresh), result);
+    EXPECT_EQ(Contents(taken), "the user's earlier file");
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_EQ(form.Jobs().JobCount(), 0);
 }
 
 }  // namespace
