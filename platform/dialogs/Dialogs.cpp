@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -119,11 +120,16 @@ std::string QtFilter(const std::string& filter) {
 std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) {
     const DialogRequest request{DialogKind::Input, title, {}, {}, defaultText, prompt};
     return Ask(request, [&]() -> std::optional<std::string> {
-               bool ok = false;
-               const QString text = QInputDialog::getText(QApplication::activeWindow(), Q(title), Q(prompt),
-                                                          QLineEdit::Normal, Q(defaultText), &ok);
-               if (!ok) return std::nullopt;
-               return text.toStdString();
+               QInputDialog box(QApplication::activeWindow());
+               box.setWindowTitle(Q(title));
+               box.setLabelText(Q(prompt));
+               box.setTextValue(Q(defaultText));
+               // A box of the size its contents need, which the user cannot resize: a window
+               // manager then draws no resize handle across its foot.
+               box.sizeHint();  // lays the box out
+               box.layout()->setSizeConstraint(QLayout::SetFixedSize);
+               if (box.exec() != QDialog::Accepted) return std::nullopt;
+               return box.textValue().toStdString();
            })
         .value_or(std::string());
 }

@@ -1,12 +1,17 @@
 // The manager window as a user sees it: the welcome panel, the job list with jobs open, the
-// status panel out beside a row, and each menu open with the windows its rows show; pictures saved
-// to $TONEWRIGHT_SNAPSHOT_DIR when set, for looking at under a real display (only the part inside
-// the window's outline is the window). Every caption of a menu fits its row on one line, and the
-// pictures of a panel do not lie over each other.
+// status panel out beside a row, the box that asks a new job's name, and each menu open with the
+// windows its rows show; pictures saved to $TONEWRIGHT_SNAPSHOT_DIR when set, for looking at under
+// a real display (only the part inside the window's outline is the window). Every caption of a menu
+// fits its row on one line, and the pictures of a panel do not lie over each other.
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QApplication>
 #include <QImage>
+#include <QInputDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -25,6 +30,7 @@
 #include "platform/shell/Shell.h"
 #include "tests/support/JobPrograms.h"
 #include "tests/support/StandInWindows.h"
+#include "tests/support/UserInput.h"
 
 namespace {
 
@@ -87,6 +93,54 @@ TEST_F(Looks, WelcomeJobListAndStatusPanel) {
     shot = Shot(form);
     EXPECT_EQ(qAlpha(shot.pixel(250, 146 + 21 + 40)), 255) << "the status panel stands out beside row 1";
     Save(shot, "manager-status-panel");
+}
+
+// What the input box shows and how: every part of it inside it at its full size, the box at the
+// one size its contents need.
+void ExpectWhole(const QInputDialog& box) {
+    EXPECT_EQ(box.windowTitle(), "Job Name");
+    EXPECT_EQ(box.labelText(), "Enter the job's name");
+    EXPECT_EQ(box.textValue(), "Music Job");
+    EXPECT_EQ(box.minimumSize(), box.maximumSize()) << "a box the user can resize";
+    EXPECT_EQ(box.size(), box.maximumSize());
+    EXPECT_GE(box.height(), box.sizeHint().height());
+    for (const QWidget* w : box.findChildren<QWidget*>()) {
+        if (!w->isVisible()) continue;
+        EXPECT_TRUE(box.rect().contains(QRect(w->mapTo(&box, QPoint(0, 0)), w->size()))) << w->metaObject()->className();
+        if (const auto* button = qobject_cast<const QPushButton*>(w)) {
+            EXPECT_GE(button->height(), button->sizeHint().height()) << button->text().toStdString();
+            EXPECT_GE(button->width(), button->sizeHint().width()) << button->text().toStdString();
+        }
+    }
+}
+
+// "New Job" asks the job's name in the real input box: the box shows whole, and at a fixed size, so
+// that no window manager puts a resize handle across its foot. Cancel opens no job.
+TEST_F(Looks, TheJobNameBoxShowsWhole) {
+    manager::frmHL form;
+    form.Show();
+    vb::SetDialogHandler({});  // the real box
+    bool seen = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!box) return;
+        answer.stop();
+        seen = true;
+        ExpectWhole(*box);
+        Save(box->grab().toImage(), "manager-job-name");
+        for (QPushButton* button : box->findChildren<QPushButton*>()) {
+            if (button->text().remove('&') == "Cancel") QTest::mouseClick(button, Qt::LeftButton);
+        }
+        if (box->isVisible()) {
+            ADD_FAILURE() << "Cancel did not close the box";
+            box->reject();
+        }
+    });
+    answer.start(10);
+    ASSERT_TRUE(userinput::Click(form.BottomPane.ImgTras));
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(form.Jobs().JobCount(), 0);
 }
 
 // A caption that fits its label on one line, within its frame.
