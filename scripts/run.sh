@@ -1,12 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts the job manager.
+# Installs what is missing, builds the two programs (the manager and the music editor, with the data
+# files of their program folder), and starts the job manager. scripts/test.sh builds the rest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/deps.sh
-./scripts/build.sh
-manager="build/bin/Talmor Tonewright Demo"
-if [ ! -x "$manager" ]; then
-  echo "The job manager is not built yet; the libraries and tests are."
-  exit 0
-fi
-exec "$manager"
+./scripts/build.sh manager_program editor_program
+exec "build/bin/Talmor Tonewright Demo"
