@@ -151,8 +151,8 @@ public:
     // Forgets the last processing, so that the next play of the change transforms again. Importing,
     // replacing or deleting the segment calls it.
     void ForgetLastProcessing() { LastProcessed.reset(); }
-    // The kept result belongs to the segment it was made of: the window of another segment shows
-    // none and cannot take it as input (the file stays in the job's done files).
+    // Drops the kept result from the window (its row, KEPT, play-result and export); the replace
+    // of the segment calls it after deleting the kept file.
     void ForgetKeptResult();
     // The window's facade, made on first use.
     TalmorFunctions& Talmor();

@@ -163,8 +163,9 @@ void frmMusic::ImportSourceFile() try {
     const double seconds = WaveSeconds(r.DataSize, r.SampleRate, r.BlockAlign);
     LastImportedPath = source;
     protocol::RememberImportFolder(source);
-    ForgetLastProcessing();  // a replay of the change must not play a result of other audio
-    if (KeptResultExists && KeptBaseName != listed) ForgetKeptResult();
+    // A replay of the change must not play a result of other audio. The kept result of an earlier
+    // segment stays shown, playable and exportable until a keep replaces it or a replace drops it.
+    ForgetLastProcessing();
     Rows.LblOriginalFileName.SetCaption(WithoutExtension(listed));
     Rows.LblOriginalFile.SetCaption(SourceRow(seconds, r.bits, r.DataSize, r.Channels));
     ClearHistory();

@@ -1,7 +1,8 @@
 // The editor's state after a new segment, as a user's mouse brings it in: after a replace by the
 // amplitude fix (which drops the kept result) and a new import, the window is as after a fresh
-// import and a pitch change applies; a new segment's window shows no result of the segment before
-// it; cancelling the amplitude fix leaves no repaired file behind.
+// import and a pitch change applies; a new import keeps the kept result of the segment before it,
+// which EXPORT still writes, until a keep of the new segment replaces it; cancelling the amplitude
+// fix leaves no repaired file behind.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -90,15 +91,38 @@ TEST_F(SegmentState, AfterAReplaceAndANewImportTheWindowIsAsAfterAFreshImport) {
     EXPECT_TRUE(fs::exists(job / "donefiles" / "tune.wav"));
 }
 
-TEST_F(SegmentState, ANewSegmentShowsNoResultOfTheSegmentBefore) {
-    const std::string fresh = State();
+TEST_F(SegmentState, ANewSegmentKeepsTheEarlierKeptResultExportableUntilAKeepReplacesIt) {
     ToneUpAndApply();
     ASSERT_EQ(form->LblDoneFileName.Caption(), "[M#1]song");
+    const std::string keptRow = form->LblDoneFile.Caption();
+    const std::string kept = edtest::ReadAll(job / "donefiles" / "[M#1]song.wav");
+    ASSERT_FALSE(kept.empty());
     edtest::WriteSine16(sources / "tune.wav", 0.3);
     ImportByPicture(sources / "tune.wav");
-    EXPECT_EQ(State(), fresh);
-    // The result of the segment before stays in the job's done files.
-    EXPECT_TRUE(fs::exists(job / "donefiles" / "[M#1]song.wav"));
+
+    // The new segment starts with no change, from the segment; the earlier kept result stays with
+    // its row, KEPT, play-result and export.
+    const std::string state = State();
+    EXPECT_NE(state.find("| play result 1 export 1 play source 1 | result row \"[M#1]song\" \"" + keptRow + "\""),
+              std::string::npos)
+        << state;
+    EXPECT_TRUE(form->Bar.ImgFunctionUp(1).Enabled());
+    EXPECT_EQ(form->Bar.ChosenInput(), editor::SourceButton);
+    ExpectChange(0, 0, 1);
+
+    // EXPORT offers the earlier kept result and writes it where the user says.
+    const fs::path target = sources / "earlier.wav";
+    AnswerDialog(target.string());
+    ASSERT_TRUE(Click(form->Rows.ImgExport));
+    ASSERT_FALSE(dialogs.empty());
+    EXPECT_EQ(dialogs.back().Title, "Music File Export");
+    EXPECT_EQ(dialogs.back().FileName, "[M#1]song.wav");
+    EXPECT_TRUE(edtest::ReadAll(target) == kept) << "the earlier kept result, byte for byte";
+
+    // A keep of the new segment takes the kept name's place.
+    ToneUpAndApply();
+    EXPECT_EQ(form->LblDoneFileName.Caption(), "[M#1]tune");
+    EXPECT_TRUE(fs::exists(job / "donefiles" / "[M#1]tune.wav"));
 }
 
 TEST_F(SegmentState, CancellingTheAmplitudeFixLeavesNoRepairedFile) {
