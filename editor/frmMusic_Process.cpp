@@ -10,6 +10,7 @@
 #include "editor/WaveFacts.h"
 #include "editor/frmMusic.h"
 #include "platform/files/FileRuntime.h"
+#include "platform/files/SafeWrite.h"
 #include "platform/runtime/DoEvents.h"
 #include "platform/runtime/VbError.h"
 #include "protocol/LastFolders.h"
@@ -212,6 +213,16 @@ void frmMusic::ExportKeptResult() {
     }
     const std::string target = CommonDialog1.FileName;
     if (target.empty() || SameFile(target, LastKeptPath)) return;
+    // A name that cannot be written (a link, a folder) is told with its reason before anything is
+    // asked, and nothing is written.
+    if (std::string why = vb::files::TargetRefusal(target, LastKeptPath); !why.empty()) {
+        std::error_code ec;
+        if (fs::is_symlink(fs::symlink_status(target, ec))) why += " A link is never written through.";
+        frmMessgBox box(MessageBoxBuild::Editor);
+        box.MesgBox(*this, "WARNING!", why + " Nothing was exported; choose another name.", 4, "", "OK");
+        Message = 0;
+        return;
+    }
     if (vb::files::FileExists(target) && !AskReplace(target)) return;
     try {
         // The copy leaves the private job folder: it gets the user's usual permissions.

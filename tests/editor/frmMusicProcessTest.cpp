@@ -1,14 +1,16 @@
 // The editor window's processing, headless: the pitch-period factor handed to the facade, the
 // status before and after a run, the commands locked while it runs, keep under "[M#1]", the
-// export's save dialog, missing files, playback with the moving waveform and the end-of-play
-// callback.
+// export's save dialog and a chosen name that is a link, missing files, playback with the moving
+// waveform and the end-of-play callback.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QTest>
 
 #include "platform/runtime/DoEvents.h"
 #include "tests/editor/EditorWindowFixture.h"
+#include "tests/support/UserInput.h"
 
 using namespace edtest;
 
@@ -172,6 +174,41 @@ TEST_F(Process, ExportProposesTheKeptNameAndCancelCopiesNothing) {
     form->ImgExport_Click();
     ASSERT_EQ(boxes.size(), 3u);
     EXPECT_EQ(boxes[2].Text, kMessage10);
+}
+
+// A chosen name that is a link is never written through: the user is told so at once, with no
+// question before, and neither the link nor the file it names changes.
+TEST_F(Process, ExportOntoALinkSaysSoBeforeAskingAndWritesNothing) {
+    form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Window()));
+    form->ProcessSegment(true, false, true, false);
+    const fs::path out = sources / "Out";
+    fs::create_directories(out);
+    std::ofstream(out / "victim.wav") << "victim";
+    const struct {
+        const char* what;
+        fs::path pointsTo;
+    } cases[] = {{"a link to a file", out / "victim.wav"}, {"a link to nowhere", out / "missing.wav"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path link = out / "link.wav";
+        fs::remove(link);
+        fs::create_symlink(c.pointsTo, link);
+        boxes.clear();
+        boxAnswers = {1};  // were a replace question asked: Continue
+        AnswerDialog(link.string());
+        ASSERT_TRUE(userinput::Click(form->Rows.ImgExport));
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].Text, "Cannot write " + link.string() +
+                                     ": it is a link. A link is never written through. Nothing was exported; choose "
+                                     "another name.");
+        EXPECT_EQ(boxes[0].Buttons, std::vector<std::string>{"OK"});
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_EQ(fs::read_symlink(link), c.pointsTo);
+        EXPECT_EQ(ReadAll(out / "victim.wav"), "victim");
+        EXPECT_FALSE(fs::exists(out / "missing.wav"));
+    }
+    EXPECT_EQ(FilesIn(out), (std::vector<std::string>{"link.wav", "victim.wav"}));
 }
 
 TEST_F(Process, MissingSegmentCopyGivesMessage10) {
