@@ -80,6 +80,7 @@ std::string frmMusic::JobFolderPath() const {
 }
 
 void frmMusic::WriteStatus(const char* state) {
+    if (WindowStatus.Closed()) return;
     WindowStatus.Handle = hWnd();
     WindowStatus.Left = ToTwipsInt(Left());
     WindowStatus.Top = ToTwipsInt(Top());

@@ -342,7 +342,8 @@ private:
     // Connects the window's controls whose pointer moves close the menus, and the background's
     // press, to the window's handlers.
     void WireMenuClosing();
-    // Refreshes Handle, Left and Top from the window, sets State and saves the whole status.
+    // Refreshes Handle, Left and Top from the window, sets State and saves the whole status;
+    // nothing once the exit has written "Close".
     void WriteStatus(const char* state);
     // Ends the load as failed, for the reason given.
     void FailLoad(std::string reason);

@@ -20,6 +20,10 @@ struct WindowStatusRecord {
 
     // "Handle\Left\Top\State\Kind\Done\Progress\JobFolder", numbers in plain decimal.
     std::string Text() const;
+    // The exit has stored State "Close": the job has ended for the manager, and the editor stores
+    // the record no more, so no later event (an activation by the window manager, a resize, a
+    // run's progress) can bring the job back as shown.
+    bool Closed() const { return State == "Close"; }
     // Saves Text() under the key Handle; replaces the earlier value. Raises what the settings
     // store raises when the write fails.
     void Store() const;

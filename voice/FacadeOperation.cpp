@@ -98,6 +98,7 @@ void WriteResultWav(const std::shared_ptr<clsMatrix>& samples, int32_t rate, int
 int32_t Rows(const std::shared_ptr<clsMatrix>& m) { return m ? m->size1 : 0; }
 
 void StoreNoteStatus(int32_t progress) {
+    if (WindowStatus.Closed()) return;  // the job has ended for the manager
     WindowStatus.Progress = progress;
     WindowStatus.Kind = "Music";
     try {

@@ -4,11 +4,15 @@
 // removed once read). $TONEWRIGHT_TEST_SCRIPT: a file of one command at a time: "drop <path>" (a
 // file dropped on the window), "click <n>" (function button n pressed, released and clicked), "key
 // <code>" (a keypad key), "export <path>" (the export picture, its save dialog answered with the
-// path), "play" (the source's play picture), "hide" (the hide label), "exit" (the exit picture).
-// Each command, once done, is acknowledged by appending it to the file "<script>.done". Questions
-// answer "Continue", notices "OK".
+// path), "play" (the source's play picture), "hide" (the hide label), "exit" (the exit picture),
+// "press exit" (the exit picture pressed by the mouse, through the window). Each command, once
+// done, is acknowledged by appending it to the file "<script>.done". Questions answer "Continue",
+// notices "OK". With $TONEWRIGHT_TEST_WINDOW_MANAGER set, the editor's window is activated again
+// once an answered box has gone, as a window manager gives the activation back.
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <cstdlib>
 #include <deque>
 #include <fstream>
@@ -29,8 +33,14 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     vb::SetUpDesktopProgram(protocol::kEditorTitle);
     const testdriver::ProgramHooks hooks;
-    vb::SetModalFormHook([](vb::Form& form) {
+    QWidget* editorWindow = nullptr;
+    const bool windowManager = std::getenv("TONEWRIGHT_TEST_WINDOW_MANAGER") != nullptr;
+    vb::SetModalFormHook([&editorWindow, windowManager](vb::Form& form) {
         auto& box = static_cast<dialogs::frmMessgBox&>(form);
+        if (windowManager && editorWindow) {
+            QObject::connect(box.Window(), &QObject::destroyed, editorWindow,
+                             [editorWindow] { editorWindow->windowHandle()->requestActivate(); });
+        }
         box.Button_Click(box.Button(1).Visible() && box.Button(1).Caption() != "More" ? 1 : 0);
     });
     std::deque<std::string> dialogAnswers;
@@ -46,6 +56,7 @@ int main(int argc, char** argv) {
     const auto form = editor::Main();
     if (!form) return 0;
     form->EndProgram = [] { QCoreApplication::exit(0); };
+    editorWindow = form->Window();
 
     QTimer press;
     if (const char* file = std::getenv("TONEWRIGHT_TEST_PRESS_FILE"); file && *file) {
@@ -85,6 +96,13 @@ int main(int argc, char** argv) {
             if (command == "play") form->ImgPlaySource_Click();
             std::ofstream(done, std::ios::app) << *line << "\n";
             if (command == "exit") form->imgE_MouseUp(1, 1, 1.0f, 1.0f);
+            if (command == "press" && argument == "exit") {
+                const QWidget* picture = form->imgE.Widget();
+                QWindow* window = picture->window()->windowHandle();
+                const QPoint at = picture->mapTo(picture->window(), picture->rect().center());
+                QTest::mouseMove(window, at);
+                QTest::mouseClick(window, Qt::LeftButton, {}, at);
+            }
         });
         poll.start(20);
     }

@@ -3,8 +3,9 @@
 // running pitch change to 100 % and Done 1; an editor killed once its run has put its done file in
 // place leaves that file, which the next manager start offers and then removes with its folder,
 // while the folder of an editor that still runs is left alone; a killed editor's result whose save
-// dialog comes back after "Undo" at the replace question. (A run killed before its end leaves no
-// done file: the result takes its name only when whole.)
+// dialog comes back after "Undo" at the replace question; an exit that the window manager activates
+// again on its way out stays closed and leaves nothing to restore. (A run killed before its end
+// leaves no done file: the result takes its name only when whole.)
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -47,8 +48,9 @@ protected:
         vb::SetShellHandler([this](const vb::ShellRequest&) {
             const size_t n = editors.size();
             scripts.push_back(std::make_unique<jobtest::CommandFile>(work / ("script" + std::to_string(n))));
-            return jobtest::StartEditorForJob(editors, SCRIPTED_EDITOR, jobName, {},
-                                              {{"TONEWRIGHT_TEST_SCRIPT", scripts.back()->Path().string()}});
+            jobtest::EnvChanges env = editorEnv;
+            env["TONEWRIGHT_TEST_SCRIPT"] = scripts.back()->Path().string();
+            return jobtest::StartEditorForJob(editors, SCRIPTED_EDITOR, jobName, {}, env);
         });
         vb::SetDialogHandler([this](const vb::DialogRequest& r) {
             if (r.Kind == vb::DialogKind::Input) return vb::DialogAnswer{false, jobName};
@@ -83,6 +85,7 @@ protected:
 
     fs::path work;
     std::string jobName, saveAs;
+    jobtest::EnvChanges editorEnv;  // more of the editors' environment
     std::vector<std::unique_ptr<jobtest::CommandFile>> scripts;
     std::vector<std::unique_ptr<QProcess>> editors;
 };
@@ -192,6 +195,40 @@ TEST_F(JobListPrograms, TheStatusPanelFollowsARunningPitchChange) {
     }
     EXPECT_GE(below, 2) << testing::PrintToString(shown);
     EXPECT_TRUE(rising) << testing::PrintToString(shown);
+}
+
+// On a desktop with a window manager, the editor's window is activated again once the exit's
+// question has closed, while the exit is still under way: the exit's "Close" stays the job's
+// last status, and the watch takes the job as closed and offers none of its results.
+TEST_F(JobListPrograms, AnExitActivatedAgainByTheWindowManagerStaysClosed) {
+    editorEnv["TONEWRIGHT_TEST_WINDOW_MANAGER"] = "1";
+    frmHL form;
+    form.Show();
+    Open(form, "Leaving");
+    ASSERT_EQ(form.Jobs().JobCount(), 1);
+    const vb::HWND h = form.Jobs().Column(0)->Status.Handle;
+    Prepare(0, 0.5);
+    ASSERT_TRUE(scripts[0]->Run("click 5"));  // APPLY: a result is kept, so the exit asks first
+    ASSERT_TRUE(fs::exists(jobtest::JobRootFolder() / "MusicJob0" / "donefiles" / "[M#1]tune0.wav"));
+    std::vector<std::string> offers;
+    vb::SetModalFormHook([&](vb::Form& f) {
+        auto& box = static_cast<dialogs::frmMessgBox&>(f);
+        offers.push_back(box.Label1.Caption());
+        box.Button_Click(0);
+    });
+
+    form.Timer1.SetEnabled(false);  // the watch looks only once the editor has ended
+    Start(0, "press exit");  // the exit picture clicked, its question answered "Continue"
+    ASSERT_TRUE(editors[0]->waitForFinished(jobtest::kGenerousWaitMs));
+    EXPECT_EQ(editors[0]->exitCode(), 0);
+    const std::string last = vb::GetSetting("Talmor", "HLManagerKx", std::to_string(h), "(none)");
+    EXPECT_TRUE(last.ends_with("\\Close\\0\\0\\0\\MusicJob0")) << last;
+
+    form.Timer1_Timer();
+    EXPECT_EQ(form.Jobs().JobCount(), 0);
+    EXPECT_TRUE(offers.empty()) << offers.front();
+    EXPECT_EQ(vb::GetSetting("Talmor", "HLManagerKx", std::to_string(h), "(none)"), "(none)");
+    EXPECT_TRUE(fs::is_directory(jobtest::JobRootFolder() / "MusicJob0"));  // offered at the next start
 }
 
 TEST_F(JobListPrograms, AKilledEditorsResultIsOfferedAtTheNextStartAndALiveFolderStays) {
