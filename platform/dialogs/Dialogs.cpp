@@ -46,8 +46,10 @@ MsgBoxResult QtMsgBox(const MsgBoxRequest& request) {
     };
     const int set = request.Buttons & 7;
     const auto& results = sets[set < 6 ? set : 0];
+    // Over the program's window, as every box of the program opens.
     QMessageBox box(IconOf(request.Buttons),
-                    request.Title.empty() ? QApplication::applicationName() : Q(request.Title), Q(request.Prompt));
+                    request.Title.empty() ? QApplication::applicationName() : Q(request.Title), Q(request.Prompt),
+                    QMessageBox::NoButton, ProgramWindow());
     std::vector<QPushButton*> buttons;
     for (MsgBoxResult r : results) {
         buttons.push_back(box.addButton(kCaptions[r - 1], r == vbCancel || r == vbNo ? QMessageBox::RejectRole
@@ -137,7 +139,7 @@ std::string InputBox(const std::string& prompt, const std::string& title, const 
 std::optional<std::string> BrowseForFolder(const std::string& title) {
     const DialogRequest request{DialogKind::Folder, title, {}, {}, {}, {}};
     return Ask(request, [&]() -> std::optional<std::string> {
-        const QString dir = QFileDialog::getExistingDirectory(QApplication::activeWindow(), Q(title));
+        const QString dir = QFileDialog::getExistingDirectory(ProgramWindow(), Q(title));
         if (dir.isEmpty()) return std::nullopt;
         return dir.toStdString();
     });
@@ -146,7 +148,7 @@ std::optional<std::string> BrowseForFolder(const std::string& title) {
 void CommonDialog::ShowOpen() {
     const DialogRequest request{DialogKind::Open, DialogTitle, Filter, InitDir, FileName, {}};
     Chosen(*this, Ask(request, [&]() -> std::optional<std::string> {
-               const QString file = QFileDialog::getOpenFileName(QApplication::activeWindow(), Q(DialogTitle),
+               const QString file = QFileDialog::getOpenFileName(ProgramWindow(), Q(DialogTitle),
                                                                  Q(StartPath(*this)), Q(QtFilter(Filter)));
                if (file.isEmpty()) return std::nullopt;
                return file.toStdString();
@@ -159,7 +161,7 @@ void CommonDialog::ShowSave() {
                // As with the common dialog, an existing file is confirmed only when the caller asks.
                const QFileDialog::Options options =
                    (Flags & cdlOFNOverwritePrompt) ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
-               const QString file = QFileDialog::getSaveFileName(QApplication::activeWindow(), Q(DialogTitle),
+               const QString file = QFileDialog::getSaveFileName(ProgramWindow(), Q(DialogTitle),
                                                                  Q(StartPath(*this)), Q(QtFilter(Filter)),
                                                                  nullptr, options);
                if (file.isEmpty()) return std::nullopt;
@@ -171,7 +173,7 @@ void CommonDialog::ShowPrinter() {
     const DialogRequest request{DialogKind::Printer, DialogTitle, {}, {}, {}, {}};
     const auto answer = Ask(request, [&]() -> std::optional<std::string> {
         QPrinter printer;
-        QPrintDialog dialog(&printer, QApplication::activeWindow());
+        QPrintDialog dialog(&printer, ProgramWindow());
         if (dialog.exec() != QDialog::Accepted) return std::nullopt;
         return printer.printerName().toStdString();
     });

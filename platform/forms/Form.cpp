@@ -30,13 +30,12 @@ namespace vb {
 
 namespace {
 
-// A box or dialog that its program did not place opens centred over the program's active window,
-// else over the screen, as message boxes do, never at the screen's corner.
-void CentreOverActiveWindow(QWidget& window) {
-    const QWidget* active = QApplication::activeWindow();
+// A box or dialog that its program did not place opens centred over the program's own window
+// (ProgramWindow), else over the screen, never at the screen's corner.
+void CentreOverProgramWindow(QWidget& window) {
     QRect over;
-    if (active && active != &window && active->isVisible()) {
-        over = active->frameGeometry();
+    if (const QWidget* owner = ProgramWindow(&window)) {
+        over = owner->frameGeometry();
     } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         over = screen->availableGeometry();
     } else {
@@ -243,7 +242,7 @@ void Form::Show(int modal) {
         return;
     }
     window_->setWindowModality(Qt::ApplicationModal);
-    if (!placed_ && !window_->isVisible()) CentreOverActiveWindow(*window_);
+    if (!placed_ && !window_->isVisible()) CentreOverProgramWindow(*window_);
     window_->show();
     window_->raise();
     window_->activateWindow();
@@ -442,6 +441,19 @@ void Form::OnRegion(const Region* region) {
     QPolygon polygon;
     for (const POINTAPI& p : region->Points) polygon << QPoint(p.x, p.y);
     window_->setMask(QRegion(polygon, Qt::OddEvenFill));
+}
+
+QWidget* ProgramWindow(const QWidget* except) {
+    const auto shown = [except](QWidget* w) {
+        return w && w != except && w->isWindow() && w->isVisible() && !w->isMinimized() &&
+               (w->windowType() == Qt::Window || w->windowType() == Qt::Dialog);
+    };
+    if (QWidget* active = QApplication::activeWindow(); shown(active)) return active;
+    if (QWidget* modal = QApplication::activeModalWidget(); shown(modal)) return modal;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (shown(w) && w->isEnabled()) return w;
+    }
+    return nullptr;
 }
 
 ModalFormHook SetModalFormHook(ModalFormHook hook) {

@@ -137,6 +137,13 @@ private:
     std::unique_ptr<FormWindow> window_;
 };
 
+// The window that a box or dialog of this program opens over: the program's active window. Right
+// after an earlier box or dialog has closed, the program has none until the window manager gives
+// the activation back; the box then opens over the window the user works in: the top modal window,
+// else a shown window that takes input. Null when the program shows none (`except`, the box
+// itself, never counts).
+QWidget* ProgramWindow(const QWidget* except = nullptr);
+
 // Test-only hooks. A modal-form hook runs once a form is shown modally (it can press the form's
 // buttons by calling their handlers); a form still open when it returns is unloaded. A popup-menu
 // hook answers popup menus with the index of an item (-1 for none) instead of showing them.

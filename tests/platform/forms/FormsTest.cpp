@@ -4,6 +4,7 @@
 // window regions, caption drag, the screen pointer and user-control property bags.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QImage>
@@ -413,8 +414,9 @@ TEST_F(Forms, ModalShowReturnsWhenTheHookClosesTheForm) {
     SetModalFormHook(previous);
 }
 
-// A modal form that its program did not place opens centred over the active window, else over the
-// screen; one placed by its program opens where it was put.
+// A modal form that its program did not place opens centred over the program's window: the active
+// one, or, while none is active (a dialog has just closed), the one shown; else over the screen.
+// One placed by its program opens where it was put.
 TEST_F(Forms, AModalFormOpensCentredUnlessPlaced) {
     const auto centreOf = [](Form& f) {
         f.SetClientSize(3000, 1500);  // 200 x 100 pixels
@@ -438,6 +440,15 @@ TEST_F(Forms, AModalFormOpensCentredUnlessPlaced) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(owner.Window()));
     RecordingForm overOwner;
     EXPECT_LE((centreOf(overOwner) - owner.Window()->frameGeometry().center()).manhattanLength(), 8);  // give or take the frame
+    {
+        QWidget dialog;  // takes the activation and leaves none behind when it closes
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        dialog.hide();
+    }
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    RecordingForm afterADialog;
+    EXPECT_LE((centreOf(afterADialog) - owner.Window()->frameGeometry().center()).manhattanLength(), 8);
 
     RecordingForm placed;
     placed.Move(300, 450);
