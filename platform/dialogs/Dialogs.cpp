@@ -122,7 +122,7 @@ std::string QtFilter(const std::string& filter) {
 std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText) {
     const DialogRequest request{DialogKind::Input, title, {}, {}, defaultText, prompt};
     return Ask(request, [&]() -> std::optional<std::string> {
-               QInputDialog box(QApplication::activeWindow());
+               QInputDialog box(ProgramWindow());
                box.setWindowTitle(Q(title));
                box.setLabelText(Q(prompt));
                box.setTextValue(Q(defaultText));
