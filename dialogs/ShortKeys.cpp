@@ -8,6 +8,9 @@
 #include <filesystem>
 
 #include "audio/ArrayFile.h"
+#include "platform/runtime/MsgBox.h"
+#include "platform/runtime/PrivateFolder.h"
+#include "platform/shell/Shell.h"
 
 namespace dialogs {
 
@@ -18,7 +21,14 @@ std::shared_ptr<clsString>& ShortKeys() {
 
 bool LoadShortKeyTable(const std::string& file) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return false;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return false;
+    // The array-file reader parses whatever it is given: only a table that nobody but the user or
+    // the system can have put or changed is read.
+    if (const std::string why = vb::WhyNotTrustedFile(file); !why.empty()) {
+        vb::MsgBox("The shortcut-key table \"" + file + "\" is not used: " + why + ".", vb::vbExclamation,
+                   vb::App::Title());
+        return false;
+    }
     std::string name = file;
     const Variant loaded = audio::LoadArr(name);
     if (!loaded.IsObject() || !loaded.Object()) return false;

@@ -1,17 +1,25 @@
 // The editor's keys through the real window, with the table as installed beside the programs:
 // keypad keys and Enter go to the edit page, other keys to the table only while the table keys are
 // on, Ctrl+F10 always; the first matching column wins; entries act as their column says.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QTest>
 #include <QWidget>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "dialogs/ShortKeys.h"
 #include "platform/forms/Keys.h"
 #include "tests/editor/EditorWindowFixture.h"
+#include "tests/support/OtherUser.h"
+#include "tests/support/RecordingMsgBox.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 class ShortKeys : public edtest::SongWindow {
 protected:
@@ -167,6 +175,63 @@ TEST_F(ShortKeys, NoTableFileLeavesOnlyKeypadAndEnter) {
     EXPECT_EQ(dialogs::ShortKeys()->size2, 0);
     Key(121, 2);
     EXPECT_EQ(form->MenuBar.ShortKeysActive, 0);
+}
+
+// The array-file reader parses whatever it is given, so a table another user may have put or changed
+// is not read: the user is told why, once, and the window goes on as without a table.
+TEST_F(ShortKeys, ATableAnotherUserCouldHavePutIsNotRead) {
+    if (!othertest::CanBeOtherUser()) GTEST_SKIP() << "needs a second user";
+    const auto quoted = [](const fs::path& p) { return "\"" + p.string() + "\""; };
+    enum class By { User, UserForOther, Other };  // who put the table there, and whose it is
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        mode_t fileMode;
+        By by;
+        std::string why;  // of the folder or of the table; empty: it is read
+    };
+    const fs::path tables = fs::path(root).parent_path() / "table-trust";
+    const auto table = [&](const char* name) { return tables / name / "shortkeysmusic.arr"; };
+    const Case cases[] = {
+        {"closed", 0755, 0644, By::User, ""},
+        {"open", 0777, 0644, By::User, quoted(tables / "open") + " can be written by other users"},
+        {"group", 0775, 0644, By::User, quoted(tables / "group") + " can be written by other users"},
+        {"open-file", 0755, 0666, By::User, quoted(table("open-file")) + " can be written by other users"},
+        {"others-file", 0755, 0644, By::UserForOther, quoted(table("others-file")) + " belongs to another user"},
+        {"sticky-planted", 01777, 0644, By::Other, quoted(tables / "sticky-planted") + " can be written by other users"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = tables / c.name;
+        fs::create_directories(folder);
+        // The folder's group is the other user's, so that a group that may write is another user.
+        ASSERT_EQ(::chown(folder.c_str(), ::geteuid(), othertest::kOtherUser), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+        const auto copy = [&] {
+            fs::copy_file(fs::path(SHORTKEYS_FOLDER) / "shortkeysmusic.arr", table(c.name));
+            fs::permissions(table(c.name), static_cast<fs::perms>(c.fileMode));
+        };
+        if (c.by == By::Other) {
+            othertest::OtherUserProcess other(copy);
+            ASSERT_EQ(other.Wait(), 0);
+        } else {
+            copy();
+        }
+        if (c.by == By::UserForOther) {
+            ASSERT_EQ(::chown(table(c.name).c_str(), othertest::kOtherUser, 0), 0);
+        }
+        dialogs::ShortKeys() = std::make_shared<clsString>();
+        RecordingMsgBox shown;
+        form->LoadShortKeys(folder.string());
+        if (c.why.empty()) {
+            EXPECT_EQ(dialogs::ShortKeys()->size2, 23);
+            EXPECT_EQ(shown.Count(), 0u);
+            continue;
+        }
+        EXPECT_EQ(dialogs::ShortKeys()->size2, 0);
+        EXPECT_EQ(shown.Prompts(), std::vector<std::string>{"The shortcut-key table " + quoted(table(c.name)) +
+                                                            " is not used: " + c.why + "."});
+    }
 }
 
 }  // namespace

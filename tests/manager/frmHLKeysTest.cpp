@@ -3,6 +3,8 @@
 // entries restore and hide the manager, choose the music list, start help and search, and switch
 // the table keys; without a table no key does anything.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QTest>
@@ -20,6 +22,8 @@
 #include "tests/support/EventWaits.h"
 #include "tests/support/JobPrograms.h"
 #include "tests/manager/ManagerWindowFixture.h"
+#include "tests/support/OtherUser.h"
+#include "tests/support/RecordingMsgBox.h"
 #include "tests/support/StandInWindows.h"
 
 using manager::frmHL;
@@ -137,6 +141,26 @@ TEST_F(Keys, WithoutATableNoKeyDoesAnything) {
     EXPECT_EQ(dialogs::ShortKeys()->size2, 0);
     Key(121, 2);
     EXPECT_EQ(form->Menus.ShortKeysActive, 0);
+}
+
+// A table another user put in a program folder he may write is not read: the user is told why, once,
+// and the window goes on as without a table.
+TEST_F(Keys, ATableAnotherUserPutThereIsNotRead) {
+    if (!othertest::CanBeOtherUser()) GTEST_SKIP() << "needs a second user";
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(TestFolder()) / "shared-program-folder";
+    const fs::path table = folder / "shortkeysmanager.arr";
+    fs::create_directories(folder);
+    ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
+    othertest::OtherUserProcess other([&] { fs::copy_file(fs::path(SHORTKEYS_FOLDER) / table.filename(), table); });
+    ASSERT_EQ(other.Wait(), 0);
+    dialogs::ShortKeys() = std::make_shared<clsString>();
+    RecordingMsgBox shown;
+    form->LoadManagerShortKeys(folder.string());
+    EXPECT_EQ(dialogs::ShortKeys()->size2, 0);
+    EXPECT_EQ(shown.Prompts(), std::vector<std::string>{"The shortcut-key table \"" + table.string() +
+                                                        "\" is not used: \"" + folder.string() +
+                                                        "\" can be written by other users."});
 }
 
 TEST_F(Keys, HideAndRestoreTheManagerWithItsJobs) {
