@@ -3,6 +3,7 @@
 #include "dialogs/frmMessgBox.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/runtime/ShownPath.h"
 #include "platform/settings/Settings.h"
 #include "platform/skin/SkinPainter.h"
 #include "platform/windows/WindowRegistry.h"
@@ -136,7 +137,7 @@ void frmMessgBox::MesgBox(MessageCaller& Frm, const std::string& mbHeader, const
     CurrentMsgNum = MsgNum;
     CallerForm = &Frm;
     LabelHeader.SetCaption(mbHeader);
-    Label1.SetCaption(mbText);
+    Label1.SetCaption(vb::ShownPaths(mbText));
     SetCaption(mbTitle);
     Button(0).SetCaption(mbCBut0);
     Button(1).SetCaption(mbCBut1);

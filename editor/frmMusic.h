@@ -71,7 +71,8 @@ public:
     // Empties the job folder; with removeFolder also removes it. Failures are skipped.
     void ClearJobFolder(bool removeFolder);
     // The job folder ApPath & "/MusicJob" & JobNum: once made, a path through the folder as it was
-    // opened ("/proc/self/fd/<n>"), which DonePath and TargetPath start with.
+    // opened ("/proc/self/fd/<n>"), which DonePath and TargetPath start with. Messages, the file
+    // dialogs and the remembered folders show such a path as the folder's own (vb::ShownPaths).
     std::string JobFolderPath() const;
     // Manage's "Delete current job": after the user agrees (asked only when there is a segment),
     // drops the segment and the kept result with their files and sets the commands back.

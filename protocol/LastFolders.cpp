@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/runtime/ShownPath.h"
 #include "platform/runtime/VbError.h"
 #include "platform/settings/Settings.h"
 #include "protocol/Names.h"
@@ -11,7 +12,8 @@ namespace protocol {
 namespace {
 
 void Remember(const char* key, const std::string& file) {
-    const std::string folder = std::filesystem::path(file).parent_path().string();
+    // The manager reads it: a path through a folder this process holds open means nothing there.
+    const std::string folder = vb::ShownPaths(std::filesystem::path(file).parent_path().string());
     if (folder.empty()) return;
     try {
         vb::SaveSetting(kSettingsApp, kFoldersSection, key, folder);

@@ -15,6 +15,7 @@
 
 #include "platform/forms/Form.h"
 #include "platform/runtime/MsgBox.h"
+#include "platform/runtime/ShownPath.h"
 #include "platform/shell/Shell.h"
 #include "platform/runtime/VbError.h"
 
@@ -81,10 +82,15 @@ std::optional<std::string> Ask(const DialogRequest& request, Real real) {
     return real();
 }
 
-std::string StartPath(const CommonDialog& d) {
-    if (d.FileName.empty()) return d.InitDir;
-    if (d.InitDir.empty() || QFileInfo(Q(d.FileName)).isAbsolute()) return d.FileName;
-    return d.InitDir + "/" + d.FileName;
+// The folder and name a file dialog starts with, as the user reads them.
+DialogRequest FileRequest(DialogKind kind, const CommonDialog& d) {
+    return DialogRequest{kind, d.DialogTitle, d.Filter, ShownPaths(d.InitDir), ShownPaths(d.FileName), {}};
+}
+
+std::string StartPath(const DialogRequest& r) {
+    if (r.FileName.empty()) return r.InitDir;
+    if (r.InitDir.empty() || QFileInfo(Q(r.FileName)).isAbsolute()) return r.FileName;
+    return r.InitDir + "/" + r.FileName;
 }
 
 void Chosen(CommonDialog& d, const std::optional<std::string>& path) {
@@ -146,23 +152,23 @@ std::optional<std::string> BrowseForFolder(const std::string& title) {
 }
 
 void CommonDialog::ShowOpen() {
-    const DialogRequest request{DialogKind::Open, DialogTitle, Filter, InitDir, FileName, {}};
+    const DialogRequest request = FileRequest(DialogKind::Open, *this);
     Chosen(*this, Ask(request, [&]() -> std::optional<std::string> {
                const QString file = QFileDialog::getOpenFileName(ProgramWindow(), Q(DialogTitle),
-                                                                 Q(StartPath(*this)), Q(QtFilter(Filter)));
+                                                                 Q(StartPath(request)), Q(QtFilter(Filter)));
                if (file.isEmpty()) return std::nullopt;
                return file.toStdString();
            }));
 }
 
 void CommonDialog::ShowSave() {
-    const DialogRequest request{DialogKind::Save, DialogTitle, Filter, InitDir, FileName, {}};
+    const DialogRequest request = FileRequest(DialogKind::Save, *this);
     Chosen(*this, Ask(request, [&]() -> std::optional<std::string> {
                // As with the common dialog, an existing file is confirmed only when the caller asks.
                const QFileDialog::Options options =
                    (Flags & cdlOFNOverwritePrompt) ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
                const QString file = QFileDialog::getSaveFileName(ProgramWindow(), Q(DialogTitle),
-                                                                 Q(StartPath(*this)), Q(QtFilter(Filter)),
+                                                                 Q(StartPath(request)), Q(QtFilter(Filter)),
                                                                  nullptr, options);
                if (file.isEmpty()) return std::nullopt;
                return file.toStdString();

@@ -27,7 +27,8 @@ std::optional<std::string> BrowseForFolder(const std::string& title = {});
 
 // The common dialog control: set the properties, then call a Show method. FileName keeps the last
 // choice between uses. Filter takes pairs "description|pattern" joined by "|", for example
-// "wav files (*.wav)|*.wav".
+// "wav files (*.wav)|*.wav". The dialog starts at InitDir and FileName as the user reads them (a
+// path through a folder held open is shown as the folder's own path, see ShownPaths).
 // Flags of the common dialog that this layer honours.
 inline constexpr int cdlOFNOverwritePrompt = 2;  // the save dialog asks before replacing a file
 

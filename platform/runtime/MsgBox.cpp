@@ -3,6 +3,8 @@
 #include <iostream>
 #include <utility>
 
+#include "platform/runtime/ShownPath.h"
+
 namespace vb {
 
 MsgBoxResult DefaultButton(int buttons) {
@@ -30,7 +32,8 @@ MsgBoxHandler& Handler() {
 }  // namespace
 
 MsgBoxResult MsgBox(const std::string& prompt, int buttons, const std::string& title) {
-    return Handler()(MsgBoxRequest{prompt, buttons, title});
+    // A file reached through a folder held open is named by the folder's own path.
+    return Handler()(MsgBoxRequest{ShownPaths(prompt), buttons, title});
 }
 
 MsgBoxHandler SetMsgBoxHandler(MsgBoxHandler handler) {

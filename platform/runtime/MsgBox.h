@@ -36,7 +36,8 @@ struct MsgBoxRequest {
 
 using MsgBoxHandler = std::function<MsgBoxResult(const MsgBoxRequest&)>;
 
-// Shows a modal message box and returns the chosen button.
+// Shows a modal message box and returns the chosen button. A path in the prompt through a folder
+// this process holds open ("/proc/self/fd/<n>/...") is shown as the folder's own path (ShownPaths).
 MsgBoxResult MsgBox(const std::string& prompt, int buttons = vbOKOnly, const std::string& title = {});
 
 // Installs the program's handler and returns the previous one; an empty handler restores the

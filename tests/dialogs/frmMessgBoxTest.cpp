@@ -1,10 +1,14 @@
 // The shared message box and folder chooser: button layouts and captions, "More" and the third
 // button opening help, the answer in the caller's Message, the tick box's settings keys, the help
-// texts of both builds, the designed state of each call, the screen pointer, and the folder words.
+// texts of both builds, the designed state of each call, the screen pointer, the folder words, and a
+// file through a folder held open named by the folder's own path.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QImage>
 #include <QWidget>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -127,6 +131,24 @@ TEST_F(MessageBox, MoreAsSecondButtonOpensHelpThenFirstButtonAnswersZero) {
                         1, "Tonewright", "OK", "More", "", false, 10);
         });
     EXPECT_EQ(caller.Message, 0);
+}
+
+// A file reached through a folder the program holds open is named by the folder's own path.
+TEST_F(MessageBox, AFileThroughAFolderHeldOpenIsNamedByTheFoldersOwnPath) {
+    const std::filesystem::path folder = TestFolder() / "held";
+    std::filesystem::create_directories(folder);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const std::string through = "/proc/self/fd/" + std::to_string(fd) + "/song.wav";
+    std::string shown;
+    Run(
+        [&](frmMessgBox& b) {
+            shown = b.Label1.Caption();
+            b.Button_Click(0);
+        },
+        [&] { box.MesgBox(caller, "WARNING!", "File " + through + " cannot be read.", 4, "", "OK"); });
+    ::close(fd);
+    EXPECT_EQ(shown, "File " + (folder / "song.wav").string() + " cannot be read.");
 }
 
 TEST_F(MessageBox, AClosedBoxLeavesMessageAsItWas) {

@@ -205,7 +205,8 @@ TEST_F(AmplitudeFix, ResultNotWritten) {
         return vb::vbOK;
     });
     form->OpenAmplitudeFix();
-    EXPECT_EQ(prompts, std::vector<std::string>{"Cannot write " + (Segments() / "songtmp.wav").string() +
+    // Named by the job folder's own path, not by the folder the window holds open.
+    EXPECT_EQ(prompts, std::vector<std::string>{"Cannot write " + (shownJob / "segments" / "songtmp.wav").string() +
                                                 ": it is a folder."});
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(Dialog().FilteredFile(), "");

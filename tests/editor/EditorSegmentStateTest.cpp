@@ -2,7 +2,8 @@
 // amplitude fix (which drops the kept result) and a new import, the window is as after a fresh
 // import and a pitch change applies; a new import keeps the kept result of the segment before it,
 // which EXPORT still writes, until a keep of the new segment replaces it; cancelling the amplitude
-// fix leaves no repaired file behind.
+// fix leaves no repaired file behind; after a replace the job folder is remembered and offered by
+// its own path.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "editor/FrmRemoveOverFilter.h"
+#include "platform/settings/Settings.h"
+#include "protocol/Names.h"
 #include "tests/editor/EditorWindowFixture.h"
 #include "tests/support/RecordingMsgBox.h"
 #include "tests/support/UserInput.h"
@@ -89,6 +92,26 @@ TEST_F(SegmentState, AfterAReplaceAndANewImportTheWindowIsAsAfterAFreshImport) {
     EXPECT_EQ(platformBoxes.Count(), 0u) << platformBoxes.Shown()[0].Prompt;
     EXPECT_EQ(form->LblDoneFileName.Caption(), "[M#1]tune");
     EXPECT_TRUE(fs::exists(job / "donefiles" / "tune.wav"));
+}
+
+// The replacing segment comes from the job folder: the import folder kept for the manager's save
+// dialog and the next import dialog's start name the job folder as the user knows it (the manager
+// cannot read a path through a folder the editor holds open).
+TEST_F(SegmentState, AfterAReplaceTheJobFolderIsRememberedAndOfferedByItsOwnPath) {
+    editor::FrmRemoveOverFilter& fix = OpenAmplitudeFixByMenu();
+    boxAnswers.push_back(1);  // replace: "Ok"
+    ASSERT_TRUE(Click(fix.CmdReplace));
+    ASSERT_EQ(form->Rows.LblOriginalFileName.Caption(), "songtmp");
+    const fs::path segments = shownJob / "segments";
+    EXPECT_EQ(vb::GetSetting(protocol::kSettingsApp, protocol::kFoldersSection, protocol::kLastImportKey, ""),
+              segments.string());
+
+    edtest::WriteSine16(sources / "tune.wav", 0.3);
+    dialogs.clear();
+    ImportByPicture(sources / "tune.wav");
+    ASSERT_FALSE(dialogs.empty());
+    EXPECT_EQ(dialogs.back().InitDir, sources.string() + "/");
+    EXPECT_EQ(dialogs.back().FileName, (segments / "songtmp.wav").string());
 }
 
 TEST_F(SegmentState, ANewSegmentKeepsTheEarlierKeptResultExportableUntilAKeepReplacesIt) {

@@ -25,6 +25,7 @@
 #include "platform/sound/DirectSound.h"
 #include "tests/support/JobPrograms.h"
 #include "tests/support/WavBytes.h"
+#include "protocol/JobFolder.h"
 #include "protocol/WindowStatus.h"
 
 namespace edtest {
@@ -112,6 +113,7 @@ class EditorWindow : public EditorJobRoot {
         form->Load();
         ASSERT_FALSE(form->LoadFailed);
         job = fs::path(form->JobFolderPath());
+        shownJob = fs::path(root) / protocol::JobFolderName(form->JobNum);
     }
 
     void TearDown() override {
@@ -158,7 +160,8 @@ class EditorWindow : public EditorJobRoot {
         "    Operation has failed due to a file general data error, wrong format or corrupt file.";
 
     fs::path sources;
-    fs::path job;
+    fs::path job;       // as the window reaches it: through the folder it holds open
+    fs::path shownJob;  // as the user knows it
     std::unique_ptr<editor::frmMusic> form;
     std::vector<ShownBox> boxes;
     std::deque<int> boxAnswers;

@@ -132,6 +132,19 @@ TEST_F(ProcessFailure, ARunTimeErrorInsideTheRunLeavesNoResultAndOneMessage) {
     EXPECT_TRUE(fs::exists(Result()));
 }
 
+// The window works in the job folder through the folder it holds open; a message about a file there
+// names the job folder as the user knows it.
+TEST_F(ProcessFailure, AResultThatCannotBeWrittenIsToldByTheJobFoldersOwnPath) {
+    fs::create_directories(Result());  // the result's name is taken by a folder
+    form->ToneSteps = 2;
+    EXPECT_FALSE(form->ProcessSegment(true, true, true, false));
+    EXPECT_EQ(platformBoxes.Prompts(),
+              std::vector<std::string>{"Cannot write " + (shownJob / "donefiles" / "song.wav").string() +
+                                       ": it is a folder."});
+    EXPECT_TRUE(fs::is_directory(Result()));
+    EXPECT_FALSE(form->KeptResultExists);
+}
+
 TEST_F(ProcessFailure, TheFunctionBarRecordsNoResultOfAFailedRun) {
     form->cmdTonP_Click();
     form->cmdTonP_Click();
