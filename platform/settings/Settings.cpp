@@ -26,8 +26,10 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "platform/runtime/DoEvents.h"
 #include "platform/runtime/MsgBox.h"
 #include "platform/runtime/PrivateFolder.h"
 #include "platform/runtime/VbError.h"
@@ -38,10 +40,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kBusyTimeoutMs = 10000;
-// How long a statement is tried again while other processes hold the store (beyond the busy
-// timeout, which SQLite does not apply to every lock, e.g. not to the switch to WAL mode).
-constexpr auto kRetryFor = std::chrono::seconds(30);
+using std::chrono::milliseconds;
 
 struct Location {
     std::string path;
@@ -174,16 +173,16 @@ private:
 };
 
 // Runs `attempt` (which returns an SQLite result code) again while the store is busy, with short
-// growing pauses, until it gives another result or the retry time is over.
+// growing pauses, until it gives another result or `wait` is over.
 template <class Attempt>
-int RetryWhileBusy(Attempt&& attempt) {
-    const auto deadline = std::chrono::steady_clock::now() + kRetryFor;
+int RetryWhileBusy(milliseconds wait, Attempt&& attempt) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
     auto pause = std::chrono::milliseconds(1);
     for (;;) {
         const int rc = attempt();
         if (!IsBusy(rc) || std::chrono::steady_clock::now() >= deadline) return rc;
         std::this_thread::sleep_for(pause);
-        pause = std::min(pause * 2, std::chrono::milliseconds(50));
+        pause = std::min(pause * 2, milliseconds(50));
     }
 }
 
@@ -218,6 +217,7 @@ public:
             if (step == SQLITE_ROW) value = statement.Column(0);
             return step == SQLITE_ROW ? SQLITE_DONE : step;
         });
+        if (rc != SQLITE_DONE) Unread(rc, app + "\\" + section + "\\" + key, notices);
         return rc == SQLITE_DONE && value ? *value : defaultValue;
     }
 
@@ -235,26 +235,43 @@ public:
             while ((step = statement.Step()) == SQLITE_ROW) rows.emplace_back(statement.Column(0), statement.Column(1));
             return step;
         });
-        if (rc != SQLITE_DONE) rows.clear();
+        if (rc != SQLITE_DONE) {
+            rows.clear();
+            Unread(rc, "every key of " + app + "\\" + section, notices);
+        }
         return rows;
     }
 
-    // Runs one write statement with its bound texts in one immediate transaction. Returns the
-    // reason when the write cannot be done (the user is told once).
-    std::optional<std::string> Write(std::string_view sql, const std::vector<const std::string*>& texts,
-                                     Notices& notices) {
+    // What one try of a write came to.
+    struct WriteResult {
+        bool busy = false;                   // other processes held the store: try again later
+        std::optional<std::string> failure;  // why the write cannot be done (the user is told once)
+    };
+
+    // Tries once to run one write statement with its bound texts in one immediate transaction.
+    // `last` makes a busy store a failure instead of a reason to try again.
+    WriteResult Write(std::string_view sql, const std::vector<const std::string*>& texts, bool last,
+                      Notices& notices) {
         std::string failure;
         const int rc = Run(notices, true, [&] { return Transaction(sql, texts, failure); });
-        if (rc == SQLITE_DONE) return std::nullopt;
+        if (rc == SQLITE_DONE) return {};
+        if (IsBusy(rc)) {
+            if (!last) return {true, std::nullopt};
+            return {false, Refuse("the settings file " + path_ + " is held by another program", notices)};
+        }
         if (mode_ == Mode::Writable) {
-            if (!IsWriteRefused(rc)) return Refuse(failure, notices);
+            if (!IsWriteRefused(rc)) return {false, Refuse(failure, notices)};
             // The system refuses writes that the checks at opening did not foresee: the store
             // stays readable and saves are refused from now on.
             mode_ = Mode::ReadOnly;
             refusal_ = "the settings file " + path_ + " cannot be written (" + failure + ")";
         }
-        return Refuse(refusal_, notices);
+        return {false, Refuse(refusal_, notices)};
     }
+
+    milliseconds RetryWindow() const { return waits_.retry; }
+
+    SettingsWaits SetWaits(SettingsWaits waits) { return std::exchange(waits_, waits); }
 
 private:
     enum class Mode { Closed, Writable, ReadOnly, Unavailable };
@@ -262,15 +279,38 @@ private:
 
     // Runs one operation on the current connection, again while the store is busy and once more
     // after a damaged store was replaced. Returns SQLITE_DONE on success, else the failure's code.
+    // While the store is known to be held, a read tries once without waiting, so that a program
+    // reading many values is not held up by each of them.
     template <class Operation>
     int Run(Notices& notices, bool write, Operation&& operation) {
+        wait_ = write || !held_ ? waits_.busy : milliseconds(0);
         for (int replaced = 0;; ++replaced) {
             Ensure(notices);
-            if (mode_ == Mode::Unavailable || (write && mode_ == Mode::ReadOnly)) return SQLITE_READONLY;
-            const int rc = RetryWhileBusy(operation);
+            if (mode_ == Mode::Unavailable || !db_) return busy_ ? SQLITE_BUSY : SQLITE_READONLY;
+            if (write && mode_ == Mode::ReadOnly) return SQLITE_READONLY;
+            sqlite3_busy_timeout(db_, static_cast<int>(wait_.count()));
+            const int rc = RetryWhileBusy(wait_, operation);
+            held_ = IsBusy(rc);
             if (!IsDamage(rc) || mode_ != Mode::Writable || replaced > 0) return rc;
             Close(true);
             ReplaceDamaged(notices);
+        }
+    }
+
+    // A read that failed with `rc` took its default for `what`: the user is told once why, when
+    // other processes hold the store or when the store is not used at all.
+    void Unread(int rc, const std::string& what, Notices& notices) {
+        if (IsBusy(rc)) {
+            held_ = true;
+            if (toldBusy_) return;
+            toldBusy_ = true;
+            notices.push_back("The settings are busy: another program holds the settings store " + path_ +
+                              ". The default was taken for " + what +
+                              ", and for any other setting read while the store stays busy.");
+        } else if (!db_ && !refusal_.empty() && !toldRefusal_) {
+            toldRefusal_ = true;
+            notices.push_back("Settings cannot be used: " + refusal_ +
+                              ". The default settings are used, and changes are not saved.");
         }
     }
 
@@ -311,12 +351,12 @@ private:
             // this process tells its own messages.
             db_ = nullptr;
             mode_ = Mode::Closed;
-            toldRefusal_ = toldDamage_ = false;
+            toldRefusal_ = toldDamage_ = toldBusy_ = held_ = false;
             pid_ = ::getpid();
         } else if (mode_ != Mode::Closed && (location.path != path_ || NeedsReopen())) {
             Close(false);
         }
-        if (location.path != path_) toldRefusal_ = toldDamage_ = false;  // another store tells its own
+        if (location.path != path_) toldRefusal_ = toldDamage_ = toldBusy_ = held_ = false;  // another store tells its own
         if (mode_ == Mode::Closed) Open(location, notices);
     }
 
@@ -439,7 +479,7 @@ private:
             Close(false);
             return Attached::Yes;
         }
-        int rc = RetryWhileBusy([&] {
+        int rc = RetryWhileBusy(wait_, [&] {
             Statement statement(db_, "PRAGMA journal_mode=WAL");
             if (!statement.Ok()) return statement.PrepareResult();
             const int step = statement.Step();
@@ -447,7 +487,7 @@ private:
         });
         if (rc == SQLITE_OK) rc = CheckFile();
         if (rc == SQLITE_OK) {
-            rc = RetryWhileBusy([&] {
+            rc = RetryWhileBusy(wait_, [&] {
                 return sqlite3_exec(db_,
                                     "PRAGMA synchronous=NORMAL;"
                                     "CREATE TABLE IF NOT EXISTS settings ("
@@ -497,7 +537,7 @@ private:
 
     int OpenConnection(const std::string& name, int flags) {
         const int rc = sqlite3_open_v2(name.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
-        if (db_) sqlite3_busy_timeout(db_, kBusyTimeoutMs);  // before any statement
+        if (db_) sqlite3_busy_timeout(db_, static_cast<int>(wait_.count()));  // before any statement
         if (rc == SQLITE_OK) sqlite3_extended_result_codes(db_, 1);
         return rc;
     }
@@ -506,7 +546,7 @@ private:
     // check finds damage).
     int CheckFile() {
         std::string verdict;
-        const int rc = RetryWhileBusy([&] {
+        const int rc = RetryWhileBusy(wait_, [&] {
             Statement statement(db_, "PRAGMA quick_check(1)");
             if (!statement.Ok()) return statement.PrepareResult();
             const int step = statement.Step();
@@ -595,6 +635,13 @@ private:
     pid_t pid_ = 0;
     bool toldRefusal_ = false;
     bool toldDamage_ = false;
+    bool toldBusy_ = false;
+    bool held_ = false;  // the last try found the store held by other processes
+    // How long one try waits while other processes hold the store (SQLite's busy timeout, and the
+    // repeats of what SQLite answers at once, e.g. the switch to WAL mode), and how long a write is
+    // tried again in all.
+    SettingsWaits waits_;
+    milliseconds wait_ = waits_.busy;  // what the current operation's tries wait
 };
 
 std::mutex& StoreMutex() {
@@ -607,15 +654,24 @@ Store& TheStore() {
     return store;
 }
 
+// Tries the write again while other processes hold the store, up to the retry window; between
+// the tries the store is let go and the program's events run, so its windows keep answering.
 void Write(std::string_view sql, const std::vector<const std::string*>& texts) {
     Notices notices;
-    std::optional<std::string> failure;
-    {
-        std::lock_guard lock(StoreMutex());
-        failure = TheStore().Write(sql, texts, notices);
+    Store::WriteResult result;
+    std::optional<std::chrono::steady_clock::time_point> deadline;
+    for (;;) {
+        {
+            std::lock_guard lock(StoreMutex());
+            if (!deadline) deadline = std::chrono::steady_clock::now() + TheStore().RetryWindow();
+            result = TheStore().Write(sql, texts, std::chrono::steady_clock::now() >= *deadline, notices);
+        }
+        if (!result.busy) break;
+        DoEvents();
+        std::this_thread::sleep_for(milliseconds(10));
     }
     Show(notices);
-    if (failure) Raise(PathFileAccessError, "Settings store: " + *failure);
+    if (result.failure) Raise(PathFileAccessError, "Settings store: " + *result.failure);
 }
 
 }  // namespace
@@ -657,6 +713,11 @@ void DeleteSetting(const std::string& app, const std::string& section, const std
 
 void DeleteSection(const std::string& app, const std::string& section) {
     Write("DELETE FROM settings WHERE app = ?1 AND section = ?2", {&app, &section});
+}
+
+SettingsWaits SetSettingsWaits(SettingsWaits waits) {
+    std::lock_guard lock(StoreMutex());
+    return TheStore().SetWaits(waits);
 }
 
 }  // namespace vb

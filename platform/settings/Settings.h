@@ -7,10 +7,13 @@
 // $XDG_CONFIG_HOME/tonewright/settings.db (falling back to ~/.config/tonewright/settings.db).
 // The store is private to the user (folder 0700, files 0600). A store that is not the user's alone
 // (its folder or one of its files belongs to another user or may be written by others, or a file
-// is a link) is not used: reads give the defaults and saves are refused as below.
+// is a link) is not used: reads give the defaults (the user is told why at the first one) and
+// saves are refused as below.
 //
-// Several processes may open and write the store at the same moment; a write waits for the others
-// rather than fail. A damaged database file is moved aside beside the store (kept for the user)
+// Several processes may open and write the store at the same moment. While another process holds
+// the store, a read waits a moment at most and then takes its default (the user is told once that
+// the settings are busy, naming the value); a write is tried again for a while, letting the
+// program's events run meanwhile, rather than fail. A damaged database file is moved aside beside the store (kept for the user)
 // and a fresh store is started; the user is told once. A store that cannot be written (a read-only
 // file or folder, a system refusal) is still read. A write that cannot be done raises
 // vb::VbError 75 (Path/File access error) with the real reason, and the user is told once per
@@ -18,6 +21,7 @@
 // Safe to call from several threads; a forked child opens its own connection.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,5 +46,14 @@ void DeleteSetting(const std::string& app, const std::string& section, const std
 
 // Removes every key of (app, section); nothing happens when there is none.
 void DeleteSection(const std::string& app, const std::string& section);
+
+// How long the store waits for other processes that hold it: `busy` at most for one try (a read
+// makes one), `retry` in all for a write. The programs keep the defaults; tests shorten them.
+struct SettingsWaits {
+    std::chrono::milliseconds busy{500};
+    std::chrono::milliseconds retry{10000};
+};
+// Sets the waits and returns the earlier ones.
+SettingsWaits SetSettingsWaits(SettingsWaits waits);
 
 }  // namespace vb

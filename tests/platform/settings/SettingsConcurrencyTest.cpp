@@ -1,5 +1,6 @@
 // Many processes starting on one new settings store at the same moment and writing at once: every
-// write lands, whole, and each process reads back what it wrote.
+// write lands, whole, and each process reads back what it wrote. A store that another program holds
+// for a while: reads do not wait for it, writes wait it out.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,6 +8,7 @@
 
 #include "SettingsFolder.h"
 #include "SettingsWorker.h"
+#include "platform/runtime/DoEvents.h"
 #include "platform/settings/Settings.h"
 
 namespace settings_test {
@@ -58,27 +60,53 @@ TEST_F(SettingsConcurrency, ProcessesStartingTogetherOnANewStoreKeepTheirFirstWr
     }
 }
 
-// Another program holds the store's file for longer than a statement waits for a lock: a read
-// and a write made meanwhile (here and in another process) are tried again until it lets go, and
-// both see its change.
-TEST_F(SettingsConcurrency, ReadAndWriteWaitOutALockHeldBeyondTheBusyTimeout) {
+// While another program holds the store's file, reads do not wait for it: each gives its default
+// after a moment, and the user is told once that the settings are busy and which value was taken
+// as its default. Once the holder lets go, the values read are the stored ones again.
+TEST_F(SettingsConcurrency, ReadsWhileAnotherProgramHoldsTheStoreTakeTheirDefaultsAndTellOnce) {
     using namespace std::chrono;
     // The holder can take the file only while no other process has the store open: this one
     // opens it first while it is held.
     ASSERT_EQ(RunWorker("save Held before").output, "save Held: ok\n");
     Workers holder;
-    holder.Add("hold 12 Held after");
+    holder.Add("hold 4 Held after");
+    holder.Start();
+    ASSERT_EQ(holder.ReadLine(0), "held");
+    const auto start = steady_clock::now();
+    const WorkerResult reader = RunWorker("get Held\nget Other\nget Held");
+    EXPECT_LT(steady_clock::now() - start, seconds(3));  // well before the holder lets go
+    EXPECT_EQ(reader.output, "box: The settings are busy: another program holds the settings store " + db_.string() +
+                                 ". The default was taken for Talmor\\Test\\Held, and for any other setting read "
+                                 "while the store stays busy.\nHeld=(none)\nOther=(none)\nHeld=(none)\n");
+    EXPECT_EQ(holder.Finish().front().output, "released\n");
+    EXPECT_EQ(RunWorker("get Held").output, "Held=after\n");
+}
+
+// Another program holds the store's file for longer than one try waits, but less than a write is
+// tried again: a save made meanwhile waits, lets the program's events run while it waits, and
+// lands once the holder lets go; another process's save does the same.
+TEST_F(SettingsConcurrency, ASaveWaitsOutALockHeldBeyondOneTryAndLetsEventsRunMeanwhile) {
+    ASSERT_EQ(RunWorker("save Held before").output, "save Held: ok\n");
+    const vb::SettingsWaits waits{std::chrono::milliseconds(200), std::chrono::seconds(8)};
+    const vb::SettingsWaits earlier = vb::SetSettingsWaits(waits);
+    int events = 0;
+    const vb::DoEventsHandler handler = vb::SetDoEventsHandler([&] { ++events; });
+    Workers holder;
+    holder.Add("hold 2 Held after");
     holder.Start();
     ASSERT_EQ(holder.ReadLine(0), "held");
     Workers writer;
-    writer.Add("save Written mine\nget Held");
+    writer.Add("waits 200 8000\nsave Written theirs");
     writer.Start();
-    const auto start = steady_clock::now();
-    EXPECT_EQ(vb::GetSetting("Talmor", "Test", "Held", "(none)"), "after");
-    EXPECT_GE(steady_clock::now() - start, seconds(10));  // the lock was still held past the timeout
+    EXPECT_NO_THROW(vb::SaveSetting("Talmor", "Test", "Mine", "mine"));
+    EXPECT_GT(events, 0);
     EXPECT_EQ(holder.Finish().front().output, "released\n");
-    EXPECT_EQ(writer.Finish().front().output, "save Written: ok\nHeld=after\n");
-    EXPECT_EQ(vb::GetSetting("Talmor", "Test", "Written", "(none)"), "mine");
+    EXPECT_EQ(writer.Finish().front().output, "save Written: ok\n");
+    EXPECT_EQ(vb::GetSetting("Talmor", "Test", "Mine", "(none)"), "mine");
+    EXPECT_EQ(vb::GetSetting("Talmor", "Test", "Written", "(none)"), "theirs");
+    EXPECT_EQ(vb::GetSetting("Talmor", "Test", "Held", "(none)"), "after");
+    vb::SetDoEventsHandler(handler);
+    vb::SetSettingsWaits(earlier);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Without HOME and XDG_CONFIG_HOME the store lies in the home the system's user database gives the
 // user, never in the current folder: a store planted in the current folder by someone else is not
-// read, and a user without a usable home runs on defaults and is told settings cannot be saved.
+// read, and a user without a usable home runs on defaults and is told at the first read that
+// settings cannot be used.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -52,8 +53,8 @@ TEST(SettingsHome, AStorePlantedInTheCurrentFolderIsNotTaken) {
         const Variable db("TONEWRIGHT_SETTINGS_DB", nullptr), home("HOME", nullptr), config("XDG_CONFIG_HOME", nullptr);
         // The other user's home in the user database is not a folder he can use.
         const WorkerResult r = RunWorker("get Kept\nsave Kept mine", kNobody);
-        EXPECT_EQ(r.output.rfind("Kept=(none)\n", 0), 0u) << r.output;
-        EXPECT_NE(r.output.find("box: Settings cannot be saved: "), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.rfind("box: Settings cannot be used: ", 0), 0u) << r.output;
+        EXPECT_NE(r.output.find("\nKept=(none)\n"), std::string::npos) << r.output;
         EXPECT_EQ(r.exitCode, 0);
     }
     fs::current_path(cwd);

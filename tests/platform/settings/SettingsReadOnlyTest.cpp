@@ -1,7 +1,7 @@
 // A settings store that cannot be written is still read; saves are refused with the reason, told
 // once per process. A store that is not the user's alone (another user's folder or file, one that
-// others may write, a link) is not used at all: the process runs on defaults and is told the same
-// way. Each case runs in a process of its own. Marks that root could override (a read-only file or
+// others may write, a link) is not used at all: the process runs on defaults and is told why once,
+// at its first read. Each case runs in a process of its own. Marks that root could override (a read-only file or
 // folder) are respected by the store itself, so the cases hold when run as root.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -117,7 +117,7 @@ void PrintTo(const ReadOnlyCase& c, std::ostream* out) { *out << c.name; }
 
 class SettingsReadOnly : public StoreFolder, public ::testing::WithParamInterface<ReadOnlyCase> {};
 
-TEST_P(SettingsReadOnly, ReadsTheStoreAndRefusesSavesWithOneMessage) {
+TEST_P(SettingsReadOnly, ReadsWhatItCanAndTellsWhySavesAreRefusedOnce) {
     const ReadOnlyCase& c = GetParam();
     if (c.needsRoot && ::getuid() != 0) GTEST_SKIP() << "needs root to act as another user";
     vb::SaveSetting("Talmor", "Test", "Kept", "stored");
@@ -132,8 +132,11 @@ TEST_P(SettingsReadOnly, ReadsTheStoreAndRefusesSavesWithOneMessage) {
     const WorkerResult result = RunWorker("get Kept\nsave Kept changed\nsave Other x\nget Kept\nget Other",
                                           c.workerIsOther ? std::optional<uid_t>(kNobody) : std::nullopt);
     const std::string kept = c.keepsValues ? "Kept=stored\n" : "Kept=(none)\n";
-    EXPECT_EQ(result.output, kept + "box: Settings cannot be saved: " + reason + ".\n" +
-                                 "save Kept: error 75 Settings store: " + reason + "\n" +
+    // A store that is read is refused at the first save; one that is not used, at the first read.
+    const std::string told = c.keepsValues ? kept + "box: Settings cannot be saved: " + reason + ".\n"
+                                           : "box: Settings cannot be used: " + reason +
+                                                 ". The default settings are used, and changes are not saved.\n" + kept;
+    EXPECT_EQ(result.output, told + "save Kept: error 75 Settings store: " + reason + "\n" +
                                  "save Other: error 75 Settings store: " + reason + "\n" + kept + "Other=(none)\n");
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_TRUE(Bytes(stored) == before) << "the store's file changed";

@@ -112,6 +112,10 @@ void RunLine(const std::string& line) {
         std::string value;
         words >> seconds >> key >> value;
         Print(Hold(seconds, key, value));
+    } else if (command == "waits") {
+        long busy = 0, retry = 0;
+        words >> busy >> retry;
+        vb::SetSettingsWaits({std::chrono::milliseconds(busy), std::chrono::milliseconds(retry)});
     } else if (!command.empty()) {
         Print("unknown command " + command);
     }
