@@ -40,7 +40,13 @@ std::unique_ptr<frmMusic> Main() {
         vb::MsgBox("The job cannot start: " + taken.Trouble + ".", vb::vbExclamation, protocol::kEditorTitle);
         return nullptr;
     }
-    if (!handed) return nullptr;
+    if (!handed) {
+        // Without a hand-over there is no job (the settings store may be held by another program,
+        // which the store tells): the editor says so rather than end without a word.
+        vb::MsgBox(std::string("The job cannot start: no job was handed over by ") + protocol::kManagerTitle + ".",
+                   vb::vbExclamation, protocol::kEditorTitle);
+        return nullptr;
+    }
     const auto job = protocol::SplitHandOver(taken.Text);
     if (!job) return nullptr;
     if (const protocol::JobRootFound found = protocol::FindJobRoot(); found.Path.empty()) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,9 @@
 #include "platform/settings/Settings.h"
 #include "platform/shell/Shell.h"
 #include "tests/editor/EditorWindowFixture.h"
+#include "tests/support/HeldStore.h"
 #include "tests/support/JobPrograms.h"
+#include "tests/support/RecordingMsgBox.h"
 #include "tests/support/StandInWindows.h"
 #include "protocol/WindowStatus.h"
 #include "voice/TalmorFunctions.h"
@@ -236,6 +239,43 @@ TEST_F(Editor, MainTakesOnlyAMusicJobInTheJobRootFromARunningManager) {
         EXPECT_EQ(vb::FindWindowA(nullptr, "song one"), f->hWnd());
         EXPECT_TRUE(Status(*f).ends_with("\\Show\\0\\0\\0\\MusicJob0"));
     }
+}
+
+// The editor never ends without a word: when no hand-over comes, whether none was written or the
+// settings store is held by another program all the while, it says that the job cannot start (and
+// the store tells once that it is busy and that "JobName" took its default).
+TEST_F(Editor, MainWithoutAHandOverSaysTheJobCannotStart) {
+    const std::string store = (TestFolder() / "settings.db").string();
+    const std::string cannotStart = "The job cannot start: no job was handed over by Talmor Tonewright Demo.";
+    const std::string busy = "The settings are busy: another program holds the settings store " + store +
+                             ". The default was taken for Talmor\\HLManagerKx\\JobName, and for any other setting "
+                             "read while the store stays busy.";
+    struct Case {
+        const char* name;
+        bool held;
+        std::vector<std::string> boxes;
+    };
+    const Case cases[] = {
+        {"none written", false, {cannotStart}},
+        {"store held", true, {busy, cannotStart}},
+    };
+    for (const Case& c : cases) {
+        vb::DeleteSection(kApp, kSection);
+        if (c.held) vb::SaveSetting(kApp, kSection, "JobName", root + "/Song One\\4");
+        ManagerWindow manager;
+        std::optional<jobtest::HeldStore> holder;
+        if (c.held) {
+            jobtest::LetGoOfStore();
+            holder.emplace(store);
+            ASSERT_TRUE(holder->Held()) << c.name;
+        }
+        RecordingMsgBox boxes;
+        EXPECT_EQ(editor::Main(), nullptr) << c.name;
+        EXPECT_EQ(boxes.Prompts(), c.boxes) << c.name;
+        EXPECT_FALSE(fs::exists(jobtest::JobRootFolder() / "MusicJob0")) << c.name;
+    }
+    // Once the holder has let go, the hand-over is still there for the editor.
+    EXPECT_EQ(vb::GetSetting(kApp, kSection, "JobName"), root + "/Song One\\4");
 }
 
 TEST(ModPlatform, InStrRevIAndPurgeFolder) {
