@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -110,8 +109,6 @@ BENCHMARK(BM_Wsola_OperationLinked)->Arg(50)->Arg(89)->Arg(200);
 
 void BM_PitchChange60sStereo(benchmark::State& state) {
     const double Q_P = state.range(0) / 100.0;
-    const auto db = std::filesystem::temp_directory_path() / "voice_bench_settings.db";
-    setenv("TONEWRIGHT_SETTINGS_DB", db.c_str(), 1);
     MemorySource source(kRate * 60);
     NoBar bar;
     NoteProgress progress(bar);

@@ -101,6 +101,9 @@ void StoreNoteStatus(int32_t progress) {
     if (WindowStatus.Closed()) return;  // the job has ended for the manager
     WindowStatus.Progress = progress;
     WindowStatus.Kind = "Music";
+    // The status is the editor window's; a run without one (a command-line program) has nobody to
+    // show it to and leaves the settings store alone.
+    if (WindowStatus.Handle == 0) return;
     try {
         WindowStatus.Store();
     } catch (const vb::VbError&) {

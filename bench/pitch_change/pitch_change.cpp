@@ -1,14 +1,10 @@
 // pitch_change [--earlier] IN.wav OUT.wav Q_P: runs the facade's pitch change as the editor does
 // (with --earlier its earlier whole-file form, On_Note_old) and prints, as its last line,
-// "seconds=<wall> audio_seconds=<duration> realtime=<audio/wall>". Uses a throw-away settings
-// database and a bar that shows nothing. A refused or failed run exits with 1, its message on
-// standard error.
-#include <unistd.h>
-
+// "seconds=<wall> audio_seconds=<duration> realtime=<audio/wall>". Uses a bar that shows nothing
+// and no settings. A refused or failed run exits with 1, its message on standard error.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "platform/runtime/MsgBox.h"
@@ -26,10 +22,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s [--earlier] IN.wav OUT.wav Q_P\n", argv[0]);
         return 2;
     }
-    const std::filesystem::path db =
-        std::filesystem::temp_directory_path() / ("pitch_change-" + std::to_string(getpid()) + ".db");
-    setenv("TONEWRIGHT_SETTINGS_DB", db.c_str(), 1);
-
     vb::SilentProgressBar bar;
     bool refused = true;
     double seconds = 0;
@@ -42,7 +34,6 @@ int main(int argc, char** argv) {
         refused = earlier ? facade.On_Note_old() : facade.On_Note(bar);
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(db.string() + suffix);
     if (refused) {
         std::fprintf(stderr, "pitch change refused or failed\n");
         return 1;

@@ -1,14 +1,10 @@
 // voice_imitate SOURCE.wav TARGET.wav OUT.wav: runs the facade's voice imitation (Synthesize) with
 // its analyses of both voices, and prints, as its last line, "seconds=<wall>
-// audio_seconds=<duration of the source> realtime=<audio/wall>". Uses a throw-away settings
-// database and a window that shows nothing. A refused or failed run exits with 1, its message on
-// standard error.
-#include <unistd.h>
-
+// audio_seconds=<duration of the source> realtime=<audio/wall>". Uses a window that shows nothing
+// and no settings. A refused or failed run exits with 1, its message on standard error.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "audio/WavMatrix.h"
@@ -22,10 +18,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s SOURCE.wav TARGET.wav OUT.wav\n", argv[0]);
         return 2;
     }
-    const std::filesystem::path db =
-        std::filesystem::temp_directory_path() / ("voice_imitate-" + std::to_string(getpid()) + ".db");
-    setenv("TONEWRIGHT_SETTINGS_DB", db.c_str(), 1);
-
     PlainFacadeWindow window;
     bool refused = true;
     double seconds = 0;
@@ -38,7 +30,6 @@ int main(int argc, char** argv) {
         refused = facade.Synthesize(window);
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(db.string() + suffix);
     if (refused) {
         std::fprintf(stderr, "voice imitation refused or failed\n");
         return 1;

@@ -3,6 +3,7 @@
 // nothing is written through a link, nothing is deleted beforehand, the input is never the
 // output, a failed run leaves what was there, and runs to one output each leave a whole file.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -40,8 +41,10 @@ struct RunResult {
     std::string output;  // standard output and standard error
 };
 
-// Runs a program to its end; `fileLimit` (bytes, when not 0) makes every write beyond it fail.
-RunResult RunProgram(const std::vector<std::string>& args, const fs::path& log, rlim_t fileLimit = 0) {
+// Runs a program to its end; `fileLimit` (bytes, when not 0) makes every write beyond it fail;
+// `inChild` runs in the child just before the program starts.
+RunResult RunProgram(const std::vector<std::string>& args, const fs::path& log, rlim_t fileLimit = 0,
+                     const std::function<void()>& inChild = {}) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -55,6 +58,7 @@ RunResult RunProgram(const std::vector<std::string>& args, const fs::path& log, 
             const rlimit limit{fileLimit, fileLimit};
             ::setrlimit(RLIMIT_FSIZE, &limit);
         }
+        if (inChild) inChild();
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
@@ -226,6 +230,29 @@ TEST_F(OutputSafety, RunsToOneOutputEachLeaveAWholeFile) {
     EXPECT_EQ(status, std::vector<int>(4, 0));
     EXPECT_EQ(Read(out), alone);
     EXPECT_TRUE(Leftovers().empty());
+}
+
+// The programs need no settings: run by a user of his own, they neither make a settings store nor
+// say anything about one.
+TEST_F(OutputSafety, AProgramNeedingNoSettingsNeitherMakesNorMentionsAStore) {
+    if (!othertest::CanBeOtherUser()) GTEST_SKIP() << "needs a second user";
+    const fs::path home = dir_ / "home";
+    fs::create_directory(home);
+    ASSERT_EQ(::chown(home.c_str(), othertest::kOtherUser, othertest::kOtherUser), 0);
+    const auto asOtherUser = [&] {
+        setenv("HOME", home.c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+        unsetenv("TONEWRIGHT_SETTINGS_DB");
+        if (::setgroups(0, nullptr) != 0 || ::setgid(othertest::kOtherUser) != 0 || ::setuid(othertest::kOtherUser) != 0) {
+            ::_exit(120);
+        }
+    };
+    for (const Writer& w : Writers()) {
+        const RunResult r = RunProgram(w.args(dir_ / "in.wav", dir_ / "out.wav"), dir_ / "log", 0, asOtherUser);
+        EXPECT_EQ(r.output.find("ettings "), std::string::npos) << w.name << ": " << r.output;
+        EXPECT_TRUE(fs::is_empty(home)) << w.name;
+        fs::remove(w.target(dir_ / "in.wav", dir_ / "out.wav"));
+    }
 }
 
 }  // namespace
