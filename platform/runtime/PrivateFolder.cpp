@@ -1,12 +1,16 @@
 #include "platform/runtime/PrivateFolder.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace vb {
@@ -150,17 +154,97 @@ std::filesystem::path HomeFolder() {
     return {};
 }
 
-std::filesystem::path RuntimeFolderPath() {
-    namespace fs = std::filesystem;
+namespace {
+
+// Where the run-time folder lies; `inRuntimeFolder` when in $XDG_RUNTIME_DIR.
+struct RuntimePlace {
+    fs::path folder;
+    bool inRuntimeFolder = false;
+};
+
+RuntimePlace FindRuntimePlace() {
     const auto set = [](const char* name) -> const char* {
         const char* value = std::getenv(name);
         return value && *value ? value : nullptr;
     };
-    if (const char* dir = set("TONEWRIGHT_WINDOW_REGISTRY")) return dir;
-    if (const char* run = set("XDG_RUNTIME_DIR")) return fs::path(run) / "tonewright-windows";
-    if (const char* state = set("XDG_STATE_HOME")) return fs::path(state) / "tonewright" / "windows";
-    if (const fs::path home = HomeFolder(); !home.empty()) return home / ".local" / "state" / "tonewright" / "windows";
+    if (const char* dir = set("TONEWRIGHT_WINDOW_REGISTRY")) return {dir};
+    if (const char* run = set("XDG_RUNTIME_DIR")) return {fs::path(run) / "tonewright-windows", true};
+    if (const char* state = set("XDG_STATE_HOME")) return {fs::path(state) / "tonewright" / "windows"};
+    if (const fs::path home = HomeFolder(); !home.empty()) return {home / ".local" / "state" / "tonewright" / "windows"};
     return {};
+}
+
+int OpenFolderAt(int at, const char* name, int flags) {
+    return ::openat(at, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | flags);
+}
+
+// Why the folder open at `fd` may not hold this user's run-time files; empty when it may. The
+// user's own folder is closed to group and others first.
+std::string Distrust(int fd, const std::string& what, bool close) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return what + " cannot be examined (" + std::generic_category().message(errno) + ")";
+    if (!S_ISDIR(st.st_mode)) return what + " is not a folder";
+    if (st.st_uid != ::getuid()) return what + " belongs to another user";
+    if (close && (st.st_mode & 077) != 0 && ::fchmod(fd, st.st_mode & 07700) != 0) {
+        return what + " cannot be closed to other users (" + std::generic_category().message(errno) + ")";
+    }
+    return {};
+}
+
+// Why `name` in the folder `at` could not be opened as a folder, after the open failed with `error`.
+std::string OpenFailure(int at, const char* name, const std::string& what, int error) {
+    struct stat st {};
+    if (error == ELOOP || (::fstatat(at, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))) {
+        return what + " is a link";
+    }
+    if (error == ENOTDIR) return what + " is not a folder";
+    return what + " cannot be opened (" + std::generic_category().message(error) + ")";
+}
+
+}  // namespace
+
+std::filesystem::path RuntimeFolderPath() { return FindRuntimePlace().folder; }
+
+std::filesystem::path OpenedFolder::Name() const { return "/proc/self/fd/" + std::to_string(Fd.Get()); }
+
+OpenedFolder OpenRuntimeFolder() {
+    OpenedFolder opened;
+    const RuntimePlace place = FindRuntimePlace();
+    if (place.folder.empty()) {
+        opened.Refusal = "there is no home folder";
+        return opened;
+    }
+    const fs::path parent = place.folder.has_parent_path() ? place.folder.parent_path() : fs::path(".");
+    const std::string name = place.folder.filename().string();
+    files::UniqueFd base;
+    if (place.inRuntimeFolder) {
+        // The runtime folder is the user's own by definition: one that is not (or a link) is refused.
+        base = files::UniqueFd(OpenFolderAt(AT_FDCWD, parent.c_str(), O_NOFOLLOW));
+        const std::string what = "the runtime folder " + parent.string();
+        opened.Refusal =
+            base.Get() < 0 ? OpenFailure(AT_FDCWD, parent.c_str(), what, errno) : Distrust(base.Get(), what, false);
+    } else {
+        // A folder in the user's own home, or the tests' own: the way there is the user's.
+        std::error_code ec;
+        fs::create_directories(parent, ec);
+        base = files::UniqueFd(OpenFolderAt(AT_FDCWD, parent.c_str(), 0));
+        if (base.Get() < 0) opened.Refusal = OpenFailure(AT_FDCWD, parent.c_str(), "the folder " + parent.string(), errno);
+    }
+    if (!opened.Refusal.empty()) return opened;
+    const std::string what = "the folder " + place.folder.string();
+    if (name.empty() || name == "." || name == "..") {
+        opened.Refusal = what + " is not a folder of its own";
+        return opened;
+    }
+    if (::mkdirat(base.Get(), name.c_str(), 0700) != 0 && errno != EEXIST) {
+        opened.Refusal = what + " cannot be made (" + std::generic_category().message(errno) + ")";
+        return opened;
+    }
+    files::UniqueFd folder(OpenFolderAt(base.Get(), name.c_str(), O_NOFOLLOW));
+    opened.Refusal =
+        folder.Get() < 0 ? OpenFailure(base.Get(), name.c_str(), what, errno) : Distrust(folder.Get(), what, true);
+    if (opened.Refusal.empty()) opened.Fd = std::move(folder);
+    return opened;
 }
 
 }  // namespace vb

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/files/UniqueFd.h"
+
 namespace vb {
 
 // Whether `folder` itself (a symbolic link is not followed) is a directory owned by the running
@@ -41,5 +43,21 @@ std::filesystem::path HomeFolder();
 // users. The empty path when there is neither a runtime folder nor a home. Callers make it with
 // MakePrivateFolder and use it only when that succeeds.
 std::filesystem::path RuntimeFolderPath();
+
+// The folder of the run-time files as this process opened it.
+struct OpenedFolder {
+    files::UniqueFd Fd;   // the folder; not open when it was refused
+    std::string Refusal;  // why it was refused; empty when it is open
+    // A name that reaches the opened folder itself, through this process's descriptor of it, for
+    // what can only be given names (databases, local sockets, lock files): a name swapped for
+    // another folder afterwards changes nothing.
+    std::filesystem::path Name() const;
+};
+
+// Opens RuntimeFolderPath() once: made (0700) when missing, opened without following a link, and
+// checked on the folder as opened, never by its name again. It must be a folder of the running user;
+// its group and other permissions are closed. When it lies in $XDG_RUNTIME_DIR, that folder too is
+// opened without following a link and must be the user's own.
+OpenedFolder OpenRuntimeFolder();
 
 }  // namespace vb

@@ -187,16 +187,17 @@ std::string App::Title() {
 void App::SetTitle(const std::string& title) { TitleText() = title; }
 
 bool App::PrevInstance() {
+    static OpenedFolder folder;
     static std::unique_ptr<QLockFile> lock;
     static bool previous = false;
     if (lock) return previous;
-    // The lock lives beside the window registry, in a folder private to the user; without one no
-    // other instance can be seen (the manager says so before it asks).
-    const auto folder = RuntimeFolderPath();
-    if (!MakePrivateFolder(folder)) return false;
+    // The lock lives beside the window registry, in a folder private to the user, reached as it was
+    // opened; without one no other instance can be seen (the manager says so before it asks).
+    folder = OpenRuntimeFolder();
+    if (folder.Fd.Get() < 0) return false;
     QString name = Q(Title().empty() ? std::string("program") : Title());
     name.replace('/', '_');
-    lock = std::make_unique<QLockFile>(Q((folder / (name.toStdString() + ".instance")).string()));
+    lock = std::make_unique<QLockFile>(Q((folder.Name() / (name.toStdString() + ".instance")).string()));
     lock->setStaleLockTime(0);  // a lock of an ended process is taken over
     previous = !lock->tryLock(0);
     return previous;

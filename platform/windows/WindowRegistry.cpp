@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <string_view>
 
 #include "platform/runtime/PrivateFolder.h"
 
@@ -92,6 +93,28 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
+// SQLite resolves the links in a database's name and then opens the file by the name it found, which
+// another user could have swapped meanwhile. This way of opening files keeps the name as given, so
+// that a name through this process's descriptor of the checked folder reaches that very folder (and
+// so do the database's -wal and -shm files beside it).
+const char* AsGivenVfs() {
+    static sqlite3_vfs vfs = [] {
+        sqlite3_vfs v = *sqlite3_vfs_find("unix");
+        v.pNext = nullptr;
+        v.zName = "tonewright-as-given";
+        v.xFullPathname = [](sqlite3_vfs*, const char* name, int size, char* out) {
+            const std::string_view given(name);
+            if (!given.starts_with('/') || given.size() >= static_cast<size_t>(size)) return SQLITE_CANTOPEN;
+            given.copy(out, given.size());
+            out[given.size()] = '\0';
+            return SQLITE_OK;
+        };
+        sqlite3_vfs_register(&v, 0);
+        return v;
+    }();
+    return vfs.zName;
+}
+
 // The process's connection to the registry database; reopened when the folder changes (tests) or in
 // a forked child.
 class Database {
@@ -106,9 +129,11 @@ public:
         folder_ = folder;
         pid_ = getpid();
         // Only a folder of this user that nobody else can enter holds the registry (a folder made, or
-        // linked elsewhere, by another user first is refused).
-        if (folder.empty() || !MakePrivateFolder(folder)) return nullptr;
-        if (sqlite3_open((folder / "windows.db").c_str(), &db_) != SQLITE_OK) {
+        // linked elsewhere, by another user first is refused); it is reached only as it was opened.
+        opened_ = OpenRuntimeFolder();
+        if (opened_.Fd.Get() < 0) return nullptr;
+        if (sqlite3_open_v2((opened_.Name() / "windows.db").c_str(), &db_,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, AsGivenVfs()) != SQLITE_OK) {
             sqlite3_close(db_);
             db_ = nullptr;
             return nullptr;
@@ -127,7 +152,9 @@ public:
                      nullptr, nullptr, nullptr);
         return db_;
     }
+    // The registry folder as configured (it changes in tests), and a name of it as opened.
     const fs::path& Folder() const { return folder_; }
+    fs::path Opened() const { return opened_.Name(); }
 
 private:
     void Close() {
@@ -136,6 +163,7 @@ private:
     }
     sqlite3* db_ = nullptr;
     fs::path folder_;
+    OpenedFolder opened_;
     pid_t pid_ = 0;
 };
 
@@ -189,17 +217,21 @@ void Dispatch(HWND hWnd, std::uint32_t msg, std::intptr_t wParam, std::intptr_t 
 // One frame on the socket: handle, message, wParam, lParam.
 using Frame = std::array<std::int64_t, 4>;
 
+// The file name of a process's message socket in the registry folder.
+std::string EndpointName(long long pid) { return "ep-" + std::to_string(pid); }
+
 // The process's message endpoint: a local socket in the registry folder, open to this user only.
+// Entries name it by its file name; every process reaches it through its own opened registry folder.
 class Endpoint;
 Endpoint& OwnEndpoint();
 
 class Endpoint {
 public:
     std::string Name() {
-        if (server_ && folder_ == Db().Folder()) return server_->fullServerName().toStdString();
+        if (server_ && folder_ == Db().Folder()) return EndpointName(getpid());
         if (!QCoreApplication::instance()) return {};
         folder_ = Db().Folder();
-        const QString name = QString::fromStdString((folder_ / ("ep-" + std::to_string(getpid()))).string());
+        const QString name = QString::fromStdString((Db().Opened() / EndpointName(getpid())).string());
         QLocalServer::removeServer(name);
         server_ = std::make_unique<QLocalServer>();
         // The server must go while the application's event dispatcher still exists.
@@ -213,7 +245,7 @@ public:
                 if (socket->bytesAvailable() > 0) Receive(socket);
             }
         });
-        return server_->fullServerName().toStdString();
+        return EndpointName(getpid());
     }
 
 private:
@@ -266,7 +298,7 @@ bool Deliver(HWND hWnd, std::uint32_t msg, std::intptr_t wParam, std::intptr_t l
     Entry e;
     if (!LiveEntry(hWnd, e) || e.endpoint.empty()) return false;
     QLocalSocket socket;
-    socket.connectToServer(QString::fromStdString(e.endpoint));
+    socket.connectToServer(QString::fromStdString((Db().Opened() / fs::path(e.endpoint).filename()).string()));
     if (!socket.waitForConnected(kConnectTimeoutMs)) return false;
     const Frame f{hWnd, msg, wParam, lParam};
     socket.write(reinterpret_cast<const char*>(f.data()), sizeof(Frame));
@@ -296,7 +328,7 @@ void SweepEndedProcesses(sqlite3* db) {
     }
     // Sockets are named "ep-<pid>"; one whose process has ended and that no entry names goes.
     std::error_code ec;
-    for (const auto& file : fs::directory_iterator(Db().Folder(), ec)) {
+    for (const auto& file : fs::directory_iterator(Db().Opened(), ec)) {
         const std::string name = file.path().filename().string();
         if (name.rfind("ep-", 0) != 0) continue;
         long long pid = 0;
@@ -307,7 +339,7 @@ void SweepEndedProcesses(sqlite3* db) {
         }
         if (pid == getpid() || ProcessStartTime(pid) != -1) continue;
         Statement used(db, "SELECT 1 FROM windows WHERE endpoint = ?");
-        used.Bind(1, file.path().string());
+        used.Bind(1, name);
         if (!used.Row()) fs::remove(file.path(), ec);
     }
 }

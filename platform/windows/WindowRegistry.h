@@ -7,9 +7,10 @@
 // below are carried; nothing received names a path or runs a command.
 //
 // The database folder is vb::RuntimeFolderPath() ($TONEWRIGHT_WINDOW_REGISTRY in tests, else
-// $XDG_RUNTIME_DIR/tonewright-windows, else a folder in the user's own home). The folder must be a
-// real directory of the running user closed to group and others; otherwise there is no registry (no
-// window is found, properties and messages fail). An entry whose process has ended is never a
+// $XDG_RUNTIME_DIR/tonewright-windows, else a folder in the user's own home), opened once as
+// vb::OpenRuntimeFolder() does and then reached only as opened, never by its name again. The folder
+// must be a real directory of the running user closed to group and others (and $XDG_RUNTIME_DIR the
+// user's own); otherwise there is no registry (no window is found, properties and messages fail). An entry whose process has ended is never a
 // window: it is not found, has no properties and takes no messages; its entry, its properties and
 // its message socket are removed when a window registers.
 #pragma once

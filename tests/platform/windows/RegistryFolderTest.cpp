@@ -1,17 +1,23 @@
 // The window registry only uses a folder private to the user: a registry folder that is a symbolic
 // link, or a folder open to others that is not the user's own to close, gives no registry (windows
-// get local handles, nothing is found or stored), and nothing is written where the link leads.
+// get local handles, nothing is found or stored), and nothing is written where the link leads. The
+// folder is used as it was opened and checked: another user who swaps it by name meanwhile never
+// gets the registry into a folder of his.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
+#include "platform/runtime/PrivateFolder.h"
 #include "platform/windows/WindowRegistry.h"
+#include "tests/support/OtherUser.h"
 
 namespace fs = std::filesystem;
 using namespace vb;
@@ -35,12 +41,19 @@ protected:
         fs::create_directories(root);
         const char* old = std::getenv("TONEWRIGHT_WINDOW_REGISTRY");
         if (old) saved = old;
+        const char* run = std::getenv("XDG_RUNTIME_DIR");
+        if (run) savedRuntime = run;
     }
     void TearDown() override {
         if (saved.empty()) {
             unsetenv("TONEWRIGHT_WINDOW_REGISTRY");
         } else {
             setenv("TONEWRIGHT_WINDOW_REGISTRY", saved.c_str(), 1);
+        }
+        if (savedRuntime.empty()) {
+            unsetenv("XDG_RUNTIME_DIR");
+        } else {
+            setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
         }
         std::error_code ec;
         fs::remove_all(root, ec);
@@ -58,6 +71,7 @@ protected:
     }
     fs::path root;
     std::string saved;
+    std::string savedRuntime;
 };
 
 TEST_F(RegistryFolder, OnlyAPrivateRealFolderHoldsTheRegistry) {
@@ -78,6 +92,99 @@ TEST_F(RegistryFolder, OnlyAPrivateRealFolderHoldsTheRegistry) {
     // A plain file where the folder should be.
     std::ofstream((root / "file").string()) << "x";
     EXPECT_FALSE(RegistryWorksAt(root / "file", "Registry Folder File"));
+}
+
+// A runtime folder ($XDG_RUNTIME_DIR) that is not the user's own, or is a link, holds no registry:
+// nothing is made in it, and the refusal says why.
+TEST_F(RegistryFolder, ARuntimeFolderNotTheUsersOwnHoldsNoRegistry) {
+    struct Case {
+        const char* name;
+        bool needsOtherUser;
+        std::function<void(const fs::path&)> make;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"another user's", true,
+         [](const fs::path& run) {
+             fs::create_directory(run);
+             ::chmod(run.c_str(), 0777);
+             ASSERT_EQ(::chown(run.c_str(), othertest::kOtherUser, othertest::kOtherUser), 0);
+         },
+         "belongs to another user"},
+        {"a link", false,
+         [this](const fs::path& run) {
+             fs::create_directory(root / "real");
+             ::chmod((root / "real").c_str(), 0700);
+             fs::create_directory_symlink(root / "real", run);
+         },
+         "is a link"},
+    };
+    unsetenv("TONEWRIGHT_WINDOW_REGISTRY");
+    for (const Case& c : cases) {
+        if (c.needsOtherUser && !othertest::CanBeOtherUser()) continue;
+        const fs::path run = root / c.name;
+        c.make(run);
+        setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+        EXPECT_EQ(vb::OpenRuntimeFolder().Refusal, "the runtime folder " + run.string() + " " + c.why) << c.name;
+        SilentTarget target;
+        const HWND h = RegisterWindow(&target, "Registry Runtime", true);
+        EXPECT_NE(FindWindowA(nullptr, "Registry Runtime"), h) << c.name;
+        UnregisterWindow(h);
+        EXPECT_TRUE(fs::is_empty(run)) << c.name;
+    }
+}
+
+// The runtime folder is the user's, but others may write it: another user keeps swapping the
+// registry folder for a folder of his own holding a database of his own, which everyone may write.
+// The registry, opened again and again meanwhile, never reaches his folder.
+TEST_F(RegistryFolder, AFolderSwappedByAnotherUserNeverGetsTheRegistry) {
+    if (!othertest::CanBeOtherUser()) GTEST_SKIP() << "needs a second user";
+    const fs::path run = root / "run";
+    const fs::path quiet = root / "quiet";  // a second runtime folder: each change opens the registry again
+    fs::create_directory(run);
+    fs::create_directory(quiet);
+    ::chmod(root.c_str(), 0755);
+    ::chmod(run.c_str(), 0777);
+    unsetenv("TONEWRIGHT_WINDOW_REGISTRY");
+    const fs::path registry = run / "tonewright-windows";
+    othertest::OtherUserProcess attacker([&] {
+        const std::string his = (run / "his").string(), aside = (run / "aside").string(), reg = registry.string();
+        ::mkdir(his.c_str(), 0777);
+        ::chmod(his.c_str(), 0777);
+        const std::string db = his + "/windows.db";
+        ::close(::open(db.c_str(), O_WRONLY | O_CREAT, 0666));
+        ::chmod(db.c_str(), 0666);
+        for (;;) {
+            ::rename(reg.c_str(), aside.c_str());
+            ::rename(his.c_str(), reg.c_str());
+            ::rename(reg.c_str(), his.c_str());
+            ::rename(aside.c_str(), reg.c_str());
+        }
+    });
+    SilentTarget target;
+    for (int round = 0; round < 1000; ++round) {
+        setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+        const HWND h = RegisterWindow(&target, "Secret Job", true);
+        SetPropA(h, "Secret", 7);
+        UnregisterWindow(h);
+        setenv("XDG_RUNTIME_DIR", quiet.c_str(), 1);
+        FindWindowA(nullptr, "Elsewhere");
+    }
+    attacker.Stop();
+    // Whatever name his folder has now, nothing of the registry is in it.
+    int hisFolders = 0;
+    for (const auto& entry : fs::directory_iterator(run)) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(entry.path().c_str(), &st), 0);
+        if (st.st_uid != othertest::kOtherUser) continue;
+        ++hisFolders;
+        for (const auto& file : fs::directory_iterator(entry.path())) {
+            ASSERT_EQ(::lstat(file.path().c_str(), &st), 0);
+            EXPECT_EQ(st.st_uid, othertest::kOtherUser) << file.path() << " was made in his folder";
+            EXPECT_EQ(st.st_size, 0) << file.path() << " was written";
+        }
+    }
+    EXPECT_EQ(hisFolders, 1);
 }
 
 }  // namespace
