@@ -165,8 +165,9 @@ TEST_F(TwoPrograms, TheManagerProgramStartsOnceAndOwnsItsTitle) {
     program->waitForFinished(jobtest::kGenerousWaitMs);
 }
 
-// A settings store that cannot be written: the store says so once, and the manager goes on
-// without saving (no run-time error ends it) until it is closed.
+// A settings store that cannot be written (a read-only folder with no store in it, so nothing can
+// be read either): the store says so once, at the first read, and the manager goes on without
+// saving (no run-time error ends it) until it is closed.
 TEST_F(TwoPrograms, AnUnwritableStoreIsToldOnceAndTheManagerGoesOn) {
     std::filesystem::remove(jobtest::MessageLog());
     const auto store = TestFolder() / "read-only-store";
@@ -180,7 +181,7 @@ TEST_F(TwoPrograms, AnUnwritableStoreIsToldOnceAndTheManagerGoesOn) {
     EXPECT_FALSE(program->waitForFinished(1500));
     int told = 0;
     for (const auto& line : jobtest::LoggedMessages()) {
-        if (line.find("|Settings cannot be saved: ") != std::string::npos) ++told;
+        if (line.find("|Settings cannot be used: ") != std::string::npos) ++told;
     }
     EXPECT_EQ(told, 1) << "the store tells once";
     EXPECT_EQ(jobtest::LoggedMessages().size(), 1u);
