@@ -257,6 +257,7 @@ public:
         if (rc == SQLITE_DONE) return {};
         if (IsBusy(rc)) {
             if (!last) return {true, std::nullopt};
+            gaveUp_ = true;
             return {false, Refuse("the settings file " + path_ + " is held by another program", notices)};
         }
         if (mode_ == Mode::Writable) {
@@ -269,7 +270,8 @@ public:
         return {false, Refuse(refusal_, notices)};
     }
 
-    milliseconds RetryWindow() const { return waits_.retry; }
+    // How long a write is tried again: not at all once one gave up, until the store is had again.
+    milliseconds RetryWindow() const { return gaveUp_ ? milliseconds(0) : waits_.retry; }
 
     SettingsWaits SetWaits(SettingsWaits waits) { return std::exchange(waits_, waits); }
 
@@ -291,6 +293,7 @@ private:
             sqlite3_busy_timeout(db_, static_cast<int>(wait_.count()));
             const int rc = RetryWhileBusy(wait_, operation);
             held_ = IsBusy(rc);
+            if (rc == SQLITE_DONE) gaveUp_ = false;
             if (!IsDamage(rc) || mode_ != Mode::Writable || replaced > 0) return rc;
             Close(true);
             ReplaceDamaged(notices);
@@ -351,12 +354,14 @@ private:
             // this process tells its own messages.
             db_ = nullptr;
             mode_ = Mode::Closed;
-            toldRefusal_ = toldDamage_ = toldBusy_ = held_ = false;
+            toldRefusal_ = toldDamage_ = toldBusy_ = held_ = gaveUp_ = false;
             pid_ = ::getpid();
         } else if (mode_ != Mode::Closed && (location.path != path_ || NeedsReopen())) {
             Close(false);
         }
-        if (location.path != path_) toldRefusal_ = toldDamage_ = toldBusy_ = held_ = false;  // another store tells its own
+        if (location.path != path_) {
+            toldRefusal_ = toldDamage_ = toldBusy_ = held_ = gaveUp_ = false;  // another store tells its own
+        }
         if (mode_ == Mode::Closed) Open(location, notices);
     }
 
@@ -636,7 +641,8 @@ private:
     bool toldRefusal_ = false;
     bool toldDamage_ = false;
     bool toldBusy_ = false;
-    bool held_ = false;  // the last try found the store held by other processes
+    bool held_ = false;    // the last try found the store held by other processes
+    bool gaveUp_ = false;  // a write gave up waiting for other processes, and none has had the store since
     // How long one try waits while other processes hold the store (SQLite's busy timeout, and the
     // repeats of what SQLite answers at once, e.g. the switch to WAL mode), and how long a write is
     // tried again in all.

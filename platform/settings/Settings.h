@@ -13,7 +13,8 @@
 // Several processes may open and write the store at the same moment. While another process holds
 // the store, a read waits a moment at most and then takes its default (the user is told once that
 // the settings are busy, naming the value); a write is tried again for a while, letting the
-// program's events run meanwhile, rather than fail. A damaged database file is moved aside beside the store (kept for the user)
+// program's events run meanwhile, rather than fail (once one has failed so, the next ones try once
+// until the store is had again). A damaged database file is moved aside beside the store (kept for the user)
 // and a fresh store is started; the user is told once. A store that cannot be written (a read-only
 // file or folder, a system refusal) is still read. A write that cannot be done raises
 // vb::VbError 75 (Path/File access error) with the real reason, and the user is told once per
@@ -49,9 +50,10 @@ void DeleteSection(const std::string& app, const std::string& section);
 
 // How long the store waits for other processes that hold it: `busy` at most for one try (a read
 // makes one), `retry` in all for a write. The programs keep the defaults; tests shorten them.
+// A program's events run between a write's tries, so `busy` is the longest it stands still.
 struct SettingsWaits {
     std::chrono::milliseconds busy{500};
-    std::chrono::milliseconds retry{10000};
+    std::chrono::milliseconds retry{5000};
 };
 // Sets the waits and returns the earlier ones.
 SettingsWaits SetSettingsWaits(SettingsWaits waits);

@@ -1,19 +1,23 @@
 // The test hooks of the programs as the tests' own drivers run them: $TONEWRIGHT_TEST_SLEEP_SCALE
 // shortens every blocking wait, $TONEWRIGHT_TEST_SLEEP_LOG names a file that receives the
 // milliseconds asked of each blocking wait (one a line), and $TONEWRIGHT_TEST_MSGBOX_LOG names a
-// file that receives each platform message box ("title|text" a line) instead of showing it. The
-// user's programs have none of this.
+// file that receives each platform message box ("title|text" a line) instead of showing it, and
+// $TONEWRIGHT_TEST_SETTINGS_WAITS ("BUSY RETRY", in milliseconds) sets the settings store's waits.
+// The user's programs have none of this.
 #pragma once
 
 #include <QFile>
 #include <QString>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 
 #include "platform/runtime/MsgBox.h"
+#include "platform/settings/Settings.h"
 #include "platform/shell/Shell.h"
 
 namespace testdriver {
@@ -34,6 +38,11 @@ public:
     ProgramHooks() {
         if (const char* scale = std::getenv("TONEWRIGHT_TEST_SLEEP_SCALE"); scale && *scale) {
             vb::SetSleepScale(std::atof(scale));
+        }
+        if (const char* waits = std::getenv("TONEWRIGHT_TEST_SETTINGS_WAITS"); waits && *waits) {
+            long busy = 0, retry = 0;
+            std::istringstream(waits) >> busy >> retry;
+            vb::SetSettingsWaits({std::chrono::milliseconds(busy), std::chrono::milliseconds(retry)});
         }
         if (const char* log = std::getenv("TONEWRIGHT_TEST_SLEEP_LOG"); log && *log) {
             const std::string path = log;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/settings/Settings.h"
 #include "platform/shell/Shell.h"
+#include "tests/support/HeldStore.h"
 #include "tests/support/JobPrograms.h"
 #include "tests/support/RecordingMsgBox.h"
 
@@ -190,6 +192,48 @@ TEST_F(TwoPrograms, AnUnwritableStoreIsToldOnceAndTheManagerGoesOn) {
     EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program->exitCode(), 0);
     std::filesystem::permissions(store, std::filesystem::perms::owner_all);
+}
+
+// While another program holds the settings store, the manager program starts and shows its window
+// without waiting for it: its reads take their defaults and it tells once that the settings are
+// busy; its saves give up after their retry and it goes on. Once the holder lets go, it closes as
+// usual.
+TEST_F(TwoPrograms, TheManagerStartsWhileAnotherProgramHoldsTheStoreAndTellsOnce) {
+    std::filesystem::remove(jobtest::MessageLog());
+    const std::string ours = std::getenv("TONEWRIGHT_SETTINGS_DB");
+    const auto store = TestFolder() / "held-store" / "settings.db";
+    setenv("TONEWRIGHT_SETTINGS_DB", store.c_str(), 1);
+    vb::SaveSetting(kApp, "Other", "Made", "1");
+    jobtest::LetGoOfStore();
+    setenv("TONEWRIGHT_SETTINGS_DB", ours.c_str(), 1);
+    std::optional<jobtest::HeldStore> holder(std::in_place, store.string());
+    ASSERT_TRUE(holder->Held());
+    auto program = jobtest::StartProgram(MANAGER_PROGRAM, {},
+                                         {{"TONEWRIGHT_SETTINGS_DB", store.string()},
+                                          {"TONEWRIGHT_TEST_SETTINGS_WAITS", "200 1000"}});
+    ASSERT_TRUE(program->waitForStarted(jobtest::kGenerousWaitMs));
+    // Its window shows, and answers a message, within a bound far below the holder's time (which
+    // is unbounded here).
+    constexpr int kAnswersWithinMs = 20000;
+    ASSERT_TRUE(jobtest::WaitUntil([] { return vb::FindWindowA(nullptr, "Talmor Tonewright Demo") != 0; }));
+    const vb::HWND h = vb::FindWindowA(nullptr, "Talmor Tonewright Demo");
+    EXPECT_TRUE(jobtest::WaitUntil([h] { return vb::IsWindowVisible(h); }, kAnswersWithinMs));
+    vb::SendMessageA(h, vb::WM_SHOWWINDOW, 0, 0);
+    EXPECT_TRUE(jobtest::WaitUntil([h] { return !vb::IsWindowVisible(h); }, kAnswersWithinMs));
+    EXPECT_EQ(program->state(), QProcess::Running);
+    int busy = 0;
+    for (const auto& line : jobtest::LoggedMessages()) {
+        if (line.find("|The settings are busy: another program holds the settings store " + store.string() + ".") !=
+            std::string::npos) {
+            ++busy;
+        }
+    }
+    EXPECT_EQ(busy, 1) << "the store tells once";
+    holder.reset();
+    vb::SendMessageA(h, vb::WM_CLOSE, 0, 0);
+    ASSERT_TRUE(program->waitForFinished(jobtest::kGenerousWaitMs));
+    EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program->exitCode(), 0);
 }
 
 }  // namespace

@@ -5,10 +5,13 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "SettingsFolder.h"
 #include "SettingsWorker.h"
 #include "platform/runtime/DoEvents.h"
+#include "platform/runtime/MsgBox.h"
+#include "platform/runtime/VbError.h"
 #include "platform/settings/Settings.h"
 
 namespace settings_test {
@@ -105,6 +108,43 @@ TEST_F(SettingsConcurrency, ASaveWaitsOutALockHeldBeyondOneTryAndLetsEventsRunMe
     EXPECT_EQ(vb::GetSetting("Talmor", "Test", "Mine", "(none)"), "mine");
     EXPECT_EQ(vb::GetSetting("Talmor", "Test", "Written", "(none)"), "theirs");
     EXPECT_EQ(vb::GetSetting("Talmor", "Test", "Held", "(none)"), "after");
+    vb::SetDoEventsHandler(handler);
+    vb::SetSettingsWaits(earlier);
+}
+
+// A save that gave up waiting says so once; while the store stays held the next saves try once
+// instead of waiting the whole retry again, and once it is free they land.
+TEST_F(SettingsConcurrency, AfterASaveGaveUpTheNextOnesTryOnceUntilTheStoreIsFree) {
+    ASSERT_EQ(RunWorker("save Held before").output, "save Held: ok\n");
+    const vb::SettingsWaits earlier =
+        vb::SetSettingsWaits({std::chrono::milliseconds(100), std::chrono::milliseconds(500)});
+    int events = 0;
+    const vb::DoEventsHandler handler = vb::SetDoEventsHandler([&] { ++events; });
+    std::vector<std::string> boxes;
+    const vb::MsgBoxCapture capture([&](const vb::MsgBoxRequest& r) {
+        boxes.push_back(r.Prompt);
+        return vb::vbOK;
+    });
+    Workers holder;
+    holder.Add("hold 3 Held after");
+    holder.Start();
+    ASSERT_EQ(holder.ReadLine(0), "held");
+    const std::string held = "Settings store: the settings file " + db_.string() + " is held by another program";
+    for (const char* key : {"First", "Second"}) {
+        events = 0;
+        try {
+            vb::SaveSetting("Talmor", "Test", key, "x");
+            ADD_FAILURE() << key << " was saved while the store was held";
+        } catch (const vb::VbError& e) {
+            EXPECT_EQ(e.Number, 75);
+            EXPECT_EQ(std::string(e.what()), held);
+        }
+        EXPECT_EQ(events > 0, std::string(key) == "First") << key;
+    }
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Settings cannot be saved: " + held.substr(16) + "."}));
+    EXPECT_EQ(holder.Finish().front().output, "released\n");
+    EXPECT_NO_THROW(vb::SaveSetting("Talmor", "Test", "Third", "x"));
+    EXPECT_EQ(vb::GetSetting("Talmor", "Test", "Third", "(none)"), "x");
     vb::SetDoEventsHandler(handler);
     vb::SetSettingsWaits(earlier);
 }
