@@ -1,8 +1,10 @@
 // The settings store on SQLite. One table keyed by (app, section, key) compared without case.
 // The database runs in WAL mode with a busy timeout so that the manager and its editors can read
-// and write at once; every write is one immediate transaction, retried while another process holds
-// the store, so a write is never dropped because of a race. Each process keeps one connection per
-// database path; a forked child opens its own instead of using its parent's.
+// and write at once; every write is one immediate transaction, tried again for a while when another
+// process holds the store (with the program's events running between the tries), so a write is
+// never dropped because of a race. A read waits one short try at most: a program never stands still
+// long for another that keeps the store. Each process keeps one connection per database path; a
+// forked child opens its own instead of using its parent's.
 //
 // The store is private to the user: its folder is made 0700 and its files 0600 (SQLite gives the
 // -wal and -shm files the database file's mode). A damaged database file is moved aside, kept for
