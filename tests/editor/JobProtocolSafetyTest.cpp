@@ -118,6 +118,30 @@ TEST_F(JobProtocolSafety, ALinkInALockFilesPlaceIsNeverFollowed) {
     vb::SendMessageA(h, vb::WM_CLOSE, 0, 0);
 }
 
+// A lock file or job folder of the user's own that the group may write is not used, as one that
+// everyone may write is not: the job takes the next number free of both, the user is told of the
+// first and why, and the folder keeps what it holds.
+TEST_F(JobProtocolSafety, ALockFileOrJobFolderTheGroupMayWriteIsNotUsed) {
+    const fs::path lock = root / ".MusicJob0.lock", folder = root / "MusicJob1";
+    std::ofstream(lock.string()) << "";
+    fs::permissions(lock, static_cast<fs::perms>(0660));
+    fs::create_directory(folder);
+    std::ofstream(folder / "precious.wav") << "precious";
+    fs::permissions(folder, static_cast<fs::perms>(0770));
+    HandOver(root.string() + "/Grouped\\4");
+    Start();
+    const vb::HWND h = WaitForWindow("Grouped");
+    ASSERT_NE(h, 0);
+    EXPECT_TRUE(Status(h).ends_with("\\Show\\0\\0\\0\\MusicJob2")) << Status(h);
+    EXPECT_EQ(jobtest::LoggedMessages(),
+              std::vector<std::string>{"HarluneAppKx|\"" + lock.string() +
+                                       "\" can be written by other users, so it is not used."});
+    EXPECT_EQ(Mode(lock), 0660u);
+    EXPECT_EQ(Mode(folder), 0770u);
+    EXPECT_TRUE(fs::exists(folder / "precious.wav"));
+    vb::SendMessageA(h, vb::WM_CLOSE, 0, 0);
+}
+
 TEST_F(JobProtocolSafety, AHandOverStartsOneJobOnly) {
     HandOver(root.string() + "/Once\\4");
     Start();

@@ -259,13 +259,19 @@ TEST_F(JobFolders, LinksInTheJobRootAreNeverFollowed) {
 }
 
 // Job folders and lock files that are not the user's alone are neither offered nor emptied: one of
-// another user, one that others may write, and the user's own folder whose lock is another user's.
+// another user, ones that others or only the group may write, and the user's own folders whose
+// locks others or the group may write.
 TEST_F(JobFolders, FoldersAndLocksNotTheUsersAloneAreLeftAlone) {
     Write(root / "MusicJob1/donefiles/open.wav", "others may write");
     fs::permissions(root / "MusicJob1", fs::perms::all);
+    Write(root / "MusicJob4/donefiles/group.wav", "the group may write");
+    fs::permissions(root / "MusicJob4", static_cast<fs::perms>(0770));
     Write(root / "MusicJob3/donefiles/mine.wav", "the user's, behind another's lock");
     Write(root / ".MusicJob3.lock", "");
     fs::permissions(root / ".MusicJob3.lock", fs::perms::all);
+    Write(root / "MusicJob5/donefiles/mine.wav", "the user's, behind the group's lock");
+    Write(root / ".MusicJob5.lock", "");
+    fs::permissions(root / ".MusicJob5.lock", static_cast<fs::perms>(0660));
     const bool other = othertest::CanBeOtherUser();
     if (other) {
         Write(root / "TransJob2/donefiles/theirs.wav", "another user's");
@@ -278,6 +284,8 @@ TEST_F(JobFolders, FoldersAndLocksNotTheUsersAloneAreLeftAlone) {
     EXPECT_EQ(Texts(), std::vector<std::string>{});
     EXPECT_EQ(Read(root / "MusicJob1/donefiles/open.wav"), "others may write");
     EXPECT_EQ(Read(root / "MusicJob3/donefiles/mine.wav"), "the user's, behind another's lock");
+    EXPECT_EQ(Read(root / "MusicJob4/donefiles/group.wav"), "the group may write");
+    EXPECT_EQ(Read(root / "MusicJob5/donefiles/mine.wav"), "the user's, behind the group's lock");
     if (other) {
         EXPECT_EQ(Read(root / "TransJob2/donefiles/theirs.wav"), "another user's");
     }

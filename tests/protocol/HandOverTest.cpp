@@ -80,6 +80,12 @@ TEST(HandOver, TakingNeverWaitsOnTheLockAndUsesOnlyTheUsersOwn) {
              fs::permissions(lockFile, fs::perms::all);
          },
          "can be written by other users", true},
+        {"writable by the group",
+         [&] {
+             std::ofstream(lockFile.string()) << "";
+             fs::permissions(lockFile, static_cast<fs::perms>(0660));
+         },
+         "can be written by other users", true},
         {"another user's",
          [&] {
              std::ofstream(lockFile.string()) << "";

@@ -203,6 +203,19 @@ TEST_F(JobFolders, ANumberWithEntriesNotTheUsersAloneIsPassedOver) {
     };
     const auto file = [](const fs::path& p) { std::ofstream(p.string()) << ""; };
     const auto giveAway = [](const fs::path& p) { ASSERT_EQ(::lchown(p.c_str(), 65534, 65534), 0); };
+    // A file or folder of the user that others may write: all of them, or only the group.
+    const auto openFile = [&](fs::perms mode) {
+        return [&file, mode](const fs::path& p) {
+            file(p);
+            fs::permissions(p, mode);
+        };
+    };
+    const auto openFolder = [](fs::perms mode) {
+        return [mode](const fs::path& p) {
+            fs::create_directory(p);
+            fs::permissions(p, mode);
+        };
+    };
     const Case cases[] = {
         {".MusicJob0.lock",
          [&](const fs::path& p) {
@@ -222,18 +235,11 @@ TEST_F(JobFolders, ANumberWithEntriesNotTheUsersAloneIsPassedOver) {
              giveAway(p);
          },
          "belongs to another user", true},
-        {".MusicJob0.lock",
-         [&](const fs::path& p) {
-             file(p);
-             fs::permissions(p, fs::perms::all);
-         },
-         "can be written by other users", false},
-        {"MusicJob0",
-         [&](const fs::path& p) {
-             fs::create_directory(p);
-             fs::permissions(p, fs::perms::all);
-         },
-         "can be written by other users", false},
+        {".MusicJob0.lock", openFile(fs::perms::all), "can be written by other users", false},
+        {".MusicJob0.lock", openFile(static_cast<fs::perms>(0660)), "can be written by other users", false},
+        {".MusicJob0.keep", openFile(static_cast<fs::perms>(0660)), "can be written by other users", false},
+        {"MusicJob0", openFolder(fs::perms::all), "can be written by other users", false},
+        {"MusicJob0", openFolder(static_cast<fs::perms>(0770)), "can be written by other users", false},
         {".MusicJob0.keep", [&](const fs::path& p) { fs::create_symlink(base / "elsewhere" / "planted", p); },
          "is a link", false},
     };
