@@ -215,6 +215,30 @@ TEST_F(AmplitudeFix, ResultNotWritten) {
     EXPECT_TRUE(form->Enabled());
 }
 
+// A heavily clipped source whose result cannot be written once the repair has run (its name taken
+// by a folder meanwhile): the failure is the one box; a result that is not there has no quality
+// to warn of.
+TEST_F(AmplitudeFix, LowQualityResultNotWrittenShowsOnlyTheFailure) {
+    ImportSamples("square.wav", 1.2, Square);
+    const fs::path result = Segments() / "squaretmp.wav";
+    vb::SetDoEventsHandler([&] {
+        if (form->AmplitudeFix() && Dialog().FillBarPicH1.Value() == 1) fs::create_directories(result);
+    });
+    std::vector<std::string> prompts;
+    vb::MsgBoxCapture capture([&](const vb::MsgBoxRequest& r) {
+        prompts.push_back(r.Prompt);
+        return vb::vbOK;
+    });
+    form->OpenAmplitudeFix();
+    vb::SetDoEventsHandler({});
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_TRUE(prompts[0].ends_with("Cannot write " + result.string() + ": it is a folder.")) << prompts[0];
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(Dialog().FilteredFile(), "");
+    EXPECT_FALSE(Dialog().Visible());
+    EXPECT_TRUE(form->Enabled());
+}
+
 TEST_F(AmplitudeFix, NothingWithoutASegment) {
     form->OpenAmplitudeFix();
     EXPECT_EQ(form->AmplitudeFix(), nullptr);
