@@ -2,7 +2,8 @@
 // of that press through the real window, and is hidden afterwards; its Click does not run; shown
 // again by that release, it is drawn again. An element of a control array unloaded by its own press
 // (a list rebuilt when a row is clicked) goes from the window and gets nothing more; it is deleted
-// once the press is over.
+// once the press is over. A control whose press opens a modal form, which takes the release, is
+// no longer held once the form has closed: hidden, it is hidden for real.
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -21,6 +22,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "tests/support/QtTestApp.h"
+#include "tests/support/UserInput.h"
 
 namespace {
 
@@ -84,6 +86,41 @@ TEST(HeldControl, HiddenByItsPressAndShownByItsReleaseIsDrawnAgain) {
         EXPECT_TRUE(drawnRed()) << "held " << heldMs << " ms";
     }
     EXPECT_EQ(ups, 2);
+    form.Unload();
+}
+
+// The press opens a modal form; the button comes up over that form, which then closes. Hidden
+// afterwards, the control is gone from the window, and a click at its place reaches the control
+// beneath it.
+TEST(HeldControl, PressWhoseReleaseWentToAModalFormHidesForReal) {
+    TestApp();
+    vb::Form form(vb::vbPixels);
+    form.SetClientSize(3000, 1500);
+    vb::Label beneath(form);
+    beneath.Move(10, 10, 50, 30);
+    vb::Image picture(form);
+    picture.Move(10, 10, 50, 30);
+    int beneathClicks = 0, pictureUps = 0;
+    beneath.Click = [&] { ++beneathClicks; };
+    vb::Form dialog(vb::vbPixels);
+    dialog.SetClientSize(2000, 1000);
+    picture.MouseDown = [&](int, int, float, float) { dialog.Show(vb::vbModal); };
+    picture.MouseUp = [&](int, int, float, float) { ++pictureUps; };
+    const vb::ModalFormHook previous = vb::SetModalFormHook([](vb::Form& f) {
+        QTest::mouseRelease(f.Window()->windowHandle(), Qt::LeftButton, {}, QPoint(20, 20));
+        f.Unload();
+    });
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Window()));
+    const QPoint at = userinput::PlaceOf(picture);
+    QTest::mousePress(form.Window()->windowHandle(), Qt::LeftButton, {}, at);
+    vb::SetModalFormHook(previous);
+    EXPECT_EQ(pictureUps, 0);  // the release went to the form
+
+    picture.SetVisible(false);
+    EXPECT_FALSE(picture.Widget()->isVisible());
+    EXPECT_TRUE(userinput::Click(beneath));
+    EXPECT_EQ(beneathClicks, 1);
     form.Unload();
 }
 
