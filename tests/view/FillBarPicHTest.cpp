@@ -41,6 +41,33 @@ TEST_F(LevelBar, FillEdgeForTheEdgeCases) {
     }
 }
 
+// The fill follows the value over unusual ranges too, never held to Min..Max: a value below Min
+// or beyond Max puts the edge outside the bar, a range with Min above Max runs the other way.
+TEST_F(LevelBar, FillEdgeForUnusualRanges) {
+    struct Case {
+        int min, max, value;
+        double right;
+    };
+    // SW 3585, frameless; 3585 x 1.5 = 5377.5 goes to the even 5378.
+    const Case cases[] = {
+        {0, 116, -58, -1792},  // below Min: left of the bar (-1792.5 to the even -1792)
+        {0, 116, 174, 5378},   // beyond Max: right of the bar
+        {116, 0, 29, 2689},    // Min above Max: 3585 x (29 - 116) / (0 - 116) = 2688.75
+        {-10, 10, -5, 896},    // a range across zero: 3585 x 5 / 20 = 896.25
+    };
+    for (const Case& c : cases) {
+        Host h;
+        h.bar.BorderStyle(3);
+        h.bar.Min(c.min);
+        h.bar.Max(c.max);
+        h.bar.Value(c.value);
+        EXPECT_EQ(h.bar.Value(), c.value);
+        EXPECT_DOUBLE_EQ(h.FillRight(), c.right) << c.min << ".." << c.max << " " << c.value;
+        // The cover lies beyond the fill's edge whenever the fill is not empty.
+        EXPECT_EQ(h.bar.LblLayer().Left(), h.bar.picFill().Width() + c.right + 1000) << c.value;
+    }
+}
+
 TEST_F(LevelBar, ZeroPutsTheCoverOverTheBarAndEachFurtherZeroNarrowsIt) {
     Host h;
     h.bar.BorderStyle(1);
