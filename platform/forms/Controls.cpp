@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <algorithm>
@@ -592,15 +593,26 @@ ScrollBar::ScrollBar(Container& parent, Orientation orientation) : Control(paren
     });
 }
 
-int ScrollBar::Min() const { return static_cast<QScrollBar*>(Widget())->minimum(); }
-int ScrollBar::Max() const { return static_cast<QScrollBar*>(Widget())->maximum(); }
-int ScrollBar::Value() const { return static_cast<QScrollBar*>(Widget())->value(); }
-void ScrollBar::SetMin(int v) { static_cast<QScrollBar*>(Widget())->setMinimum(v); }
-void ScrollBar::SetMax(int v) { static_cast<QScrollBar*>(Widget())->setMaximum(v); }
-void ScrollBar::SetValue(int v) {
+int ScrollBar::Reflected(int v) const {
+    return min_ > max_ ? static_cast<int>(int64_t{min_} + max_ - v) : v;
+}
+int ScrollBar::Value() const { return Reflected(static_cast<QScrollBar*>(Widget())->value()); }
+void ScrollBar::SetRange(int min, int max) {
     auto* w = static_cast<QScrollBar*>(Widget());
-    if (v < w->minimum() || v > w->maximum()) Raise(InvalidPropertyValue);
-    w->setValue(v);
+    const int before = Value();
+    min_ = min;
+    max_ = max;
+    const int value = std::clamp(before, std::min(min_, max_), std::max(min_, max_));
+    {
+        const QSignalBlocker quiet(w);  // the value is the bar's own until it is set below
+        w->setRange(std::min(min_, max_), std::max(min_, max_));
+        w->setValue(Reflected(value));
+    }
+    if (value != before && Change) Change();
+}
+void ScrollBar::SetValue(int v) {
+    if (v < std::min(min_, max_) || v > std::max(min_, max_)) Raise(InvalidPropertyValue);
+    static_cast<QScrollBar*>(Widget())->setValue(Reflected(v));
 }
 void ScrollBar::SetSmallChange(int v) { static_cast<QScrollBar*>(Widget())->setSingleStep(v); }
 void ScrollBar::SetLargeChange(int v) { static_cast<QScrollBar*>(Widget())->setPageStep(v); }

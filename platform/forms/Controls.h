@@ -252,20 +252,31 @@ private:
 };
 
 // Horizontal or vertical scroll bar. Change runs for every new Value (also set by code) except while
-// the thumb is dragged, when Scroll runs instead.
+// the thumb is dragged, when Scroll runs instead. Min is the value at the left or top end and Max
+// at the other, whichever is the larger; a new range that leaves Value outside brings it to the
+// nearest end, with Change.
 class ScrollBar : public Control {
 public:
     enum class Orientation { Horizontal, Vertical };
     ScrollBar(Container& parent, Orientation orientation);
-    int Min() const;
-    int Max() const;
+    int Min() const { return min_; }
+    int Max() const { return max_; }
     int Value() const;
-    void SetMin(int v);
-    void SetMax(int v);
+    void SetMin(int v) { SetRange(v, max_); }
+    void SetMax(int v) { SetRange(min_, v); }
     void SetValue(int v);
     void SetSmallChange(int v);
     void SetLargeChange(int v);
     std::function<void()> Change, Scroll;
+
+private:
+    void SetRange(int min, int max);
+    // The widget runs from the smaller end to the larger; with Min the larger its values are the
+    // bar's reflected, so that Min still lies at the left or top. The reflection is its own inverse.
+    int Reflected(int v) const;
+
+    int min_ = 0;
+    int max_ = 32767;
 };
 
 class HScrollBar : public ScrollBar {

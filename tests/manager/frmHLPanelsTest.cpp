@@ -4,6 +4,7 @@
 // cannot be read passed over, and minimising, restoring and HIDE acting on the job windows.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -213,6 +214,21 @@ TEST_F(Panels, TheListsMarkersBarAndRowsAnswerTheMouse) {
     ASSERT_TRUE(userinput::MoveTo(form->TopPane.ImgTop, {5, 5}));
     EXPECT_TRUE(jobtest::WaitUntil([&] { return !form->StatusPanelIsOut(); }));
     EXPECT_EQ(form->StatusPane.SelectedJob, -1);
+}
+
+// Names whose widths, in their order, leave the horizontal bar a range that ends below its start
+// (a wide name, then one narrower than the view but wider than what the first left): the bar keeps
+// its start and its value there, and no name is moved.
+TEST_F(Panels, AHorizontalRangeEndingBelowItsStartLeavesTheNamesInPlace) {
+    Open({std::string(12, 'W'), std::string(6, 'W')});
+    const auto& list = form->ListPane;
+    const double wide = list.LblJob(0).Width(), next = list.LblJob(1).Width();
+    ASSERT_GT(wide, 1700);
+    ASSERT_TRUE(next > wide - 1200 && next < 1200) << wide << " " << next;  // the running value ends below 0
+    EXPECT_EQ(list.HScrJob.Min(), 0);
+    EXPECT_EQ(list.HScrJob.Max(), std::lround(next - 1200));
+    EXPECT_EQ(list.HScrJob.Value(), 0);
+    for (int i : {0, 1}) EXPECT_EQ(list.LblJob(i).Left(), 30) << i;  // where the list puts its names
 }
 
 // A status that is missing or malformed is passed over by every loop and timer; the watch takes

@@ -27,6 +27,7 @@
 #include "platform/runtime/DoEvents.h"
 #include "tests/support/EventWaits.h"
 #include "tests/support/QtTestApp.h"
+#include "tests/support/UserInput.h"
 
 using namespace vb;
 
@@ -266,6 +267,41 @@ TEST_F(Forms, ValueChangesRunTheirEvents) {
     form.Show();
     QTest::keyClick(text.Widget(), Qt::Key_F10, Qt::ControlModifier);
     EXPECT_EQ(keys, (std::vector<int>{1212, 170}));  // F10 with Ctrl, then Ctrl itself
+    form.Unload();
+}
+
+// A scroll bar's Max may lie below its Min: Min stays where it was set and at the left end, Max at
+// the right end, and the value runs between them. The right arrow moves the value towards Max.
+TEST_F(Forms, AScrollBarWhoseMaxLiesBelowItsMinRunsFromMinToMax) {
+    Form form(vbPixels);
+    form.SetClientSize(3000, 1500);
+    HScrollBar scroll(form);
+    scroll.Move(10, 10, 150, 20);
+    std::vector<int> changes;
+    scroll.Change = [&] { changes.push_back(scroll.Value()); };
+    scroll.SetMin(0);
+    scroll.SetMax(-300);
+    EXPECT_EQ(scroll.Min(), 0);
+    EXPECT_EQ(scroll.Max(), -300);
+    EXPECT_EQ(scroll.Value(), 0);
+    EXPECT_TRUE(changes.empty());
+    scroll.SetValue(-100);
+    EXPECT_EQ(scroll.Value(), -100);
+    EXPECT_THROW(scroll.SetValue(1), VbError);
+    EXPECT_THROW(scroll.SetValue(-301), VbError);
+    scroll.SetValue(0);
+    scroll.SetSmallChange(45);
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Window()));
+    const QWidget* bar = scroll.Widget();
+    ASSERT_TRUE(userinput::Click(scroll, {bar->width() - 3, bar->height() / 2}));  // its right arrow
+    EXPECT_EQ(scroll.Value(), -45);
+    // Back to an ordinary range: Max equal to Min leaves nothing to scroll.
+    scroll.SetMax(scroll.Min());
+    EXPECT_EQ(scroll.Min(), 0);
+    EXPECT_EQ(scroll.Max(), 0);
+    EXPECT_EQ(scroll.Value(), 0);
+    EXPECT_EQ(changes, (std::vector<int>{-100, 0, -45, 0}));
     form.Unload();
 }
 
