@@ -231,6 +231,23 @@ TEST_F(Panels, AHorizontalRangeEndingBelowItsStartLeavesTheNamesInPlace) {
     for (int i : {0, 1}) EXPECT_EQ(list.LblJob(i).Left(), 30) << i;  // where the list puts its names
 }
 
+// A name wider than the view gives the horizontal bar its width less 1200; a click on the bar's
+// right arrow moves the names that still reach beyond the view by one step to the left, and leaves
+// a short one where it is.
+TEST_F(Panels, TheHorizontalBarMovesTheWideNamesOnly) {
+    Open({std::string(16, 'W'), std::string(5, 'W')});
+    const auto& list = form->ListPane;
+    const double wide = list.LblJob(0).Width(), row = list.ImgJob(0).Width();
+    ASSERT_GT(wide, 1700);
+    ASSERT_LT(list.LblJob(1).Width() - row + 100, 45) << "the short name reaches beyond the view";
+    EXPECT_EQ(list.HScrJob.Max(), std::lround(wide - 1200));
+    const vb::HScrollBar& bar = list.HScrJob;
+    ASSERT_TRUE(userinput::Click(bar, {bar.Widget()->width() - 3, bar.Widget()->height() / 2}));  // its right arrow
+    ASSERT_EQ(bar.Value(), 45);
+    EXPECT_EQ(list.LblJob(0).Left(), list.ImgJob(0).Left() - 45);
+    EXPECT_EQ(list.LblJob(1).Left(), 30);
+}
+
 // A status that is missing or malformed is passed over by every loop and timer; the watch takes
 // such a job out.
 TEST_F(Panels, AnUnreadableStatusIsPassedOver) {
