@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "matrix/complexelement/clsMatrixComplex.h"
 #include "matrix/core/Conventions.h"
 #include "matrix/scalar/clsComplex.h"
 #include "matrix/scalar/clsString.h"
@@ -32,6 +33,12 @@ std::shared_ptr<clsComplex> NewComplex(double re, double im) {
     auto c = std::make_shared<clsComplex>();
     c->SetComplex(re, im);
     return c;
+}
+
+// The complex-element matrix [-3+4i, -2i].
+std::shared_ptr<clsMatrixComplex> ElementRow() {
+    return std::make_shared<clsMatrixComplex>()->SetComplexAll(Array<double>::Rows({{-3, 0}}),
+                                                               Array<double>::Rows({{4, -2}}));
 }
 
 TEST(NextPow2, SmallestExponent) {
@@ -110,6 +117,10 @@ TEST(AbsOf, EveryOperandKind) {
     EXPECT_EQ(*AbsOf(c).ArrayOf<double>(), Array<double>::Vector(1, {5, 1}));
     EXPECT_EQ(RowsOf(*As<clsMatrix>(AbsOf(Row({-1, 2})))), (Rows{{1, 2}}));
     EXPECT_EQ(AbsOf(NewComplex(3, 4)).ToDouble(), 5);
+    // Every kind of matrix object: the integer kind stays integer, the complex kinds give real moduli.
+    EXPECT_EQ(RowsOf(*As<clsLong>(AbsOf(LongRow({-3, 4})))), (testing_real::LongRows{{3, 4}}));
+    EXPECT_EQ(RowsOf(*As<clsMatrix>(AbsOf(Cplx({{-3, 0}}, {{4, -2}})))), (Rows{{5, 2}}));
+    EXPECT_EQ(RowsOf(*As<clsMatrix>(AbsOf(ElementRow()))), (Rows{{5, 2}}));
     EXPECT_EQ(box.Count(), 0u);
 }
 
@@ -216,6 +227,15 @@ TEST(TimesOf, EveryOperandKind) {
     EXPECT_EQ(testing_real::ImageRows(*p), (Rows{{0, 2}}));
     auto c = As<clsComplexMatrix>(TimesOf(Array<ObjRef>::Vector(1, {NewComplex(0, 1)}), 2.0));
     EXPECT_EQ(c->Image(1, 1), 2);
+    // Negative factors, and an integer and a complex-element matrix by a negative number.
+    EXPECT_EQ(TimesOf(-2.0, 3.0).ToDouble(), -6);
+    EXPECT_EQ(TimesOf(-2.0, -3.0).ToDouble(), 6);
+    EXPECT_EQ(RowsOf(*As<clsMatrix>(TimesOf(LongRow({-3, 4}), -2.0))), (Rows{{6, -8}}));
+    for (const auto& [a, b] : {std::pair<Variant, Variant>{ElementRow(), -2.0}, {-2.0, ElementRow()}}) {
+        auto e = As<clsComplexMatrix>(TimesOf(a, b));
+        EXPECT_EQ(testing_real::RealRows(*e), (Rows{{6, 0}}));
+        EXPECT_EQ(testing_real::ImageRows(*e), (Rows{{-8, 4}}));
+    }
     EXPECT_EQ(box.Count(), 0u);
 }
 
