@@ -233,6 +233,14 @@ void SolveReal(Coeffs c, clsComplexMatrix& out, int32_t d) {
     }
 }
 
+// The coefficient in cell (i, j) of p; a cell of a complex-element matrix is a complex scalar of
+// its own.
+Cx CoefficientAt(const ObjRef& p, int32_t i, int32_t j, bool real) {
+    const Variant cell = late::Real(p, i, j);
+    if (cell.IsObject()) return {late::Real(cell.Object()).ToDouble(), late::Image(cell.Object()).ToDouble()};
+    return {cell.ToDouble(), real ? 0.0 : late::Image(p, i, j).ToDouble()};
+}
+
 }  // namespace
 
 Variant Roots(const Variant& p) {
@@ -249,7 +257,7 @@ Variant Roots(const Variant& p) {
     Coeffs all(static_cast<size_t>(n > 0 ? n : 0));
     for (int32_t k = 1; k <= n; ++k) {
         const int32_t i = isRow ? 1 : k, j = isRow ? k : 1;
-        all[static_cast<size_t>(k - 1)] = {late::Real(o, i, j).ToDouble(), real ? 0.0 : late::Image(o, i, j).ToDouble()};
+        all[static_cast<size_t>(k - 1)] = CoefficientAt(o, i, j, real);
     }
     auto zero = [&](const Cx& a) { return a.re == 0 && (real || a.im == 0); };
 

@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "matrix/complexelement/clsMatrixComplex.h"
 #include "matrix/complexmatrix/clsComplexMatrix.h"
 #include "tests/matrix/RealMatrixTesting.h"
 #include "tests/support/RecordingMsgBox.h"
@@ -19,6 +20,7 @@ namespace {
 
 using testing_real::Cplx;
 using testing_real::ImageRows;
+using testing_real::LongRow;
 using testing_real::Mat;
 using testing_real::RealRows;
 using testing_real::Row;
@@ -117,6 +119,44 @@ TEST(Roots, RefusalsShowTheirTextAndGiveOneZero) {
         auto m = AsComplex(Roots(k.input));
         EXPECT_EQ(box.Prompts(), std::vector<std::string>{k.text});
         EXPECT_EQ(Column(*m), std::vector<C>{C(0)});
+    }
+}
+
+std::shared_ptr<clsMatrixComplex> ElementRow(std::initializer_list<double> re, std::initializer_list<double> im) {
+    return std::make_shared<clsMatrixComplex>()->SetComplexAll(Array<double>::Rows({re}), Array<double>::Rows({im}));
+}
+
+// z^2 + 1 held by every kind of vector gives i, then -i: real and integer coefficients through
+// the real solver (real parts exactly 0), complex and complex-element ones through the complex one.
+// A purely imaginary leading coefficient is no zero: i z + 1 has the root i.
+TEST(Roots, EveryKindOfCoefficientVector) {
+    struct Case {
+        const char* kind;
+        Variant p;
+        bool realSolver;
+    };
+    for (const Case& k : {Case{"r row", Row({1, 0, 1}), true}, Case{"r column", Mat({{1}, {0}, {1}}), true},
+                          Case{"L", LongRow({1, 0, 1}), true}, Case{"c", Cplx({{1, 0, 1}}, {{0, 0, 0}}), false},
+                          Case{"mc", ElementRow({1, 0, 1}, {0, 0, 0}), false}}) {
+        SCOPED_TRACE(k.kind);
+        RecordingMsgBox box;
+        auto m = AsComplex(Roots(k.p));
+        ASSERT_EQ(m->size1, 2);
+        EXPECT_NEAR(m->Image(1, 1), 1, 1e-12);
+        EXPECT_NEAR(m->Image(2, 1), -1, 1e-12);
+        for (int32_t i : {1, 2}) {
+            if (k.realSolver) {
+                EXPECT_EQ(m->Real(i, 1), 0);
+            } else {
+                EXPECT_NEAR(m->Real(i, 1), 0, 1e-12);
+            }
+        }
+        EXPECT_EQ(box.Count(), 0u);
+    }
+    for (const Variant& p : {Variant(Cplx({{0, 1}}, {{1, 0}})), Variant(ElementRow({0, 1}, {1, 0}))}) {
+        RecordingMsgBox box;
+        EXPECT_EQ(Column(*AsComplex(Roots(p))), std::vector<C>{C(0, 1)});
+        EXPECT_EQ(box.Count(), 0u);
     }
 }
 
