@@ -9,6 +9,7 @@
 #include "matrix/core/Conventions.h"
 #include "matrix/scalar/clsComplex.h"
 #include "matrix/scalar/clsString.h"
+#include "matrix/scalar/clsVariant.h"
 #include "tests/matrix/RealMatrixTesting.h"
 #include "tests/support/RecordingMsgBox.h"
 #include "tests/matrix/CheckedCast.h"
@@ -58,6 +59,9 @@ TEST(NextPow2, SmallestExponent) {
 TEST(MinMax, TwoNumbersGiveANumber) {
     EXPECT_EQ(Min(3.0, 5.0).ToDouble(), 3);
     EXPECT_EQ(Max(int32_t{3}, int32_t{5}).ToDouble(), 5);
+    EXPECT_EQ(Min(-3.0, 2.0).ToDouble(), -3);
+    EXPECT_EQ(Max(-3.0, 2.0).ToDouble(), 2);
+    EXPECT_EQ(Max(-5.0, -2.0).ToDouble(), -2);
     EXPECT_FALSE(Min(3.0, 5.0).IsObject());
 }
 
@@ -166,6 +170,22 @@ TEST(TransposeOf, EveryOperandKind) {
     EXPECT_EQ(second->Image, 4);
 
     EXPECT_EQ(RowsOf(*As<clsMatrix>(TransposeOf(Row({1, 2})))), (Rows{{1}, {2}}));
+    // Every other kind of matrix object turns into a column of its own kind.
+    EXPECT_EQ(RowsOf(*As<clsLong>(TransposeOf(LongRow({-3, 4})))), (testing_real::LongRows{{-3}, {4}}));
+    auto e = As<clsMatrixComplex>(TransposeOf(ElementRow()));
+    EXPECT_EQ(e->size1, 2);
+    EXPECT_EQ(e->size2, 1);
+    EXPECT_EQ(e->Real(2, 1)->Image, -2);
+    auto v = std::make_shared<clsVariant>();
+    v->Initial_matrix(1, 2);
+    auto vt = As<clsVariant>(TransposeOf(v));
+    EXPECT_EQ(vt->size1, 2);
+    EXPECT_EQ(vt->size2, 1);
+    auto text = std::make_shared<clsString>();
+    text->SetRealAll(Array<std::string>::Vector(1, {"a", "b"}));
+    auto tt = As<clsString>(TransposeOf(text));
+    EXPECT_EQ(tt->size1, 2);
+    EXPECT_EQ(tt->Real(2, 1), "b");
     EXPECT_EQ(box.Count(), 0u);
 }
 
