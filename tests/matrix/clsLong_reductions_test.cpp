@@ -55,6 +55,7 @@ TEST(LongReductions, ExtremesPerLine) {
     } cases[] = {
         {"missing: per column", LongMat({{1, 5}, {3, 7}}), kMissing, {{1, 5}}, {{3, 7}}, {{1, 1}}, {{2, 2}}},
         {"2: per row", LongMat({{1, 5}, {3, 7}}), Variant(2.0), {{1}, {3}}, {{5}, {7}}, {{1}, {1}}, {{2}, {2}}},
+        {"-1 acts as 2", LongMat({{1, 5}, {3, 7}}), Variant(-1.0), {{1}, {3}}, {{5}, {7}}, {{1}, {1}}, {{2}, {2}}},
         {"each line afresh", LongMat({{9, 0}, {1, 5}}), Variant(1.0), {{1, 0}}, {{9, 5}}, {{2, 1}}, {{1, 2}}},
         {"first of equal minima", LongRow({4, 2, 2}), kMissing, {{2}}, {{4}}, {{2}}, {{1}}},
         {"column, missing", LongMat({{4}, {2}, {9}}), kMissing, {{2}}, {{9}}, {{2}}, {{3}}},
