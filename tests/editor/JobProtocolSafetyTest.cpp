@@ -118,16 +118,18 @@ TEST_F(JobProtocolSafety, ALinkInALockFilesPlaceIsNeverFollowed) {
     vb::SendMessageA(h, vb::WM_CLOSE, 0, 0);
 }
 
-// A lock file or job folder of the user's own that the group may write is not used, as one that
-// everyone may write is not: the job takes the next number free of both, the user is told of the
+// A lock file or job folder of the user's own that its group (one with another user in it) may
+// write is not used, as one that everyone may write is not: the job takes the next number free of both, the user is told of the
 // first and why, and the folder keeps what it holds.
 TEST_F(JobProtocolSafety, ALockFileOrJobFolderTheGroupMayWriteIsNotUsed) {
     const fs::path lock = root / ".MusicJob0.lock", folder = root / "MusicJob1";
     std::ofstream(lock.string()) << "";
     fs::permissions(lock, static_cast<fs::perms>(0660));
+    EXPECT_TRUE(othertest::GiveOtherUsersGroup(lock.c_str()));
     fs::create_directory(folder);
     std::ofstream(folder / "precious.wav") << "precious";
     fs::permissions(folder, static_cast<fs::perms>(0770));
+    EXPECT_TRUE(othertest::GiveOtherUsersGroup(folder.c_str()));
     HandOver(root.string() + "/Grouped\\4");
     Start();
     const vb::HWND h = WaitForWindow("Grouped");

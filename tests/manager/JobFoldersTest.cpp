@@ -259,19 +259,21 @@ TEST_F(JobFolders, LinksInTheJobRootAreNeverFollowed) {
 }
 
 // Job folders and lock files that are not the user's alone are neither offered nor emptied: one of
-// another user, ones that others or only the group may write, and the user's own folders whose
-// locks others or the group may write.
+// another user, ones that others or only the group (with another user in it) may write, and the
+// user's own folders whose locks others or that group may write.
 TEST_F(JobFolders, FoldersAndLocksNotTheUsersAloneAreLeftAlone) {
     Write(root / "MusicJob1/donefiles/open.wav", "others may write");
     fs::permissions(root / "MusicJob1", fs::perms::all);
     Write(root / "MusicJob4/donefiles/group.wav", "the group may write");
     fs::permissions(root / "MusicJob4", static_cast<fs::perms>(0770));
+    EXPECT_TRUE(othertest::GiveOtherUsersGroup((root / "MusicJob4").c_str()));
     Write(root / "MusicJob3/donefiles/mine.wav", "the user's, behind another's lock");
     Write(root / ".MusicJob3.lock", "");
     fs::permissions(root / ".MusicJob3.lock", fs::perms::all);
     Write(root / "MusicJob5/donefiles/mine.wav", "the user's, behind the group's lock");
     Write(root / ".MusicJob5.lock", "");
     fs::permissions(root / ".MusicJob5.lock", static_cast<fs::perms>(0660));
+    EXPECT_TRUE(othertest::GiveOtherUsersGroup((root / ".MusicJob5.lock").c_str()));
     const bool other = othertest::CanBeOtherUser();
     if (other) {
         Write(root / "TransJob2/donefiles/theirs.wav", "another user's");

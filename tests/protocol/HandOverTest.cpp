@@ -16,6 +16,7 @@
 #include "platform/settings/Settings.h"
 #include "protocol/HandOver.h"
 #include "protocol/WindowStatus.h"
+#include "tests/support/OtherUser.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ TEST(HandOver, TakingNeverWaitsOnTheLockAndUsesOnlyTheUsersOwn) {
          [&] {
              std::ofstream(lockFile.string()) << "";
              fs::permissions(lockFile, static_cast<fs::perms>(0660));
+             EXPECT_TRUE(othertest::GiveOtherUsersGroup(lockFile.c_str()));
          },
          "can be written by other users", true},
         {"another user's",

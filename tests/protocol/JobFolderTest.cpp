@@ -203,17 +203,20 @@ TEST_F(JobFolders, ANumberWithEntriesNotTheUsersAloneIsPassedOver) {
     };
     const auto file = [](const fs::path& p) { std::ofstream(p.string()) << ""; };
     const auto giveAway = [](const fs::path& p) { ASSERT_EQ(::lchown(p.c_str(), 65534, 65534), 0); };
-    // A file or folder of the user that others may write: all of them, or only the group.
+    // A file or folder of the user that others may write: all of them, or only the group (one that
+    // holds another user).
     const auto openFile = [&](fs::perms mode) {
         return [&file, mode](const fs::path& p) {
             file(p);
             fs::permissions(p, mode);
+            EXPECT_TRUE(othertest::GiveOtherUsersGroup(p.c_str()));
         };
     };
     const auto openFolder = [](fs::perms mode) {
         return [mode](const fs::path& p) {
             fs::create_directory(p);
             fs::permissions(p, mode);
+            EXPECT_TRUE(othertest::GiveOtherUsersGroup(p.c_str()));
         };
     };
     const Case cases[] = {

@@ -16,6 +16,13 @@ inline constexpr uid_t kOtherUser = 65534;
 // Whether the tests can act as another user (they run as the superuser).
 inline bool CanBeOtherUser() { return ::geteuid() == 0; }
 
+// Gives `path` (a link itself, not what it leads to) the other user's group, so that what its group
+// may do that user may do too; without the superuser it keeps the user's own group. False when it
+// failed.
+inline bool GiveOtherUsersGroup(const char* path) {
+    return !CanBeOtherUser() || ::lchown(path, static_cast<uid_t>(-1), kOtherUser) == 0;
+}
+
 // A child process running `body` as the other user; stopped and waited for when the object goes.
 class OtherUserProcess {
 public:
