@@ -232,7 +232,9 @@ TEST_F(AmplitudeFix, LowQualityResultNotWrittenShowsOnlyTheFailure) {
     form->OpenAmplitudeFix();
     vb::SetDoEventsHandler({});
     ASSERT_EQ(prompts.size(), 1u);
-    EXPECT_TRUE(prompts[0].ends_with("Cannot write " + result.string() + ": it is a folder.")) << prompts[0];
+    EXPECT_TRUE(prompts[0].ends_with("Cannot write " + (shownJob / "segments" / "squaretmp.wav").string() +
+                                     ": it is a folder."))
+        << prompts[0];
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(Dialog().FilteredFile(), "");
     EXPECT_FALSE(Dialog().Visible());
