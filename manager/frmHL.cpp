@@ -219,7 +219,9 @@ void frmHL::ReportFailedStart(const std::string& text) {
 }
 
 std::int32_t frmHL::ReadJobsCount() {
-    JobsCountCache_ = ToCount(Setting(kJobsCountKey, "0"));
+    const std::int32_t count = ToCount(Setting(kJobsCountKey, "0"));
+    // A store held by another program gives no count: the one read last stands.
+    if (!vb::SettingsHeld()) JobsCountCache_ = count;
     return JobsCountCache_;
 }
 
@@ -230,6 +232,20 @@ void BringToFront(vb::HWND h) {
 }
 
 void frmHL::Timer1_Timer() {
+    // A box or a wait for the settings store inside the watch lets events run, this timer's ticks
+    // among them: a tick that comes meanwhile is passed over.
+    if (watching_) return;
+    watching_ = true;
+    try {
+        WatchJobs();
+    } catch (...) {
+        watching_ = false;
+        throw;
+    }
+    watching_ = false;
+}
+
+void frmHL::WatchJobs() {
     ReadJobsCount();
     if (JobsCountCache_ == 0) {
         Timer1.SetEnabled(false);
@@ -242,8 +258,10 @@ void frmHL::Timer1_Timer() {
         if (!column || column->Name.empty()) break;
         const std::string name = column->Name;
         const vb::HWND h = column->Status.Handle;
-        // A missing or unreadable status is taken as a job that has gone.
+        // A missing or unreadable status is taken as a job that has gone; a store held by another
+        // program tells nothing, and the job is looked at again at the next tick.
         const auto status = ReadJobStatus(h);
+        if (!status && vb::SettingsHeld()) return;
         const bool closed = status && status->State == "Close";
         if (vb::GetPropA(h, name) != 0 && status && !closed) continue;
         const std::string jobFolder = column->Status.JobFolder;

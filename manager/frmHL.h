@@ -164,6 +164,8 @@ public:
     vb::CommonDialog CDialog;
 
 private:
+    // One tick of the job watch: drops the jobs whose editors have gone and offers their results.
+    void WatchJobs();
     // The window's panels, each laid out by its table (frmHL_Design.cpp), and the menus.
     void Design();
     // Asks the new job's name; empty when the user gave none or the name was refused (told).
@@ -199,6 +201,8 @@ private:
     std::int32_t JobsCountCache_ = 0;
     // The jobs have been closed: the window goes without asking again.
     bool exiting_ = false;
+    // The job watch is running (a tick inside it is passed over).
+    bool watching_ = false;
 };
 
 // Brings a job's editor window to the front: top-most, then not, letting events run between.

@@ -277,6 +277,8 @@ public:
 
     SettingsWaits SetWaits(SettingsWaits waits) { return std::exchange(waits_, waits); }
 
+    bool Held() const { return held_; }
+
 private:
     enum class Mode { Closed, Writable, ReadOnly, Unavailable };
     enum class Attached { Yes, Damaged };
@@ -721,6 +723,11 @@ void DeleteSetting(const std::string& app, const std::string& section, const std
 
 void DeleteSection(const std::string& app, const std::string& section) {
     Write("DELETE FROM settings WHERE app = ?1 AND section = ?2", {&app, &section});
+}
+
+bool SettingsHeld() {
+    std::lock_guard lock(StoreMutex());
+    return TheStore().Held();
 }
 
 SettingsWaits SetSettingsWaits(SettingsWaits waits) {

@@ -48,6 +48,10 @@ void DeleteSetting(const std::string& app, const std::string& section, const std
 // Removes every key of (app, section); nothing happens when there is none.
 void DeleteSection(const std::string& app, const std::string& section);
 
+// Whether the latest read or write found the store held by another program, so that a read took
+// its default: a caller that must not take a default for a stored fact tries again later.
+bool SettingsHeld();
+
 // How long the store waits for other processes that hold it: `busy` at most for one try (a read
 // makes one), `retry` in all for a write. The programs keep the defaults; tests shorten them.
 // A program's events run between a write's tries, so `busy` is the longest it stands still.

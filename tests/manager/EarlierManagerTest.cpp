@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <QProcess>
+#include <chrono>
 #include <filesystem>
 #include <iterator>
 #include <set>
@@ -24,7 +25,9 @@
 #include "platform/files/SafeWrite.h"
 #include "protocol/JobFolder.h"
 #include "protocol/LastFolders.h"
+#include "tests/support/HeldStore.h"
 #include "tests/support/JobPrograms.h"
+#include "tests/support/RecordingMsgBox.h"
 #include "tests/support/StandInWindows.h"
 #include "tests/support/UserInput.h"
 
@@ -182,6 +185,49 @@ TEST_F(TakeOver, ATakenOverJobsNumberStaysKeptUntilItsResultsAreOffered) {
     const auto after = protocol::JobNumberClaim::Take(*root);
     ASSERT_TRUE(after);
     EXPECT_EQ(after->Number(), number);
+}
+
+// A store held by another program gives the job watch neither the count nor a job's status: the
+// job is neither dropped nor offered and the watch runs on. The busy notice's box lets events run,
+// as a modal box does, and the watch's own ticks that come meanwhile are passed over.
+TEST_F(TakeOver, AStoreHeldByAnotherProgramDropsNoJob) {
+    const auto root = Root();
+    ASSERT_TRUE(root);
+    const auto claim = protocol::JobNumberClaim::Take(*root);
+    ASSERT_TRUE(claim);
+    jobtest::StandInEditor editor("Held", "");
+    vb::SetPropA(editor.h, "Held", editor.h);
+    const std::string key = std::to_string(editor.h);
+    vb::SaveSetting(kApp, kSection, key, key + "\\0\\0\\Show\\0\\0\\0\\" + protocol::JobFolderName(claim->Number()));
+    frmHL form;
+    form.Load();
+    ASSERT_EQ(form.Jobs().JobCount(), 1);
+    ASSERT_TRUE(form.Timer1.Enabled());
+
+    const vb::SettingsWaits earlier = vb::SetSettingsWaits({std::chrono::milliseconds(50), std::chrono::milliseconds(100)});
+    int boxes = 0;
+    const vb::MsgBoxCapture capture([&](const vb::MsgBoxRequest&) {
+        ++boxes;
+        jobtest::WaitUntil([] { return false; }, 100);  // events run, the watch's timer among them
+        return vb::vbOK;
+    });
+    std::vector<std::string> offers;
+    AnswerOffers(offers, 0);
+    jobtest::LetGoOfStore();
+    {
+        jobtest::HeldStore holder(std::getenv("TONEWRIGHT_SETTINGS_DB"));
+        ASSERT_TRUE(holder.Held());
+        for (int tick = 0; tick < 3; ++tick) form.Timer1_Timer();
+        EXPECT_EQ(form.Jobs().JobCount(), 1);
+        EXPECT_TRUE(form.Timer1.Enabled());
+    }
+    form.Timer1_Timer();
+    vb::SetSettingsWaits(earlier);
+    EXPECT_EQ(form.Jobs().JobCount(), 1);
+    EXPECT_TRUE(offers.empty());
+    EXPECT_EQ(boxes, 1);  // the busy notice, once
+    EXPECT_TRUE(Get(key).ends_with("\\Show\\0\\0\\0\\" + protocol::JobFolderName(claim->Number()))) << Get(key);
+    EXPECT_EQ(Get("JobsCount"), "1");
 }
 
 // The real programs: editors started by a manager of this test program or by the real manager
