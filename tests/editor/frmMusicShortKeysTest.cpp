@@ -190,7 +190,11 @@ TEST_F(ShortKeys, ATableAnotherUserCouldHavePutIsNotRead) {
         By by;
         std::string why;  // of the folder or of the table; empty: it is read
     };
-    const fs::path tables = fs::path(root).parent_path() / "table-trust";
+    // In a folder of its own that the other user can reach, whatever the test folder's mode.
+    const fs::path tables = fs::temp_directory_path() / ("tonewright-table-trust-" + std::to_string(::getpid()));
+    fs::remove_all(tables);
+    fs::create_directories(tables);
+    fs::permissions(tables, static_cast<fs::perms>(0755));
     const auto table = [&](const char* name) { return tables / name / "shortkeysmusic.arr"; };
     const Case cases[] = {
         {"closed", 0755, 0644, By::User, ""},
@@ -232,6 +236,7 @@ TEST_F(ShortKeys, ATableAnotherUserCouldHavePutIsNotRead) {
         EXPECT_EQ(shown.Prompts(), std::vector<std::string>{"The shortcut-key table " + quoted(table(c.name)) +
                                                             " is not used: " + c.why + "."});
     }
+    fs::remove_all(tables);
 }
 
 }  // namespace

@@ -30,7 +30,13 @@ public:
         pid_ = ::fork();
         if (pid_ == 0) {
             if (::setgroups(0, nullptr) != 0 || ::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0) ::_exit(120);
-            body();
+            // An exception must not unwind into the test program's copy, which would run on as
+            // the other user.
+            try {
+                body();
+            } catch (...) {
+                ::_exit(121);
+            }
             ::_exit(0);
         }
     }
