@@ -246,9 +246,14 @@ void frmHL::Timer1_Timer() {
 }
 
 void frmHL::WatchJobs() {
+    if (RestoreEndedJobs()) {
+        RefreshKindButtons();
+        return;
+    }
     ReadJobsCount();
     if (JobsCountCache_ == 0) {
-        Timer1.SetEnabled(false);
+        // The watch goes on while a gone job's editor is still ending.
+        Timer1.SetEnabled(!goneJobs_.empty());
         if (StatusPane.FramMntr1.Left() > 100) SlidePanelsOut(1);
         return;
     }
@@ -264,9 +269,8 @@ void frmHL::WatchJobs() {
         if (!status && vb::SettingsHeld()) return;
         const bool closed = status && status->State == "Close";
         if (vb::GetPropA(h, name) != 0 && status && !closed) continue;
-        const std::string jobFolder = column->Status.JobFolder;
         // The job's number stays kept from new editors until its results have been offered.
-        const auto hold = column->Hold;
+        const GoneJob gone{column->Status.JobFolder, column->Hold};
         try {
             vb::DeleteSetting(kSettingsApp, kSection, std::to_string(h));
             vb::RemovePropA(h, name);
@@ -280,9 +284,12 @@ void frmHL::WatchJobs() {
             ListPane.FramJobsContainer.SetVisible(false);
             ListPane.FramMidle.ZOrder(0);
         }
-        // An editor that went without closing left its results: offered now, before a new job
-        // can take its folder.
-        if (!closed) RestoreGoneJob(jobFolder);
+        // An editor that went without closing left its results: offered as soon as its process
+        // has ended, before a new job can take its folder.
+        if (!closed) {
+            goneJobs_.push_back(gone);
+            RestoreEndedJobs();
+        }
         ShowJobList();
         RefreshKindButtons();
         return;

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -182,8 +183,12 @@ private:
     // of the same bytes under a second name is not offered again).
     void OfferDoneFiles(const protocol::Folder& doneFolder, const std::string& kind, vb::CommonDialog& cmdlg);
     // A job whose editor went without closing (killed, or its window destroyed): its done files
-    // are offered and its folder removed, before a new job can take the folder.
-    void RestoreGoneJob(const std::string& jobFolder);
+    // are offered and its folder removed, before a new job can take the folder. False, with
+    // nothing done, while the editor's process still holds the job's number.
+    bool RestoreGoneJob(const std::string& jobFolder);
+    // Restores each gone job whose editor has ended; the others wait for a later tick of the watch.
+    // True when one was restored.
+    bool RestoreEndedJobs();
     // The jobs of an earlier manager (killed) whose editors still run, in the order they were
     // opened: a status key of a live window whose number's lock is held and whose window carries
     // the job's title with that manager's property of it. Their numbers are kept.
@@ -197,7 +202,15 @@ private:
     // after confirming a replacement; reports a failed copy. False when nothing was saved.
     bool SaveRestoredFile(int doneFile, const std::string& target);
 
+    // A job that left the table without closing, until its results have been offered: its folder,
+    // and the hold that keeps its number (and so the folder) from new editors meanwhile.
+    struct GoneJob {
+        std::string JobFolder;
+        std::shared_ptr<const protocol::JobNumberHold> Hold;
+    };
+
     JobTable JobTable_;
+    std::vector<GoneJob> goneJobs_;
     std::int32_t JobsCountCache_ = 0;
     // The jobs have been closed: the window goes without asking again.
     bool exiting_ = false;

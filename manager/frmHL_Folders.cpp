@@ -162,17 +162,36 @@ JobTable frmHL::LiveJobsOfEarlierManager() const {
     return table;
 }
 
-void frmHL::RestoreGoneJob(const std::string& jobFolder) {
+bool frmHL::RestoreGoneJob(const std::string& jobFolder) {
     const auto number = protocol::JobNumberOf(jobFolder);
     const auto root = protocol::Folder::Open(protocol::JobRoot());
-    if (!number || !root || protocol::JobNumberInUse(*root, *number)) return;
+    if (!number || !root) return true;
+    // A killed editor's window is gone a moment before its process has ended and let go of its
+    // number; until then the editor may still write into the folder.
+    if (protocol::JobNumberInUse(*root, *number)) return false;
     const auto job = OwnFolder(*root, jobFolder);
-    if (!job) return;
+    if (!job) return true;
     Timer1.SetEnabled(false);  // no tick of the watch while the offers are open
     CDialog.Filter = "wav files (*.wav)|*.wav";
     CDialog.Flags = 0;
     if (const auto done = OwnFolder(*job, "donefiles")) OfferDoneFiles(*done, "Music", CDialog);
     RemoveJobFolder(*root, jobFolder);
+    return true;
+}
+
+bool frmHL::RestoreEndedJobs() {
+    // Taken out of the list while their offers are open, so that no other event offers them again;
+    // each hold goes once its job has been restored.
+    std::vector<GoneJob> jobs = std::exchange(goneJobs_, {});
+    bool restored = false;
+    for (auto& job : jobs) {
+        if (RestoreGoneJob(job.JobFolder)) {
+            restored = true;
+        } else {
+            goneJobs_.push_back(std::move(job));
+        }
+    }
+    return restored;
 }
 
 bool frmHL::SaveRestoredFile(int doneFile, const std::string& target) {

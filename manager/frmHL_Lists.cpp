@@ -42,8 +42,9 @@ void frmHL::Timer3_Timer() { StatusPane.Timer3_Timer(); }
 void frmHL::RefreshKindButtons() {
     const bool firstColumnUsed = JobTable_.Column(0).has_value();
     ReadJobsCount();
-    // The watch runs while jobs are open and, with none, until a kind has been chosen.
-    Timer1.SetEnabled(JobsCountCache_ != 0 || ListPane.CurrentKind == 0);
+    // The watch runs while jobs are open or a gone job's results wait to be offered and, with
+    // neither, until a kind has been chosen.
+    Timer1.SetEnabled(JobsCountCache_ != 0 || !goneJobs_.empty() || ListPane.CurrentKind == 0);
     ListPane.ShowKinds(JobsCountCache_, firstColumnUsed, StatusPane.SelectedJob != -1);
 }
 

@@ -4,8 +4,10 @@
 // place leaves that file, which the next manager start offers and then removes with its folder,
 // while the folder of an editor that still runs is left alone; a killed editor's result whose save
 // dialog comes back after "Undo" at the replace question; an exit that the window manager activates
-// again on its way out stays closed and leaves nothing to restore. (A run killed before its end
-// leaves no done file: the result takes its name only when whole.)
+// again on its way out stays closed and leaves nothing to restore; a killed editor's result on a
+// job number used before is offered once its process has let go of the number, and no job opened
+// meanwhile takes its folder. (A run killed before its end leaves no done file: the result takes
+// its name only when whole.)
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -15,6 +17,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/settings/Settings.h"
 #include "platform/shell/Shell.h"
+#include "protocol/JobFolder.h"
 #include "tests/support/JobPrograms.h"
 #include "tests/support/UserInput.h"
 #include "tests/support/WavBytes.h"
@@ -314,5 +318,90 @@ TEST_F(JobListPrograms, UndoAtTheReplaceQuestionBringsTheSaveDialogBack) {
     EXPECT_FALSE(fs::exists(killed));
     EXPECT_EQ(form.Jobs().JobCount(), 0);
 }
+
+// The second job on job number 0 (the first one left by its exit) is killed after APPLY. A killed
+// editor's window is gone a moment before its process has ended and let go of the number; the
+// watch sees the job leave in between. The result is offered once the number is free, and the
+// folder goes only when the offer has been answered; a job opened in between takes another number
+// and leaves the result where it is.
+struct KilledOnAReusedNumber {
+    const char* Case;
+    bool AnotherJobOpensFirst;  // a new job is opened as soon as the number is free
+    bool Saved;                 // the offer answered "Continue" and the result saved, else "Cancel"
+};
+
+void PrintTo(const KilledOnAReusedNumber& c, std::ostream* os) { *os << c.Case; }
+
+class KilledJobPrograms : public JobListPrograms, public testing::WithParamInterface<KilledOnAReusedNumber> {};
+
+TEST_P(KilledJobPrograms, TheResultIsOfferedOnceTheEditorHasEndedAndNoJobTakesItsFolderBefore) {
+    const KilledOnAReusedNumber& c = GetParam();
+    saveAs = (work / "restored.wav").string();
+    std::vector<std::string> offers;
+    vb::SetModalFormHook([&](vb::Form& f) {
+        auto& box = static_cast<dialogs::frmMessgBox&>(f);
+        offers.push_back(box.Label1.Caption());
+        EXPECT_TRUE(userinput::Click(box.Button(c.Saved ? 1 : 0)));
+    });
+    frmHL form;
+    form.Show();
+    Open(form, "First");
+    ASSERT_EQ(form.Jobs().JobCount(), 1);
+    Prepare(0, 0.5);
+    ASSERT_TRUE(scripts[0]->Run("click 5"));
+    Start(0, "press exit");  // the exit's question answered "Continue": its results are left
+    ASSERT_TRUE(editors[0]->waitForFinished(jobtest::kGenerousWaitMs));
+    ASSERT_TRUE(jobtest::WaitUntil([&] { return form.Jobs().JobCount() == 0; }));
+    ASSERT_TRUE(offers.empty()) << offers.front();
+
+    Open(form, "Second");
+    ASSERT_EQ(form.Jobs().JobCount(), 1);
+    ASSERT_EQ(form.Jobs().Column(0)->Status.JobFolder, "MusicJob0");
+    Prepare(1, 1);
+    ASSERT_TRUE(scripts[1]->Run("click 5"));
+    const fs::path folder = jobtest::JobRootFolder() / "MusicJob0";
+    const fs::path done = folder / "donefiles" / "tune1.wav";
+    const std::string result = Contents(done);
+    ASSERT_GT(result.size(), 44u);
+
+    // Killed: the process ends a moment after its window has gone; the test holds the number's
+    // lock for it meanwhile, as long as it needs.
+    const auto root = protocol::Folder::Open(jobtest::JobRootFolder().string());
+    ASSERT_TRUE(root);
+    protocol::UniqueFd ending;
+    std::string why;
+    form.Timer1.SetEnabled(false);
+    editors[1]->kill();
+    ASSERT_TRUE(editors[1]->waitForFinished(jobtest::kGenerousWaitMs));
+    ASSERT_EQ(protocol::TryLock(*root, ".MusicJob0.lock", ending, why), protocol::LockResult::Taken) << why;
+    form.Timer1.SetEnabled(true);
+    ASSERT_TRUE(jobtest::WaitUntil([&] { return form.Jobs().JobCount() == 0; }));
+    EXPECT_TRUE(offers.empty()) << offers.front();
+    EXPECT_TRUE(Contents(done) == result) << "the result is no longer in " << done;
+
+    ending = protocol::UniqueFd();  // the process has ended
+    if (c.AnotherJobOpensFirst) {
+        Open(form, "Third");
+        ASSERT_EQ(form.Jobs().JobCount(), 1);
+        EXPECT_EQ(form.Jobs().Column(0)->Status.JobFolder, "MusicJob1");
+        EXPECT_TRUE(Contents(done) == result) << "the result is no longer in " << done;
+    }
+    ASSERT_TRUE(jobtest::WaitUntil([&] { return !offers.empty(); }));
+    ASSERT_EQ(offers.size(), 1u) << testing::PrintToString(offers);
+    EXPECT_TRUE(offers[0].starts_with("A Previous Music job was not closed properly, do you want to restore and save "
+                                      "its Done file  "))
+        << offers[0];
+    EXPECT_TRUE(offers[0].ends_with("tune1.wav?")) << offers[0];
+    EXPECT_EQ(fs::exists(saveAs), c.Saved);
+    if (c.Saved) {
+        EXPECT_TRUE(Contents(saveAs) == result) << "the saved file is not the result";
+    }
+    EXPECT_FALSE(fs::exists(folder));
+}
+
+INSTANTIATE_TEST_SUITE_P(, KilledJobPrograms,
+                         testing::Values(KilledOnAReusedNumber{"SavedAfterAnotherJobOpened", true, true},
+                                         KilledOnAReusedNumber{"DeclinedWithNoJobOpen", false, false}),
+                         [](const auto& info) { return std::string(info.param.Case); });
 
 }  // namespace
