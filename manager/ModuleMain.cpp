@@ -60,9 +60,9 @@ std::vector<std::string> InstallDisplayFont(const std::string& programFolder, co
 std::unique_ptr<frmHL> Main() {
     // The window registry and the instance lock live only in a folder of the user's own: without
     // one no editor could find the manager.
-    if (const fs::path runtime = vb::RuntimeFolderPath(); vb::OpenRuntimeFolder().Fd.Get() < 0) {
-        vb::MsgBox(vb::App::Title() + " cannot run: no folder private to you can be had for its run-time files" +
-                       (runtime.empty() ? std::string(" (there is no home folder).") : " at \"" + runtime.string() + "\"."),
+    if (const vb::OpenedFolder runtime = vb::OpenRuntimeFolder(); runtime.Fd.Get() < 0) {
+        vb::MsgBox(vb::App::Title() + " cannot run: no folder private to you can be had for its run-time files (" +
+                       runtime.Refusal + ").",
                    vb::vbOKOnly | vb::vbCritical, vb::App::Title());
         return nullptr;
     }

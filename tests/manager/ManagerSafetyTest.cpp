@@ -104,8 +104,8 @@ TEST_F(ManagerSafety, WithoutAnyPrivateFolderTheManagerSaysSoAndEnds) {
     EXPECT_EQ(manager.exitCode(), 0);
     EXPECT_EQ(jobtest::LoggedMessages(),
               (std::vector<std::string>{"Talmor Tonewright Demo|Talmor Tonewright Demo cannot run: no folder private to "
-                                        "you can be had for its run-time files at \"" +
-                                        (home / ".local/state/tonewright/windows").string() + "\"."}));
+                                        "you can be had for its run-time files (the folder " +
+                                        (home / ".local/state/tonewright").string() + " is not a folder)."}));
 }
 
 // A program folder that others may write holds no job folders (another user could swap one for a
