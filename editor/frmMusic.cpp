@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "dialogs/Layout.h"
+#include "platform/files/UniqueFd.h"
 #include "platform/runtime/DoEvents.h"
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/VbError.h"
@@ -75,7 +76,7 @@ std::string frmMusic::JobFolderPath() const {
     // Once opened, the job folder is reached through its descriptor: the system resolves the path
     // through the folder as opened, so a folder moved or swapped for a link under its name
     // afterwards redirects nothing.
-    if (jobFolder_) return "/proc/self/fd/" + std::to_string(jobFolder_->Descriptor());
+    if (jobFolder_) return vb::files::DescriptorPath(jobFolder_->Descriptor());
     return ApPath + "/" + protocol::JobFolderName(JobNum);
 }
 

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "platform/files/UniqueFd.h"
 #include "platform/runtime/VbError.h"
 
 namespace fs = std::filesystem;
@@ -311,7 +312,7 @@ void FileCopy(const std::string& source, const std::string& target, Permissions 
 
 void FileCopy(int source, const std::string& target, Permissions permissions) {
     // The open file, named for the check that it is not the target.
-    Replacement to(target, permissions, "/proc/self/fd/" + std::to_string(source));
+    Replacement to(target, permissions, DescriptorPath(source));
     std::vector<char> buffer(1 << 16);
     for (off_t at = 0;;) {
         const ssize_t n = ::pread(source, buffer.data(), buffer.size(), at);

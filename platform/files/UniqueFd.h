@@ -3,6 +3,8 @@
 
 #include <unistd.h>
 
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace vb::files {
@@ -28,5 +30,10 @@ public:
 private:
     int fd_ = -1;
 };
+
+// Names reaching a file or folder through this process's descriptor of it: the system resolves them
+// through what was opened, so a name swapped under it afterwards changes nothing.
+inline constexpr std::string_view kDescriptorPathPrefix = "/proc/self/fd/";
+inline std::string DescriptorPath(int fd) { return std::string(kDescriptorPathPrefix) + std::to_string(fd); }
 
 }  // namespace vb::files

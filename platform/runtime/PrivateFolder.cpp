@@ -205,7 +205,7 @@ std::string OpenFailure(int at, const char* name, const std::string& what, int e
 
 std::filesystem::path RuntimeFolderPath() { return FindRuntimePlace().folder; }
 
-std::filesystem::path OpenedFolder::Name() const { return "/proc/self/fd/" + std::to_string(Fd.Get()); }
+std::filesystem::path OpenedFolder::Name() const { return files::DescriptorPath(Fd.Get()); }
 
 OpenedFolder OpenRuntimeFolder() {
     OpenedFolder opened;

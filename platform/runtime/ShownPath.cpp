@@ -5,10 +5,12 @@
 #include <cctype>
 #include <string_view>
 
+#include "platform/files/UniqueFd.h"
+
 namespace vb {
 
 std::string ShownPaths(const std::string& text) {
-    static constexpr std::string_view kPrefix = "/proc/self/fd/";
+    constexpr std::string_view kPrefix = files::kDescriptorPathPrefix;
     std::string shown;
     std::size_t from = 0;
     for (std::size_t at = text.find(kPrefix); at != std::string::npos; at = text.find(kPrefix, from)) {
