@@ -9,7 +9,7 @@
 
 #include "audio/ArrayFile.h"
 #include "platform/runtime/MsgBox.h"
-#include "platform/runtime/PrivateFolder.h"
+#include "platform/runtime/Trust.h"
 #include "platform/shell/Shell.h"
 
 namespace dialogs {

@@ -4,6 +4,7 @@
 
 #include "platform/files/FileRuntime.h"
 #include "platform/runtime/MsgBox.h"
+#include "platform/runtime/PrivateFolder.h"
 #include "platform/runtime/VbError.h"
 #include "platform/shell/Shell.h"
 #include "platform/sound/DirectSound.h"
@@ -23,6 +24,14 @@ constexpr long kHandOverWaitMs = 10000;
 }  // namespace
 
 std::unique_ptr<frmMusic> Main() {
+    // The manager is found through the window registry, which lives only in a folder private to the
+    // user: without one the editor says why rather than end without a word.
+    if (const vb::OpenedFolder runtime = vb::OpenRuntimeFolder(); runtime.Fd.Get() < 0) {
+        vb::MsgBox("The job cannot start: no folder private to you can be had for the run-time files (" +
+                       runtime.Refusal + ").",
+                   vb::vbExclamation, protocol::kEditorTitle);
+        return nullptr;
+    }
     if (vb::FindWindowA(nullptr, protocol::kManagerTitle) == 0) return nullptr;
     // The job folder and all that goes into it are the user's alone.
     protocol::MakeNewFilesPrivate();

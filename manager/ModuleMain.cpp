@@ -1,7 +1,5 @@
 #include "manager/ModuleMain.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 
@@ -9,6 +7,7 @@
 #include "platform/runtime/BusyLoop.h"
 #include "platform/runtime/MsgBox.h"
 #include "platform/runtime/PrivateFolder.h"
+#include "platform/runtime/Trust.h"
 #include "platform/shell/Shell.h"
 #include "platform/runtime/Text.h"
 #include "protocol/HandOver.h"
@@ -19,41 +18,33 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path DefaultUserFontFolder() {
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return fs::path(data) / "fonts";
-    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local/share/fonts";
-    return {};
-}
-
-// The file of a folder named like `name` without regard to case, or an empty path.
-fs::path FindNoCase(const fs::path& folder, const std::string& name) {
-    std::error_code ec;
-    if (folder.empty() || !fs::is_directory(folder, ec)) return {};
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        if (entry.is_regular_file(ec) && vb::SameText(entry.path().filename().string(), name)) return entry.path();
+// Whether the display font `file` may be loaded: nobody but the user or the system can have put or
+// changed it. The user is told why not.
+bool TrustedFont(const fs::path& file) {
+    const std::string why = vb::WhyNotTrustedFile(file);
+    if (!why.empty()) {
+        vb::MsgBox("The display font \"" + file.string() + "\" is not used: " + why + ".", vb::vbExclamation,
+                   vb::App::Title());
     }
-    return {};
+    return why.empty();
 }
 
 }  // namespace
 
 std::vector<std::string> InstallDisplayFont(const std::string& programFolder, const std::string& userFontFolder) {
-    const fs::path fonts = userFontFolder.empty() ? DefaultUserFontFolder() : fs::path(userFontFolder);
-    if (const fs::path installed = FindNoCase(fonts, "Digit.ttf"); !installed.empty()) {
+    // The font is taken by its exact name only, where it is installed and where it is shipped.
+    const fs::path fonts = userFontFolder.empty() ? fs::path(vb::UserFontFolder()) : fs::path(userFontFolder);
+    std::error_code ec;
+    if (const fs::path installed = fonts / "Digit.ttf";
+        !fonts.empty() && fs::exists(fs::symlink_status(installed, ec)) && TrustedFont(installed)) {
         return vb::AddFontResource(installed.string());
     }
-    // Only the shipped file of that exact name, and only when nobody but the user or the system
-    // can have put or changed it: what is installed stays in the user's fonts for good.
+    // What is installed stays in the user's fonts for good.
     const fs::path shipped = fs::path(programFolder) / "Digit.ttf";
-    std::error_code ec;
-    if (programFolder.empty() || !fs::exists(fs::symlink_status(shipped, ec))) return {};
-    if (const std::string why = vb::WhyNotTrustedFile(shipped); !why.empty()) {
-        vb::MsgBox("The display font \"" + shipped.string() + "\" is not used: " + why + ".", vb::vbExclamation,
-                   vb::App::Title());
-        return {};
-    }
+    if (programFolder.empty() || !fs::exists(fs::symlink_status(shipped, ec)) || !TrustedFont(shipped)) return {};
     auto families = vb::InstallUserFont(shipped.string(), fonts.string());
-    // A user font folder that cannot be written still leaves the font usable by this program.
+    // A user font folder that cannot be written, or cannot be trusted, still leaves the font usable
+    // by this program.
     return families.empty() ? vb::AddFontResource(shipped.string()) : families;
 }
 

@@ -17,10 +17,10 @@ namespace manager {
 std::unique_ptr<frmHL> Main();
 
 // Makes "Digit.ttf" of the program folder usable: copies it into the user's font folder (empty:
-// the default one) when no file of that name (in any case) is there, and loads it for this
-// program. The program folder's file is taken by that exact name only, and only when nobody but the
-// user or the system can have put or changed it (else the user is told why). Returns the font's
-// family names; empty when there is no font to load.
+// the default one) when no file of that name is there, and loads it for this program. The font is
+// taken by that exact name only, in the user's font folder as in the program folder, and only when
+// nobody but the user or the system can have put or changed it (else the user is told why). Returns
+// the font's family names; empty when there is no font to load.
 std::vector<std::string> InstallDisplayFont(const std::string& programFolder,
                                             const std::string& userFontFolder = {});
 

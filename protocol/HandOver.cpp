@@ -6,8 +6,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
+#include <vector>
 
 #include "platform/runtime/PrivateFolder.h"
+#include "platform/runtime/Trust.h"
 #include "platform/runtime/VbError.h"
 #include "platform/settings/Settings.h"
 #include "platform/shell/Shell.h"
@@ -47,9 +50,7 @@ std::string Resolved(const fs::path& path) {
     return WithoutTrailingSeparator(ec ? path.string() : canonical.string());
 }
 
-}  // namespace
-
-JobRootFound FindJobRoot(const std::string& programFolder) {
+JobRootFound SearchJobRoot(const std::string& programFolder) {
     if (const char* root = std::getenv("TONEWRIGHT_JOB_ROOT"); root && *root) return {Resolved(root), {}};
     if (OwnProgramFolder(programFolder)) return {Resolved(programFolder), {}};
     const fs::path data = UserDataFolder();
@@ -61,6 +62,28 @@ JobRootFound FindJobRoot(const std::string& programFolder) {
         return {{}, "the folder for the job folders, \"" + data.string() + "\", is not safe: " + why};
     }
     return {Resolved(data), {}};
+}
+
+}  // namespace
+
+JobRootFound FindJobRoot(const std::string& programFolder) {
+    // Searched once per run: each search closes the data folder again and walks every folder on the
+    // way. Only a change of what the search reads (tests change it) searches again.
+    const auto variable = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value ? value : "");
+    };
+    const std::vector<std::string> inputs{programFolder, variable("TONEWRIGHT_JOB_ROOT"), variable("XDG_DATA_HOME"),
+                                          variable("HOME")};
+    static std::mutex mutex;
+    static std::vector<std::string> searched;
+    static JobRootFound found;
+    std::lock_guard lock(mutex);
+    if (searched != inputs) {
+        found = SearchJobRoot(programFolder);
+        searched = inputs;
+    }
+    return found;
 }
 
 JobRootFound FindJobRoot() { return FindJobRoot(vb::App::Path()); }

@@ -22,7 +22,8 @@ struct JobRootFound {
 // per-user data folder ($XDG_DATA_HOME/tonewright, or ~/.local/share/tonewright; without a home, a
 // folder of the user in the temporary folder), made private to the user (0700): none when it cannot
 // be made private, or another user could move it away (a folder on the way that others may write).
-// Resolved (no link, "." or ".." in it) and without a trailing separator.
+// Resolved (no link, "." or ".." in it) and without a trailing separator. Searched once per run:
+// later calls give the first answer while the program folder and the variables stay the same.
 JobRootFound FindJobRoot(const std::string& programFolder);
 // The same for this program's folder.
 JobRootFound FindJobRoot();

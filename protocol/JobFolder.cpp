@@ -13,6 +13,7 @@
 
 #include "platform/files/SafeWrite.h"
 #include "platform/runtime/MsgBox.h"
+#include "platform/runtime/Trust.h"
 #include "protocol/Names.h"
 
 namespace protocol {
@@ -64,14 +65,6 @@ void RemoveAt(int fd, const std::string& name) {
 std::string LockName(int n) { return "." + JobFolderName(n) + ".lock"; }
 std::string KeepName(int n) { return "." + JobFolderName(n) + ".keep"; }
 
-// Why an entry, as `st` describes it, is not the user's alone; empty when it is.
-std::string WhyNotOwn(const struct stat& st) {
-    if (S_ISLNK(st.st_mode)) return "is a link";
-    if (st.st_uid != ::geteuid()) return "belongs to another user";
-    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return "can be written by other users";
-    return {};
-}
-
 }  // namespace
 
 // --- Folder ----------------------------------------------------------------------------------
@@ -105,17 +98,14 @@ std::optional<Folder> Folder::Sub(const std::string& name, bool make) const {
     if (!PlainName(name)) return std::nullopt;
     if (make) ::mkdirat(Descriptor(), name.c_str(), 0700);
     UniqueFd fd(::openat(Descriptor(), name.c_str(), kFolderFlags));
-    struct stat st {};
     // Checked on the folder as opened: what another user could change is never used.
-    if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0 || !WhyNotOwn(st).empty()) return std::nullopt;
+    if (fd.Get() < 0 || !vb::WhyNotTrustedOpened(fd.Get()).empty()) return std::nullopt;
     if (make) ::fchmod(fd.Get(), 0700);
     return Folder(std::move(fd), path_ + "/" + name);
 }
 
 std::string Folder::WhyNotUsed(const std::string& name) const {
-    struct stat st {};
-    if (!PlainName(name) || ::fstatat(Descriptor(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return {};
-    return WhyNotOwn(st);
+    return PlainName(name) ? vb::WhyNotTrustedAt(Descriptor(), name) : std::string();
 }
 
 void Folder::Empty() const {
@@ -167,7 +157,7 @@ LockResult TryLock(const Folder& root, const std::string& name, UniqueFd& lock, 
         return LockResult::NotUsed;
     }
     // Checked again on the file as opened, which nobody can swap any more.
-    why = S_ISREG(st.st_mode) ? WhyNotOwn(st) : "is not a regular file";
+    why = S_ISREG(st.st_mode) ? vb::WhyNotTrustedOpened(fd.Get()) : "is not a regular file";
     if (!why.empty()) return LockResult::NotUsed;
     if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) return LockResult::Held;
     lock = std::move(fd);

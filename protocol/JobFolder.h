@@ -35,7 +35,8 @@ public:
     // that name is refused.
     std::optional<Folder> Sub(const std::string& name, bool make) const;
     // Why the entry `name` is not the user's alone to use: "is a link", "belongs to another user"
-    // or "can be written by other users"; empty when it is, or when there is no such entry.
+    // or "can be written by other users" (vb::WhyNotTrustedAt); empty when it is, or when there is
+    // no such entry.
     std::string WhyNotUsed(const std::string& name) const;
     // Removes everything inside the folder: folders with all they hold, files, and links
     // themselves (never what they lead to). What cannot be removed stays; the clearing ends.

@@ -6,19 +6,17 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/runtime/Trust.h"
+
 namespace vb {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-fs::path DefaultUserFontFolder() {
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return fs::path(data) / "fonts";
-    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local" / "share" / "fonts";
+std::string UserFontFolder() {
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return (fs::path(data) / "fonts").string();
+    if (const char* home = std::getenv("HOME"); home && *home) return (fs::path(home) / ".local/share/fonts").string();
     return {};
 }
-
-}  // namespace
 
 std::vector<std::string> AddFontResource(const std::string& fontFile) {
     std::vector<std::string> families;
@@ -29,15 +27,19 @@ std::vector<std::string> AddFontResource(const std::string& fontFile) {
 }
 
 std::vector<std::string> InstallUserFont(const std::string& fontFile, const std::string& userFontFolder) {
-    const fs::path folder = userFontFolder.empty() ? DefaultUserFontFolder() : fs::path(userFontFolder);
+    const fs::path folder = userFontFolder.empty() ? fs::path(UserFontFolder()) : fs::path(userFontFolder);
     std::error_code ec;
     if (folder.empty() || !fs::is_regular_file(fontFile, ec)) return {};
     fs::create_directories(folder, ec);
+    // What another user can put or change there is never loaded, nor is anything copied where he
+    // could swap it.
+    if (!WhyNotTrusted(folder).empty()) return {};
     const fs::path target = folder / fs::path(fontFile).filename();
-    if (!fs::exists(target, ec)) {
+    if (!fs::exists(fs::symlink_status(target, ec))) {
         fs::copy_file(fontFile, target, ec);
         if (ec) return {};
     }
+    if (!WhyNotTrustedFile(target).empty()) return {};
     return AddFontResource(target.string());
 }
 

@@ -1,7 +1,6 @@
 #include "platform/runtime/PrivateFolder.h"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,132 +12,21 @@
 #include <utility>
 #include <vector>
 
+#include "platform/runtime/Trust.h"
+
 namespace vb {
 
-namespace {
-
 namespace fs = std::filesystem;
-
-std::string Quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
-
-// Whether the group `gid` holds this user alone: the user's primary group, named after the user,
-// with no other member and no other user's primary group. Where every user has such a group, files
-// are made writable by the group (umask 002), and that opens them to nobody else.
-bool GroupOfTheUserAlone(gid_t gid) {
-    std::vector<char> buffer(16384);
-    passwd user{};
-    passwd* me = nullptr;
-    if (::getpwuid_r(::geteuid(), &user, buffer.data(), buffer.size(), &me) != 0 || !me || me->pw_gid != gid) {
-        return false;
-    }
-    const std::string name = me->pw_name;
-    std::vector<char> groupBuffer(65536);
-    group entry{};
-    group* found = nullptr;
-    if (::getgrgid_r(gid, &entry, groupBuffer.data(), groupBuffer.size(), &found) != 0 || !found ||
-        name != found->gr_name) {
-        return false;
-    }
-    for (char** member = found->gr_mem; *member; ++member) {
-        if (name != *member) return false;
-    }
-    ::setpwent();
-    bool alone = true;
-    while (const passwd* other = ::getpwent()) {
-        if (other->pw_gid == gid && other->pw_uid != ::geteuid()) alone = false;
-    }
-    ::endpwent();
-    return alone;
-}
-
-// Why the entry `p`, as `st` describes it, may have been put or changed by another user; `end`
-// when it is the entry asked about (closed to group and others even when sticky).
-std::string WhyNotTrustedEntry(const fs::path& p, const struct stat& st, bool end) {
-    if (st.st_uid != ::geteuid() && st.st_uid != 0) {
-        return Quoted(p) + (S_ISLNK(st.st_mode) ? " is a link of another user" : " belongs to another user");
-    }
-    if (S_ISLNK(st.st_mode)) return {};  // its own bits mean nothing; where it leads is checked
-    const bool othersWrite =
-        (st.st_mode & S_IWOTH) != 0 || ((st.st_mode & S_IWGRP) != 0 && !GroupOfTheUserAlone(st.st_gid));
-    if (othersWrite && (end || (st.st_mode & S_ISVTX) == 0)) return Quoted(p) + " can be written by other users";
-    return {};
-}
-
-// Walks `path` from the root folder down, each entry checked as it is (a link never followed
-// before it is checked); `strictEnd`: the last entry must be closed to group and others.
-std::string WalkTrusted(const fs::path& path, bool strictEnd, int links) {
-    if (links > 16) return Quoted(path) + " leads through too many links";
-    std::vector<fs::path> parts;
-    for (const fs::path& part : path.relative_path()) {
-        if (!part.empty() && part != ".") parts.push_back(part);
-    }
-    fs::path current = "/";
-    struct stat st {};
-    if (::lstat("/", &st) != 0) return Quoted(current) + " cannot be read";
-    if (std::string why = WhyNotTrustedEntry(current, st, parts.empty() && strictEnd); !why.empty()) return why;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        const bool end = i + 1 == parts.size() && strictEnd;
-        const fs::path next = parts[i] == ".." ? current.parent_path() : current / parts[i];
-        if (::lstat(next.c_str(), &st) != 0) return Quoted(next) + " does not exist";
-        if (std::string why = WhyNotTrustedEntry(next, st, end); !why.empty()) return why;
-        if (S_ISLNK(st.st_mode)) {
-            std::error_code ec;
-            const fs::path target = fs::canonical(next, ec);
-            if (ec) return Quoted(next) + " leads nowhere";
-            if (std::string why = WalkTrusted(target, end, links + 1); !why.empty()) return why;
-            current = target;
-        } else {
-            current = next;
-        }
-    }
-    return {};
-}
-
-fs::path Absolute(const fs::path& path) {
-    std::error_code ec;
-    const fs::path absolute = fs::absolute(path, ec);
-    return (ec ? path : absolute).lexically_normal();
-}
-
-}  // namespace
-
-std::string WhyNotTrusted(const std::filesystem::path& path) {
-    if (path.empty()) return "no folder is given";
-    return WalkTrusted(Absolute(path), true, 0);
-}
-
-std::string WhyNotTrustedFile(const std::filesystem::path& path) {
-    if (path.empty()) return "no file is given";
-    fs::path file = Absolute(path);
-    if (!file.has_filename()) file = file.parent_path();
-    if (std::string why = WhyNotTrusted(file.parent_path()); !why.empty()) return why;
-    if (std::string why = WhyNotTrusted(file); !why.empty()) return why;
-    std::error_code ec;
-    const fs::path target = fs::canonical(file, ec);
-    if (ec) return Quoted(file) + " leads nowhere";
-    if (target != file) {
-        if (std::string why = WhyNotTrusted(target.parent_path()); !why.empty()) return why;
-    }
-    struct stat st {};
-    if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return Quoted(file) + " is not a regular file";
-    return {};
-}
-
-bool IsPrivateFolder(const std::filesystem::path& folder) {
-    struct stat st {};
-    if (::lstat(folder.c_str(), &st) != 0) return false;
-    return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & (S_IRWXG | S_IRWXO)) == 0;
-}
 
 bool MakePrivateFolder(const std::filesystem::path& folder) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    // Only a real directory of this user is closed; the check below refuses anything else.
+    // Only a real directory of this user is closed, as opened: a link under the name is refused.
+    const files::UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat st {};
-    if (::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid()) {
-        ::chmod(folder.c_str(), 0700);
-    }
-    return IsPrivateFolder(folder);
+    if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0 || st.st_uid != ::geteuid()) return false;
+    if ((st.st_mode & 077) != 0 && ::fchmod(fd.Get(), st.st_mode & 07700) != 0) return false;
+    return WhyNotTrustedOpened(fd.Get()).empty();
 }
 
 std::filesystem::path HomeFolder() {
@@ -178,14 +66,15 @@ int OpenFolderAt(int at, const char* name, int flags) {
     return ::openat(at, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | flags);
 }
 
-// Why the folder open at `fd` may not hold this user's run-time files; empty when it may. The
-// user's own folder is closed to group and others first.
+// Why the folder open at `fd` may not hold this user's run-time files; empty when it may: it must be
+// a folder that nobody but the user (or root) can have changed. The user's own folder is then closed
+// to group and others, when `close`.
 std::string Distrust(int fd, const std::string& what, bool close) {
     struct stat st {};
     if (::fstat(fd, &st) != 0) return what + " cannot be examined (" + std::generic_category().message(errno) + ")";
     if (!S_ISDIR(st.st_mode)) return what + " is not a folder";
-    if (st.st_uid != ::getuid()) return what + " belongs to another user";
-    if (close && (st.st_mode & 077) != 0 && ::fchmod(fd, st.st_mode & 07700) != 0) {
+    if (std::string why = WhyNotTrustedEntry(st, fd); !why.empty()) return what + " " + why;
+    if (close && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0 && ::fchmod(fd, st.st_mode & 07700) != 0) {
         return what + " cannot be closed to other users (" + std::generic_category().message(errno) + ")";
     }
     return {};
@@ -217,18 +106,22 @@ OpenedFolder OpenRuntimeFolder() {
     const fs::path parent = place.folder.has_parent_path() ? place.folder.parent_path() : fs::path(".");
     const std::string name = place.folder.filename().string();
     files::UniqueFd base;
+    std::string where;
     if (place.inRuntimeFolder) {
         // The runtime folder is the user's own by definition: one that is not (or a link) is refused.
         base = files::UniqueFd(OpenFolderAt(AT_FDCWD, parent.c_str(), O_NOFOLLOW));
-        const std::string what = "the runtime folder " + parent.string();
-        opened.Refusal =
-            base.Get() < 0 ? OpenFailure(AT_FDCWD, parent.c_str(), what, errno) : Distrust(base.Get(), what, false);
+        where = "the runtime folder " + parent.string();
     } else {
-        // A folder in the user's own home, or the tests' own: the way there is the user's.
+        // A folder in the user's own home, or the tests' own.
         std::error_code ec;
         fs::create_directories(parent, ec);
         base = files::UniqueFd(OpenFolderAt(AT_FDCWD, parent.c_str(), 0));
-        if (base.Get() < 0) opened.Refusal = OpenFailure(AT_FDCWD, parent.c_str(), "the folder " + parent.string(), errno);
+        where = "the folder " + parent.string();
+    }
+    // The folder that holds it, and the way there, must be such that nobody else can change them.
+    opened.Refusal = base.Get() < 0 ? OpenFailure(AT_FDCWD, parent.c_str(), where, errno) : Distrust(base.Get(), where, false);
+    if (opened.Refusal.empty()) {
+        if (const std::string why = WhyNotTrusted(parent); !why.empty()) opened.Refusal = where + " is not safe: " + why;
     }
     if (!opened.Refusal.empty()) return opened;
     const std::string what = "the folder " + place.folder.string();

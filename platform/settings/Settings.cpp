@@ -33,7 +33,9 @@
 
 #include "platform/runtime/DoEvents.h"
 #include "platform/runtime/MsgBox.h"
+#include "platform/files/UniqueFd.h"
 #include "platform/runtime/PrivateFolder.h"
+#include "platform/runtime/Trust.h"
 #include "platform/runtime/VbError.h"
 
 namespace vb {
@@ -87,25 +89,31 @@ bool MarkedReadOnly(const fs::path& path) {
     return ::access(path.c_str(), W_OK) != 0;
 }
 
-// Why the store's folder or one of its files, as `st` describes it, may not hold this user's
-// settings: it is another user's, others may write it, or it is not a folder (a regular file).
-// `what` names it. Empty when it may.
-std::string Distrust(const struct stat& st, const std::string& what, bool folder) {
+// Why the store's folder or one of its files, as `st` describes it (open at `fd`, -1 for none), may
+// not hold this user's settings: it is not a folder (or not a regular file, or a link), or somebody
+// else can have changed it (see Trust.h). `what` names it. Empty when it may.
+std::string Distrust(const struct stat& st, int fd, const std::string& what, bool folder) {
     if (!folder && S_ISLNK(st.st_mode)) return what + " is a link";
     if (folder ? !S_ISDIR(st.st_mode) : !S_ISREG(st.st_mode)) {
         return what + " is not a " + (folder ? "folder" : "regular file");
     }
-    if (st.st_uid != ::getuid()) return what + " belongs to another user";
-    if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) return what + " can be written by other users";
+    if (const std::string why = WhyNotTrustedEntry(st, fd); !why.empty()) return what + " " + why;
     return {};
 }
 
 // The same for the folder or file at `path`: a link to the folder is followed (the user's own
 // configuration may be linked), a file is never followed. Empty also for a file that is not there.
+// The folder must also be reached by a way that nobody else can change, as the job folders' is.
 std::string Distrust(const fs::path& path, bool folder) {
+    const std::string what = (folder ? "the settings folder " : "the settings file ") + path.string();
+    const files::UniqueFd fd(::open(path.c_str(), O_PATH | O_CLOEXEC | (folder ? 0 : O_NOFOLLOW)));
     struct stat st {};
-    if ((folder ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st)) != 0) return {};
-    return Distrust(st, (folder ? "the settings folder " : "the settings file ") + path.string(), folder);
+    if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0) {
+        return folder ? what + " cannot be opened (" + SystemText(errno) + ")" : std::string();
+    }
+    if (std::string why = Distrust(st, fd.Get(), what, folder); !why.empty() || !folder) return why;
+    if (const std::string why = WhyNotTrusted(path); !why.empty()) return what + " is not safe: " + why;
+    return {};
 }
 
 // A file:// address of `path` for SQLite's URI names.
@@ -442,7 +450,7 @@ private:
             // Checked again on the file as opened: nothing can have been swapped in since.
             struct stat st {};
             refusal_ = ::fstat(fd, &st) == 0
-                           ? Distrust(st, "the settings file " + path_, false)
+                           ? Distrust(st, fd, "the settings file " + path_, false)
                            : "the settings file " + path_ + " cannot be opened (" + SystemText(errno) + ")";
             if (!refusal_.empty()) {
                 ::close(fd);

@@ -6,8 +6,8 @@
 // $TONEWRIGHT_SETTINGS_DB when that is set (tests point it into a temporary folder), otherwise at
 // $XDG_CONFIG_HOME/tonewright/settings.db (falling back to ~/.config/tonewright/settings.db).
 // The store is private to the user (folder 0700, files 0600). A store that is not the user's alone
-// (its folder or one of its files belongs to another user or may be written by others, or a file
-// is a link) is not used: reads give the defaults (the user is told why at the first one) and
+// (its folder or one of its files belongs to another user or may be written by others, a file is a
+// link, or another user could move a folder on the way; see platform/runtime/Trust.h) is not used: reads give the defaults (the user is told why at the first one) and
 // saves are refused as below.
 //
 // Several processes may open and write the store at the same moment. While another process holds

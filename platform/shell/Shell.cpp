@@ -3,6 +3,7 @@
 
 #include "platform/runtime/MsgBox.h"
 #include "platform/runtime/PrivateFolder.h"
+#include "platform/runtime/Trust.h"
 #include "platform/runtime/ProgramFolder.h"
 
 #include <unistd.h>

@@ -105,6 +105,25 @@ TEST_F(JobProtocolSafety, AFolderRedirectedDuringTheStartUpWaitIsNeverEmptied) {
                                        "folders (\"" + fs::canonical(root).string() + "\")."});
 }
 
+// A runtime folder of the user's own that others may write holds no window registry: the editor
+// cannot find the manager there, and says why instead of ending without a word.
+TEST_F(JobProtocolSafety, AnEditorWithoutAPrivateRuntimeFolderSaysWhy) {
+    const fs::path run = TestFolder() / "open-runtime";
+    fs::remove_all(run);
+    fs::create_directories(run);
+    fs::permissions(run, fs::perms::all);
+    HandOver(root.string() + "/Unregistered\\4");
+    QProcess& editor = Start({}, {{"TONEWRIGHT_WINDOW_REGISTRY", std::nullopt}, {"XDG_RUNTIME_DIR", run.string()}});
+    ASSERT_TRUE(editor.waitForFinished(jobtest::kGenerousWaitMs));
+    EXPECT_EQ(editor.exitCode(), 0);
+    EXPECT_EQ(jobtest::LoggedMessages(),
+              std::vector<std::string>{"HarluneAppKx|The job cannot start: no folder private to you can be had for "
+                                       "the run-time files (the runtime folder " + run.string() +
+                                       " can be written by other users)."});
+    EXPECT_TRUE(fs::is_empty(run));
+    fs::remove_all(run);
+}
+
 TEST_F(JobProtocolSafety, ALinkInALockFilesPlaceIsNeverFollowed) {
     const fs::path planted = elsewhere / "planted";
     fs::create_symlink(planted, root / ".MusicJob0.lock");

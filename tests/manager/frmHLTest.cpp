@@ -324,10 +324,9 @@ TEST(StartUp, DisplayFontGoesIntoTheUserFontFolderOnce) {
     ASSERT_FALSE(families.empty());
     EXPECT_TRUE(std::filesystem::exists(fonts / "Digit.ttf"));
     EXPECT_TRUE(vb::FontFamilyAvailable(families[0]));
-    // Present already (in another case): loaded from there, nothing copied again.
-    std::filesystem::rename(fonts / "Digit.ttf", fonts / "digit.TTF");
-    EXPECT_FALSE(manager::InstallDisplayFont(program.string(), fonts.string()).empty());
-    EXPECT_FALSE(std::filesystem::exists(fonts / "Digit.ttf"));
+    // Present already: loaded from there, even without the shipped file.
+    std::filesystem::remove(program / "Digit.ttf");
+    EXPECT_EQ(manager::InstallDisplayFont(program.string(), fonts.string()), families);
     // Nothing to install: nothing happens.
     EXPECT_TRUE(manager::InstallDisplayFont((TestFolder() / "none").string(), (TestFolder() / "f2").string()).empty());
     EXPECT_FALSE(std::filesystem::exists(TestFolder() / "f2"));
@@ -381,6 +380,64 @@ TEST(StartUp, AFontAnotherUserCouldPlaceIsNeverInstalled) {
         if (boxes.Count() == 1) {
             EXPECT_EQ(boxes.Prompts()[0], "The display font \"" + (program / "Digit.ttf").string() + "\" is not used: \"" +
                                               program.string() + "\" can be written by other users.");
+        }
+    }
+}
+
+// Where the font is installed, too, it is taken by its exact name only and only from a folder that
+// nobody else may write: another font planted there (as "digit.ttf" in the user's fonts, or as
+// "Digit.ttf" in fonts inside a home that others may write) is never loaded; the shipped one is.
+TEST(StartUp, AnInstalledFontAnotherUserCouldPlaceIsNeverLoaded) {
+    if (!othertest::CanBeOtherUser()) GTEST_SKIP() << "needs a second user";
+    jobtest::JobRootFolder();
+    TestApp();
+    namespace fs = std::filesystem;
+    const fs::path planted = "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf";
+    if (!fs::exists(planted)) GTEST_SKIP() << "no second font on this machine";
+    const fs::path base = TestFolder() / "installed-font-trust";
+    fs::remove_all(base);
+    const fs::path program = base / "program";
+    fs::create_directories(program);
+    ::chmod(base.c_str(), 0755);
+    fs::copy_file(DIGIT_FONT, program / "Digit.ttf");
+    struct Case {
+        const char* name;
+        mode_t homeMode;
+        const char* plantedName;
+        std::string told;  // the box, when the installed font is refused
+    };
+    const fs::path openHome = base / "open-home";
+    const Case cases[] = {
+        {"other letter case", 0755, "digit.ttf", ""},
+        {"home others may write", 0777, "Digit.ttf",
+         "The display font \"" + (openHome / "fonts/Digit.ttf").string() + "\" is not used: \"" + openHome.string() +
+             "\" can be written by other users."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path home = c.homeMode == 0777 ? openHome : base / "closed-home";
+        const fs::path fonts = home / "fonts";
+        fs::create_directories(fonts);
+        ::chmod(home.c_str(), c.homeMode);
+        ::chmod(fonts.c_str(), c.homeMode);
+        othertest::OtherUserProcess other([&] {
+            std::error_code ec;
+            fs::copy_file(planted, fonts / c.plantedName, ec);
+            if (ec) ::_exit(1);
+        });
+        if (c.homeMode != 0777) {
+            ASSERT_EQ(other.Wait(), 1);  // a closed folder keeps him out: the user's own file stands in
+            fs::copy_file(planted, fonts / c.plantedName);
+        } else {
+            ASSERT_EQ(other.Wait(), 0);
+        }
+        RecordingMsgBox boxes;
+        const auto families = manager::InstallDisplayFont(program.string(), fonts.string());
+        ASSERT_FALSE(families.empty());
+        EXPECT_NE(families[0], "DejaVu Sans Mono");
+        EXPECT_EQ(boxes.Count(), c.told.empty() ? 0u : 1u);
+        if (!c.told.empty() && boxes.Count() == 1) {
+            EXPECT_EQ(boxes.Prompts()[0], c.told);
         }
     }
 }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <fstream>
 #include <string>
 
@@ -118,6 +119,41 @@ TEST(HandOver, TakingNeverWaitsOnTheLockAndUsesOnlyTheUsersOwn) {
 
     unsetenv("TONEWRIGHT_JOB_ROOT");
     unsetenv("TONEWRIGHT_SETTINGS_DB");
+    fs::remove_all(base);
+}
+
+// The job root is searched once per run: the search closes the data folder and walks the way there,
+// which a program must not repeat on every tick of its watch. What the search reads changing (a
+// test's environment) searches again.
+TEST(JobRoot, IsSearchedOncePerRun) {
+    namespace fs = std::filesystem;
+    const fs::path base = fs::temp_directory_path() / ("tonewright-jobroot-once-" + std::to_string(getpid()));
+    fs::remove_all(base);
+    fs::create_directories(base / "home");
+    fs::create_directories(base / "other-home");
+    struct Restore {
+        const char* name;
+        std::optional<std::string> value;
+        explicit Restore(const char* n) : name(n) {
+            if (const char* v = std::getenv(n)) value = v;
+        }
+        ~Restore() { value ? setenv(name, value->c_str(), 1) : unsetenv(name); }
+    } root("TONEWRIGHT_JOB_ROOT"), data("XDG_DATA_HOME"), home("HOME");
+    unsetenv("TONEWRIGHT_JOB_ROOT");
+    unsetenv("XDG_DATA_HOME");
+    setenv("HOME", (base / "home").c_str(), 1);
+    const std::string program = (base / "no-program").string();
+    const fs::path folder = base / "home" / ".local/share/tonewright";
+    ASSERT_EQ(protocol::FindJobRoot(program).Path, folder.string());
+    // Opened by hand meanwhile: a second search would close it again.
+    fs::permissions(folder, static_cast<fs::perms>(0750));
+    EXPECT_EQ(protocol::FindJobRoot(program).Path, folder.string());
+    EXPECT_EQ(fs::status(folder).permissions(), static_cast<fs::perms>(0750));
+    setenv("HOME", (base / "other-home").c_str(), 1);
+    EXPECT_EQ(protocol::FindJobRoot(program).Path, (base / "other-home" / ".local/share/tonewright").string());
+    setenv("HOME", (base / "home").c_str(), 1);
+    EXPECT_EQ(protocol::FindJobRoot(program).Path, folder.string());
+    EXPECT_EQ(fs::status(folder).permissions(), static_cast<fs::perms>(0700));
     fs::remove_all(base);
 }
 

@@ -16,6 +16,7 @@
 
 #include "protocol/HandOver.h"
 #include "protocol/JobFolder.h"
+#include "tests/support/AccessList.h"
 #include "tests/support/OtherUser.h"
 
 namespace fs = std::filesystem;
@@ -245,6 +246,19 @@ TEST_F(JobFolders, ANumberWithEntriesNotTheUsersAloneIsPassedOver) {
         {"MusicJob0", openFolder(static_cast<fs::perms>(0770)), "can be written by other users", false},
         {".MusicJob0.keep", [&](const fs::path& p) { fs::create_symlink(base / "elsewhere" / "planted", p); },
          "is a link", false},
+        // An access list that lets another user write, behind mode bits of the user's own group.
+        {".MusicJob0.lock",
+         [&](const fs::path& p) {
+             file(p);
+             ASSERT_TRUE(othertest::SetAccessList(p, othertest::WritableBy(othertest::kOtherUser)));
+         },
+         "can be written by other users", false},
+        {"MusicJob0",
+         [&](const fs::path& p) {
+             fs::create_directory(p);
+             ASSERT_TRUE(othertest::SetAccessList(p, othertest::WritableBy(othertest::kOtherUser)));
+         },
+         "can be written by other users", false},
     };
     for (const Case& c : cases) {
         if (c.needsRoot && !asRoot) continue;

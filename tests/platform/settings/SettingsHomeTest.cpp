@@ -1,7 +1,7 @@
 // Without HOME and XDG_CONFIG_HOME the store lies in the home the system's user database gives the
 // user, never in the current folder: a store planted in the current folder by someone else is not
 // read, and a user without a usable home runs on defaults and is told at the first read that
-// settings cannot be used.
+// settings cannot be used. A store in a folder that another user could swap is never used.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/platform/settings/SettingsWorker.h"
+#include "tests/support/OtherUser.h"
 
 namespace settings_test {
 namespace {
@@ -59,6 +60,50 @@ TEST(SettingsHome, AStorePlantedInTheCurrentFolderIsNotTaken) {
     }
     fs::current_path(cwd);
     fs::remove_all(folder);
+}
+
+// The store's folder is walked as the job folders' is: in a configuration folder that others may
+// write, another user keeps swapping the store's folder for a link to a folder of his own. Each of
+// thirty starts refuses the store with the reason, and nothing of it ever reaches his folder.
+TEST(SettingsHome, AStoreWhoseFolderAnotherUserCanSwapIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs a second user";
+    const fs::path home = fs::temp_directory_path() / ("tonewright-open-config-" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    const fs::path config = home / ".config", store = config / "tonewright";
+    fs::create_directories(store);
+    fs::permissions(home, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(config, fs::perms::all);
+    fs::permissions(store, fs::perms::owner_all);
+    const Variable db("TONEWRIGHT_SETTINGS_DB", nullptr), homeVariable("HOME", home.c_str()),
+        configVariable("XDG_CONFIG_HOME", nullptr);
+    const std::string refusal = "box: Settings cannot be used: the settings folder " + store.string() +
+                                " is not safe: \"" + config.string() + "\" can be written by other users.";
+    const std::string first = RunWorker("get Kept\nsave Kept mine").output;
+    EXPECT_EQ(first.rfind(refusal, 0), 0u) << first;
+    const fs::path his = config / "his";
+    othertest::OtherUserProcess attacker([&] {
+        ::mkdir(his.c_str(), 0777);
+        ::chmod(his.c_str(), 0777);
+        const std::string link = (config / "link").string(), aside = (config / "aside").string();
+        ::symlink(his.c_str(), link.c_str());
+        for (;;) {
+            ::rename(store.c_str(), aside.c_str());
+            ::rename(link.c_str(), store.c_str());
+            ::rename(store.c_str(), link.c_str());
+            ::rename(aside.c_str(), store.c_str());
+        }
+    });
+    for (int start = 0; start < 30; ++start) {
+        // Whatever the folder is at the moment of a start (the user's, his link, or away and made
+        // anew), the store is refused.
+        const WorkerResult r = RunWorker("save Kept mine");
+        EXPECT_NE(r.output.find("box: Settings cannot "), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("save Kept: error 75"), std::string::npos) << r.output;
+    }
+    attacker.Stop();
+    for (const auto& e : fs::directory_iterator(his)) ADD_FAILURE() << e.path() << " was made in his folder";
+    fs::remove_all(home);
 }
 
 }  // namespace

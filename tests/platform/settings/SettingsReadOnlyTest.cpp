@@ -62,15 +62,17 @@ const std::vector<ReadOnlyCase> kCases = {
          return "the settings folder " + db.parent_path().string() + " cannot be made (Not a directory)";
      },
      false},
-    {"StoreOfAnotherUser",
+    // The system's store, which another user may read: read, as nobody but the system can have
+    // changed it, and never written.
+    {"StoreOfTheSystem",
      [](const Fixture& f, fs::path&) {
          using fs::perms;
          const perms readable = perms::owner_all | perms::group_read | perms::others_read;
          fs::permissions(f.db.parent_path(), readable | perms::group_exec | perms::others_exec);
          fs::permissions(f.db, perms::owner_read | perms::owner_write | perms::group_read | perms::others_read);
-         return "the settings folder " + f.db.parent_path().string() + " belongs to another user";
+         return "the settings file " + f.db.string() + " is read-only";
      },
-     false, true, true},
+     true, true, true},
     {"FolderOfAnotherUser",
      [](const Fixture& f, fs::path&) {
          GiveAway(f.db.parent_path());

@@ -43,6 +43,8 @@ protected:
         if (old) saved = old;
         const char* run = std::getenv("XDG_RUNTIME_DIR");
         if (run) savedRuntime = run;
+        const char* state = std::getenv("XDG_STATE_HOME");
+        if (state) savedState = state;
     }
     void TearDown() override {
         if (saved.empty()) {
@@ -54,6 +56,11 @@ protected:
             unsetenv("XDG_RUNTIME_DIR");
         } else {
             setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
+        }
+        if (savedState.empty()) {
+            unsetenv("XDG_STATE_HOME");
+        } else {
+            setenv("XDG_STATE_HOME", savedState.c_str(), 1);
         }
         std::error_code ec;
         fs::remove_all(root, ec);
@@ -72,6 +79,7 @@ protected:
     fs::path root;
     std::string saved;
     std::string savedRuntime;
+    std::string savedState;
 };
 
 TEST_F(RegistryFolder, OnlyAPrivateRealFolderHoldsTheRegistry) {
@@ -94,8 +102,8 @@ TEST_F(RegistryFolder, OnlyAPrivateRealFolderHoldsTheRegistry) {
     EXPECT_FALSE(RegistryWorksAt(root / "file", "Registry Folder File"));
 }
 
-// A runtime folder ($XDG_RUNTIME_DIR) that is not the user's own, or is a link, holds no registry:
-// nothing is made in it, and the refusal says why.
+// A runtime folder ($XDG_RUNTIME_DIR) that is not the user's own, that others may write, or is a
+// link, holds no registry: nothing is made in it, and the refusal says why.
 TEST_F(RegistryFolder, ARuntimeFolderNotTheUsersOwnHoldsNoRegistry) {
     struct Case {
         const char* name;
@@ -111,6 +119,12 @@ TEST_F(RegistryFolder, ARuntimeFolderNotTheUsersOwnHoldsNoRegistry) {
              ASSERT_EQ(::chown(run.c_str(), othertest::kOtherUser, othertest::kOtherUser), 0);
          },
          "belongs to another user"},
+        {"open to others", false,
+         [](const fs::path& run) {
+             fs::create_directory(run);
+             ::chmod(run.c_str(), 0777);
+         },
+         "can be written by other users"},
         {"a link", false,
          [this](const fs::path& run) {
              fs::create_directory(root / "real");
@@ -132,6 +146,23 @@ TEST_F(RegistryFolder, ARuntimeFolderNotTheUsersOwnHoldsNoRegistry) {
         UnregisterWindow(h);
         EXPECT_TRUE(fs::is_empty(run)) << c.name;
     }
+}
+
+// Without a runtime folder the registry lives in the user's state folder, and only when every
+// folder on the way there is one that nobody else can change.
+TEST_F(RegistryFolder, AStateFolderAnotherUserCouldMoveHoldsNoRegistry) {
+    unsetenv("TONEWRIGHT_WINDOW_REGISTRY");
+    unsetenv("XDG_RUNTIME_DIR");
+    const fs::path open = root / "open";
+    fs::create_directories(open);
+    ::chmod(root.c_str(), 0755);
+    ::chmod(open.c_str(), 0777);
+    setenv("XDG_STATE_HOME", (open / "state").c_str(), 1);
+    EXPECT_EQ(vb::OpenRuntimeFolder().Refusal, "the folder " + (open / "state" / "tonewright").string() +
+                                                   " is not safe: \"" + open.string() +
+                                                   "\" can be written by other users");
+    setenv("XDG_STATE_HOME", (root / "closed" / "state").c_str(), 1);
+    EXPECT_EQ(vb::OpenRuntimeFolder().Refusal, "");
 }
 
 // The runtime folder is the user's, but others may write it: another user keeps swapping the

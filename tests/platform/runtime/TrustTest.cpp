@@ -1,0 +1,187 @@
+// The one trust rule: an entry is trusted when nobody but the user or the system (root) can have put
+// or changed it, nor moved anything on the way. Write access counts from the mode bits, the access
+// list and the group database together.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/files/UniqueFd.h"
+#include "platform/runtime/Trust.h"
+#include "tests/support/AccessList.h"
+#include "tests/support/OtherUser.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Trust : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!othertest::CanBeOtherUser()) GTEST_SKIP() << "needs a second user";
+        root = fs::temp_directory_path() / ("tonewright-trust-" + std::to_string(getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root);
+        ::chmod(root.c_str(), 0755);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    static fs::path folder(const fs::path& p, mode_t mode, uid_t owner = 0, gid_t group = 0) {
+        fs::create_directories(p);
+        EXPECT_EQ(::chown(p.c_str(), owner, owner ? owner : group), 0);
+        EXPECT_EQ(::chmod(p.c_str(), mode), 0);
+        return p;
+    }
+    static fs::path file(const fs::path& p, mode_t mode) {
+        std::ofstream(p) << "x";
+        EXPECT_EQ(::chmod(p.c_str(), mode), 0);
+        return p;
+    }
+    static std::string quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
+    fs::path root;
+};
+
+using othertest::AclEntry;
+using othertest::SetAccessList;
+constexpr std::uint16_t kUserObj = othertest::kAclUserObj, kUser = othertest::kAclUser,
+                        kGroupObj = othertest::kAclGroupObj, kGroup = othertest::kAclGroup, kMask = othertest::kAclMask,
+                        kOther = othertest::kAclOther;
+
+// Trust in what a path names: only the user or the system can have put or changed the entry, nor
+// moved anything on the way; a sticky folder on the way is trusted, but not as the entry itself. A
+// file reached through a link must lie in a folder closed to others too.
+TEST_F(Trust, TrustedOnlyWhenNobodyElseCanHavePutOrChangedIt) {
+    const fs::path closed = folder(root / "closed", 0755), sticky = folder(root / "sticky", 01777);
+    const fs::path open = folder(root / "open", 0777), another = folder(root / "another", 0755, 65534);
+    fs::create_directory_symlink(closed, root / "own-link");
+    fs::create_directory_symlink(closed, root / "their-link");
+    ASSERT_EQ(::lchown((root / "their-link").c_str(), 65534, 65534), 0);
+    fs::create_directory_symlink(open, root / "link-to-open");
+    // A file of the user's in a sticky folder, reached through a link from a closed one: the walk
+    // passes the sticky folder on the way, but the file's own folder is open to others.
+    fs::create_symlink(file(sticky / "reached", 0644), closed / "link-to-sticky-file");
+    struct Case {
+        fs::path path;
+        bool isFile;
+        std::string why;
+    };
+    const Case cases[] = {
+        {closed, false, ""},
+        // The group of another user may write it; the user's own group (root's, which holds root
+        // alone) opens it to nobody else.
+        {folder(root / "group", 0775, 0, 65534), false, quoted(root / "group") + " can be written by other users"},
+        {folder(root / "own-group", 0775), false, ""},
+        {sticky, false, quoted(sticky) + " can be written by other users"},
+        {folder(sticky / "mine", 0755), false, ""},  // nobody else can move it out of the sticky folder
+        {folder(open / "mine", 0755), false, quoted(open) + " can be written by other users"},
+        {another, false, quoted(another) + " belongs to another user"},
+        {root / "own-link", false, ""},
+        {root / "their-link", false, quoted(root / "their-link") + " is a link of another user"},
+        {root / "link-to-open", false, quoted(open) + " can be written by other users"},
+        {root / "missing", false, quoted(root / "missing") + " does not exist"},
+        {file(closed / "program", 0755), true, ""},
+        {file(closed / "writable", 0757), true, quoted(closed / "writable") + " can be written by other users"},
+        {file(sticky / "program", 0755), true, quoted(sticky) + " can be written by other users"},
+        {closed, true, quoted(closed) + " is not a regular file"},
+        {closed / "link-to-sticky-file", true, quoted(sticky) + " can be written by other users"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.isFile ? vb::WhyNotTrustedFile(c.path) : vb::WhyNotTrusted(c.path), c.why) << c.path;
+    }
+}
+
+
+// An access list that lets another user write counts as his write access, whatever the mode's group
+// bits (which show the list's mask) seem to say; a mask without write, or an entry of the user's
+// own, lets nobody else write.
+TEST_F(Trust, AnAccessListThatLetsAnotherUserWriteIsHisWriteAccess) {
+    const std::uint32_t other = othertest::kOtherUser;
+    struct Case {
+        const char* name;
+        std::vector<AclEntry> list;
+        bool othersWrite;
+    };
+    const Case cases[] = {
+        {"named user", othertest::WritableBy(other), true},
+        {"named group", {{kUserObj, 7}, {kGroupObj, 5}, {kGroup, 7, other}, {kMask, 7}, {kOther, 5}}, true},
+        {"masked named user", {{kUserObj, 7}, {kUser, 7, other}, {kGroupObj, 5}, {kMask, 5}, {kOther, 5}}, false},
+        {"the user named", {{kUserObj, 7}, {kUser, 7, ::geteuid()}, {kGroupObj, 5}, {kMask, 7}, {kOther, 5}}, false},
+        // The owning group (root's, which holds root alone) writing through the mask.
+        {"own group", {{kUserObj, 7}, {kUser, 5, other}, {kGroupObj, 7}, {kMask, 7}, {kOther, 5}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = folder(root / c.name, 0755);
+        ASSERT_TRUE(SetAccessList(dir, c.list));
+        const fs::path program = file(dir / "program", 0755);
+        ASSERT_TRUE(SetAccessList(program, c.list));
+        const std::string why = c.othersWrite ? " can be written by other users" : "";
+        EXPECT_EQ(vb::WhyNotTrusted(dir), c.othersWrite ? quoted(dir) + why : "");
+        EXPECT_EQ(vb::WhyNotTrustedFile(program), c.othersWrite ? quoted(dir) + why : "");
+        const vb::files::UniqueFd opened(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        EXPECT_EQ(vb::WhyNotTrustedOpened(opened.Get()), c.othersWrite ? "can be written by other users" : "");
+        EXPECT_EQ(vb::WhyNotTrustedAt(opened.Get(), "program"), c.othersWrite ? "can be written by other users" : "");
+    }
+    // The list is real: the other user replaces the program it lets him write.
+    othertest::OtherUserProcess replace([&] {
+        const fs::path program = root / "named user" / "program";
+        if (::unlink(program.c_str()) != 0) ::_exit(1);
+        std::ofstream(program) << "his";
+    });
+    EXPECT_EQ(replace.Wait(), 0);
+}
+
+// A group counts as the user's alone only when no entry of the group database with its number holds
+// anyone else: an administrator's second entry under another name, with another user in it, opens
+// the user's group-writable folder to that user. Seen in a child with a group file of its own.
+TEST_F(Trust, AGroupSharedUnderAnotherNameOpensTheFolderToItsMembers) {
+    const fs::path shared = folder(root / "group-writable", 0775);
+    ASSERT_EQ(vb::WhyNotTrusted(shared), "");  // root's group holds root alone
+    const fs::path groups = root / "group";
+    fs::copy_file("/etc/group", groups);
+    std::ofstream(groups, std::ios::app) << "shared:x:" << ::getegid() << ":nobody\n";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount(groups.c_str(), "/etc/group", nullptr, MS_BIND, nullptr) != 0) {
+            ::_exit(2);
+        }
+        ::_exit(vb::WhyNotTrusted(shared) == quoted(shared) + " can be written by other users" ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "no mount namespace for a group file of the test's own";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the second group entry was not seen";
+}
+
+// An entry of an opened folder is judged without following it: a link is refused as such, a missing
+// entry is nobody's concern.
+TEST_F(Trust, AnEntryOfAnOpenedFolderIsNeverFollowed) {
+    const fs::path dir = folder(root / "opened", 0755);
+    folder(dir / "closed", 0700);
+    folder(dir / "open", 0777);
+    folder(dir / "theirs", 0700, othertest::kOtherUser);
+    fs::create_directory_symlink(dir / "closed", dir / "link");
+    const vb::files::UniqueFd opened(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    EXPECT_EQ(vb::WhyNotTrustedAt(opened.Get(), "closed"), "");
+    EXPECT_EQ(vb::WhyNotTrustedAt(opened.Get(), "open"), "can be written by other users");
+    EXPECT_EQ(vb::WhyNotTrustedAt(opened.Get(), "theirs"), "belongs to another user");
+    EXPECT_EQ(vb::WhyNotTrustedAt(opened.Get(), "link"), "is a link");
+    EXPECT_EQ(vb::WhyNotTrustedAt(opened.Get(), "missing"), "");
+}
+
+}  // namespace
