@@ -13,6 +13,7 @@
 
 #include "platform/shell/Shell.h"
 #include "tests/support/EventWaits.h"
+#include "tests/support/AccessList.h"
 #include "tests/support/OtherUser.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/RecordingMsgBox.h"
@@ -99,7 +100,8 @@ TEST_F(Shell, StartsAProgramOfTheProgramFolder) {
 
 // A program runs only by its exact name ("name.exe" is the program "name"), and only when nobody but
 // the user or the system can have put or changed it or its folder: another user's file beside it,
-// in a folder he may write (sticky or not), is never run, nor is a program such a folder holds.
+// in a folder he may write (sticky or not, or by its access list), is never run, nor is a program
+// such a folder holds.
 TEST_F(Shell, OnlyTheExactProgramOfAFolderNobodyElseWritesRuns) {
     if (!othertest::CanBeOtherUser()) GTEST_SKIP() << "needs a second user";
     const std::string shipped = "#!/bin/sh\necho shipped >> \"$(dirname \"$0\")/ran.txt\"\n";
@@ -110,9 +112,11 @@ TEST_F(Shell, OnlyTheExactProgramOfAFolderNobodyElseWritesRuns) {
         mode_t programMode;
         bool otherOwnsProgram;  // the program itself is the other user's
         bool runs;              // the shipped program runs
+        bool listedForOther = false;  // the folder's access list lets the other user write
     };
     const Case cases[] = {
         {"closed", 0755, 0755, false, true},
+        {"access-list", 0755, 0755, false, false, true},
         {"group-writable", 0775, 0755, false, false},
         {"others-writable", 0777, 0755, false, false},
         {"sticky", 01777, 0755, false, false},
@@ -128,9 +132,13 @@ TEST_F(Shell, OnlyTheExactProgramOfAFolderNobodyElseWritesRuns) {
         if (c.otherOwnsProgram) {
             ASSERT_EQ(::chown((folder / "HarluneAppKx").c_str(), othertest::kOtherUser, othertest::kOtherUser), 0);
         }
-        // The folder's group is the other user's, so that a group that may write is another user.
-        ASSERT_EQ(::chown(folder.c_str(), ::geteuid(), othertest::kOtherUser), 0);
+        // The folder's group is the other user's, so that a group that may write is another user;
+        // the access list names him behind the user's own group.
+        ASSERT_EQ(::chown(folder.c_str(), ::geteuid(), c.listedForOther ? ::getegid() : othertest::kOtherUser), 0);
         ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+        if (c.listedForOther) {
+            ASSERT_TRUE(othertest::SetAccessList(folder, othertest::WritableBy(othertest::kOtherUser)));
+        }
         // Another user plants "HarluneAppKx.exe" wherever he may.
         othertest::OtherUserProcess other([&] {
             std::ofstream((folder / "HarluneAppKx.exe").string()) << planted;
