@@ -146,26 +146,40 @@ TEST_F(Trust, AnAccessListThatLetsAnotherUserWriteIsHisWriteAccess) {
 
 // A group counts as the user's alone only when no entry of the group database with its number holds
 // anyone else: an administrator's second entry under another name, with another user in it, opens
-// the user's group-writable folder to that user. Seen in a child with a group file of its own.
-TEST_F(Trust, AGroupSharedUnderAnotherNameOpensTheFolderToItsMembers) {
+// the user's group-writable folder to that user. Where the databases cannot be listed whole (a
+// directory service), that cannot be told, and the group counts as others'. Each is seen in a child
+// with a system file of its own.
+TEST_F(Trust, AGroupTheUserMayNotHoldAloneOpensTheFolder) {
     const fs::path shared = folder(root / "group-writable", 0775);
     ASSERT_EQ(vb::WhyNotTrusted(shared), "");  // root's group holds root alone
-    const fs::path groups = root / "group";
-    fs::copy_file("/etc/group", groups);
-    std::ofstream(groups, std::ios::app) << "shared:x:" << ::getegid() << ":nobody\n";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            ::mount(groups.c_str(), "/etc/group", nullptr, MS_BIND, nullptr) != 0) {
-            ::_exit(2);
+    struct Case {
+        const char* name;
+        const char* system;  // the file replaced
+        std::string added;   // what the replacement adds to it
+    };
+    const Case cases[] = {
+        {"second entry", "/etc/group", "shared:x:" + std::to_string(::getegid()) + ":nobody\n"},
+        {"directory service", "/etc/nsswitch.conf", "group: files ldap\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path replacement = root / c.name;
+        if (fs::exists(c.system)) fs::copy_file(c.system, replacement);
+        std::ofstream(replacement, std::ios::app) << c.added;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount(replacement.c_str(), c.system, nullptr, MS_BIND, nullptr) != 0) {
+                ::_exit(2);
+            }
+            ::_exit(vb::WhyNotTrusted(shared) == quoted(shared) + " can be written by other users" ? 0 : 1);
         }
-        ::_exit(vb::WhyNotTrusted(shared) == quoted(shared) + " can be written by other users" ? 0 : 1);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "no mount namespace for a system file of the test's own";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the group was taken for the user's alone";
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "no mount namespace for a group file of the test's own";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the second group entry was not seen";
 }
 
 // An entry of an opened folder is judged without following it: a link is refused as such, a missing
