@@ -11,12 +11,14 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "platform/settings/Settings.h"
 #include "protocol/HandOver.h"
 #include "protocol/WindowStatus.h"
 #include "tests/support/OtherUser.h"
+#include "tests/support/ProcessState.h"
 
 namespace {
 
@@ -57,8 +59,9 @@ TEST(HandOver, TakingNeverWaitsOnTheLockAndUsesOnlyTheUsersOwn) {
     const fs::path root = base / "root", lockFile = root / ".handover.lock";
     fs::remove_all(base);
     fs::create_directories(root);
-    setenv("TONEWRIGHT_JOB_ROOT", root.c_str(), 1);
-    setenv("TONEWRIGHT_SETTINGS_DB", (base / "settings.db").c_str(), 1);
+    testsupport::Environment environment;
+    environment.Set("TONEWRIGHT_JOB_ROOT", root.string());
+    environment.Set("TONEWRIGHT_SETTINGS_DB", (base / "settings.db").string());
     const std::string text = protocol::HandOverText(root.string(), "Song", 4);
     const auto stored = [] {
         return vb::GetSetting(protocol::kSettingsApp, protocol::kSection, protocol::kJobNameKey, "0");
@@ -115,9 +118,6 @@ TEST(HandOver, TakingNeverWaitsOnTheLockAndUsesOnlyTheUsersOwn) {
     EXPECT_EQ(taken.Trouble, "");
     EXPECT_EQ(stored(), "0");  // taken once
     EXPECT_EQ(protocol::TakeHandOver().Text, "");
-
-    unsetenv("TONEWRIGHT_JOB_ROOT");
-    unsetenv("TONEWRIGHT_SETTINGS_DB");
     fs::remove_all(base);
 }
 
@@ -136,10 +136,7 @@ TEST(JobRoot, OnlyAFolderWhereNobodyElseCanSwapAJobFolder) {
         return p;
     };
     const auto quoted = [](const fs::path& p) { return "\"" + p.string() + "\""; };
-    std::string saved[3];
-    const char* names[3] = {"TONEWRIGHT_JOB_ROOT", "XDG_DATA_HOME", "HOME"};
-    for (int i = 0; i < 3; ++i) saved[i] = std::getenv(names[i]) ? std::getenv(names[i]) : "";
-    unsetenv("TONEWRIGHT_JOB_ROOT");
+    testsupport::Environment environment("TONEWRIGHT_JOB_ROOT", std::nullopt);
     const fs::path data = folder(base / "data", 0755), home = folder(base / "home", 0755);
     const fs::path openData = folder(base / "open-data", 0777), openHome = folder(base / "open-home", 0777);
     folder(base / "data-of-another" / "tonewright", 0700, 65534);
@@ -174,12 +171,8 @@ TEST(JobRoot, OnlyAFolderWhereNobodyElseCanSwapAJobFolder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.dataHome) {
-            setenv("XDG_DATA_HOME", (base / c.dataHome).c_str(), 1);
-        } else {
-            unsetenv("XDG_DATA_HOME");
-        }
-        setenv("HOME", c.homeFolder.c_str(), 1);
+        environment.Set("XDG_DATA_HOME", c.dataHome ? std::optional((base / c.dataHome).string()) : std::nullopt);
+        environment.Set("HOME", c.homeFolder.string());
         const protocol::JobRootFound found = protocol::FindJobRoot(c.program.string());
         EXPECT_EQ(found.Path, c.path);
         EXPECT_EQ(found.Trouble, c.trouble);
@@ -187,13 +180,6 @@ TEST(JobRoot, OnlyAFolderWhereNobodyElseCanSwapAJobFolder) {
             struct stat st {};
             ASSERT_EQ(::lstat(found.Path.c_str(), &st), 0);
             EXPECT_EQ(st.st_mode & 07777, 0700u);
-        }
-    }
-    for (int i = 0; i < 3; ++i) {
-        if (saved[i].empty()) {
-            unsetenv(names[i]);
-        } else {
-            setenv(names[i], saved[i].c_str(), 1);
         }
     }
     fs::remove_all(base);
