@@ -34,6 +34,7 @@
 #include "platform/runtime/DoEvents.h"
 #include "platform/runtime/MsgBox.h"
 #include "platform/runtime/PrivateFolder.h"
+#include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/VbError.h"
 
 namespace vb {
@@ -193,7 +194,7 @@ int RetryWhileBusy(milliseconds wait, Attempt&& attempt) {
 using Notices = std::vector<std::string>;
 
 void Show(const Notices& notices) {
-    for (const std::string& text : notices) MsgBox(text, vbOKOnly | vbExclamation);
+    for (const std::string& text : notices) MsgBox(text, vbOKOnly | vbExclamation, ProgramTitle());
 }
 
 // The process's connection to the current database path; reopened when the path changes, when
