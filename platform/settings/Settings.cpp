@@ -176,7 +176,9 @@ private:
 };
 
 // Runs `attempt` (which returns an SQLite result code) again while the store is busy, with short
-// growing pauses, until it gives another result or `wait` is over.
+// growing pauses, until it gives another result or `wait` is over. Only for what SQLite answers
+// "busy" at once without its busy wait: a read lock that would have to grow into a write lock while
+// another process writes (SQLite refuses to wait there, as both could wait for ever).
 template <class Attempt>
 int RetryWhileBusy(milliseconds wait, Attempt&& attempt) {
     const auto deadline = std::chrono::steady_clock::now() + wait;
@@ -284,10 +286,10 @@ private:
     enum class Mode { Closed, Writable, ReadOnly, Unavailable };
     enum class Attached { Yes, Damaged };
 
-    // Runs one operation on the current connection, again while the store is busy and once more
-    // after a damaged store was replaced. Returns SQLITE_DONE on success, else the failure's code.
-    // While the store is known to be held, a read tries once without waiting, so that a program
-    // reading many values is not held up by each of them.
+    // Runs one operation on the current connection (waiting through the busy timeout while other
+    // processes hold the store), once more after a damaged store was replaced. Returns SQLITE_DONE
+    // on success, else the failure's code. While the store is known to be held, a read tries once
+    // without waiting, so that a program reading many values is not held up by each of them.
     template <class Operation>
     int Run(Notices& notices, bool write, Operation&& operation) {
         wait_ = write || !held_ ? waits_.busy : milliseconds(0);
@@ -296,7 +298,7 @@ private:
             if (mode_ == Mode::Unavailable || !db_) return busy_ ? SQLITE_BUSY : SQLITE_READONLY;
             if (write && mode_ == Mode::ReadOnly) return SQLITE_READONLY;
             sqlite3_busy_timeout(db_, static_cast<int>(wait_.count()));
-            const int rc = RetryWhileBusy(wait_, operation);
+            const int rc = operation();
             held_ = IsBusy(rc);
             if (rc == SQLITE_DONE) gaveUp_ = false;
             if (!IsDamage(rc) || mode_ != Mode::Writable || replaced > 0) return rc;
@@ -476,7 +478,9 @@ private:
     }
 
     // Opens the store for writing: busy timeout first, then WAL mode (tried again while another
-    // process holds the file, which SQLite answers at once), a check of the file, and the table.
+    // process writes a store not yet in WAL mode: the switch reads the file and then needs a write
+    // of its own, which SQLite refuses at once instead of waiting), a check of the file, and the
+    // table; those wait through the busy timeout.
     // Leaves `readOnly` set when the system turns out to refuse writes.
     Attached AttachWritable(std::string& readOnly) {
         if (const int rc = OpenConnection(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE); rc != SQLITE_OK) {
@@ -497,17 +501,15 @@ private:
         });
         if (rc == SQLITE_OK) rc = CheckFile();
         if (rc == SQLITE_OK) {
-            rc = RetryWhileBusy(wait_, [&] {
-                return sqlite3_exec(db_,
-                                    "PRAGMA synchronous=NORMAL;"
-                                    "CREATE TABLE IF NOT EXISTS settings ("
-                                    " app TEXT NOT NULL COLLATE NOCASE,"
-                                    " section TEXT NOT NULL COLLATE NOCASE,"
-                                    " key TEXT NOT NULL COLLATE NOCASE,"
-                                    " value TEXT NOT NULL,"
-                                    " PRIMARY KEY (app, section, key))",
-                                    nullptr, nullptr, nullptr);
-            });
+            rc = sqlite3_exec(db_,
+                              "PRAGMA synchronous=NORMAL;"
+                              "CREATE TABLE IF NOT EXISTS settings ("
+                              " app TEXT NOT NULL COLLATE NOCASE,"
+                              " section TEXT NOT NULL COLLATE NOCASE,"
+                              " key TEXT NOT NULL COLLATE NOCASE,"
+                              " value TEXT NOT NULL,"
+                              " PRIMARY KEY (app, section, key))",
+                              nullptr, nullptr, nullptr);
         }
         if (rc == SQLITE_OK) {
             Opened(Mode::Writable);
@@ -555,16 +557,11 @@ private:
     // SQLITE_OK when the file reads as a sound database, else the failure (SQLITE_CORRUPT when the
     // check finds damage).
     int CheckFile() {
-        std::string verdict;
-        const int rc = RetryWhileBusy(wait_, [&] {
-            Statement statement(db_, "PRAGMA quick_check(1)");
-            if (!statement.Ok()) return statement.PrepareResult();
-            const int step = statement.Step();
-            if (step == SQLITE_ROW) verdict = statement.Column(0);
-            return step == SQLITE_ROW ? SQLITE_OK : step;
-        });
-        if (rc != SQLITE_OK) return rc;
-        return verdict == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
+        Statement statement(db_, "PRAGMA quick_check(1)");
+        if (!statement.Ok()) return statement.PrepareResult();
+        const int step = statement.Step();
+        if (step != SQLITE_ROW) return step;
+        return statement.Column(0) == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
     }
 
     void Opened(Mode mode) {
@@ -649,7 +646,7 @@ private:
     bool held_ = false;    // the last try found the store held by other processes
     bool gaveUp_ = false;  // a write gave up waiting for other processes, and none has had the store since
     // How long one try waits while other processes hold the store (SQLite's busy timeout, and the
-    // repeats of what SQLite answers at once, e.g. the switch to WAL mode), and how long a write is
+    // repeats of the switch to WAL mode, which SQLite answers at once), and how long a write is
     // tried again in all.
     SettingsWaits waits_;
     milliseconds wait_ = waits_.busy;  // what the current operation's tries wait
