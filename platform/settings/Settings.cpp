@@ -35,6 +35,7 @@
 #include "platform/runtime/MsgBox.h"
 #include "platform/runtime/PrivateFolder.h"
 #include "platform/runtime/ProgramFolder.h"
+#include "platform/runtime/Text.h"
 #include "platform/runtime/VbError.h"
 
 namespace vb {
@@ -191,6 +192,21 @@ int RetryWhileBusy(milliseconds wait, Attempt&& attempt) {
     }
 }
 
+// One write of the store: its statement and its texts (the app and the section, then the key and the
+// value where it has them).
+struct Change {
+    std::string_view sql;
+    std::vector<std::string> texts;
+
+    bool IsSave() const { return texts.size() == 4; }
+    // Whether this write makes the earlier save `kept` needless: it writes or deletes the same key,
+    // or deletes the whole section. Names are compared without case, as the store compares them.
+    bool Supersedes(const Change& kept) const {
+        const auto same = [&](size_t i) { return SameText(texts[i], kept.texts[i]); };
+        return same(0) && same(1) && (texts.size() == 2 || same(2));
+    }
+};
+
 // Messages for the user, shown once the store's lock is released (a message box lets events run,
 // and those may use the store).
 using Notices = std::vector<std::string>;
@@ -204,15 +220,21 @@ void Show(const Notices& notices) {
 // opened it (a connection must not cross a fork).
 class Store {
 public:
+    // At the process's end the saves still kept are tried once more, waiting one try at most for
+    // other processes; what cannot be made then is lost (nobody is told any more).
     ~Store() {
-        if (pid_ == ::getpid()) Close(false);
+        if (pid_ != ::getpid()) return;
+        Notices unshown;
+        MakeKept(unshown, waits_.busy);
+        Close(false);
     }
 
     // The value under the key, or `defaultValue` when there is none or the store cannot be read.
     std::string Read(const std::string& app, const std::string& section, const std::string& key,
                      const std::string& defaultValue, Notices& notices) {
+        MakeKept(notices, milliseconds(0));
         std::optional<std::string> value;
-        const int rc = Run(notices, false, [&] {
+        const int rc = Run(notices, false, ReadWait(), [&] {
             Statement statement(db_, "SELECT value FROM settings WHERE app = ?1 AND section = ?2 AND key = ?3");
             if (!statement.Ok()) return statement.PrepareResult();
             statement.Bind(1, app);
@@ -229,8 +251,9 @@ public:
     // Every (key, value) of the section, ordered by key; empty when the store cannot be read.
     std::vector<std::pair<std::string, std::string>> ReadSection(const std::string& app, const std::string& section,
                                                                  Notices& notices) {
+        MakeKept(notices, milliseconds(0));
         std::vector<std::pair<std::string, std::string>> rows;
-        const int rc = Run(notices, false, [&] {
+        const int rc = Run(notices, false, ReadWait(), [&] {
             rows.clear();  // a busy store is read again from the start
             Statement statement(db_, "SELECT key, value FROM settings WHERE app = ?1 AND section = ?2 ORDER BY key");
             if (!statement.Ok()) return statement.PrepareResult();
@@ -253,16 +276,20 @@ public:
         std::optional<std::string> failure;  // why the write cannot be done (the user is told once)
     };
 
-    // Tries once to run one write statement with its bound texts in one immediate transaction.
-    // `last` makes a busy store a failure instead of a reason to try again.
-    WriteResult Write(std::string_view sql, const std::vector<const std::string*>& texts, bool last,
-                      Notices& notices) {
+    // Tries once to run one write in one immediate transaction, after the saves kept from before
+    // (a kept save of the same key is dropped: this write is newer). `last` makes a busy store a
+    // failure instead of a reason to try again; a save that fails so is kept, to be made once the
+    // store is free.
+    WriteResult Write(const Change& change, bool last, Notices& notices) {
+        std::erase_if(kept_, [&](const Change& kept) { return change.Supersedes(kept); });
+        MakeKept(notices, milliseconds(0));
         std::string failure;
-        const int rc = Run(notices, true, [&] { return Transaction(sql, texts, failure); });
+        const int rc = Run(notices, true, waits_.busy, [&] { return Transaction(change, failure); });
         if (rc == SQLITE_DONE) return {};
         if (IsBusy(rc)) {
             if (!last) return {true, std::nullopt};
             gaveUp_ = true;
+            if (change.IsSave()) kept_.push_back(change);
             return {false, Refuse("the settings file " + path_ + " is held by another program", notices)};
         }
         if (mode_ == Mode::Writable) {
@@ -280,6 +307,21 @@ public:
 
     SettingsWaits SetWaits(SettingsWaits waits) { return std::exchange(waits_, waits); }
 
+    // Makes the kept saves, in the order they were made, each tried once waiting `wait` at most;
+    // stops while the store is busy. Saves the store refuses for good are dropped (the user was
+    // told when they failed). True while some are still kept.
+    bool MakeKept(Notices& notices, milliseconds wait) {
+        while (!kept_.empty()) {
+            const Change next = kept_.front();
+            std::string failure;
+            const int rc = Run(notices, true, wait, [&] { return Transaction(next, failure); });
+            if (IsBusy(rc)) return true;
+            if (rc != SQLITE_DONE) kept_.clear();
+            if (!kept_.empty()) kept_.erase(kept_.begin());
+        }
+        return false;
+    }
+
     bool Held() const { return held_; }
 
 private:
@@ -289,10 +331,10 @@ private:
     // Runs one operation on the current connection (waiting through the busy timeout while other
     // processes hold the store), once more after a damaged store was replaced. Returns SQLITE_DONE
     // on success, else the failure's code. While the store is known to be held, a read tries once
-    // without waiting, so that a program reading many values is not held up by each of them.
+    // without waiting (ReadWait), so that a program reading many values is not held up by each.
     template <class Operation>
-    int Run(Notices& notices, bool write, Operation&& operation) {
-        wait_ = write || !held_ ? waits_.busy : milliseconds(0);
+    int Run(Notices& notices, bool write, milliseconds wait, Operation&& operation) {
+        wait_ = wait;
         for (int replaced = 0;; ++replaced) {
             Ensure(notices);
             if (mode_ == Mode::Unavailable || !db_) return busy_ ? SQLITE_BUSY : SQLITE_READONLY;
@@ -306,6 +348,8 @@ private:
             ReplaceDamaged(notices);
         }
     }
+
+    milliseconds ReadWait() const { return held_ ? milliseconds(0) : waits_.busy; }
 
     // A read that failed with `rc` took its default for `what`: the user is told once why, when
     // other processes hold the store or when the store is not used at all.
@@ -324,14 +368,14 @@ private:
         }
     }
 
-    int Transaction(std::string_view sql, const std::vector<const std::string*>& texts, std::string& failure) {
+    int Transaction(const Change& change, std::string& failure) {
         int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK) {
-            Statement statement(db_, sql);
+            Statement statement(db_, change.sql);
             rc = statement.PrepareResult();
             if (statement.Ok()) {
                 int index = 1;
-                for (const std::string* text : texts) statement.Bind(index++, *text);
+                for (const std::string& text : change.texts) statement.Bind(index++, text);
                 rc = statement.Step();
             }
         }
@@ -362,12 +406,14 @@ private:
             db_ = nullptr;
             mode_ = Mode::Closed;
             toldRefusal_ = toldDamage_ = toldBusy_ = held_ = gaveUp_ = false;
+            kept_.clear();  // the parent's, made by the parent
             pid_ = ::getpid();
         } else if (mode_ != Mode::Closed && (location.path != path_ || NeedsReopen())) {
             Close(false);
         }
         if (location.path != path_) {
             toldRefusal_ = toldDamage_ = toldBusy_ = held_ = gaveUp_ = false;  // another store tells its own
+            kept_.clear();  // saves meant for the store at the earlier path
         }
         if (mode_ == Mode::Closed) Open(location, notices);
     }
@@ -645,6 +691,7 @@ private:
     bool toldBusy_ = false;
     bool held_ = false;    // the last try found the store held by other processes
     bool gaveUp_ = false;  // a write gave up waiting for other processes, and none has had the store since
+    std::vector<Change> kept_;  // saves that gave up so, oldest first, each key's latest only
     // How long one try waits while other processes hold the store (SQLite's busy timeout, and the
     // repeats of the switch to WAL mode, which SQLite answers at once), and how long a write is
     // tried again in all.
@@ -664,7 +711,7 @@ Store& TheStore() {
 
 // Tries the write again while other processes hold the store, up to the retry window; between
 // the tries the store is let go and the program's events run, so its windows keep answering.
-void Write(std::string_view sql, const std::vector<const std::string*>& texts) {
+void Write(const Change& change) {
     Notices notices;
     Store::WriteResult result;
     std::optional<std::chrono::steady_clock::time_point> deadline;
@@ -672,7 +719,7 @@ void Write(std::string_view sql, const std::vector<const std::string*>& texts) {
         {
             std::lock_guard lock(StoreMutex());
             if (!deadline) deadline = std::chrono::steady_clock::now() + TheStore().RetryWindow();
-            result = TheStore().Write(sql, texts, std::chrono::steady_clock::now() >= *deadline, notices);
+            result = TheStore().Write(change, std::chrono::steady_clock::now() >= *deadline, notices);
         }
         if (!result.busy) break;
         DoEvents();
@@ -709,18 +756,29 @@ std::vector<std::pair<std::string, std::string>> GetAllSettings(const std::strin
 
 void SaveSetting(const std::string& app, const std::string& section, const std::string& key,
                  const std::string& value) {
-    Write("INSERT INTO settings (app, section, key, value) VALUES (?1, ?2, ?3, ?4)"
-          " ON CONFLICT (app, section, key) DO UPDATE SET"
-          " app = excluded.app, section = excluded.section, key = excluded.key, value = excluded.value",
-          {&app, &section, &key, &value});
+    Write({"INSERT INTO settings (app, section, key, value) VALUES (?1, ?2, ?3, ?4)"
+           " ON CONFLICT (app, section, key) DO UPDATE SET"
+           " app = excluded.app, section = excluded.section, key = excluded.key, value = excluded.value",
+           {app, section, key, value}});
 }
 
 void DeleteSetting(const std::string& app, const std::string& section, const std::string& key) {
-    Write("DELETE FROM settings WHERE app = ?1 AND section = ?2 AND key = ?3", {&app, &section, &key});
+    Write({"DELETE FROM settings WHERE app = ?1 AND section = ?2 AND key = ?3", {app, section, key}});
 }
 
 void DeleteSection(const std::string& app, const std::string& section) {
-    Write("DELETE FROM settings WHERE app = ?1 AND section = ?2", {&app, &section});
+    Write({"DELETE FROM settings WHERE app = ?1 AND section = ?2", {app, section}});
+}
+
+bool SaveKeptSettings() {
+    Notices notices;
+    bool kept = false;
+    {
+        std::lock_guard lock(StoreMutex());
+        kept = TheStore().MakeKept(notices, milliseconds(0));
+    }
+    Show(notices);
+    return kept;
 }
 
 bool SettingsHeld() {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,70 @@ TEST_F(SettingsConcurrency, AfterASaveGaveUpTheNextOnesTryOnceUntilTheStoreIsFre
     EXPECT_EQ(holder.Finish().front().output, "released\n");
     EXPECT_NO_THROW(vb::SaveSetting("Talmor", "Test", "Third", "x"));
     EXPECT_EQ(vb::GetSetting("Talmor", "Test", "Third", "(none)"), "x");
+}
+
+// Saves that gave up while another program held the store are made once it is free, with the
+// latest value of each key: at this process's next read, or when the program asks (its timer). A
+// later delete of a key drops its kept save, and a later write of this process is never undone.
+TEST_F(SettingsConcurrency, SavesThatGaveUpAreMadeOnceTheStoreIsFree) {
+    ASSERT_EQ(RunWorker("save Held before").output, "save Held: ok\n");
+    const Replaced<vb::SettingsWaits> waits(vb::SetSettingsWaits,
+                                            {std::chrono::milliseconds(50), std::chrono::milliseconds(200)});
+    const vb::MsgBoxCapture quiet;
+    const auto gaveUp = [](const std::function<void()>& write) {
+        try {
+            write();
+        } catch (const vb::VbError& e) {
+            return e.Number == 75;
+        }
+        return false;
+    };
+    const auto save = [](const char* key, const char* value) { vb::SaveSetting("Talmor", "Test", key, value); };
+    for (const bool byRead : {true, false}) {
+        SCOPED_TRACE(byRead ? "made at the next read" : "made when asked");
+        const std::string round = byRead ? "read" : "asked";
+        LeaveStore();  // the holder can take the store only while this process has it closed
+        vb::GetSetting("Talmor", "Test", "Elsewhere");
+        UseStore(db_);
+        {
+            Workers holder;
+            holder.Add("hold 1 Held after");
+            holder.Start();
+            ASSERT_EQ(holder.ReadLine(0), "held");
+            EXPECT_TRUE(gaveUp([&] { save("Status", "first"); }));
+            EXPECT_TRUE(gaveUp([&] { save("Status", round.c_str()); }));
+            EXPECT_TRUE(gaveUp([&] { save("Folders", round.c_str()); }));
+            EXPECT_TRUE(gaveUp([&] { save("Gone", round.c_str()); }));
+            EXPECT_TRUE(gaveUp([] { vb::DeleteSetting("Talmor", "Test", "Gone"); }));
+            EXPECT_TRUE(vb::SaveKeptSettings());  // still held
+            EXPECT_EQ(holder.Finish().front().output, "released\n");
+        }
+        if (byRead) {
+            EXPECT_EQ(vb::GetSetting("Talmor", "Test", "Status", "(none)"), round);
+        } else {
+            EXPECT_FALSE(vb::SaveKeptSettings());
+        }
+        save("Folders", "newer");
+        EXPECT_FALSE(vb::SaveKeptSettings());
+        // Another program reads what this one saved.
+        EXPECT_EQ(RunWorker("get Status\nget Folders\nget Gone").output,
+                  "Status=" + round + "\nFolders=newer\nGone=(none)\n");
+        save("Folders", "");
+    }
+}
+
+// A save still kept when the program ends is tried once more, waiting for the holder one try at most.
+TEST_F(SettingsConcurrency, ASaveKeptAtTheEndIsTriedOnceMore) {
+    ASSERT_EQ(RunWorker("save Held before").output, "save Held: ok\n");
+    Workers holder;
+    holder.Add("hold 2 Held after");
+    holder.Start();
+    ASSERT_EQ(holder.ReadLine(0), "held");
+    // The save gives up at once; the try at the end waits long enough for the holder to let go.
+    const WorkerResult ended = RunWorker("waits 50 0\nsave Status last\nwaits 30000 0");
+    EXPECT_NE(ended.output.find("save Status: error 75 "), std::string::npos) << ended.output;
+    EXPECT_EQ(holder.Finish().front().output, "released\n");
+    EXPECT_EQ(RunWorker("get Status").output, "Status=last\n");
 }
 
 }  // namespace
