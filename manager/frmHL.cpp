@@ -167,7 +167,19 @@ std::string frmHL::AskNewJobName(const JobTable& table, const std::string& kindW
 }
 
 std::optional<WindowStatusRecord> frmHL::StartEditorFor(const std::string& name, std::int16_t kind) {
-    vb::SaveSetting(kSettingsApp, kSection, kJobNameKey, protocol::HandOverText(protocol::JobRoot(), name, kind));
+    try {
+        vb::SaveSetting(kSettingsApp, kSection, kJobNameKey, protocol::HandOverText(protocol::JobRoot(), name, kind));
+    } catch (const vb::VbError& e) {
+        // Without the hand-over no editor can take the job: none is started, and the user learns why.
+        // The store would make the save later, once free: the hand-over of a refused job is dropped.
+        try {
+            vb::DeleteSetting(kSettingsApp, kSection, kJobNameKey);
+        } catch (const vb::VbError&) {
+        }
+        ReportFailedStart("The job \"" + name + "\" cannot open: it cannot be handed over to the music editor (" +
+                          e.what() + ").");
+        return std::nullopt;
+    }
     const std::string editorFile = vb::App::Path() + "/" + protocol::kEditorTitle + ".exe";
     if (const auto started = vb::ShellExecuteA(hWnd(), "open", editorFile, "", vb::App::Path(), 1); started <= 32) {
         // A refused program has been told about already, with the reason.

@@ -172,7 +172,8 @@ private:
     // Asks the new job's name; empty when the user gave none or the name was refused (told).
     std::string AskNewJobName(const JobTable& table, const std::string& kindWord);
     // Hands the job over and starts its editor; the status of its window once it has taken the job
-    // over, none when it could not be started, did not take the job over (told) or closed.
+    // over, none when the hand-over could not be stored (told, with the store's reason, and no
+    // editor started), the editor could not be started, did not take the job over (told) or closed.
     std::optional<WindowStatusRecord> StartEditorFor(const std::string& name, std::int16_t kind);
     // Reports an editor that could not be started or did not take its job over.
     static void ReportFailedStart(const std::string& text);

@@ -11,17 +11,22 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QStringList>
+#include <QTimer>
 #include <vector>
 
 #include "platform/forms/Form.h"
 #include "platform/runtime/MsgBox.h"
 #include "platform/runtime/ShownPath.h"
+#include "platform/settings/Settings.h"
 #include "platform/shell/Shell.h"
 #include "platform/runtime/VbError.h"
 
 namespace vb {
 
 namespace {
+
+// How often a desktop program tries to make the settings saves that gave up.
+constexpr int kKeptSavesIntervalMs = 500;
 
 DialogHandler& Hook() {
     static DialogHandler handler;
@@ -111,6 +116,11 @@ void SetUpDesktopProgram(const std::string& title) {
     App::SetTitle(title);
     InstallQtMsgBox();
     InstallQtDoEvents();
+    // Saves that gave up while another program held the settings store are made once it is free,
+    // also while the program does nothing else with its settings.
+    auto* keptSaves = new QTimer(QCoreApplication::instance());  // owned by the application
+    QObject::connect(keptSaves, &QTimer::timeout, [] { SaveKeptSettings(); });
+    keptSaves->start(kKeptSavesIntervalMs);
 }
 
 std::string QtFilter(const std::string& filter) {

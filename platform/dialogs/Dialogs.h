@@ -15,7 +15,8 @@ namespace vb {
 void InstallQtMsgBox();
 
 // Sets up a desktop program after its application object is made: its title, the real message box,
-// pending events that really run, and no end when its last window closes (the program ends itself).
+// pending events that really run, no end when its last window closes (the program ends itself), and
+// a timer that makes the settings saves that gave up once the store is free (vb::SaveKeptSettings).
 void SetUpDesktopProgram(const std::string& title);
 
 // Asks for a text; "" when the user cancels.

@@ -35,6 +35,8 @@
 #include "platform/runtime/MsgBox.h"
 #include "platform/files/UniqueFd.h"
 #include "platform/runtime/PrivateFolder.h"
+#include "platform/runtime/ProgramFolder.h"
+#include "platform/runtime/Text.h"
 #include "platform/runtime/Trust.h"
 #include "platform/runtime/VbError.h"
 
@@ -183,7 +185,9 @@ private:
 };
 
 // Runs `attempt` (which returns an SQLite result code) again while the store is busy, with short
-// growing pauses, until it gives another result or `wait` is over.
+// growing pauses, until it gives another result or `wait` is over. Only for what SQLite answers
+// "busy" at once without its busy wait: a read lock that would have to grow into a write lock while
+// another process writes (SQLite refuses to wait there, as both could wait for ever).
 template <class Attempt>
 int RetryWhileBusy(milliseconds wait, Attempt&& attempt) {
     const auto deadline = std::chrono::steady_clock::now() + wait;
@@ -196,12 +200,27 @@ int RetryWhileBusy(milliseconds wait, Attempt&& attempt) {
     }
 }
 
+// One write of the store: its statement and its texts (the app and the section, then the key and the
+// value where it has them).
+struct Change {
+    std::string_view sql;
+    std::vector<std::string> texts;
+
+    bool IsSave() const { return texts.size() == 4; }
+    // Whether this write makes the earlier save `kept` needless: it writes or deletes the same key,
+    // or deletes the whole section. Names are compared without case, as the store compares them.
+    bool Supersedes(const Change& kept) const {
+        const auto same = [&](size_t i) { return SameText(texts[i], kept.texts[i]); };
+        return same(0) && same(1) && (texts.size() == 2 || same(2));
+    }
+};
+
 // Messages for the user, shown once the store's lock is released (a message box lets events run,
 // and those may use the store).
 using Notices = std::vector<std::string>;
 
 void Show(const Notices& notices) {
-    for (const std::string& text : notices) MsgBox(text, vbOKOnly | vbExclamation);
+    for (const std::string& text : notices) MsgBox(text, vbOKOnly | vbExclamation, ProgramTitle());
 }
 
 // The process's connection to the current database path; reopened when the path changes, when
@@ -209,15 +228,21 @@ void Show(const Notices& notices) {
 // opened it (a connection must not cross a fork).
 class Store {
 public:
+    // At the process's end the saves still kept are tried once more, waiting one try at most for
+    // other processes; what cannot be made then is lost (nobody is told any more).
     ~Store() {
-        if (pid_ == ::getpid()) Close(false);
+        if (pid_ != ::getpid()) return;
+        Notices unshown;
+        MakeKept(unshown, waits_.busy);
+        Close(false);
     }
 
     // The value under the key, or `defaultValue` when there is none or the store cannot be read.
     std::string Read(const std::string& app, const std::string& section, const std::string& key,
                      const std::string& defaultValue, Notices& notices) {
+        MakeKept(notices, milliseconds(0));
         std::optional<std::string> value;
-        const int rc = Run(notices, false, [&] {
+        const int rc = Run(notices, false, ReadWait(), [&] {
             Statement statement(db_, "SELECT value FROM settings WHERE app = ?1 AND section = ?2 AND key = ?3");
             if (!statement.Ok()) return statement.PrepareResult();
             statement.Bind(1, app);
@@ -234,8 +259,9 @@ public:
     // Every (key, value) of the section, ordered by key; empty when the store cannot be read.
     std::vector<std::pair<std::string, std::string>> ReadSection(const std::string& app, const std::string& section,
                                                                  Notices& notices) {
+        MakeKept(notices, milliseconds(0));
         std::vector<std::pair<std::string, std::string>> rows;
-        const int rc = Run(notices, false, [&] {
+        const int rc = Run(notices, false, ReadWait(), [&] {
             rows.clear();  // a busy store is read again from the start
             Statement statement(db_, "SELECT key, value FROM settings WHERE app = ?1 AND section = ?2 ORDER BY key");
             if (!statement.Ok()) return statement.PrepareResult();
@@ -258,16 +284,20 @@ public:
         std::optional<std::string> failure;  // why the write cannot be done (the user is told once)
     };
 
-    // Tries once to run one write statement with its bound texts in one immediate transaction.
-    // `last` makes a busy store a failure instead of a reason to try again.
-    WriteResult Write(std::string_view sql, const std::vector<const std::string*>& texts, bool last,
-                      Notices& notices) {
+    // Tries once to run one write in one immediate transaction, after the saves kept from before
+    // (a kept save of the same key is dropped: this write is newer). `last` makes a busy store a
+    // failure instead of a reason to try again; a save that fails so is kept, to be made once the
+    // store is free.
+    WriteResult Write(const Change& change, bool last, Notices& notices) {
+        std::erase_if(kept_, [&](const Change& kept) { return change.Supersedes(kept); });
+        MakeKept(notices, milliseconds(0));
         std::string failure;
-        const int rc = Run(notices, true, [&] { return Transaction(sql, texts, failure); });
+        const int rc = Run(notices, true, waits_.busy, [&] { return Transaction(change, failure); });
         if (rc == SQLITE_DONE) return {};
         if (IsBusy(rc)) {
             if (!last) return {true, std::nullopt};
             gaveUp_ = true;
+            if (change.IsSave()) kept_.push_back(change);
             return {false, Refuse("the settings file " + path_ + " is held by another program", notices)};
         }
         if (mode_ == Mode::Writable) {
@@ -285,25 +315,40 @@ public:
 
     SettingsWaits SetWaits(SettingsWaits waits) { return std::exchange(waits_, waits); }
 
+    // Makes the kept saves, in the order they were made, each tried once waiting `wait` at most;
+    // stops while the store is busy. Saves the store refuses for good are dropped (the user was
+    // told when they failed). True while some are still kept.
+    bool MakeKept(Notices& notices, milliseconds wait) {
+        while (!kept_.empty()) {
+            const Change next = kept_.front();
+            std::string failure;
+            const int rc = Run(notices, true, wait, [&] { return Transaction(next, failure); });
+            if (IsBusy(rc)) return true;
+            if (rc != SQLITE_DONE) kept_.clear();
+            if (!kept_.empty()) kept_.erase(kept_.begin());
+        }
+        return false;
+    }
+
     bool Held() const { return held_; }
 
 private:
     enum class Mode { Closed, Writable, ReadOnly, Unavailable };
     enum class Attached { Yes, Damaged };
 
-    // Runs one operation on the current connection, again while the store is busy and once more
-    // after a damaged store was replaced. Returns SQLITE_DONE on success, else the failure's code.
-    // While the store is known to be held, a read tries once without waiting, so that a program
-    // reading many values is not held up by each of them.
+    // Runs one operation on the current connection (waiting through the busy timeout while other
+    // processes hold the store), once more after a damaged store was replaced. Returns SQLITE_DONE
+    // on success, else the failure's code. While the store is known to be held, a read tries once
+    // without waiting (ReadWait), so that a program reading many values is not held up by each.
     template <class Operation>
-    int Run(Notices& notices, bool write, Operation&& operation) {
-        wait_ = write || !held_ ? waits_.busy : milliseconds(0);
+    int Run(Notices& notices, bool write, milliseconds wait, Operation&& operation) {
+        wait_ = wait;
         for (int replaced = 0;; ++replaced) {
             Ensure(notices);
             if (mode_ == Mode::Unavailable || !db_) return busy_ ? SQLITE_BUSY : SQLITE_READONLY;
             if (write && mode_ == Mode::ReadOnly) return SQLITE_READONLY;
             sqlite3_busy_timeout(db_, static_cast<int>(wait_.count()));
-            const int rc = RetryWhileBusy(wait_, operation);
+            const int rc = operation();
             held_ = IsBusy(rc);
             if (rc == SQLITE_DONE) gaveUp_ = false;
             if (!IsDamage(rc) || mode_ != Mode::Writable || replaced > 0) return rc;
@@ -311,6 +356,8 @@ private:
             ReplaceDamaged(notices);
         }
     }
+
+    milliseconds ReadWait() const { return held_ ? milliseconds(0) : waits_.busy; }
 
     // A read that failed with `rc` took its default for `what`: the user is told once why, when
     // other processes hold the store or when the store is not used at all.
@@ -329,14 +376,14 @@ private:
         }
     }
 
-    int Transaction(std::string_view sql, const std::vector<const std::string*>& texts, std::string& failure) {
+    int Transaction(const Change& change, std::string& failure) {
         int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         if (rc == SQLITE_OK) {
-            Statement statement(db_, sql);
+            Statement statement(db_, change.sql);
             rc = statement.PrepareResult();
             if (statement.Ok()) {
                 int index = 1;
-                for (const std::string* text : texts) statement.Bind(index++, *text);
+                for (const std::string& text : change.texts) statement.Bind(index++, text);
                 rc = statement.Step();
             }
         }
@@ -367,12 +414,14 @@ private:
             db_ = nullptr;
             mode_ = Mode::Closed;
             toldRefusal_ = toldDamage_ = toldBusy_ = held_ = gaveUp_ = false;
+            kept_.clear();  // the parent's, made by the parent
             pid_ = ::getpid();
         } else if (mode_ != Mode::Closed && (location.path != path_ || NeedsReopen())) {
             Close(false);
         }
         if (location.path != path_) {
             toldRefusal_ = toldDamage_ = toldBusy_ = held_ = gaveUp_ = false;  // another store tells its own
+            kept_.clear();  // saves meant for the store at the earlier path
         }
         if (mode_ == Mode::Closed) Open(location, notices);
     }
@@ -483,7 +532,9 @@ private:
     }
 
     // Opens the store for writing: busy timeout first, then WAL mode (tried again while another
-    // process holds the file, which SQLite answers at once), a check of the file, and the table.
+    // process writes a store not yet in WAL mode: the switch reads the file and then needs a write
+    // of its own, which SQLite refuses at once instead of waiting), a check of the file, and the
+    // table; those wait through the busy timeout.
     // Leaves `readOnly` set when the system turns out to refuse writes.
     Attached AttachWritable(std::string& readOnly) {
         if (const int rc = OpenConnection(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE); rc != SQLITE_OK) {
@@ -504,17 +555,15 @@ private:
         });
         if (rc == SQLITE_OK) rc = CheckFile();
         if (rc == SQLITE_OK) {
-            rc = RetryWhileBusy(wait_, [&] {
-                return sqlite3_exec(db_,
-                                    "PRAGMA synchronous=NORMAL;"
-                                    "CREATE TABLE IF NOT EXISTS settings ("
-                                    " app TEXT NOT NULL COLLATE NOCASE,"
-                                    " section TEXT NOT NULL COLLATE NOCASE,"
-                                    " key TEXT NOT NULL COLLATE NOCASE,"
-                                    " value TEXT NOT NULL,"
-                                    " PRIMARY KEY (app, section, key))",
-                                    nullptr, nullptr, nullptr);
-            });
+            rc = sqlite3_exec(db_,
+                              "PRAGMA synchronous=NORMAL;"
+                              "CREATE TABLE IF NOT EXISTS settings ("
+                              " app TEXT NOT NULL COLLATE NOCASE,"
+                              " section TEXT NOT NULL COLLATE NOCASE,"
+                              " key TEXT NOT NULL COLLATE NOCASE,"
+                              " value TEXT NOT NULL,"
+                              " PRIMARY KEY (app, section, key))",
+                              nullptr, nullptr, nullptr);
         }
         if (rc == SQLITE_OK) {
             Opened(Mode::Writable);
@@ -562,16 +611,11 @@ private:
     // SQLITE_OK when the file reads as a sound database, else the failure (SQLITE_CORRUPT when the
     // check finds damage).
     int CheckFile() {
-        std::string verdict;
-        const int rc = RetryWhileBusy(wait_, [&] {
-            Statement statement(db_, "PRAGMA quick_check(1)");
-            if (!statement.Ok()) return statement.PrepareResult();
-            const int step = statement.Step();
-            if (step == SQLITE_ROW) verdict = statement.Column(0);
-            return step == SQLITE_ROW ? SQLITE_OK : step;
-        });
-        if (rc != SQLITE_OK) return rc;
-        return verdict == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
+        Statement statement(db_, "PRAGMA quick_check(1)");
+        if (!statement.Ok()) return statement.PrepareResult();
+        const int step = statement.Step();
+        if (step != SQLITE_ROW) return step;
+        return statement.Column(0) == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
     }
 
     void Opened(Mode mode) {
@@ -655,8 +699,9 @@ private:
     bool toldBusy_ = false;
     bool held_ = false;    // the last try found the store held by other processes
     bool gaveUp_ = false;  // a write gave up waiting for other processes, and none has had the store since
+    std::vector<Change> kept_;  // saves that gave up so, oldest first, each key's latest only
     // How long one try waits while other processes hold the store (SQLite's busy timeout, and the
-    // repeats of what SQLite answers at once, e.g. the switch to WAL mode), and how long a write is
+    // repeats of the switch to WAL mode, which SQLite answers at once), and how long a write is
     // tried again in all.
     SettingsWaits waits_;
     milliseconds wait_ = waits_.busy;  // what the current operation's tries wait
@@ -674,7 +719,7 @@ Store& TheStore() {
 
 // Tries the write again while other processes hold the store, up to the retry window; between
 // the tries the store is let go and the program's events run, so its windows keep answering.
-void Write(std::string_view sql, const std::vector<const std::string*>& texts) {
+void Write(const Change& change) {
     Notices notices;
     Store::WriteResult result;
     std::optional<std::chrono::steady_clock::time_point> deadline;
@@ -682,7 +727,7 @@ void Write(std::string_view sql, const std::vector<const std::string*>& texts) {
         {
             std::lock_guard lock(StoreMutex());
             if (!deadline) deadline = std::chrono::steady_clock::now() + TheStore().RetryWindow();
-            result = TheStore().Write(sql, texts, std::chrono::steady_clock::now() >= *deadline, notices);
+            result = TheStore().Write(change, std::chrono::steady_clock::now() >= *deadline, notices);
         }
         if (!result.busy) break;
         DoEvents();
@@ -719,18 +764,29 @@ std::vector<std::pair<std::string, std::string>> GetAllSettings(const std::strin
 
 void SaveSetting(const std::string& app, const std::string& section, const std::string& key,
                  const std::string& value) {
-    Write("INSERT INTO settings (app, section, key, value) VALUES (?1, ?2, ?3, ?4)"
-          " ON CONFLICT (app, section, key) DO UPDATE SET"
-          " app = excluded.app, section = excluded.section, key = excluded.key, value = excluded.value",
-          {&app, &section, &key, &value});
+    Write({"INSERT INTO settings (app, section, key, value) VALUES (?1, ?2, ?3, ?4)"
+           " ON CONFLICT (app, section, key) DO UPDATE SET"
+           " app = excluded.app, section = excluded.section, key = excluded.key, value = excluded.value",
+           {app, section, key, value}});
 }
 
 void DeleteSetting(const std::string& app, const std::string& section, const std::string& key) {
-    Write("DELETE FROM settings WHERE app = ?1 AND section = ?2 AND key = ?3", {&app, &section, &key});
+    Write({"DELETE FROM settings WHERE app = ?1 AND section = ?2 AND key = ?3", {app, section, key}});
 }
 
 void DeleteSection(const std::string& app, const std::string& section) {
-    Write("DELETE FROM settings WHERE app = ?1 AND section = ?2", {&app, &section});
+    Write({"DELETE FROM settings WHERE app = ?1 AND section = ?2", {app, section}});
+}
+
+bool SaveKeptSettings() {
+    Notices notices;
+    bool kept = false;
+    {
+        std::lock_guard lock(StoreMutex());
+        kept = TheStore().MakeKept(notices, milliseconds(0));
+    }
+    Show(notices);
+    return kept;
 }
 
 bool SettingsHeld() {

@@ -48,6 +48,14 @@ void DeleteSetting(const std::string& app, const std::string& section, const std
 // Removes every key of (app, section); nothing happens when there is none.
 void DeleteSection(const std::string& app, const std::string& section);
 
+// A save that gave up because another program held the store past the retry (it raised
+// vb::VbError 75) is kept, the latest value of each key only, and made once the store is free: at
+// the next read or write of this process, or when the program calls SaveKeptSettings (the desktop
+// programs do so on a timer). A later save or delete of the same key, or a delete of its section,
+// drops it. At the process's end the saves still kept are tried once more; then they are lost.
+// Makes the kept saves when the store is free now; true while some are still kept.
+bool SaveKeptSettings();
+
 // Whether the latest read or write found the store held by another program, so that a read took
 // its default: a caller that must not take a default for a stored fact tries again later.
 bool SettingsHeld();

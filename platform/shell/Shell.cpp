@@ -113,11 +113,6 @@ std::intptr_t Perform(const ShellRequest& r) {
     return SE_ERR_NOASSOC;
 }
 
-std::string& TitleText() {
-    static std::string title;
-    return title;
-}
-
 }  // namespace
 
 std::intptr_t ShellExecuteA(HWND /*owner*/, const std::string& verb, const std::string& file,
@@ -181,11 +176,11 @@ ShellHandler SetShellHandler(ShellHandler handler) {
 std::string App::Path() { return ProgramFolder(); }
 
 std::string App::Title() {
-    if (!TitleText().empty()) return TitleText();
+    if (std::string title = ProgramTitle(); !title.empty()) return title;
     return QCoreApplication::instance() ? QCoreApplication::applicationName().toStdString() : std::string();
 }
 
-void App::SetTitle(const std::string& title) { TitleText() = title; }
+void App::SetTitle(const std::string& title) { SetProgramTitle(title); }
 
 bool App::PrevInstance() {
     static OpenedFolder folder;

@@ -27,6 +27,7 @@
 #include "protocol/LastFolders.h"
 #include "tests/support/HeldStore.h"
 #include "tests/support/JobPrograms.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/RecordingMsgBox.h"
 #include "tests/support/StandInWindows.h"
 #include "tests/support/UserInput.h"
@@ -204,7 +205,8 @@ TEST_F(TakeOver, AStoreHeldByAnotherProgramDropsNoJob) {
     ASSERT_EQ(form.Jobs().JobCount(), 1);
     ASSERT_TRUE(form.Timer1.Enabled());
 
-    const vb::SettingsWaits earlier = vb::SetSettingsWaits({std::chrono::milliseconds(50), std::chrono::milliseconds(100)});
+    const testsupport::Replaced<vb::SettingsWaits> waits(vb::SetSettingsWaits,
+                                                         {std::chrono::milliseconds(50), std::chrono::milliseconds(100)});
     int boxes = 0;
     const vb::MsgBoxCapture capture([&](const vb::MsgBoxRequest&) {
         ++boxes;
@@ -222,7 +224,6 @@ TEST_F(TakeOver, AStoreHeldByAnotherProgramDropsNoJob) {
         EXPECT_TRUE(form.Timer1.Enabled());
     }
     form.Timer1_Timer();
-    vb::SetSettingsWaits(earlier);
     EXPECT_EQ(form.Jobs().JobCount(), 1);
     EXPECT_TRUE(offers.empty());
     EXPECT_EQ(boxes, 1);  // the busy notice, once

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +21,9 @@
 #include "platform/runtime/BusyLoop.h"
 #include "platform/settings/Settings.h"
 #include "platform/shell/Shell.h"
+#include "tests/support/HeldStore.h"
 #include "tests/support/JobPrograms.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/OtherUser.h"
 #include "tests/support/RecordingMsgBox.h"
 #include "tests/support/StandInWindows.h"
@@ -193,6 +198,62 @@ TEST_F(Manager, FailedStartsAreReportedAndTheOpeningEnds) {
         if (!editors.empty()) {
             EXPECT_EQ(vb::GetPropA(editors[0]->h, "Job"), 0);
         }
+    }
+}
+
+// A job that cannot be handed over through the settings (the store held by another program past
+// the retry, or refused) is refused at the click with the store's reason: no editor is started, no
+// job folder made, the count and the table stay as they were.
+TEST_F(Manager, AJobThatCannotBeHandedOverIsRefusedWithTheStoresReason) {
+    namespace fs = std::filesystem;
+    frmHL form;
+    form.Show();
+    const fs::path db = std::getenv("TONEWRIGHT_SETTINGS_DB");
+    const testsupport::Replaced<vb::SettingsWaits> waits(vb::SetSettingsWaits,
+                                                         {std::chrono::milliseconds(50), std::chrono::milliseconds(300)});
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<void>()> spoil;  // puts the store in its state for the object's life
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"held",
+         [&] { return std::make_shared<jobtest::HeldStore>(db.string()); },
+         "the settings file " + db.string() + " is held by another program"},
+        {"a link",
+         [&] {
+             fs::rename(db, db.string() + ".real");
+             fs::create_symlink(db.string() + ".real", db);
+             return std::shared_ptr<void>(nullptr, [db](void*) {
+                 fs::remove(db);
+                 fs::rename(db.string() + ".real", db);
+                 jobtest::LetGoOfStore();
+             });
+         },
+         "the settings file " + db.string() + " is a link"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        launches.clear();
+        RecordingMsgBox box;
+        {
+            jobtest::LetGoOfStore();
+            const auto spoiled = c.spoil();
+            Name("Job");
+            Editor("Job");
+            ASSERT_TRUE(userinput::Click(form.BottomPane.ImgTras));
+            ASSERT_FALSE(box.Shown().empty());
+            EXPECT_EQ(box.Shown().back().Prompt, "The job \"Job\" cannot open: it cannot be handed over to the music "
+                                                 "editor (Settings store: " + c.reason + ").");
+            EXPECT_EQ(box.Shown().back().Title, "Talmor Tonewright Demo");
+        }
+        EXPECT_TRUE(launches.empty());
+        EXPECT_EQ(form.Jobs().JobCount(), 0);
+        EXPECT_EQ(Get("JobsCount"), "0");
+        EXPECT_EQ(Get("JobName"), "(none)");
+        EXPECT_FALSE(fs::exists(fs::path(protocol::JobRoot()) / "MusicJob0"));
+        EXPECT_TRUE(form.Timer1.Enabled());
+        EXPECT_EQ(vb::ScreenMousePointer(), vb::vbDefault);
     }
 }
 

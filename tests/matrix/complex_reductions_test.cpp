@@ -332,6 +332,9 @@ TYPED_TEST(ComplexReductions, CellByCellExtremes) {
         {"the same values whatever the tolerance", Call(P::Same, *x, *Make<K>({{3, 1, 0}}, {{4, 1, 2}}), Variant(-5.0), true),
          {"c", {{{3, 1, 0}}, {{4, 1, 2}}}}},
         {"MaxCC", Call(P::Same, *x, *Make<K>({{5, 0, 0}}, {{0, -3, 0}}), kZero, false), {"c", {{{3, 0, 0}}, {{4, -3, 2}}}}},
+        // A result whose only nonzero imaginary parts are negative is complex.
+        {"MinNum keeps 1-i", Make<K>({{1, 5}}, {{-1, 0}})->MinNum(3, kZero), {"c", {{{1, 3}}, {{-1, 0}}}}},
+        {"MaxComplex -2i", Real<K>({{1, 0}})->MaxComplex(*MakeComplex(0, -2), kZero), {"c", {{{0, 0}}, {{-2, -2}}}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -10,14 +10,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "platform/settings/Settings.h"
 #include "protocol/HandOver.h"
 #include "protocol/WindowStatus.h"
 #include "tests/support/OtherUser.h"
+#include "tests/support/ProcessState.h"
 
 namespace {
 
@@ -58,8 +59,9 @@ TEST(HandOver, TakingNeverWaitsOnTheLockAndUsesOnlyTheUsersOwn) {
     const fs::path root = base / "root", lockFile = root / ".handover.lock";
     fs::remove_all(base);
     fs::create_directories(root);
-    setenv("TONEWRIGHT_JOB_ROOT", root.c_str(), 1);
-    setenv("TONEWRIGHT_SETTINGS_DB", (base / "settings.db").c_str(), 1);
+    testsupport::Environment environment;
+    environment.Set("TONEWRIGHT_JOB_ROOT", root.string());
+    environment.Set("TONEWRIGHT_SETTINGS_DB", (base / "settings.db").string());
     const std::string text = protocol::HandOverText(root.string(), "Song", 4);
     const auto stored = [] {
         return vb::GetSetting(protocol::kSettingsApp, protocol::kSection, protocol::kJobNameKey, "0");
@@ -116,9 +118,6 @@ TEST(HandOver, TakingNeverWaitsOnTheLockAndUsesOnlyTheUsersOwn) {
     EXPECT_EQ(taken.Trouble, "");
     EXPECT_EQ(stored(), "0");  // taken once
     EXPECT_EQ(protocol::TakeHandOver().Text, "");
-
-    unsetenv("TONEWRIGHT_JOB_ROOT");
-    unsetenv("TONEWRIGHT_SETTINGS_DB");
     fs::remove_all(base);
 }
 
@@ -131,17 +130,10 @@ TEST(JobRoot, IsSearchedOncePerRun) {
     fs::remove_all(base);
     fs::create_directories(base / "home");
     fs::create_directories(base / "other-home");
-    struct Restore {
-        const char* name;
-        std::optional<std::string> value;
-        explicit Restore(const char* n) : name(n) {
-            if (const char* v = std::getenv(n)) value = v;
-        }
-        ~Restore() { value ? setenv(name, value->c_str(), 1) : unsetenv(name); }
-    } root("TONEWRIGHT_JOB_ROOT"), data("XDG_DATA_HOME"), home("HOME");
-    unsetenv("TONEWRIGHT_JOB_ROOT");
-    unsetenv("XDG_DATA_HOME");
-    setenv("HOME", (base / "home").c_str(), 1);
+    testsupport::Environment environment;
+    environment.Set("TONEWRIGHT_JOB_ROOT", std::nullopt);
+    environment.Set("XDG_DATA_HOME", std::nullopt);
+    environment.Set("HOME", (base / "home").string());
     const std::string program = (base / "no-program").string();
     const fs::path folder = base / "home" / ".local/share/tonewright";
     ASSERT_EQ(protocol::FindJobRoot(program).Path, folder.string());
@@ -149,9 +141,9 @@ TEST(JobRoot, IsSearchedOncePerRun) {
     fs::permissions(folder, static_cast<fs::perms>(0750));
     EXPECT_EQ(protocol::FindJobRoot(program).Path, folder.string());
     EXPECT_EQ(fs::status(folder).permissions(), static_cast<fs::perms>(0750));
-    setenv("HOME", (base / "other-home").c_str(), 1);
+    environment.Set("HOME", (base / "other-home").string());
     EXPECT_EQ(protocol::FindJobRoot(program).Path, (base / "other-home" / ".local/share/tonewright").string());
-    setenv("HOME", (base / "home").c_str(), 1);
+    environment.Set("HOME", (base / "home").string());
     EXPECT_EQ(protocol::FindJobRoot(program).Path, folder.string());
     EXPECT_EQ(fs::status(folder).permissions(), static_cast<fs::perms>(0700));
     fs::remove_all(base);
@@ -172,10 +164,7 @@ TEST(JobRoot, OnlyAFolderWhereNobodyElseCanSwapAJobFolder) {
         return p;
     };
     const auto quoted = [](const fs::path& p) { return "\"" + p.string() + "\""; };
-    std::string saved[3];
-    const char* names[3] = {"TONEWRIGHT_JOB_ROOT", "XDG_DATA_HOME", "HOME"};
-    for (int i = 0; i < 3; ++i) saved[i] = std::getenv(names[i]) ? std::getenv(names[i]) : "";
-    unsetenv("TONEWRIGHT_JOB_ROOT");
+    testsupport::Environment environment("TONEWRIGHT_JOB_ROOT", std::nullopt);
     const fs::path data = folder(base / "data", 0755), home = folder(base / "home", 0755);
     const fs::path openData = folder(base / "open-data", 0777), openHome = folder(base / "open-home", 0777);
     folder(base / "data-of-another" / "tonewright", 0700, 65534);
@@ -210,12 +199,8 @@ TEST(JobRoot, OnlyAFolderWhereNobodyElseCanSwapAJobFolder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.dataHome) {
-            setenv("XDG_DATA_HOME", (base / c.dataHome).c_str(), 1);
-        } else {
-            unsetenv("XDG_DATA_HOME");
-        }
-        setenv("HOME", c.homeFolder.c_str(), 1);
+        environment.Set("XDG_DATA_HOME", c.dataHome ? std::optional((base / c.dataHome).string()) : std::nullopt);
+        environment.Set("HOME", c.homeFolder.string());
         const protocol::JobRootFound found = protocol::FindJobRoot(c.program.string());
         EXPECT_EQ(found.Path, c.path);
         EXPECT_EQ(found.Trouble, c.trouble);
@@ -223,13 +208,6 @@ TEST(JobRoot, OnlyAFolderWhereNobodyElseCanSwapAJobFolder) {
             struct stat st {};
             ASSERT_EQ(::lstat(found.Path.c_str(), &st), 0);
             EXPECT_EQ(st.st_mode & 07777, 0700u);
-        }
-    }
-    for (int i = 0; i < 3; ++i) {
-        if (saved[i].empty()) {
-            unsetenv(names[i]);
-        } else {
-            setenv(names[i], saved[i].c_str(), 1);
         }
     }
     fs::remove_all(base);

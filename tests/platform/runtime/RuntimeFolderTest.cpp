@@ -11,34 +11,11 @@
 #include <vector>
 
 #include "platform/runtime/PrivateFolder.h"
+#include "tests/support/ProcessState.h"
 
 namespace {
 
-// Sets or removes environment variables for its lifetime, restoring them after.
-class Environment {
-public:
-    void Set(const char* name, const std::optional<std::string>& value) {
-        const char* old = std::getenv(name);
-        saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
-        if (value) {
-            setenv(name, value->c_str(), 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~Environment() {
-        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
-            if (it->second) {
-                setenv(it->first.c_str(), it->second->c_str(), 1);
-            } else {
-                unsetenv(it->first.c_str());
-            }
-        }
-    }
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-};
+using testsupport::Environment;
 
 TEST(RuntimeFolder, TakenFromTheUsersOwnPlacesInOrder) {
     using V = std::optional<std::string>;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,11 +12,15 @@
 #include "SettingsWorker.h"
 #include "platform/runtime/DoEvents.h"
 #include "platform/runtime/MsgBox.h"
+#include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/VbError.h"
 #include "platform/settings/Settings.h"
+#include "tests/support/ProcessState.h"
 
 namespace settings_test {
 namespace {
+
+using testsupport::Replaced;
 
 constexpr int kProcesses = 8;
 
@@ -85,15 +90,64 @@ TEST_F(SettingsConcurrency, ReadsWhileAnotherProgramHoldsTheStoreTakeTheirDefaul
     EXPECT_EQ(RunWorker("get Held").output, "Held=after\n");
 }
 
+// Once a read has found the store held, the reads that follow take their defaults at once instead of
+// each waiting a try: here a try would wait far longer than the holder keeps the store, so a read
+// that waited would read the holder's value once it let go. The user is told once.
+TEST_F(SettingsConcurrency, OnceAReadFoundTheStoreHeldTheNextReadsTakeTheirDefaultsAtOnce) {
+    using std::chrono::milliseconds;
+    ASSERT_EQ(RunWorker("save Held before").output, "save Held: ok\n");
+    const Replaced<std::string> title(vb::SetProgramTitle, "Talmor Tonewright Demo");
+    std::vector<std::string> boxes;
+    const vb::MsgBoxCapture capture([&](const vb::MsgBoxRequest& r) {
+        boxes.push_back(r.Title + ": " + r.Prompt.substr(0, r.Prompt.find(':')));
+        return vb::vbOK;
+    });
+    Workers holder;
+    holder.Add("hold 3 Held after");
+    holder.Start();
+    ASSERT_EQ(holder.ReadLine(0), "held");
+    {
+        const Replaced<vb::SettingsWaits> shortTry(vb::SetSettingsWaits, {milliseconds(100), milliseconds(100)});
+        EXPECT_EQ(vb::GetSetting("Talmor", "Test", "Held", "(none)"), "(none)");
+    }
+    const Replaced<vb::SettingsWaits> longTry(vb::SetSettingsWaits, {milliseconds(60000), milliseconds(60000)});
+    std::vector<std::string> read;
+    for (int i = 0; i < 20; ++i) {
+        read.push_back(vb::GetSetting("Talmor", "Test", i % 2 ? "Held" : "Other", "(none)"));
+    }
+    EXPECT_EQ(read, std::vector<std::string>(20, "(none)"));
+    EXPECT_TRUE(vb::GetAllSettings("Talmor", "Test").empty());
+    EXPECT_EQ(boxes, std::vector<std::string>{"Talmor Tonewright Demo: The settings are busy"});  // told once
+    EXPECT_EQ(holder.Finish().front().output, "released\n");
+    EXPECT_EQ(vb::GetSetting("Talmor", "Test", "Held", "(none)"), "after");  // had again: read as stored
+}
+
+// SQLite answers "busy" at once, without waiting, when a store not yet in WAL mode is switched to it
+// while another program is writing (the switch needs a write of its own): the store's open tries the
+// switch again for as long as one try may wait, so the read that opens it reads the other program's
+// value once it has written, instead of taking the default.
+TEST_F(SettingsConcurrency, TheSwitchToWalModeWaitsOutAnotherProgramsWrite) {
+    fs::create_directories(db_.parent_path());
+    Workers writer;
+    writer.Add("write 1 Held theirs");
+    writer.Start();
+    ASSERT_EQ(writer.ReadLine(0), "writing");
+    const Replaced<vb::SettingsWaits> waits(vb::SetSettingsWaits,
+                                            {std::chrono::milliseconds(30000), std::chrono::milliseconds(30000)});
+    const vb::MsgBoxCapture quiet;
+    EXPECT_EQ(vb::GetSetting("Talmor", "Test", "Held", "(none)"), "theirs");
+    EXPECT_FALSE(vb::SettingsHeld());
+    EXPECT_EQ(writer.Finish().front().output, "written\n");
+}
+
 // Another program holds the store's file for longer than one try waits, but less than a write is
 // tried again: a save made meanwhile waits, lets the program's events run while it waits, and
 // lands once the holder lets go; another process's save does the same.
 TEST_F(SettingsConcurrency, ASaveWaitsOutALockHeldBeyondOneTryAndLetsEventsRunMeanwhile) {
     ASSERT_EQ(RunWorker("save Held before").output, "save Held: ok\n");
-    const vb::SettingsWaits waits{std::chrono::milliseconds(200), std::chrono::seconds(8)};
-    const vb::SettingsWaits earlier = vb::SetSettingsWaits(waits);
+    const Replaced<vb::SettingsWaits> waits(vb::SetSettingsWaits, {std::chrono::milliseconds(200), std::chrono::seconds(8)});
     int events = 0;
-    const vb::DoEventsHandler handler = vb::SetDoEventsHandler([&] { ++events; });
+    const Replaced<vb::DoEventsHandler> handler(vb::SetDoEventsHandler, [&] { ++events; });
     Workers holder;
     holder.Add("hold 2 Held after");
     holder.Start();
@@ -108,18 +162,16 @@ TEST_F(SettingsConcurrency, ASaveWaitsOutALockHeldBeyondOneTryAndLetsEventsRunMe
     EXPECT_EQ(vb::GetSetting("Talmor", "Test", "Mine", "(none)"), "mine");
     EXPECT_EQ(vb::GetSetting("Talmor", "Test", "Written", "(none)"), "theirs");
     EXPECT_EQ(vb::GetSetting("Talmor", "Test", "Held", "(none)"), "after");
-    vb::SetDoEventsHandler(handler);
-    vb::SetSettingsWaits(earlier);
 }
 
 // A save that gave up waiting says so once; while the store stays held the next saves try once
 // instead of waiting the whole retry again, and once it is free they land.
 TEST_F(SettingsConcurrency, AfterASaveGaveUpTheNextOnesTryOnceUntilTheStoreIsFree) {
     ASSERT_EQ(RunWorker("save Held before").output, "save Held: ok\n");
-    const vb::SettingsWaits earlier =
-        vb::SetSettingsWaits({std::chrono::milliseconds(100), std::chrono::milliseconds(500)});
+    const Replaced<vb::SettingsWaits> waits(vb::SetSettingsWaits,
+                                            {std::chrono::milliseconds(100), std::chrono::milliseconds(500)});
     int events = 0;
-    const vb::DoEventsHandler handler = vb::SetDoEventsHandler([&] { ++events; });
+    const Replaced<vb::DoEventsHandler> handler(vb::SetDoEventsHandler, [&] { ++events; });
     std::vector<std::string> boxes;
     const vb::MsgBoxCapture capture([&](const vb::MsgBoxRequest& r) {
         boxes.push_back(r.Prompt);
@@ -145,8 +197,70 @@ TEST_F(SettingsConcurrency, AfterASaveGaveUpTheNextOnesTryOnceUntilTheStoreIsFre
     EXPECT_EQ(holder.Finish().front().output, "released\n");
     EXPECT_NO_THROW(vb::SaveSetting("Talmor", "Test", "Third", "x"));
     EXPECT_EQ(vb::GetSetting("Talmor", "Test", "Third", "(none)"), "x");
-    vb::SetDoEventsHandler(handler);
-    vb::SetSettingsWaits(earlier);
+}
+
+// Saves that gave up while another program held the store are made once it is free, with the
+// latest value of each key: at this process's next read, or when the program asks (its timer). A
+// later delete of a key drops its kept save, and a later write of this process is never undone.
+TEST_F(SettingsConcurrency, SavesThatGaveUpAreMadeOnceTheStoreIsFree) {
+    ASSERT_EQ(RunWorker("save Held before").output, "save Held: ok\n");
+    const Replaced<vb::SettingsWaits> waits(vb::SetSettingsWaits,
+                                            {std::chrono::milliseconds(50), std::chrono::milliseconds(200)});
+    const vb::MsgBoxCapture quiet;
+    const auto gaveUp = [](const std::function<void()>& write) {
+        try {
+            write();
+        } catch (const vb::VbError& e) {
+            return e.Number == 75;
+        }
+        return false;
+    };
+    const auto save = [](const char* key, const char* value) { vb::SaveSetting("Talmor", "Test", key, value); };
+    for (const bool byRead : {true, false}) {
+        SCOPED_TRACE(byRead ? "made at the next read" : "made when asked");
+        const std::string round = byRead ? "read" : "asked";
+        LeaveStore();  // the holder can take the store only while this process has it closed
+        vb::GetSetting("Talmor", "Test", "Elsewhere");
+        UseStore(db_);
+        {
+            Workers holder;
+            holder.Add("hold 1 Held after");
+            holder.Start();
+            ASSERT_EQ(holder.ReadLine(0), "held");
+            EXPECT_TRUE(gaveUp([&] { save("Status", "first"); }));
+            EXPECT_TRUE(gaveUp([&] { save("Status", round.c_str()); }));
+            EXPECT_TRUE(gaveUp([&] { save("Folders", round.c_str()); }));
+            EXPECT_TRUE(gaveUp([&] { save("Gone", round.c_str()); }));
+            EXPECT_TRUE(gaveUp([] { vb::DeleteSetting("Talmor", "Test", "Gone"); }));
+            EXPECT_TRUE(vb::SaveKeptSettings());  // still held
+            EXPECT_EQ(holder.Finish().front().output, "released\n");
+        }
+        if (byRead) {
+            EXPECT_EQ(vb::GetSetting("Talmor", "Test", "Status", "(none)"), round);
+        } else {
+            EXPECT_FALSE(vb::SaveKeptSettings());
+        }
+        save("Folders", "newer");
+        EXPECT_FALSE(vb::SaveKeptSettings());
+        // Another program reads what this one saved.
+        EXPECT_EQ(RunWorker("get Status\nget Folders\nget Gone").output,
+                  "Status=" + round + "\nFolders=newer\nGone=(none)\n");
+        save("Folders", "");
+    }
+}
+
+// A save still kept when the program ends is tried once more, waiting for the holder one try at most.
+TEST_F(SettingsConcurrency, ASaveKeptAtTheEndIsTriedOnceMore) {
+    ASSERT_EQ(RunWorker("save Held before").output, "save Held: ok\n");
+    Workers holder;
+    holder.Add("hold 2 Held after");
+    holder.Start();
+    ASSERT_EQ(holder.ReadLine(0), "held");
+    // The save gives up at once; the try at the end waits long enough for the holder to let go.
+    const WorkerResult ended = RunWorker("waits 50 0\nsave Status last\nwaits 30000 0");
+    EXPECT_NE(ended.output.find("save Status: error 75 "), std::string::npos) << ended.output;
+    EXPECT_EQ(holder.Finish().front().output, "released\n");
+    EXPECT_EQ(RunWorker("get Status").output, "Status=last\n");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "tests/platform/settings/SettingsWorker.h"
 #include "tests/support/OtherUser.h"
+#include "tests/support/ProcessState.h"
 
 namespace settings_test {
 namespace {
@@ -20,20 +21,6 @@ namespace fs = std::filesystem;
 
 constexpr uid_t kNobody = 65534;
 
-// An environment variable unset (or set) for the life of the object.
-class Variable {
-public:
-    Variable(const char* name, const char* value) : name_(name) {
-        if (const char* v = std::getenv(name)) saved_ = v;
-        value ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    ~Variable() { saved_ ? ::setenv(name_, saved_->c_str(), 1) : ::unsetenv(name_); }
-
-private:
-    const char* name_;
-    std::optional<std::string> saved_;
-};
-
 TEST(SettingsHome, AStorePlantedInTheCurrentFolderIsNotTaken) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs a second user";
     const fs::path folder = fs::temp_directory_path() / ("tonewright-home-" + std::to_string(::getpid()));
@@ -41,7 +28,7 @@ TEST(SettingsHome, AStorePlantedInTheCurrentFolderIsNotTaken) {
     fs::create_directories(folder);
     const fs::path planted = folder / ".config" / "tonewright" / "settings.db";
     {
-        const Variable db("TONEWRIGHT_SETTINGS_DB", planted.c_str());
+        const testsupport::Environment db("TONEWRIGHT_SETTINGS_DB", planted.string());
         fs::create_directories(planted.parent_path());
         ASSERT_EQ(RunWorker("save Kept planted").output, "save Kept: ok\n");
     }
@@ -51,7 +38,8 @@ TEST(SettingsHome, AStorePlantedInTheCurrentFolderIsNotTaken) {
     const fs::path cwd = fs::current_path();
     fs::current_path(folder);
     {
-        const Variable db("TONEWRIGHT_SETTINGS_DB", nullptr), home("HOME", nullptr), config("XDG_CONFIG_HOME", nullptr);
+        testsupport::Environment unset;
+        for (const char* name : {"TONEWRIGHT_SETTINGS_DB", "HOME", "XDG_CONFIG_HOME"}) unset.Set(name, std::nullopt);
         // The other user's home in the user database is not a folder he can use.
         const WorkerResult r = RunWorker("get Kept\nsave Kept mine", kNobody);
         EXPECT_EQ(r.output.rfind("box: Settings cannot be used: ", 0), 0u) << r.output;
@@ -75,8 +63,10 @@ TEST(SettingsHome, AStoreWhoseFolderAnotherUserCanSwapIsRefused) {
                               fs::perms::others_read | fs::perms::others_exec);
     fs::permissions(config, fs::perms::all);
     fs::permissions(store, fs::perms::owner_all);
-    const Variable db("TONEWRIGHT_SETTINGS_DB", nullptr), homeVariable("HOME", home.c_str()),
-        configVariable("XDG_CONFIG_HOME", nullptr);
+    testsupport::Environment environment;
+    environment.Set("TONEWRIGHT_SETTINGS_DB", std::nullopt);
+    environment.Set("HOME", home.string());
+    environment.Set("XDG_CONFIG_HOME", std::nullopt);
     const std::string refusal = "box: Settings cannot be used: the settings folder " + store.string() +
                                 " is not safe: \"" + config.string() + "\" can be written by other users.";
     const std::string first = RunWorker("get Kept\nsave Kept mine").output;

@@ -10,6 +10,7 @@
 
 #include "SettingsFolder.h"
 #include "platform/settings/Settings.h"
+#include "tests/support/ProcessState.h"
 
 namespace settings_test {
 namespace {
@@ -33,12 +34,10 @@ TEST_F(SettingsPrivacy, ANewStoreIsClosedToOthers) {
 }
 
 TEST_F(SettingsPrivacy, TheDefaultPlaceIsClosedAlsoWhenAnEarlierVersionLeftItOpen) {
-    const std::optional<std::string> xdg =
-        std::getenv("XDG_CONFIG_HOME") ? std::optional<std::string>(std::getenv("XDG_CONFIG_HOME")) : std::nullopt;
     const fs::path config = folder_ / "config";
     const fs::path store = config / "tonewright";
     unsetenv("TONEWRIGHT_SETTINGS_DB");
-    setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    const testsupport::Environment xdg("XDG_CONFIG_HOME", config.string());
 
     vb::SaveSetting("Talmor", "Test", "Key", "value");
     EXPECT_EQ(Mode(store), 0700u);
@@ -57,11 +56,6 @@ TEST_F(SettingsPrivacy, TheDefaultPlaceIsClosedAlsoWhenAnEarlierVersionLeftItOpe
 
     LeaveStore();
     vb::GetSetting("Talmor", "Test", "Key");
-    if (xdg) {
-        setenv("XDG_CONFIG_HOME", xdg->c_str(), 1);
-    } else {
-        unsetenv("XDG_CONFIG_HOME");
-    }
 }
 
 TEST_F(SettingsPrivacy, AFolderNamedForTheStoreKeepsItsPermissions) {

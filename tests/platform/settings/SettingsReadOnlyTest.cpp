@@ -16,7 +16,11 @@
 
 #include "SettingsFolder.h"
 #include "SettingsWorker.h"
+#include "platform/runtime/MsgBox.h"
+#include "platform/runtime/ProgramFolder.h"
+#include "platform/runtime/VbError.h"
 #include "platform/settings/Settings.h"
+#include "tests/support/ProcessState.h"
 
 namespace settings_test {
 namespace {
@@ -146,6 +150,34 @@ TEST_P(SettingsReadOnly, ReadsWhatItCanAndTellsWhySavesAreRefusedOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsReadOnly, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The store's boxes carry the program's title, as every other box of the program does: here the
+// one that says a refused store is not used, and the one that refuses a save.
+TEST_F(StoreFolder, TheStoresBoxesCarryTheProgramsTitle) {
+    const testsupport::Replaced<std::string> title(vb::SetProgramTitle, "Talmor Tonewright Demo");
+    std::vector<std::string> boxes;
+    const vb::MsgBoxCapture capture([&](const vb::MsgBoxRequest& r) {
+        boxes.push_back(r.Title + ": " + r.Prompt.substr(0, r.Prompt.find(':')));
+        return vb::vbOK;
+    });
+    vb::SaveSetting("Talmor", "Test", "Kept", "stored");
+    LeaveStore();
+    vb::GetSetting("Talmor", "Test", "x");
+    fs::rename(db_, folder_ / "real.db");
+    fs::create_symlink(folder_ / "real.db", db_);
+    UseStore(db_);
+    EXPECT_EQ(vb::GetSetting("Talmor", "Test", "Kept", "(none)"), "(none)");
+    UseStore(folder_ / "read-only" / "settings.db");
+    fs::create_directories(db_.parent_path());
+    vb::SaveSetting("Talmor", "Test", "Kept", "stored");
+    LeaveStore();
+    vb::GetSetting("Talmor", "Test", "x");
+    fs::permissions(db_, fs::perms::owner_read);
+    UseStore(db_);
+    EXPECT_THROW(vb::SaveSetting("Talmor", "Test", "Kept", "changed"), vb::VbError);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Talmor Tonewright Demo: Settings cannot be used",
+                                               "Talmor Tonewright Demo: Settings cannot be saved"}));
+}
 
 }  // namespace
 }  // namespace settings_test

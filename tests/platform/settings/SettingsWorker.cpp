@@ -78,6 +78,46 @@ std::string Hold(int seconds, const std::string& key, const std::string& value) 
     return "released";
 }
 
+// Another program in the middle of a write to a store that is not in WAL mode: the store is made
+// with a rollback journal when missing, and a transaction that sets `key` to `value` keeps the
+// store's write lock (not the whole file: others may still read) `seconds` long before it commits.
+std::string Write(int seconds, const std::string& key, const std::string& value) {
+    sqlite3* db = nullptr;
+    const auto failed = [&] {
+        const std::string reason = "write: " + std::string(db ? sqlite3_errmsg(db) : "no connection");
+        sqlite3_close(db);
+        return reason;
+    };
+    if (sqlite3_open_v2(std::getenv("TONEWRIGHT_SETTINGS_DB"), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK) {
+        return failed();
+    }
+    sqlite3_stmt* insert = nullptr;
+    if (sqlite3_exec(db,
+                     "PRAGMA journal_mode=DELETE;"
+                     "CREATE TABLE IF NOT EXISTS settings (app TEXT NOT NULL COLLATE NOCASE,"
+                     " section TEXT NOT NULL COLLATE NOCASE, key TEXT NOT NULL COLLATE NOCASE, value TEXT NOT NULL,"
+                     " PRIMARY KEY (app, section, key));"
+                     "BEGIN IMMEDIATE",
+                     nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO settings VALUES (?1, ?2, ?3, ?4)", -1, &insert, nullptr) !=
+            SQLITE_OK) {
+        return failed();
+    }
+    sqlite3_bind_text(insert, 1, kApp, -1, SQLITE_STATIC);
+    sqlite3_bind_text(insert, 2, kSection, -1, SQLITE_STATIC);
+    sqlite3_bind_text(insert, 3, key.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert, 4, value.c_str(), -1, SQLITE_TRANSIENT);
+    const int step = sqlite3_step(insert);
+    sqlite3_finalize(insert);
+    if (step != SQLITE_DONE) return failed();
+    Print("writing");
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return failed();
+    sqlite3_close(db);
+    return "written";
+}
+
 void RunLine(const std::string& line) {
     std::istringstream words(line);
     std::string command, key;
@@ -112,6 +152,11 @@ void RunLine(const std::string& line) {
         std::string value;
         words >> seconds >> key >> value;
         Print(Hold(seconds, key, value));
+    } else if (command == "write") {
+        int seconds = 0;
+        std::string value;
+        words >> seconds >> key >> value;
+        Print(Write(seconds, key, value));
     } else if (command == "waits") {
         long busy = 0, retry = 0;
         words >> busy >> retry;

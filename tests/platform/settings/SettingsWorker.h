@@ -8,6 +8,9 @@
 //   hold S KEY VALUE   takes the store's file wholly for itself (as another program could), sets
 //                      KEY to VALUE in a transaction, prints "held", keeps the lock S seconds, then
 //                      commits and prints "released" (or "hold: REASON" when it cannot)
+//   write S KEY VALUE  makes the store with a rollback journal (not WAL) when missing, begins a write
+//                      that sets KEY to VALUE, prints "writing", keeps the write lock S seconds (others
+//                      may still read), then commits and prints "written"
 //   waits BUSY RETRY   sets the store's waits, in milliseconds
 //   (a message box)    prints "box: PROMPT"
 // Keys and values live in application "Talmor", section "Test".

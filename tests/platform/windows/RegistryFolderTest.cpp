@@ -13,11 +13,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/runtime/PrivateFolder.h"
 #include "platform/windows/WindowRegistry.h"
 #include "tests/support/OtherUser.h"
+#include "tests/support/ProcessState.h"
 
 namespace fs = std::filesystem;
 using namespace vb;
@@ -39,29 +41,13 @@ protected:
         root = fs::temp_directory_path() / ("tonewright-regfolder-" + std::to_string(getpid()));
         fs::remove_all(root);
         fs::create_directories(root);
-        const char* old = std::getenv("TONEWRIGHT_WINDOW_REGISTRY");
-        if (old) saved = old;
-        const char* run = std::getenv("XDG_RUNTIME_DIR");
-        if (run) savedRuntime = run;
-        const char* state = std::getenv("XDG_STATE_HOME");
-        if (state) savedState = state;
+        // The variables the tests change go back to what they were when the test ends.
+        for (const char* name : {"TONEWRIGHT_WINDOW_REGISTRY", "XDG_RUNTIME_DIR", "XDG_STATE_HOME"}) {
+            const char* value = std::getenv(name);
+            environment.Set(name, value ? std::optional<std::string>(value) : std::nullopt);
+        }
     }
     void TearDown() override {
-        if (saved.empty()) {
-            unsetenv("TONEWRIGHT_WINDOW_REGISTRY");
-        } else {
-            setenv("TONEWRIGHT_WINDOW_REGISTRY", saved.c_str(), 1);
-        }
-        if (savedRuntime.empty()) {
-            unsetenv("XDG_RUNTIME_DIR");
-        } else {
-            setenv("XDG_RUNTIME_DIR", savedRuntime.c_str(), 1);
-        }
-        if (savedState.empty()) {
-            unsetenv("XDG_STATE_HOME");
-        } else {
-            setenv("XDG_STATE_HOME", savedState.c_str(), 1);
-        }
         std::error_code ec;
         fs::remove_all(root, ec);
     }
@@ -77,9 +63,7 @@ protected:
         return found;
     }
     fs::path root;
-    std::string saved;
-    std::string savedRuntime;
-    std::string savedState;
+    testsupport::Environment environment;
 };
 
 TEST_F(RegistryFolder, OnlyAPrivateRealFolderHoldsTheRegistry) {
