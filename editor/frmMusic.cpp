@@ -116,6 +116,12 @@ void frmMusic::Form_Load() {
         }
         vb::SaveSetting(kTimingApp, "TimeMeter", "Counter", std::to_string(count + 1));
     } catch (const vb::VbError&) {
+        // A store held by another program would make the status later, once free: a job that never
+        // opened must leave none behind for the manager.
+        try {
+            vb::DeleteSetting(protocol::kSettingsApp, protocol::kSection, std::to_string(hWnd()));
+        } catch (const vb::VbError&) {
+        }
         return FailLoad("The job's status cannot be stored in the settings.");
     }
     vb::SetWindowRgn(hWnd(), nullptr, true);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,7 +30,9 @@ using protocol::kSection;
 using protocol::kSettingsApp;
 
 // How long the opening waits for the editor's window, and then for its first status. The editor
-// shows its window about six seconds after it starts; the limits leave room for a slow machine.
+// shows its window about six seconds after it starts; the limits leave room for a slow machine. The
+// waits let events run, so that the window keeps answering while a settings store held by another
+// program keeps the status from coming.
 constexpr long kWindowWaitMs = 30000;
 constexpr long kStatusWaitMs = 10000;
 
@@ -38,13 +41,19 @@ class OpeningGuard {
 public:
     explicit OpeningGuard(vb::Timer& watch) : watch_(watch) {}
     ~OpeningGuard() {
-        if (hourglass) vb::SetScreenMousePointer(vb::vbDefault);
+        if (input_) vb::SetScreenMousePointer(vb::vbDefault);
         watch_.SetEnabled(true);
     }
-    bool hourglass = false;
+    // From the name on, the window ignores the user until the job is open or refused: its waits
+    // let events run, so that it keeps answering, but no other action starts meanwhile.
+    void Busy() {
+        vb::SetScreenMousePointer(vb::vbHourglass);
+        input_.emplace();
+    }
 
 private:
     vb::Timer& watch_;
+    std::optional<vb::IgnoreUserInput> input_;
 };
 
 }  // namespace
@@ -123,8 +132,7 @@ JobTable frmHL::OpenNewJob(JobTable table, std::int16_t kind, const std::string&
     OpeningGuard guard(Timer1);
     const std::string name = AskNewJobName(table, kindWord);
     if (name.empty()) return table;
-    guard.hourglass = true;
-    vb::SetScreenMousePointer(vb::vbHourglass);
+    guard.Busy();
     try {
         const std::optional<WindowStatusRecord> status = StartEditorFor(name, kind);
         if (!status) return table;
@@ -201,7 +209,7 @@ std::optional<WindowStatusRecord> frmHL::StartEditorFor(const std::string& name,
             }
             return closing || h != 0;
         },
-        kWindowWaitMs);
+        kWindowWaitMs, 20, true);
     if (closing) return std::nullopt;
     if (!found) {
         ReportFailedStart("The music editor did not open the window of the job \"" + name + "\".");
@@ -217,7 +225,7 @@ std::optional<WindowStatusRecord> frmHL::StartEditorFor(const std::string& name,
             status = ParseWindowStatus(value);
             return true;
         },
-        kStatusWaitMs);
+        kStatusWaitMs, 20, true);
     if (!stored || !status) {
         vb::RemovePropA(h, name);
         ReportFailedStart("The music editor did not report the status of the job \"" + name + "\".");

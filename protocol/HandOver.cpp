@@ -9,6 +9,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/runtime/DoEvents.h"
 #include "platform/runtime/PrivateFolder.h"
 #include "platform/runtime/Trust.h"
 #include "platform/runtime/VbError.h"
@@ -141,13 +142,14 @@ std::optional<HandOver> SplitHandOver(const std::string& text) {
     return HandOver{text.substr(0, slash), text.substr(slash + 1, back - slash - 1), last - '0'};
 }
 
-bool WaitFor(const std::function<bool()>& done, long limitMs, long pollMs) {
+bool WaitFor(const std::function<bool()>& done, long limitMs, long pollMs, bool letEventsRun) {
     using Clock = std::chrono::steady_clock;
     const auto limit = std::chrono::duration<double, std::milli>(static_cast<double>(limitMs) * vb::SleepScale());
     const auto start = Clock::now();
     for (;;) {
         if (done()) return true;
         if (Clock::now() - start >= limit) return false;
+        if (letEventsRun) vb::DoEvents();
         vb::Sleep(pollMs);
     }
 }

@@ -63,7 +63,8 @@ struct HandOverTaking {
 HandOverTaking TakeHandOver();
 
 // Polls `done` every pollMs (through the platform's Sleep) until it holds or limitMs (times the
-// platform's time scale) have passed; true when it held.
-bool WaitFor(const std::function<bool()>& done, long limitMs, long pollMs = 20);
+// platform's time scale) have passed; true when it held. `letEventsRun`: the program's pending
+// events run between the polls (vb::DoEvents).
+bool WaitFor(const std::function<bool()>& done, long limitMs, long pollMs = 20, bool letEventsRun = false);
 
 }  // namespace protocol

@@ -475,6 +475,39 @@ void InstallQtDoEvents() {
     });
 }
 
+class IgnoreUserInput::Filter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove:
+            case QEvent::Wheel:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::Shortcut:
+            case QEvent::ContextMenu:
+            case QEvent::DragEnter:
+            case QEvent::DragMove:
+            case QEvent::Drop:
+                // A box opened meanwhile is modal: what it is sent goes through.
+                return QApplication::activeModalWidget() == nullptr;
+            default:
+                return false;
+        }
+    }
+};
+
+IgnoreUserInput::IgnoreUserInput() : filter_(std::make_unique<Filter>()) {
+    if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(filter_.get());
+}
+
+IgnoreUserInput::~IgnoreUserInput() {
+    if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(filter_.get());
+}
+
 namespace {
 int& ScreenPointer() {
     static int pointer = vbDefault;

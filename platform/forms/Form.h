@@ -160,4 +160,19 @@ void InstallQtDoEvents();
 int ScreenMousePointer();
 void SetScreenMousePointer(int pointer);
 
+// While it lives, the program's windows ignore the user's mouse and keys, so that a wait may let
+// events run (the windows repaint and answer the desktop) without the user starting another action
+// meanwhile. A box or dialog opened in the meantime still takes them.
+class IgnoreUserInput {
+public:
+    IgnoreUserInput();
+    ~IgnoreUserInput();
+    IgnoreUserInput(const IgnoreUserInput&) = delete;
+    IgnoreUserInput& operator=(const IgnoreUserInput&) = delete;
+
+private:
+    class Filter;
+    std::unique_ptr<Filter> filter_;
+};
+
 }  // namespace vb

@@ -3,6 +3,7 @@
 // question, close requests, the start-up's refusals, and the small platform routines.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "tests/editor/EditorWindowFixture.h"
 #include "tests/support/HeldStore.h"
 #include "tests/support/JobPrograms.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/RecordingMsgBox.h"
 #include "tests/support/StandInWindows.h"
 #include "protocol/WindowStatus.h"
@@ -79,6 +81,27 @@ TEST_F(Editor, LoadStoresTheFirstStatusAndMakesTheJobFolder) {
     EXPECT_EQ(f->LblJobName.Caption(), "Music");
     EXPECT_FALSE(f->Readouts.LblLeftPos.Visible());
     EXPECT_FALSE(f->Readouts.LblRightPos.Visible());
+}
+
+// Another program holds the settings store past the retry as the editor loads: the job cannot open,
+// no job folder is made, and once the store is free the status of the job that never opened is not
+// written after all, so the manager finds nothing of it.
+TEST_F(Editor, AStatusThatCannotBeStoredLeavesNoJobBehind) {
+    const testsupport::Replaced<vb::SettingsWaits> waits(vb::SetSettingsWaits,
+                                                         {std::chrono::milliseconds(50), std::chrono::milliseconds(200)});
+    std::unique_ptr<frmMusic> f;
+    {
+        jobtest::LetGoOfStore();
+        const jobtest::HeldStore holder(std::getenv("TONEWRIGHT_SETTINGS_DB"));
+        ASSERT_TRUE(holder.Held());
+        RecordingMsgBox boxes;
+        f = Loaded();
+        ASSERT_TRUE(f->LoadFailed);
+        EXPECT_EQ(f->LoadError, "The job's status cannot be stored in the settings.");
+    }
+    EXPECT_FALSE(vb::SaveKeptSettings());
+    EXPECT_EQ(Status(*f), "-1");
+    EXPECT_FALSE(fs::exists(fs::path(root) / "MusicJob0"));
 }
 
 TEST_F(Editor, TheMainWindowBarIsTheWindowsOwnWhileTheWindowExists) {

@@ -2,6 +2,8 @@
 // waits made short through the time scale), the refused names, the failed starts, the job watch
 // and the exit; and the start-up: the display font and the second instance.
 #include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QTimer>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -19,6 +21,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/fonts/Fonts.h"
 #include "platform/runtime/BusyLoop.h"
+#include "platform/runtime/DoEvents.h"
 #include "platform/settings/Settings.h"
 #include "platform/shell/Shell.h"
 #include "tests/support/HeldStore.h"
@@ -255,6 +258,63 @@ TEST_F(Manager, AJobThatCannotBeHandedOverIsRefusedWithTheStoresReason) {
         EXPECT_TRUE(form.Timer1.Enabled());
         EXPECT_EQ(vb::ScreenMousePointer(), vb::vbDefault);
     }
+}
+
+// Another program takes the settings store as the editor starts, so that the editor's status cannot
+// come: while the opening waits for it, the window keeps answering (its timers run), but a click on
+// "New Job" meanwhile starts nothing. The opening then ends with its message, and the next click
+// opens a job again.
+TEST_F(Manager, WhileTheOpeningWaitsTheWindowAnswersButTheUserStartsNothing) {
+    namespace fs = std::filesystem;
+    frmHL form;
+    form.Show();
+    vb::SetSleepScale(0.05);  // the status wait: half a second; the fixture sets the scale back
+    // The program's own event processing, as the manager installs it at its start.
+    const testsupport::Replaced<vb::DoEventsHandler> events(vb::SetDoEventsHandler, [] {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    });
+    const std::string db = std::getenv("TONEWRIGHT_SETTINGS_DB");
+    const testsupport::Replaced<vb::SettingsWaits> waits(vb::SetSettingsWaits,
+                                                         {std::chrono::milliseconds(50), std::chrono::milliseconds(300)});
+    std::shared_ptr<jobtest::HeldStore> held;
+    vb::SetShellHandler([&](const vb::ShellRequest& r) {
+        launches.push_back(r);
+        editors.push_back(std::make_unique<StandInEditor>("Job", ""));
+        jobtest::LetGoOfStore();
+        held = std::make_shared<jobtest::HeldStore>(db);
+        return vb::kShellSuccess;
+    });
+    Name("Job");
+    int ticks = 0;
+    bool clicked = false;
+    QTimer meanwhile;
+    QObject::connect(&meanwhile, &QTimer::timeout, [&] {
+        ++ticks;
+        if (held && !clicked) {
+            clicked = true;
+            EXPECT_TRUE(userinput::Click(form.BottomPane.ImgTras));
+        }
+    });
+    meanwhile.start(10);
+    RecordingMsgBox box;
+    ASSERT_TRUE(userinput::Click(form.BottomPane.ImgTras));
+    meanwhile.stop();
+    ASSERT_TRUE(held && held->Held());
+    EXPECT_TRUE(clicked) << "no event ran while the opening waited";
+    EXPECT_GE(ticks, 5) << "the status wait let no events run";  // it polls some 25 times
+    EXPECT_EQ(asked.size(), 1u) << "a click during the opening asked for another job";
+    EXPECT_EQ(launches.size(), 1u);
+    ASSERT_FALSE(box.Shown().empty());
+    EXPECT_EQ(box.Shown().back().Prompt, "The music editor did not report the status of the job \"Job\".");
+    held.reset();
+    editors.clear();
+    // The window takes the user again.
+    Editor("Next");
+    Name("Next");
+    ASSERT_TRUE(userinput::Click(form.BottomPane.ImgTras));
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(form.Jobs().JobCount(), 1);
 }
 
 class Watch : public Manager {
