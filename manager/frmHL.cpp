@@ -212,7 +212,7 @@ std::optional<WindowStatusRecord> frmHL::StartEditorFor(const std::string& name,
         kWindowWaitMs, 20, true);
     if (closing) return std::nullopt;
     if (!found) {
-        ReportFailedStart("The music editor did not open the window of the job \"" + name + "\".");
+        GiveUpOpening(0, "The music editor did not open the window of the job \"" + name + "\".");
         return std::nullopt;
     }
     if (!vb::SetPropA(h, name, h)) return std::nullopt;  // the window went meanwhile
@@ -228,10 +228,22 @@ std::optional<WindowStatusRecord> frmHL::StartEditorFor(const std::string& name,
         kStatusWaitMs, 20, true);
     if (!stored || !status) {
         vb::RemovePropA(h, name);
-        ReportFailedStart("The music editor did not report the status of the job \"" + name + "\".");
+        GiveUpOpening(h, "The music editor did not report the status of the job \"" + name + "\".");
         return std::nullopt;
     }
     return status;
+}
+
+void frmHL::GiveUpOpening(vb::HWND editor, const std::string& text) {
+    // A job given up on must not open later behind the user's back (a slow editor, or one that
+    // waited out a settings store held by another program): the hand-over is withdrawn, and the
+    // editor's window, when there is one, is closed.
+    try {
+        vb::DeleteSetting(kSettingsApp, kSection, kJobNameKey);
+    } catch (const vb::VbError&) {
+    }
+    if (editor != 0) vb::SendMessageA(editor, vb::WM_CLOSE, 0, 0);
+    ReportFailedStart(text);
 }
 
 void frmHL::ReportFailedStart(const std::string& text) {

@@ -177,6 +177,9 @@ private:
     std::optional<WindowStatusRecord> StartEditorFor(const std::string& name, std::int16_t kind);
     // Reports an editor that could not be started or did not take its job over.
     static void ReportFailedStart(const std::string& text);
+    // Gives up a job whose editor did not take it over: withdraws the hand-over, closes the
+    // editor's window `editor` (0: none), and reports `text`.
+    void GiveUpOpening(vb::HWND editor, const std::string& text);
     // The exit's question when jobs are open (message 2), then the close message to every job
     // window. False when the user chose "Undo".
     bool CloseAllJobs();

@@ -201,6 +201,14 @@ TEST_F(Manager, FailedStartsAreReportedAndTheOpeningEnds) {
         if (!editors.empty()) {
             EXPECT_EQ(vb::GetPropA(editors[0]->h, "Job"), 0);
         }
+        if (c.result > 32 && !c.message.empty()) {
+            // Given up: an editor slower than the waits finds no hand-over, and one whose window is
+            // there is closed, so that the job never opens behind the user's back.
+            EXPECT_EQ(Get("JobName"), "(none)") << c.message;
+            if (!editors.empty()) {
+                EXPECT_EQ(editors[0]->log, std::vector<std::string>{"close"}) << c.message;
+            }
+        }
     }
 }
 
