@@ -365,6 +365,10 @@ private:
     bool TransformSegment(const std::string& name, bool doKeep);
     void KeepResult(const std::string& name);
     void ExportKeptResult();
+    // Tells why an export wrote nothing, with OK alone: `text`, or that the kept result has gone
+    // from the done files.
+    void TellNotExported(const std::string& text);
+    void TellKeptResultGone();
     // The status of a run for the manager: started (0) or done (1).
     void WriteRunStatus(int done);
     // Sets the pitch editor back after an import (no page, no change, no history).

@@ -199,7 +199,7 @@ void frmMusic::ExportKeptResult() {
     // Offered only once a result was kept; a kept file that has gone since is told, not passed over.
     if (!KeptResultExists || LastKeptPath.empty()) return;
     if (!vb::files::FileExists(LastKeptPath)) {
-        ShowFileError();
+        TellKeptResultGone();
         return;
     }
     CommonDialog1.FileName = ExportPath + KeptName(KeepNumber, KeptBaseName);
@@ -218,9 +218,7 @@ void frmMusic::ExportKeptResult() {
     if (std::string why = vb::files::TargetRefusal(target, LastKeptPath); !why.empty()) {
         std::error_code ec;
         if (fs::is_symlink(fs::symlink_status(target, ec))) why += " A link is never written through.";
-        frmMessgBox box(MessageBoxBuild::Editor);
-        box.MesgBox(*this, "WARNING!", why + " Nothing was exported; choose another name.", 4, "", "OK");
-        Message = 0;
+        TellNotExported(why + " Nothing was exported; choose another name.");
         return;
     }
     if (vb::files::FileExists(target) && !AskReplace(target)) return;
@@ -229,8 +227,24 @@ void frmMusic::ExportKeptResult() {
         vb::files::FileCopy(LastKeptPath, target, vb::files::Permissions::Usual);
         protocol::RememberExportFolder(target);
     } catch (const vb::VbError&) {
-        ShowFileError();
+        // The kept result may have gone while the user chose the name.
+        if (vb::files::FileExists(LastKeptPath)) {
+            ShowFileError();
+        } else {
+            TellKeptResultGone();
+        }
     }
+}
+
+void frmMusic::TellKeptResultGone() {
+    TellNotExported("The kept result " + fs::path(LastKeptPath).filename().string() +
+                    " is no longer there. Nothing was exported.");
+}
+
+void frmMusic::TellNotExported(const std::string& text) {
+    frmMessgBox box(MessageBoxBuild::Editor);
+    box.MesgBox(*this, "WARNING!", text, 4, "", "OK");
+    Message = 0;
 }
 
 // The export picture's handlers, forwarding to the panel that owns it.

@@ -78,7 +78,7 @@ void Image::CopySettingsFrom(const Control& other) {
 
 Label::Label(Container& parent) : Control(parent, Make<QLabel>()) {
     auto* w = static_cast<QLabel*>(Widget());
-    w->setWordWrap(true);
+    w->setWordWrap(true);  // not sizing itself, a label wraps inside its size
     w->setTextFormat(Qt::PlainText);
     w->setContentsMargins(0, 0, 0, 0);
     ApplyLook();
@@ -88,11 +88,17 @@ void Label::SetCaption(const std::string& caption) {
     caption_ = caption;
     auto* w = static_cast<QLabel*>(Widget());
     w->setText(Q(caption));
-    if (autoSize_) {
-        w->adjustSize();
-        const double unit = Parent().TwipsPerUnit();
-        Move(Left(), Top(), PixelsToTwips(w->width()) / unit, PixelsToTwips(w->height()) / unit);
-    }
+    FitToCaption();
+}
+
+void Label::FitToCaption() {
+    auto* w = static_cast<QLabel*>(Widget());
+    // Only a label that sizes itself without word wrap keeps each line of its caption whole.
+    w->setWordWrap(wordWrap_ || !autoSize_);
+    if (!autoSize_) return;
+    const QSize size = wordWrap_ ? QSize(w->width(), w->heightForWidth(w->width())) : w->sizeHint();
+    const double unit = Parent().TwipsPerUnit();
+    Move(Left(), Top(), PixelsToTwips(size.width()) / unit, PixelsToTwips(size.height()) / unit);
 }
 
 void Label::SetForeColor(OLE_COLOR c) {
@@ -117,12 +123,16 @@ void Label::SetBorderStyle(int style) {
 }
 void Label::SetAutoSize(bool autoSize) {
     autoSize_ = autoSize;
-    SetCaption(caption_);
+    FitToCaption();
+}
+void Label::SetWordWrap(bool wordWrap) {
+    wordWrap_ = wordWrap;
+    FitToCaption();
 }
 
 void Label::SetFont(const std::string& name, double size, bool bold) {
     Widget()->setFont(ToQFont(name, size, bold));
-    SetCaption(caption_);
+    FitToCaption();
 }
 
 void Label::ApplyLook() {
@@ -148,6 +158,7 @@ void Label::CopySettingsFrom(const Control& other) {
     alignment_ = o.alignment_;
     borderStyle_ = o.borderStyle_;
     autoSize_ = o.autoSize_;
+    wordWrap_ = o.wordWrap_;
     Widget()->setFont(o.Widget()->font());
     ApplyLook();
     Control::CopySettingsFrom(other);

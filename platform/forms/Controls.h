@@ -48,12 +48,19 @@ public:
     int BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(int style);
     void SetFont(const std::string& name, double size, bool bold = false);
-    // Word-wrapped labels grow downwards; AutoSize fits the control to its text.
+    // AutoSize fits the control to its caption: without WordWrap on one line (a line break of the
+    // caption still starts a new one), growing sideways; with WordWrap at its present width, growing
+    // downwards. A label that does not size itself wraps its text inside its size and cuts it there,
+    // whatever WordWrap says. WordWrap is False unless set.
+    bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool autoSize);
+    bool WordWrap() const { return wordWrap_; }
+    void SetWordWrap(bool wordWrap);
     void CopySettingsFrom(const Control& other) override;
 
 private:
     void ApplyLook();
+    void FitToCaption();
     std::string caption_;
     OLE_COLOR foreColor_ = vbBlack;
     OLE_COLOR backColor_ = vbButtonFace;
@@ -61,6 +68,7 @@ private:
     int alignment_ = 0;
     int borderStyle_ = 0;
     bool autoSize_ = false;
+    bool wordWrap_ = false;
 };
 
 // A container that clips its children; its children are placed in twips. BorderStyle 1 draws a

@@ -133,13 +133,13 @@ TEST_F(SwappedJobFolder, AJobFolderSwappedForALinkAfterItWasOpenedRedirectsNothi
     ASSERT_TRUE(fs::exists(out / "mine.wav"));
     EXPECT_EQ(edtest::ReadAll(out / "mine.wav"), edtest::ReadAll(moved / "donefiles" / "[M#1]song.wav"));
 
-    // A kept result that has gone is told at the export, not passed over in silence.
+    // A kept result that has gone is told as gone at the export, not passed over in silence.
     fs::remove(moved / "donefiles" / "[M#1]song.wav");
     const std::size_t asked = dialogs.size();
     form->ImgExport_Click();
     EXPECT_EQ(dialogs.size(), asked);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].Text, kMessage10);
+    EXPECT_EQ(boxes[0].Text, "The kept result [M#1]song.wav is no longer there. Nothing was exported.");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The editor window's processing, headless: the pitch-period factor handed to the facade, the
 // status before and after a run, the commands locked while it runs, keep under "[M#1]", the
-// export's save dialog and a chosen name that is a link, missing files, playback with the moving
-// waveform and the end-of-play callback.
+// export's save dialog, a chosen name that is a link and a kept result that has gone, missing
+// files, playback with the moving waveform and the end-of-play callback.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -209,6 +209,45 @@ TEST_F(Process, ExportOntoALinkSaysSoBeforeAskingAndWritesNothing) {
         EXPECT_FALSE(fs::exists(out / "missing.wav"));
     }
     EXPECT_EQ(FilesIn(out), (std::vector<std::string>{"link.wav", "victim.wav"}));
+}
+
+// A kept result that has gone from the done files, before EXPORT or while its save dialog is open,
+// is told as gone (not as a damaged file), and nothing is written.
+TEST_F(Process, AnExportWhoseKeptResultHasGoneSaysSoAndWritesNothing) {
+    form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Window()));
+    const fs::path out = sources / "Out";
+    fs::create_directories(out);
+    const struct {
+        const char* what;
+        bool whileAsked;  // gone while the save dialog is open, else before EXPORT
+        std::size_t dialogsShown;
+    } cases[] = {{"gone before the export", false, 0}, {"gone while the save dialog is open", true, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(userinput::Click(form->Bar.cmdTonP));
+        ASSERT_TRUE(userinput::Click(form->Bar.ImgFunctionUp(5)));  // APPLY keeps the result
+        ASSERT_TRUE(fs::exists(Done() / "[M#1]song.wav"));
+        boxes.clear();
+        dialogs.clear();
+        if (c.whileAsked) {
+            vb::SetDialogHandler([&](const vb::DialogRequest& r) {
+                dialogs.push_back(r);
+                fs::remove(Done() / "[M#1]song.wav");
+                return vb::DialogAnswer{false, (out / "mine.wav").string()};
+            });
+        } else {
+            fs::remove(Done() / "[M#1]song.wav");
+            AnswerDialog((out / "mine.wav").string());
+        }
+        ASSERT_TRUE(userinput::Click(form->Rows.ImgExport));
+        EXPECT_EQ(dialogs.size(), c.dialogsShown);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].Text, "The kept result [M#1]song.wav is no longer there. Nothing was exported.");
+        EXPECT_EQ(boxes[0].Buttons, std::vector<std::string>{"OK"});
+        EXPECT_TRUE(FilesIn(out).empty());
+        dialogAnswers.clear();
+    }
 }
 
 TEST_F(Process, MissingSegmentCopyGivesMessage10) {

@@ -75,7 +75,8 @@ TEST_F(Looks, WelcomeJobListAndStatusPanel) {
     Save(shot, "manager-welcome");
 
     std::vector<std::unique_ptr<jobtest::StandInEditor>> editors;
-    for (const std::string name : {"Sonata in G", "Evening Song", "Rehearsal take 3"}) {
+    for (const std::string name :
+         {"Sonata in G", "Evening Song", "Rehearsal take 3", "Beta job with a rather long name"}) {
         vb::SetDialogHandler([name](const vb::DialogRequest&) { return vb::DialogAnswer{false, name}; });
         vb::SetShellHandler([&editors, name](const vb::ShellRequest&) {
             editors.push_back(std::make_unique<jobtest::StandInEditor>(name, "Show"));

@@ -4,6 +4,8 @@
 // cannot be read passed over, and minimising, restoring and HIDE acting on the job windows.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+#include <QString>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -220,7 +222,14 @@ TEST_F(Panels, TheListsMarkersBarAndRowsAnswerTheMouse) {
 // (a wide name, then one narrower than the view but wider than what the first left): the bar keeps
 // its start and its value there, and no name is moved.
 TEST_F(Panels, AHorizontalRangeEndingBelowItsStartLeavesTheNamesInPlace) {
-    Open({std::string(12, 'W'), std::string(6, 'W')});
+    // Names of W's measured in the list's font: the first just wider than the view, the second
+    // wider than what the first leaves.
+    const QFontMetrics metrics(form->ListPane.LblJob(0).Widget()->font());
+    const auto width = [&](int n) { return vb::PixelsToTwips(metrics.horizontalAdvance(QString(n, 'W'))); };
+    int first = 1, second = 1;
+    while (width(first) <= 1700) ++first;
+    while (width(second) <= width(first) - 1200) ++second;
+    Open({std::string(first, 'W'), std::string(second, 'W')});
     const auto& list = form->ListPane;
     const double wide = list.LblJob(0).Width(), next = list.LblJob(1).Width();
     ASSERT_GT(wide, 1700);

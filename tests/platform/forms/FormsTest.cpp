@@ -1,11 +1,13 @@
-// The forms runtime: twips, key codes, mouse event order and suppression, control arrays, timers,
-// the runtime's DoEvents, check/list/scroll events, the picture box surface, the form's life cycle
-// with its registry entry, key preview, file drop, modal display with the test hook, popup menus,
-// window regions, caption drag, the screen pointer and user-control property bags.
+// The forms runtime: twips, labels sizing themselves by AutoSize and WordWrap, key codes, mouse
+// event order and suppression, control arrays, timers, the runtime's DoEvents, check/list/scroll
+// events, the picture box surface, the form's life cycle with its registry entry, key preview, file
+// drop, modal display with the test hook, popup menus, window regions, caption drag, the screen
+// pointer and user-control property bags.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
@@ -15,6 +17,7 @@
 #include <QUrl>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -114,6 +117,81 @@ TEST_F(Forms, ControlsArePlacedInTheFormScale) {
     Label inFrame(frame);  // children of a frame stay in twips
     inFrame.Move(150, 300, 1500, 150);
     EXPECT_EQ(inFrame.Widget()->geometry(), QRect(10, 20, 100, 10));
+}
+
+// A label that sizes itself keeps its caption on one line and grows sideways, or with WordWrap
+// grows downwards at its width; one that does not keeps its size and wraps its text inside it.
+TEST_F(Forms, ALabelSizesItselfByAutoSizeAndWordWrap) {
+    const std::string words = "Beta job with a rather long name";
+    struct Case {
+        const char* what;
+        bool autoSize, wordWrap;
+        std::string caption;
+        int lines;       // the lines it shows; 0: the words wrap onto several
+        bool ownWidth;   // its width follows the caption (else it stays 60 pixels)
+        bool ownHeight;  // its height follows the caption (else it stays 60 pixels)
+    };
+    const Case cases[] = {
+        {"sizing itself on one line", true, false, words, 1, true, true},
+        {"sizing itself, a line break", true, false, "Beta job\nwith a name", 2, true, true},
+        {"sizing itself with word wrap", true, true, words, 0, false, true},
+        {"of fixed size", false, false, words, 0, false, false},
+        {"of fixed size with word wrap", false, true, words, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Form form(vbPixels);
+        form.SetClientSize(400, 200);
+        form.Show();
+        ControlArray<Label> labels(form);
+        Label& label = labels.Add(0);
+        EXPECT_FALSE(label.WordWrap());  // the runtime's default
+        label.Move(10, 10, 60, 60);
+        label.SetFont("DejaVu Sans", 10);
+        label.SetBackColor(vbWhite);
+        label.SetWordWrap(c.wordWrap);
+        label.SetAutoSize(c.autoSize);
+        label.SetCaption(c.caption);
+        QWidget* w = label.Widget();
+        const QFontMetrics fm(w->font());
+        int widest = 0;
+        for (const QString& line : QString::fromStdString(c.caption).split('\n')) {
+            widest = std::max(widest, fm.horizontalAdvance(line));
+        }
+        // The lines that show ink, a band of the line spacing each from the top.
+        const QImage shot = w->grab().toImage();
+        int inked = 0;
+        for (int top = 0; top < shot.height(); top += fm.lineSpacing()) {
+            bool ink = false;
+            for (int y = top; y < std::min(top + fm.lineSpacing(), shot.height()) && !ink; ++y) {
+                for (int x = 0; x < shot.width() && !ink; ++x) ink = shot.pixelColor(x, y) != Qt::white;
+            }
+            inked += ink;
+        }
+        if (c.lines > 0) {
+            EXPECT_EQ(inked, c.lines);
+            EXPECT_GE(w->height(), c.lines * fm.height());
+            EXPECT_LT(w->height(), (c.lines + 1) * fm.height());
+        } else {
+            EXPECT_GE(inked, 2);
+        }
+        if (c.ownWidth) {
+            EXPECT_GE(w->width(), widest);
+        } else {
+            EXPECT_EQ(w->width(), 60);
+        }
+        if (!c.ownHeight) {
+            EXPECT_EQ(w->height(), 60);
+        } else if (c.lines == 0) {
+            EXPECT_GE(w->height(), 2 * fm.height());  // every wrapped line in view
+        }
+        // A loaded element takes both settings and sizes itself by them.
+        Label& second = labels.Load(1);
+        EXPECT_EQ(second.WordWrap(), c.wordWrap);
+        EXPECT_EQ(second.AutoSize(), c.autoSize);
+        EXPECT_EQ(second.Widget()->size(), w->size());
+        form.Unload();
+    }
 }
 
 TEST_F(Forms, MouseEventsComeDownUpClickAndNotToDisabledOrHidden) {
