@@ -11,6 +11,7 @@
 #include "editor/FrmRemoveOverFilter.h"
 #include "platform/runtime/DoEvents.h"
 #include "tests/editor/EditorWindowFixture.h"
+#include "tests/support/ProcessState.h"
 
 namespace {
 
@@ -24,15 +25,16 @@ QRect Place(const vb::Control& c) {
 TEST_F(Looks, AmplitudeFixDialog) {
     const char* dir = std::getenv("TONEWRIGHT_SNAPSHOT_DIR");
     bool shotWhileRepairing = false;
-    vb::SetDoEventsHandler([&] {
-        editor::FrmRemoveOverFilter* d = form->AmplitudeFix();
-        if (!d || shotWhileRepairing || !d->Window()->isVisible()) return;
-        shotWhileRepairing = true;
-        const QImage shot = d->Window()->grab().toImage();
-        if (dir) shot.save(QString("%1/amplitude-fix-repairing.png").arg(dir));
-    });
-    form->OpenAmplitudeFix();
-    vb::SetDoEventsHandler({});
+    {
+        const testsupport::Replaced<vb::DoEventsHandler> shooting(vb::SetDoEventsHandler, [&] {
+            editor::FrmRemoveOverFilter* d = form->AmplitudeFix();
+            if (!d || shotWhileRepairing || !d->Window()->isVisible()) return;
+            shotWhileRepairing = true;
+            const QImage shot = d->Window()->grab().toImage();
+            if (dir) shot.save(QString("%1/amplitude-fix-repairing.png").arg(dir));
+        });
+        form->OpenAmplitudeFix();
+    }
     EXPECT_TRUE(shotWhileRepairing);
     editor::FrmRemoveOverFilter& d = *form->AmplitudeFix();
     const QImage shot = d.Window()->grab().toImage();

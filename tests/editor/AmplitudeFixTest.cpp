@@ -13,6 +13,7 @@
 #include "platform/runtime/DoEvents.h"
 #include "platform/runtime/MsgBox.h"
 #include "tests/editor/EditorWindowFixture.h"
+#include "tests/support/ProcessState.h"
 #include "voice/ModOverPolynom.h"
 
 using namespace edtest;
@@ -53,15 +54,16 @@ TEST_F(AmplitudeFix, RepairsWithProgressAndOffersTheResult) {
     ImportSamples("song.wav", 2.5, Quiet);
     std::vector<std::pair<int, int>> progress;  // (Value, Max) of the dialog's bar at each event run
     bool editorDisabled = false, barShown = false;
-    vb::SetDoEventsHandler([&] {
-        if (!form->AmplitudeFix()) return;
-        editor::FrmRemoveOverFilter& d = Dialog();
-        progress.emplace_back(d.FillBarPicH1.Value(), d.FillBarPicH1.Max());
-        editorDisabled = editorDisabled || !form->Enabled();
-        barShown = barShown || d.FillBarPicH1.Visible();
-    });
-    form->OpenAmplitudeFix();
-    vb::SetDoEventsHandler({});
+    {
+        const testsupport::Replaced<vb::DoEventsHandler> watching(vb::SetDoEventsHandler, [&] {
+            if (!form->AmplitudeFix()) return;
+            editor::FrmRemoveOverFilter& d = Dialog();
+            progress.emplace_back(d.FillBarPicH1.Value(), d.FillBarPicH1.Max());
+            editorDisabled = editorDisabled || !form->Enabled();
+            barShown = barShown || d.FillBarPicH1.Visible();
+        });
+        form->OpenAmplitudeFix();
+    }
 
     ASSERT_NE(form->AmplitudeFix(), nullptr);
     editor::FrmRemoveOverFilter& d = Dialog();
@@ -164,19 +166,20 @@ TEST_F(AmplitudeFix, CancelDuringTheRepair) {
     ImportSamples("song.wav", 4.2, Quiet);
     editor::FrmRemoveOverFilter* first = nullptr;
     bool cancelled = false, reopenRefused = false, enabledAtOnce = false;
-    vb::SetDoEventsHandler([&] {
-        if (!form->AmplitudeFix() || form->AmplitudeFix()->FillBarPicH1.Value() != 1) return;
-        if (!cancelled) {
-            cancelled = true;
-            first = form->AmplitudeFix();
-            first->CmdCancel_Click();
-            enabledAtOnce = form->Enabled() && !first->Visible();
-            form->OpenAmplitudeFix();
-            reopenRefused = form->AmplitudeFix() == first;
-        }
-    });
-    form->OpenAmplitudeFix();
-    vb::SetDoEventsHandler({});
+    {
+        const testsupport::Replaced<vb::DoEventsHandler> cancelling(vb::SetDoEventsHandler, [&] {
+            if (!form->AmplitudeFix() || form->AmplitudeFix()->FillBarPicH1.Value() != 1) return;
+            if (!cancelled) {
+                cancelled = true;
+                first = form->AmplitudeFix();
+                first->CmdCancel_Click();
+                enabledAtOnce = form->Enabled() && !first->Visible();
+                form->OpenAmplitudeFix();
+                reopenRefused = form->AmplitudeFix() == first;
+            }
+        });
+        form->OpenAmplitudeFix();
+    }
     EXPECT_TRUE(cancelled);
     EXPECT_TRUE(enabledAtOnce);
     EXPECT_TRUE(reopenRefused);
@@ -221,16 +224,17 @@ TEST_F(AmplitudeFix, ResultNotWritten) {
 TEST_F(AmplitudeFix, LowQualityResultNotWrittenShowsOnlyTheFailure) {
     ImportSamples("square.wav", 1.2, Square);
     const fs::path result = Segments() / "squaretmp.wav";
-    vb::SetDoEventsHandler([&] {
-        if (form->AmplitudeFix() && Dialog().FillBarPicH1.Value() == 1) fs::create_directories(result);
-    });
     std::vector<std::string> prompts;
     vb::MsgBoxCapture capture([&](const vb::MsgBoxRequest& r) {
         prompts.push_back(r.Prompt);
         return vb::vbOK;
     });
-    form->OpenAmplitudeFix();
-    vb::SetDoEventsHandler({});
+    {
+        const testsupport::Replaced<vb::DoEventsHandler> takingTheName(vb::SetDoEventsHandler, [&] {
+            if (form->AmplitudeFix() && Dialog().FillBarPicH1.Value() == 1) fs::create_directories(result);
+        });
+        form->OpenAmplitudeFix();
+    }
     ASSERT_EQ(prompts.size(), 1u);
     EXPECT_TRUE(prompts[0].ends_with("Cannot write " + (shownJob / "segments" / "squaretmp.wav").string() +
                                      ": it is a folder."))

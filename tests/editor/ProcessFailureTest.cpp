@@ -14,6 +14,7 @@
 #include "audio/FileLayer.h"
 #include "platform/runtime/DoEvents.h"
 #include "tests/editor/EditorWindowFixture.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/RecordingMsgBox.h"
 
 using namespace edtest;
@@ -121,11 +122,12 @@ TEST_F(ProcessFailure, ARefusedChangeRemovesAnEarlierResultAndKeepsNothing) {
 TEST_F(ProcessFailure, ARunTimeErrorInsideTheRunLeavesNoResultAndOneMessage) {
     form->ToneSteps = 2;
     // Once the first block is written, the events let run between blocks end in a run-time error.
-    vb::SetDoEventsHandler([this] {
-        if (form->Processing() && WrittenSoFar() > 0) vb::Raise(vb::Overflow);
-    });
-    EXPECT_FALSE(form->ProcessSegment(true, true, true, false));
-    vb::SetDoEventsHandler({});
+    {
+        const testsupport::Replaced<vb::DoEventsHandler> failing(vb::SetDoEventsHandler, [this] {
+            if (form->Processing() && WrittenSoFar() > 0) vb::Raise(vb::Overflow);
+        });
+        EXPECT_FALSE(form->ProcessSegment(true, true, true, false));
+    }
     EXPECT_EQ(platformBoxes.Prompts(), std::vector<std::string>{"The pitch change has stopped: Overflow."});
     ExpectNothingTaken();
     EXPECT_TRUE(form->ProcessSegment(true, false, false, false));  // the window goes on working

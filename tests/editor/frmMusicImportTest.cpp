@@ -6,6 +6,7 @@
 #include "platform/runtime/VbError.h"
 #include "tests/editor/EditorWindowFixture.h"
 #include "tests/support/BadWavInputs.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/RecordingMsgBox.h"
 
 using namespace edtest;
@@ -101,9 +102,11 @@ TEST_F(SegmentImport, TheTableOfUnusualInputsAsThePitchChangeTakesThem) {
 
 TEST_F(SegmentImport, ARunTimeErrorInsideTheImportEndsItWithOneMessage) {
     WriteSine16(sources / "song.wav", 0.2);
-    vb::SetDoEventsHandler([] { vb::Raise(vb::OutOfMemory); });
-    Import(sources / "song.wav");
-    vb::SetDoEventsHandler({});
+    {
+        const testsupport::Replaced<vb::DoEventsHandler> failing(vb::SetDoEventsHandler,
+                                                                 [] { vb::Raise(vb::OutOfMemory); });
+        Import(sources / "song.wav");
+    }
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].Text, kMessage10);
     EXPECT_EQ(form->Rows.LblOriginalFileName.Caption(), "");

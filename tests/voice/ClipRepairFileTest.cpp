@@ -17,6 +17,7 @@
 #include "audio/WavHeader.h"
 #include "platform/runtime/DoEvents.h"
 #include "tests/support/BadWavInputs.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/RecordingMsgBox.h"
 #include "tests/support/WavBytes.h"
 #include "voice/ModOverPolynom.h"
@@ -264,9 +265,11 @@ TEST(ClipRepairFile, ProgressPerSecond) {
         WriteSound(in, 8000, {Tones(8000, static_cast<size_t>(row.frames), 0.5, 200, 700)});
         RecordingProgressBar bar;
         int events = 0;
-        vb::SetDoEventsHandler([&] { ++events; });
-        const Repaired r = Repair(in, &bar);
-        vb::SetDoEventsHandler({});
+        const Repaired r = [&] {
+            const testsupport::Replaced<vb::DoEventsHandler> counting(vb::SetDoEventsHandler,
+                                                                      [&] { ++events; });
+            return Repair(in, &bar);
+        }();
         EXPECT_FALSE(r.path.empty());
         EXPECT_EQ(bar.Writes, row.writes);
         EXPECT_EQ(events, static_cast<int>(row.writes.size()) - 2 + 1);  // each step, and the delete
@@ -284,13 +287,14 @@ TEST(ClipRepairFile, CancelInBlockStopsAfterTheNextAndWritesNothing) {
         SCOPED_TRACE(b);
         wavbytes::WriteBytes(Folder() / "longtmp.wav", {1, 2, 3});
         RecordingProgressBar bar;
-        vb::SetDoEventsHandler([&] {
-            if (bar.Value() == b + 1) RemoveOverStop = -1;  // the dialog's cancel
-        });
         RemoveOverStop = 0;
         int16_t quality = 7;
-        const std::string result = RemoveOverFromWave(in.string(), quality, &bar);
-        vb::SetDoEventsHandler({});
+        const std::string result = [&] {
+            const testsupport::Replaced<vb::DoEventsHandler> cancelling(vb::SetDoEventsHandler, [&] {
+                if (bar.Value() == b + 1) RemoveOverStop = -1;  // the dialog's cancel
+            });
+            return RemoveOverFromWave(in.string(), quality, &bar);
+        }();
         EXPECT_EQ(result, "");
         EXPECT_EQ(quality, 1);
         EXPECT_EQ(bar.Writes.back(), "Value=" + std::to_string(b + 1));

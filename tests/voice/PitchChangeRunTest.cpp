@@ -12,6 +12,7 @@
 #include "TempSettings.h"
 #include "platform/runtime/DoEvents.h"
 #include "platform/runtime/VbError.h"
+#include "tests/support/ProcessState.h"
 #include "voice/PitchChangeRun.h"
 #include "voice/TalmorFunctions.h"
 #include "protocol/WindowStatus.h"
@@ -122,10 +123,12 @@ TEST_F(PitchChangeRunTest, ProgressAndStatusPerBlock) {
         MemoryWaveIO io(1, 8000, Sine16(200.0, 8000, frames));
         RecordingProgressBar bar;
         int events = 0;
-        vb::SetDoEventsHandler([&events] { ++events; });
-        NoteProgress progress(bar);
-        ASSERT_EQ(RunPitchChange(io, "in", "out", 0.89, progress), PitchChangeResult::Done);
-        vb::SetDoEventsHandler(nullptr);
+        {
+            const testsupport::Replaced<vb::DoEventsHandler> counting(vb::SetDoEventsHandler,
+                                                                      [&events] { ++events; });
+            NoteProgress progress(bar);
+            ASSERT_EQ(RunPitchChange(io, "in", "out", 0.89, progress), PitchChangeResult::Done);
+        }
 
         std::vector<std::string> expectedBar = {"Value=0", "Min=0", "Max=" + std::to_string(c.B + 1)};
         for (int k = 1; k <= c.B; ++k) expectedBar.push_back("Value=" + std::to_string(k));
