@@ -4,33 +4,18 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "editor/ModPlatform.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/QtTestApp.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-class Env {
-public:
-    Env(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) previous_ = old, had_ = true;
-        setenv(name, value.c_str(), 1);
-    }
-    ~Env() { had_ ? (void)setenv(name_, previous_.c_str(), 1) : (void)unsetenv(name_); }
-    Env(const Env&) = delete;
-    Env& operator=(const Env&) = delete;
-
-private:
-    const char* name_;
-    std::string previous_;
-    bool had_ = false;
-};
 
 TEST(BrowserProbe, AsksTheDesktopAndWritesNothing) {
     TestApp();
@@ -40,8 +25,9 @@ TEST(BrowserProbe, AsksTheDesktopAndWritesNothing) {
     fs::create_directories(folder / "bin");
     std::ofstream(folder / "bin" / "web-browser") << "#!/bin/sh\nexit 0\n";
     ::chmod((folder / "bin" / "web-browser").c_str(), 0755);
-    const Env tmp("TMPDIR", (folder / "tmp").string());
-    const Env path("PATH", (folder / "bin").string());
+    testsupport::Environment environment;
+    environment.Set("TMPDIR", (folder / "tmp").string());
+    environment.Set("PATH", (folder / "bin").string());
     struct Case {
         const char* browser;  // $BROWSER, nullptr for unset
         bool found;
@@ -49,15 +35,11 @@ TEST(BrowserProbe, AsksTheDesktopAndWritesNothing) {
     const Case cases[] = {{"web-browser", true}, {"missing-browser:web-browser %s", true}, {"missing-browser", false},
                           {nullptr, false}};
     for (const Case& c : cases) {
-        if (c.browser) {
-            setenv("BROWSER", c.browser, 1);
-        } else {
-            unsetenv("BROWSER");
-        }
+        const testsupport::Environment browser(
+            "BROWSER", c.browser ? std::optional<std::string>(c.browser) : std::nullopt);
         EXPECT_EQ(editor::BrowserExists(), c.found) << (c.browser ? c.browser : "(unset)");
         EXPECT_TRUE(fs::is_empty(folder / "tmp"));
     }
-    unsetenv("BROWSER");
     EXPECT_FALSE(fs::exists("/TEST.HTM"));
 }
 

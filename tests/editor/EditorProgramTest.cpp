@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -35,12 +34,9 @@ protected:
 
     // Starts the editor with this test's job root and wait log.
     std::unique_ptr<QProcess> Start() const {
-        setenv("TONEWRIGHT_JOB_ROOT", root().c_str(), 1);
-        setenv("TONEWRIGHT_TEST_SLEEP_LOG", sleepLog().c_str(), 1);
-        auto p = jobtest::StartProgram(EDITOR_PROGRAM);
-        setenv("TONEWRIGHT_JOB_ROOT", jobtest::JobRootFolder().c_str(), 1);
-        unsetenv("TONEWRIGHT_TEST_SLEEP_LOG");
-        return p;
+        return jobtest::StartProgram(EDITOR_PROGRAM, {},
+                                     {{"TONEWRIGHT_JOB_ROOT", root().string()},
+                                      {"TONEWRIGHT_TEST_SLEEP_LOG", sleepLog().string()}});
     }
 
     // The milliseconds the program asked of each blocking wait, in order.

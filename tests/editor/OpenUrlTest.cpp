@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -16,6 +15,7 @@
 #include "platform/forms/Form.h"
 #include "platform/runtime/MsgBox.h"
 #include "platform/shell/Shell.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/RecordingMsgBox.h"
 
@@ -26,22 +26,18 @@ namespace fs = std::filesystem;
 // A search path of one folder, holding a stand-in opener of web pages or not, for the test's life.
 class SearchPath {
 public:
-    explicit SearchPath(bool withOpener) : previous_(std::getenv("PATH") ? std::getenv("PATH") : "") {
-        folder_ = TestFolder() / (withOpener ? "path-with-opener" : "path-without-opener");
-        fs::create_directories(folder_);
+    explicit SearchPath(bool withOpener) {
+        const fs::path folder = TestFolder() / (withOpener ? "path-with-opener" : "path-without-opener");
+        fs::create_directories(folder);
         if (withOpener) {
-            std::ofstream(folder_ / "xdg-open") << "#!/bin/sh\nexit 0\n";
-            ::chmod((folder_ / "xdg-open").c_str(), 0755);
+            std::ofstream(folder / "xdg-open") << "#!/bin/sh\nexit 0\n";
+            ::chmod((folder / "xdg-open").c_str(), 0755);
         }
-        setenv("PATH", folder_.c_str(), 1);
+        path_.Set("PATH", folder.string());
     }
-    ~SearchPath() { setenv("PATH", previous_.c_str(), 1); }
-    SearchPath(const SearchPath&) = delete;
-    SearchPath& operator=(const SearchPath&) = delete;
 
 private:
-    std::string previous_;
-    fs::path folder_;
+    testsupport::Environment path_;
 };
 
 TEST(OpenUrl, MessagesOfAMissingBrowserAndAFailedStart) {
@@ -65,12 +61,14 @@ TEST(OpenUrl, MessagesOfAMissingBrowserAndAFailedStart) {
         const SearchPath path(c.browser);
         RecordingMsgBox boxes;
         std::vector<vb::ShellRequest> launched;
-        const auto previous = vb::SetShellHandler([&](const vb::ShellRequest& r) {
-            launched.push_back(r);
-            return c.shellResult;
-        });
-        editor::OpenUrl(owner, "https://www.talmor-tonewright.example", 3);
-        vb::SetShellHandler(previous);
+        {
+            const testsupport::Replaced<vb::ShellHandler> shell(vb::SetShellHandler,
+                                                                [&](const vb::ShellRequest& r) {
+                                                                    launched.push_back(r);
+                                                                    return c.shellResult;
+                                                                });
+            editor::OpenUrl(owner, "https://www.talmor-tonewright.example", 3);
+        }
         ASSERT_EQ(launched.size(), c.launched ? 1u : 0u) << c.what;
         if (c.launched) {
             EXPECT_EQ(launched[0].Verb, "Open");

@@ -11,6 +11,7 @@
 #include "dialogs/FrmWizard.h"
 #include "editor/ModPlatform.h"
 #include "tests/editor/EditorWindowFixture.h"
+#include "tests/support/ProcessState.h"
 
 namespace {
 
@@ -121,11 +122,11 @@ TEST_F(Menus, SegmentLocationStoresTheChosenFolder) {
 
 TEST_F(Menus, HelpAboutSupportAndTheWebPicture) {
     std::vector<vb::ShellRequest> launched;
-    const auto previous = vb::SetShellHandler([&](const vb::ShellRequest& r) {
+    const testsupport::Replaced<vb::ShellHandler> shell(vb::SetShellHandler, [&](const vb::ShellRequest& r) {
         launched.push_back(r);
         return vb::kShellSuccess;
     });
-    setenv("BROWSER", "true", 1);
+    const testsupport::Environment browser("BROWSER", "true");
     form->ImgH_MouseDown(1, 0, 1, 1);
     form->lblM1_Click();
     ASSERT_EQ(launched.size(), 1u);
@@ -158,8 +159,6 @@ TEST_F(Menus, HelpAboutSupportAndTheWebPicture) {
     EXPECT_EQ(launched[3].File, editor::DocumentsAddress());
     about.Command1_Click();
     EXPECT_FALSE(about.IsLoaded());
-    unsetenv("BROWSER");
-    vb::SetShellHandler(previous);
 }
 
 TEST_F(Menus, WizardOpensModallyOverTheTable) {
