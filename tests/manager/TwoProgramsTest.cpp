@@ -19,6 +19,7 @@
 #include "platform/shell/Shell.h"
 #include "tests/support/HeldStore.h"
 #include "tests/support/JobPrograms.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/RecordingMsgBox.h"
 
 using manager::frmHL;
@@ -200,12 +201,12 @@ TEST_F(TwoPrograms, AnUnwritableStoreIsToldOnceAndTheManagerGoesOn) {
 // usual.
 TEST_F(TwoPrograms, TheManagerStartsWhileAnotherProgramHoldsTheStoreAndTellsOnce) {
     std::filesystem::remove(jobtest::MessageLog());
-    const std::string ours = std::getenv("TONEWRIGHT_SETTINGS_DB");
     const auto store = TestFolder() / "held-store" / "settings.db";
-    setenv("TONEWRIGHT_SETTINGS_DB", store.c_str(), 1);
-    vb::SaveSetting(kApp, "Other", "Made", "1");
-    jobtest::LetGoOfStore();
-    setenv("TONEWRIGHT_SETTINGS_DB", ours.c_str(), 1);
+    {
+        const testsupport::Environment other("TONEWRIGHT_SETTINGS_DB", store.string());
+        vb::SaveSetting(kApp, "Other", "Made", "1");
+        jobtest::LetGoOfStore();
+    }
     std::optional<jobtest::HeldStore> holder(std::in_place, store.string());
     ASSERT_TRUE(holder->Held());
     auto program = jobtest::StartProgram(MANAGER_PROGRAM, {},

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/settings/Settings.h"
+#include "tests/support/ProcessState.h"
 
 class TempSettings {
 public:
@@ -20,7 +21,7 @@ public:
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         path_ = (folder_ / "settings.db").string();
-        setenv("TONEWRIGHT_SETTINGS_DB", path_.c_str(), 1);
+        environment_.Set("TONEWRIGHT_SETTINGS_DB", path_);
         vb::SaveSetting("Talmor", "HLManagerKx", "JobsCount", "0");  // creates the table
         Exec(
             "CREATE TABLE IF NOT EXISTS log (id INTEGER PRIMARY KEY, key TEXT, value TEXT);"
@@ -30,7 +31,6 @@ public:
             " INSERT INTO log (key, value) VALUES (new.key, new.value); END;");
     }
     ~TempSettings() {
-        unsetenv("TONEWRIGHT_SETTINGS_DB");
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
     }
@@ -63,6 +63,7 @@ private:
         sqlite3_close(db);
     }
     static inline int counter_ = 0;
+    testsupport::Environment environment_;  // the store's variable, given back its earlier value at the end
     std::filesystem::path folder_;
     std::string path_;
 };

@@ -15,6 +15,7 @@
 #include "tests/support/EventWaits.h"
 #include "tests/support/AccessList.h"
 #include "tests/support/OtherUser.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/QtTestApp.h"
 #include "tests/support/RecordingMsgBox.h"
 
@@ -71,9 +72,9 @@ TEST_F(Shell, ABareProgramNameIsFoundOnTheSearchPath) {
     std::ofstream(bin / "tw-stand-in-tool") << "#!/bin/sh\n";
     ::chmod((bin / "tw-stand-in-tool").c_str(), 0755);
     const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
-    setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+    const testsupport::Environment searched("PATH", bin.string() + ":" + path);
     std::vector<ShellRequest> seen;
-    const auto previous = SetShellHandler([&](const ShellRequest& r) {
+    const testsupport::Replaced<ShellHandler> handler(SetShellHandler, [&](const ShellRequest& r) {
         seen.push_back(r);
         return kShellSuccess;
     });
@@ -88,8 +89,6 @@ TEST_F(Shell, ABareProgramNameIsFoundOnTheSearchPath) {
     ShellExecuteA(0, "Open", "tw-no-such-tool", "", dir_.string(), 1);
     EXPECT_EQ(seen.back().Target, ShellTarget::Missing);
     EXPECT_EQ(seen.back().Resolved, (dir_ / "tw-no-such-tool").string());
-    SetShellHandler(previous);
-    setenv("PATH", path.c_str(), 1);
 }
 
 TEST_F(Shell, StartsAProgramOfTheProgramFolder) {
