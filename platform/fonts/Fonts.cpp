@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/files/FileRuntime.h"
 #include "platform/runtime/Trust.h"
+#include "platform/runtime/VbError.h"
 
 namespace vb {
 
@@ -36,8 +38,11 @@ std::vector<std::string> InstallUserFont(const std::string& fontFile, const std:
     if (!WhyNotTrusted(folder).empty()) return {};
     const fs::path target = folder / fs::path(fontFile).filename();
     if (!fs::exists(fs::symlink_status(target, ec))) {
-        fs::copy_file(fontFile, target, ec);
-        if (ec) return {};
+        try {
+            files::FileCopy(fontFile, target.string());
+        } catch (const VbError&) {
+            return {};
+        }
     }
     if (!WhyNotTrustedFile(target).empty()) return {};
     return AddFontResource(target.string());

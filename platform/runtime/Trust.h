@@ -21,8 +21,8 @@ namespace vb {
 
 // Why the entry `st` describes may have been put or changed by another user, as the end of a
 // sentence: "belongs to another user" or "can be written by other users"; empty when only this user
-// or root can have. `fd` reaches the entry (any descriptor, for its access list; -1 when there is
-// none, and then only the mode bits count). `onTheWay`: a folder passed on the way, which may be open
+// or root can have. `fd` reaches the entry (any descriptor, for its access list; with -1 the list
+// cannot be read, and a group write bit counts as others'). `onTheWay`: a folder passed on the way, which may be open
 // to others when it is sticky (they cannot move or replace what is not theirs in it). A link's own
 // bits mean nothing: only its owner counts.
 std::string WhyNotTrustedEntry(const struct stat& st, int fd, bool onTheWay = false);

@@ -48,75 +48,63 @@ std::string Burst(int worker, int count) {
     return "burst ok";
 }
 
-std::string Hold(int seconds, const std::string& key, const std::string& value) {
+// Another program's transaction on the store, kept open for a while: how the store is opened, what
+// runs first (ending in the transaction's BEGIN), and the change made in it, with ?1 to ?4 the
+// application, section, key and value.
+struct HeldTransaction {
+    const char* name;     // the command, which starts a failure's text
+    int openFlags;
+    const char* begin;
+    const char* change;
+    const char* started;  // printed once the change is made
+    const char* ended;    // returned once it is committed
+};
+
+// Runs `held` with `key` and `value`, keeps it open `seconds` long, then commits it.
+std::string Keep(const HeldTransaction& held, int seconds, const std::string& key, const std::string& value) {
     sqlite3* db = nullptr;
     const auto failed = [&] {
-        const std::string reason = "hold: " + std::string(db ? sqlite3_errmsg(db) : "no connection");
+        const std::string reason = std::string(held.name) + ": " + (db ? sqlite3_errmsg(db) : "no connection");
         sqlite3_close(db);
         return reason;
     };
-    if (sqlite3_open_v2(std::getenv("TONEWRIGHT_SETTINGS_DB"), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(std::getenv("TONEWRIGHT_SETTINGS_DB"), &db, held.openFlags, nullptr) != SQLITE_OK) {
         return failed();
     }
-    sqlite3_stmt* update = nullptr;
-    if (sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db, "UPDATE settings SET value = ?1 WHERE app = ?2 AND section = ?3 AND key = ?4", -1,
-                           &update, nullptr) != SQLITE_OK) {
+    sqlite3_stmt* change = nullptr;
+    if (sqlite3_exec(db, held.begin, nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v2(db, held.change, -1, &change, nullptr) != SQLITE_OK) {
         return failed();
     }
-    sqlite3_bind_text(update, 1, value.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(update, 2, kApp, -1, SQLITE_STATIC);
-    sqlite3_bind_text(update, 3, kSection, -1, SQLITE_STATIC);
-    sqlite3_bind_text(update, 4, key.c_str(), -1, SQLITE_TRANSIENT);
-    const int step = sqlite3_step(update);
-    sqlite3_finalize(update);
+    sqlite3_bind_text(change, 1, kApp, -1, SQLITE_STATIC);
+    sqlite3_bind_text(change, 2, kSection, -1, SQLITE_STATIC);
+    sqlite3_bind_text(change, 3, key.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(change, 4, value.c_str(), -1, SQLITE_TRANSIENT);
+    const int step = sqlite3_step(change);
+    sqlite3_finalize(change);
     if (step != SQLITE_DONE) return failed();
-    Print("held");
+    Print(held.started);
     std::this_thread::sleep_for(std::chrono::seconds(seconds));
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return failed();
     sqlite3_close(db);
-    return "released";
+    return held.ended;
 }
 
+// Another program holding the store's file wholly: an exclusive lock, so that nobody may even read.
+constexpr HeldTransaction kHold{"hold", SQLITE_OPEN_READWRITE, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE",
+                                "UPDATE settings SET value = ?4 WHERE app = ?1 AND section = ?2 AND key = ?3",
+                                "held", "released"};
+
 // Another program in the middle of a write to a store that is not in WAL mode: the store is made
-// with a rollback journal when missing, and a transaction that sets `key` to `value` keeps the
-// store's write lock (not the whole file: others may still read) `seconds` long before it commits.
-std::string Write(int seconds, const std::string& key, const std::string& value) {
-    sqlite3* db = nullptr;
-    const auto failed = [&] {
-        const std::string reason = "write: " + std::string(db ? sqlite3_errmsg(db) : "no connection");
-        sqlite3_close(db);
-        return reason;
-    };
-    if (sqlite3_open_v2(std::getenv("TONEWRIGHT_SETTINGS_DB"), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr) != SQLITE_OK) {
-        return failed();
-    }
-    sqlite3_stmt* insert = nullptr;
-    if (sqlite3_exec(db,
-                     "PRAGMA journal_mode=DELETE;"
-                     "CREATE TABLE IF NOT EXISTS settings (app TEXT NOT NULL COLLATE NOCASE,"
-                     " section TEXT NOT NULL COLLATE NOCASE, key TEXT NOT NULL COLLATE NOCASE, value TEXT NOT NULL,"
-                     " PRIMARY KEY (app, section, key));"
-                     "BEGIN IMMEDIATE",
-                     nullptr, nullptr, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO settings VALUES (?1, ?2, ?3, ?4)", -1, &insert, nullptr) !=
-            SQLITE_OK) {
-        return failed();
-    }
-    sqlite3_bind_text(insert, 1, kApp, -1, SQLITE_STATIC);
-    sqlite3_bind_text(insert, 2, kSection, -1, SQLITE_STATIC);
-    sqlite3_bind_text(insert, 3, key.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(insert, 4, value.c_str(), -1, SQLITE_TRANSIENT);
-    const int step = sqlite3_step(insert);
-    sqlite3_finalize(insert);
-    if (step != SQLITE_DONE) return failed();
-    Print("writing");
-    std::this_thread::sleep_for(std::chrono::seconds(seconds));
-    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return failed();
-    sqlite3_close(db);
-    return "written";
-}
+// with a rollback journal when missing, and the transaction keeps the store's write lock (not the
+// whole file: others may still read).
+constexpr HeldTransaction kWrite{"write", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                 "PRAGMA journal_mode=DELETE;"
+                                 "CREATE TABLE IF NOT EXISTS settings (app TEXT NOT NULL COLLATE NOCASE,"
+                                 " section TEXT NOT NULL COLLATE NOCASE, key TEXT NOT NULL COLLATE NOCASE,"
+                                 " value TEXT NOT NULL, PRIMARY KEY (app, section, key));"
+                                 "BEGIN IMMEDIATE",
+                                 "INSERT OR REPLACE INTO settings VALUES (?1, ?2, ?3, ?4)", "writing", "written"};
 
 void RunLine(const std::string& line) {
     std::istringstream words(line);
@@ -151,12 +139,12 @@ void RunLine(const std::string& line) {
         int seconds = 0;
         std::string value;
         words >> seconds >> key >> value;
-        Print(Hold(seconds, key, value));
+        Print(Keep(kHold, seconds, key, value));
     } else if (command == "write") {
         int seconds = 0;
         std::string value;
         words >> seconds >> key >> value;
-        Print(Write(seconds, key, value));
+        Print(Keep(kWrite, seconds, key, value));
     } else if (command == "waits") {
         long busy = 0, retry = 0;
         words >> busy >> retry;
