@@ -186,6 +186,17 @@ protected:
         }
         return Reachable(label);
     }
+    // The list holds the one job `name`, the bar has no range, and the name shows whole at the
+    // labels' designed Left.
+    testing::AssertionResult ShowsAloneAtItsPlace(const std::string& name) {
+        const manager::ListPanel& list = form->ListPane;
+        if (list.LblJob.Count() != 1) return testing::AssertionFailure() << list.LblJob.Count() << " labels";
+        if (list.HScrJob.Max() != list.HScrJob.Min()) return testing::AssertionFailure() << "the bar kept a range";
+        if (list.LblJob(0).Left() != manager::ListPanel::kJobLabelLeft) {
+            return testing::AssertionFailure() << '"' << name << "\" stands at Left " << list.LblJob(0).Left();
+        }
+        return ShowsWhole(0, name);
+    }
     // Opens a job with a name wider than the list's view, chooses the music list and moves the
     // horizontal bar to its end.
     void OpenLongNameAndScrollToEnd() {
@@ -295,11 +306,7 @@ TEST_F(MouseOnJobList, AShortNameJoiningAScrolledListShowsWhole) {
     EXPECT_LT(form->ListPane.LblJob(0).Left(), 0);
 
     EndByExit(0);
-    const manager::ListPanel& list = form->ListPane;
-    ASSERT_EQ(list.LblJob.Count(), 1);
-    EXPECT_EQ(list.HScrJob.Max(), list.HScrJob.Min()) << "the bar kept a range";
-    EXPECT_TRUE(ShowsWhole(0, "Nu panel"));
-    EXPECT_EQ(list.LblJob(0).Left(), manager::ListPanel::kJobLabelLeft);
+    EXPECT_TRUE(ShowsAloneAtItsPlace("Nu panel"));
 }
 
 // A short name opened after the long one, scrolled to its end, has left shows whole.
@@ -308,11 +315,7 @@ TEST_F(MouseOnJobList, AShortNameOpenedAfterAScrolledLongOneLeftShowsWhole) {
     EndByExit(0);
     OpenByMouse("Sig");
     ChooseMusicList();  // the opening hid the list's view while no job was open
-    const manager::ListPanel& list = form->ListPane;
-    ASSERT_EQ(list.LblJob.Count(), 1);
-    EXPECT_EQ(list.HScrJob.Max(), list.HScrJob.Min()) << "the bar kept a range";
-    EXPECT_TRUE(ShowsWhole(0, "Sig"));
-    EXPECT_EQ(list.LblJob(0).Left(), manager::ListPanel::kJobLabelLeft);
+    EXPECT_TRUE(ShowsAloneAtItsPlace("Sig"));
 }
 
 // The status panel opened by its row's marker slides back when the last job's editor ends: in the
