@@ -257,8 +257,9 @@ TEST_F(MouseOnJobList, ANameOfSeveralWordsStaysOnItsRowAndTheBarShowsItsEnd) {
 // brings the end of every name into view, the short one staying whole where it is, and its left
 // arrow brings every name back to its start.
 TEST_F(MouseOnJobList, TheBarBringsTheEndOfEveryNameIntoView) {
-    // Names of W's measured in the list's font: a wide one, one narrower by more than the bar's
-    // range beyond its own width, and a short one.
+    // Names of W's measured in the list's font: a wide one; a second one, wider than the first less
+    // 1200 twips but narrower by more than 500, so that a range set by it would leave the end of
+    // the first out of reach; and a short one.
     const QFontMetrics metrics(form->ListPane.LblJob(0).Widget()->font());
     const auto width = [&](int n) { return vb::PixelsToTwips(metrics.horizontalAdvance(QString(n, 'W'))); };
     const auto fewestWiderThan = [&](double twips) {
