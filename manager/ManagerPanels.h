@@ -68,6 +68,10 @@ public:
     // jobs.
     int ColumnOfRow(int row) const;
 
+    // The Left of the job labels as designed, in twips: where they stand while the horizontal bar
+    // is at its start.
+    static constexpr double kJobLabelLeft = 30;
+
     // The kind whose jobs the list shows: 0 until one is chosen; 1 Tavrin, 2 Marelo, 4 music,
     // 5 imitation.
     std::int16_t CurrentKind = 0;
@@ -102,6 +106,8 @@ private:
     // The four kind pictures and their labels.
     std::array<vb::Image*, 4> KindPictures();
     std::array<vb::Label*, 4> KindLabels();
+    // Where the horizontal bar's present value puts a job label.
+    double ScrolledLeft(const vb::Label& label) const;
 
     frmHL& window_;
 };

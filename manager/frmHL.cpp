@@ -284,9 +284,7 @@ void frmHL::WatchJobs() {
     }
     ReadJobsCount();
     if (JobsCountCache_ == 0) {
-        // The watch goes on while a gone job's editor is still ending.
-        Timer1.SetEnabled(!goneJobs_.empty());
-        if (StatusPane.FramMntr1.Left() > 100) SlidePanelsOut(1);
+        WatchWithoutJobs();
         return;
     }
     const int last = JobTable_.LastColumn();
@@ -324,9 +322,22 @@ void frmHL::WatchJobs() {
         }
         ShowJobList();
         RefreshKindButtons();
+        // The last job has gone: RefreshKindButtons has stopped the watch, so no later tick will
+        // find no job, and this one does what that tick would.
+        if (JobsCountCache_ == 0) WatchWithoutJobs();
         return;
     }
     RefreshKindButtons();
+}
+
+void frmHL::WatchWithoutJobs() {
+    // The watch goes on while a gone job's editor is still ending.
+    Timer1.SetEnabled(!goneJobs_.empty());
+    if (StatusPane.FramMntr1.Left() > 100) {
+        SlidePanelsOut(1);
+        // No row is open any more, so that no later refresh or click takes the panel for open.
+        StatusPane.SelectedJob = -1;
+    }
 }
 
 bool frmHL::CloseAllJobs() {

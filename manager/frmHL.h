@@ -167,6 +167,9 @@ public:
 private:
     // One tick of the job watch: drops the jobs whose editors have gone and offers their results.
     void WatchJobs();
+    // The watch when no job is open: it stops, unless a gone job's editor is still ending, and an
+    // open status panel slides back.
+    void WatchWithoutJobs();
     // The window's panels, each laid out by its table (frmHL_Design.cpp), and the menus.
     void Design();
     // Asks the new job's name; empty when the user gave none or the name was refused (told).

@@ -113,7 +113,7 @@ void ListPanel::Design() {
                         .hand = true});
     }
     rows.push_back({.control = Image1, .place = {{0, 0, 525, 1875}}});
-    rows.push_back({.control = LblJob.Add(0), .place = {{30, 0, 1700, 320}}, .text = &kJobRow, .hand = true});
+    rows.push_back({.control = LblJob.Add(0), .place = {{kJobLabelLeft, 0, 1700, 320}}, .text = &kJobRow, .hand = true});
     rows.push_back({.control = VScrJob, .place = {{210, 60, 135, 2055}}});
     rows.push_back({.control = HScrJob, .place = {{345, 1980, 1935, 135}}});
     dialogs::ApplyLayout(rows);

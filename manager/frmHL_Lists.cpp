@@ -133,20 +133,21 @@ void ListPanel::ShowJobList() {
         label.SetCaption(jobs[static_cast<size_t>(i)].Name);
         label.SetVisible(true);
         label.ZOrder(0);
-        label.SetLeft(LblJob(0).Left());
     }
     for (int i = 0; i < 6; ++i) ImgCgr(i).ZOrder(0);
     SetJobListScrollRanges();
+    // Every label, new or rebuilt, stands where the bar's value puts it, once the new ranges have
+    // set that value: a Left taken from another label, which the bar may have moved, could leave a
+    // short name out of view for good.
+    HScrJob_Change();
     VScrJob_Change();
 }
 
 void ListPanel::SetJobListScrollRanges() {
-    // A running value from 1700: each label wider than it sets it to its width less 1200.
-    double range = kLabelViewWidth;
-    for (int i : LblJob.Indexes()) {
-        if (LblJob(i).Width() > range) range = LblJob(i).Width() - 1200;
-    }
-    HScrJob.SetMax(range == kLabelViewWidth ? HScrJob.Min() : static_cast<int>(std::lround(range)));
+    // The widest label sets the range, so that the bar brings the end of every label into view.
+    double widest = 0;
+    for (int i : LblJob.Indexes()) widest = std::max(widest, LblJob(i).Width());
+    HScrJob.SetMax(widest > kLabelViewWidth ? static_cast<int>(std::lround(widest - 1200)) : HScrJob.Min());
     HScrJob.SetSmallChange(45);
     const int labels = LblJob.Count();
     VScrJob.SetMax(labels > 6 ? labels - 6 : 0);
@@ -167,11 +168,16 @@ void ListPanel::VScrJob_Change() {
 }
 
 void ListPanel::HScrJob_Change() {
-    const int s = HScrJob.Value();
-    for (int i : LblJob.Indexes()) {
-        auto& label = LblJob(i);
-        if (label.Width() - ImgJob(0).Width() + 100 >= s) label.SetLeft(ImgJob(0).Left() - s);
-    }
+    for (int i : LblJob.Indexes()) LblJob(i).SetLeft(ScrolledLeft(LblJob(i)));
+}
+
+double ListPanel::ScrolledLeft(const vb::Label& label) const {
+    // A label moves with the bar until its end is in view (its overhang: how far it reaches beyond
+    // the row, plus 100) and then stays; one that never reaches beyond keeps its designed Left, as
+    // every label does while the bar is at its start or has no range.
+    const double overhang = label.Width() - ImgJob(0).Width() + 100;
+    const double shift = std::min(static_cast<double>(HScrJob.Value()), overhang);
+    return shift > 0 ? ImgJob(0).Left() - shift : kJobLabelLeft;
 }
 
 int ListPanel::ColumnOfRow(int row) const {

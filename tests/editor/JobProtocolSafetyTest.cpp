@@ -29,6 +29,7 @@
 #include "protocol/WindowStatus.h"
 #include "tests/support/JobPrograms.h"
 #include "tests/support/OtherUser.h"
+#include "tests/support/ProcessState.h"
 #include "tests/support/StandInWindows.h"
 #include "tests/support/WavBytes.h"
 
@@ -230,7 +231,7 @@ TEST_F(JobProtocolSafety, AJobRootOtherUsersCouldSwapEndsTheStartWithItsReason) 
 }
 
 TEST_F(JobProtocolSafety, TheJobFolderIsPrivateAndAnExportGetsTheUsualPermissions) {
-    const mode_t usual = ::umask(022);
+    const testsupport::Replaced<mode_t> mask(::umask, 022);  // the usual mask for the export below
     jobtest::CommandFile script(TestFolder() / "private-script");
     HandOver(root.string() + "/Private\\4");
     QProcess& editor = Start({}, {{"TONEWRIGHT_TEST_SCRIPT", script.Path().string()},
@@ -262,7 +263,6 @@ TEST_F(JobProtocolSafety, TheJobFolderIsPrivateAndAnExportGetsTheUsualPermission
     EXPECT_EQ(jobtest::LoggedMessages(), std::vector<std::string>{});
     ASSERT_TRUE(script.Run("exit"));
     ASSERT_TRUE(editor.waitForFinished(jobtest::kGenerousWaitMs));
-    ::umask(usual);
 }
 
 TEST_F(JobProtocolSafety, ASoundDeviceThatDoesNotOpenIsToldOnce) {

@@ -3,12 +3,16 @@
 // rows lie inside the window's shape and a click on one runs it; a click on the label in the open
 // menu's place closes it.
 // HELP starts the help program. A job opened by "New Job" under a name of several words shows on
-// its own row of the job list, and the list's horizontal bar brings the end of the name into view.
+// its own row of the job list, and the list's horizontal bar brings the end of every name into
+// view; a short name that joins a scrolled list, or is left when the long one's job ends, shows
+// whole. The status panel of the last job slides back when its editor ends.
 // Only what the user can see can be clicked (tests/support/UserInput.h).
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QFontMetrics>
+#include <QRect>
+#include <QString>
 #include <QTest>
 #include <QWindow>
 #include <algorithm>
@@ -19,6 +23,8 @@
 
 #include "manager/frmHL.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/forms/Twips.h"
+#include "platform/settings/Settings.h"
 #include "tests/manager/ManagerWindowFixture.h"
 #include "tests/support/JobPrograms.h"
 #include "tests/support/MenuInput.h"
@@ -138,6 +144,70 @@ protected:
         const auto& log = editors[editor]->log;
         return std::count(log.begin(), log.end(), "front");
     }
+    // The music list chosen by its picture, once the job watch has seen a job and offers it.
+    void ChooseMusicList() {
+        ASSERT_TRUE(jobtest::WaitUntil([&] { return form->TopPane.ImgMusic.Enabled(); }));
+        ASSERT_TRUE(Click(form->TopPane.ImgMusic));
+    }
+    // The job's editor ends by its exit: it reports "Close", the job watch's ticks take the job out
+    // of the list, and its window goes.
+    void EndByExit(size_t editor) {
+        const std::string h = std::to_string(editors[editor]->h);
+        vb::SaveSetting("Talmor", "HLManagerKx", h, h + "\\0\\0\\Close\\0\\0\\0\\MusicJob" + std::to_string(editor));
+        const auto left = [&] {
+            for (const auto& job : form->Jobs().Jobs()) {
+                if (job.Status.Handle == editors[editor]->h) return false;
+            }
+            return true;
+        };
+        ASSERT_TRUE(jobtest::WaitUntil(left));
+        editors[editor]->Gone();
+    }
+    // The bar's right arrow clicked until the bar stands at its end.
+    void ScrollToEnd() {
+        const vb::HScrollBar& bar = form->ListPane.HScrJob;
+        ASSERT_GT(bar.Max(), bar.Min()) << "the bar has no range";
+        const QPoint arrow{bar.Widget()->width() - 3, bar.Widget()->height() / 2};
+        for (int i = 0; i < 200 && bar.Value() < bar.Max(); ++i) ASSERT_TRUE(Click(bar, arrow));
+        ASSERT_EQ(bar.Value(), bar.Max());
+    }
+    // The label of the list's row `row` shows its name whole inside the list's view, where a click
+    // reaches it.
+    testing::AssertionResult ShowsWhole(int row, const std::string& name) {
+        const manager::ListPanel& list = form->ListPane;
+        if (row > list.LblJob.UBound()) return testing::AssertionFailure() << "no row " << row;
+        const vb::Label& label = list.LblJob(row);
+        if (label.Caption() != name) return testing::AssertionFailure() << "row " << row << " shows " << label.Caption();
+        const QWidget* shown = label.Widget();
+        const int view = list.FramJobs.Widget()->width();
+        if (shown->x() < 0 || shown->geometry().right() >= view) {
+            return testing::AssertionFailure() << '"' << name << "\" stands from x " << shown->x() << " to "
+                                               << shown->geometry().right() << " in a view 0 to " << view - 1;
+        }
+        return Reachable(label);
+    }
+    // The list holds the one job `name`, the bar has no range, and the name shows whole at the
+    // labels' designed Left.
+    testing::AssertionResult ShowsAloneAtItsPlace(const std::string& name) {
+        const manager::ListPanel& list = form->ListPane;
+        if (list.LblJob.Count() != 1) return testing::AssertionFailure() << list.LblJob.Count() << " labels";
+        if (list.HScrJob.Max() != list.HScrJob.Min()) return testing::AssertionFailure() << "the bar kept a range";
+        if (list.LblJob(0).Left() != manager::ListPanel::kJobLabelLeft) {
+            return testing::AssertionFailure() << '"' << name << "\" stands at Left " << list.LblJob(0).Left();
+        }
+        return ShowsWhole(0, name);
+    }
+    // Opens a job with a name wider than the list's view, chooses the music list and moves the
+    // horizontal bar to its end.
+    void OpenLongNameAndScrollToEnd() {
+        OpenByMouse(kLongName);
+        ChooseMusicList();
+        ScrollToEnd();
+        const QWidget* shown = form->ListPane.LblJob(0).Widget();
+        ASSERT_LT(shown->geometry().right(), form->ListPane.FramJobs.Widget()->width()) << "its end is out of view";
+    }
+
+    static constexpr const char* kLongName = "Beta job with a rather long name";
 
     std::vector<std::unique_ptr<jobtest::StandInEditor>> editors;
 };
@@ -181,6 +251,102 @@ TEST_F(MouseOnJobList, ANameOfSeveralWordsStaysOnItsRowAndTheBarShowsItsEnd) {
     EXPECT_LT(shown->x(), 0);
     EXPECT_EQ(shown->y(), 0) << "the name left its row";
     EXPECT_GT(bar.Value(), 0);
+}
+
+// Names of several widths, the widest first: the bar's range follows the widest, so its right arrow
+// brings the end of every name into view, the short one staying whole where it is, and its left
+// arrow brings every name back to its start.
+TEST_F(MouseOnJobList, TheBarBringsTheEndOfEveryNameIntoView) {
+    // Names of W's measured in the list's font: a wide one; a second one, wider than the first less
+    // 1200 twips but narrower by more than 500, so that a range set by it would leave the end of
+    // the first out of reach; and a short one.
+    const QFontMetrics metrics(form->ListPane.LblJob(0).Widget()->font());
+    const auto width = [&](int n) { return vb::PixelsToTwips(metrics.horizontalAdvance(QString(n, 'W'))); };
+    const auto fewestWiderThan = [&](double twips) {
+        int n = 1;
+        while (width(n) <= twips) ++n;
+        return n;
+    };
+    const int wide = fewestWiderThan(3000);
+    const int middle = fewestWiderThan(width(wide) - 1200);
+    const int narrow = fewestWiderThan(width(middle) - 1200);
+    ASSERT_LT(width(middle), width(wide) - 500);
+    ASSERT_LT(width(narrow), 1200);
+    const std::vector<std::string> names = {std::string(wide, 'W'), std::string(middle, 'W'), std::string(narrow, 'W')};
+    for (const auto& name : names) OpenByMouse(name);
+    ChooseMusicList();
+    const manager::ListPanel& list = form->ListPane;
+    ASSERT_EQ(list.LblJob.Count(), 3);
+    EXPECT_EQ(list.HScrJob.Max(), std::lround(list.LblJob(0).Width() - 1200));
+
+    ScrollToEnd();
+    const int view = list.FramJobs.Widget()->width();
+    for (int i = 0; i < 2; ++i) {
+        const QRect shown = list.LblJob(i).Widget()->geometry();
+        EXPECT_LT(shown.right(), view) << "the end of name " << i << " is out of view";
+        EXPECT_LT(shown.x(), 0) << i;
+    }
+    EXPECT_TRUE(ShowsWhole(2, names[2]));
+
+    const vb::HScrollBar& bar = list.HScrJob;
+    const QPoint arrow{3, bar.Widget()->height() / 2};
+    for (int i = 0; i < 200 && bar.Value() > bar.Min(); ++i) ASSERT_TRUE(Click(bar, arrow));
+    ASSERT_EQ(bar.Value(), bar.Min());
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(list.LblJob(i).Left(), manager::ListPanel::kJobLabelLeft) << i;
+}
+
+// A short name that joins the list while a long one is scrolled to its end shows whole beside it,
+// and still when the long job has left and the bar has no range any more.
+TEST_F(MouseOnJobList, AShortNameJoiningAScrolledListShowsWhole) {
+    OpenLongNameAndScrollToEnd();
+    OpenByMouse("Nu panel");
+    ASSERT_EQ(form->ListPane.LblJob.Count(), 2);
+    EXPECT_TRUE(ShowsWhole(1, "Nu panel"));
+    // The long name stays where the bar put it, its end in view.
+    EXPECT_LT(form->ListPane.LblJob(0).Widget()->geometry().right(), form->ListPane.FramJobs.Widget()->width());
+    EXPECT_LT(form->ListPane.LblJob(0).Left(), 0);
+
+    EndByExit(0);
+    EXPECT_TRUE(ShowsAloneAtItsPlace("Nu panel"));
+}
+
+// A short name opened after the long one, scrolled to its end, has left shows whole.
+TEST_F(MouseOnJobList, AShortNameOpenedAfterAScrolledLongOneLeftShowsWhole) {
+    OpenLongNameAndScrollToEnd();
+    EndByExit(0);
+    OpenByMouse("Sig");
+    ChooseMusicList();  // the opening hid the list's view while no job was open
+    EXPECT_TRUE(ShowsAloneAtItsPlace("Sig"));
+}
+
+// The status panel opened by its row's marker slides back when the last job's editor ends: in the
+// tick of the job watch that sees it go (which stops the watch), without the pointer's help. No row
+// stays open, and the next job's marker opens the panel beside its row.
+TEST_F(MouseOnJobList, TheStatusPanelOfTheLastJobSlidesBackWhenItsEditorEnds) {
+    OpenByMouse("Only");
+    ChooseMusicList();
+    const manager::StatusPanel& status = form->StatusPane;
+    ASSERT_TRUE(Click(form->ListPane.ImgCgr(0)));
+    ASSERT_TRUE(form->StatusPanelIsOut());
+    const QPoint beside = userinput::PlaceOf(status.FramMntr1);
+    ASSERT_TRUE(Reachable(status.FramMntr1, beside));
+
+    EndByExit(0);
+    EXPECT_EQ(form->Jobs().JobCount(), 0);
+    EXPECT_FALSE(form->ListPane.FramJobsContainer.Visible());  // the welcome panel is back
+    EXPECT_FALSE(form->StatusPanelIsOut());
+    EXPECT_FALSE(form->Window()->mask().contains(beside)) << "the panel's place is still part of the window";
+    EXPECT_EQ(status.SelectedJob, -1);
+    EXPECT_TRUE(form->TopPane.ImgMusic.Visible());
+    EXPECT_FALSE(form->TopPane.ImgMusic.Enabled());
+    EXPECT_TRUE(form->TopPane.ImgExit.Enabled());
+
+    OpenByMouse("Next");
+    ChooseMusicList();
+    ASSERT_TRUE(Click(form->ListPane.ImgCgr(0)));
+    EXPECT_TRUE(form->StatusPanelIsOut());
+    EXPECT_EQ(status.FramMntr1.Top(), status.StatusPanelBaseTop);
+    EXPECT_TRUE(Reachable(status.FramMntr1));
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "platform/shell/Shell.h"
 #include "platform/windows/WindowRegistry.h"
 #include "tests/support/JobPrograms.h"
+#include "tests/support/ProcessState.h"
 
 namespace fs = std::filesystem;
 
@@ -34,12 +35,10 @@ protected:
         jobtest::ClearJobRoot();
         vb::SetSleepScale(std::stod(jobtest::kProgramSleepScale));
         fs::remove(jobtest::MessageLog());
-        registry = std::getenv("TONEWRIGHT_WINDOW_REGISTRY");
     }
     void TearDown() override {
         jobtest::KillAll(programs);
         fs::remove(jobtest::MessageLog());
-        setenv("TONEWRIGHT_WINDOW_REGISTRY", registry.c_str(), 1);
         vb::SetShellHandler({});
         vb::SetDialogHandler({});
         vb::SetModalFormHook({});
@@ -55,8 +54,9 @@ protected:
         return *programs.back();
     }
 
-    std::string registry;
     std::vector<std::unique_ptr<QProcess>> programs;
+    // The test program's own registry folder, changed by a test, comes back when the test ends.
+    testsupport::Environment environment;
 };
 
 TEST_F(ManagerSafety, WithoutARuntimeFolderTheRegistryGoesIntoThePrivateHome) {
@@ -74,7 +74,7 @@ TEST_F(ManagerSafety, WithoutARuntimeFolderTheRegistryGoesIntoThePrivateHome) {
     QProcess& manager = StartManager(home);
     ASSERT_TRUE(manager.waitForStarted(jobtest::kGenerousWaitMs));
     const fs::path folder = home / ".local/state/tonewright/windows";
-    setenv("TONEWRIGHT_WINDOW_REGISTRY", folder.c_str(), 1);
+    environment.Set("TONEWRIGHT_WINDOW_REGISTRY", folder.string());
     vb::HWND h = 0;
     ASSERT_TRUE(jobtest::WaitUntil([&] { return (h = vb::FindWindowA(nullptr, "Talmor Tonewright Demo")) != 0; }));
     struct stat st {};

@@ -88,15 +88,14 @@ class MusicJobEndToEnd : public jobtest::ProgramTest {
         work = TestFolder() / "end-to-end";
         fs::remove_all(work);
         fs::create_directories(work);
-        setenv("TONEWRIGHT_TEST_SCRIPT", script.Path().c_str(), 1);
         vb::SetShellHandler([this](const vb::ShellRequest&) {
-            return jobtest::StartEditorForJob(editors, SCRIPTED_EDITOR, "Music Job");
+            return jobtest::StartEditorForJob(editors, SCRIPTED_EDITOR, "Music Job", {},
+                                              {{"TONEWRIGHT_TEST_SCRIPT", script.Path().string()}});
         });
         vb::SetDialogHandler([](const vb::DialogRequest&) { return vb::DialogAnswer{false, "Music Job"}; });
     }
     void TearDown() override {
         jobtest::KillAll(editors);
-        unsetenv("TONEWRIGHT_TEST_SCRIPT");
         vb::SetShellHandler({});
         vb::SetDialogHandler({});
         vb::SetSleepScale(1);

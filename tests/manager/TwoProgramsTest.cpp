@@ -156,7 +156,7 @@ TEST_F(TwoPrograms, TheManagerProgramStartsOnceAndOwnsItsTitle) {
     EXPECT_EQ(vb::FindWindowA(nullptr, "Talmor Tonewright Demo"), h);
 
     // The same check in this program's start-up procedure.
-    vb::App::SetTitle("Talmor Tonewright Demo");
+    const testsupport::Replaced<std::string> title(vb::App::Title, vb::App::SetTitle, "Talmor Tonewright Demo");
     RecordingMsgBox box;
     EXPECT_EQ(manager::Main(), nullptr);
     ASSERT_EQ(box.Count(), 1u);

@@ -4,8 +4,6 @@
 // cannot be read passed over, and minimising, restoring and HIDE acting on the job windows.
 #include <gtest/gtest.h>
 
-#include <QFontMetrics>
-#include <QString>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -218,28 +216,6 @@ TEST_F(Panels, TheListsMarkersBarAndRowsAnswerTheMouse) {
     EXPECT_EQ(form->StatusPane.SelectedJob, -1);
 }
 
-// Names whose widths, in their order, leave the horizontal bar a range that ends below its start
-// (a wide name, then one narrower than the view but wider than what the first left): the bar keeps
-// its start and its value there, and no name is moved.
-TEST_F(Panels, AHorizontalRangeEndingBelowItsStartLeavesTheNamesInPlace) {
-    // Names of W's measured in the list's font: the first just wider than the view, the second
-    // wider than what the first leaves.
-    const QFontMetrics metrics(form->ListPane.LblJob(0).Widget()->font());
-    const auto width = [&](int n) { return vb::PixelsToTwips(metrics.horizontalAdvance(QString(n, 'W'))); };
-    int first = 1, second = 1;
-    while (width(first) <= 1700) ++first;
-    while (width(second) <= width(first) - 1200) ++second;
-    Open({std::string(first, 'W'), std::string(second, 'W')});
-    const auto& list = form->ListPane;
-    const double wide = list.LblJob(0).Width(), next = list.LblJob(1).Width();
-    ASSERT_GT(wide, 1700);
-    ASSERT_TRUE(next > wide - 1200 && next < 1200) << wide << " " << next;  // the running value ends below 0
-    EXPECT_EQ(list.HScrJob.Min(), 0);
-    EXPECT_EQ(list.HScrJob.Max(), std::lround(next - 1200));
-    EXPECT_EQ(list.HScrJob.Value(), 0);
-    for (int i : {0, 1}) EXPECT_EQ(list.LblJob(i).Left(), 30) << i;  // where the list puts its names
-}
-
 // A name wider than the view gives the horizontal bar its width less 1200; a click on the bar's
 // right arrow moves the names that still reach beyond the view by one step to the left, and leaves
 // a short one where it is.
@@ -298,21 +274,6 @@ TEST_F(Panels, HideMinimiseAndRestoreActOnTheJobWindows) {
     form->SetWindowState(vb::vbNormal);
     jobtest::WaitUntil([&] { return !editors[1]->log.empty(); });
     for (const auto& e : editors) EXPECT_EQ(e->log, (std::vector<std::string>{"front", "front"}));
-}
-
-TEST_F(Panels, TheLastJobGoneClosesTheListAndThePanel) {
-    Open({"Only"});
-    form->ImgCgr_MouseDown(0, 1, 0, 1, 1);
-    ASSERT_TRUE(form->StatusPanelIsOut());
-    editors[0]->Gone();
-    form->Timer1_Timer();
-    EXPECT_EQ(form->Jobs().JobCount(), 0);
-    EXPECT_FALSE(form->ListPane.FramJobsContainer.Visible());
-    EXPECT_TRUE(form->TopPane.ImgExit.Enabled());
-    form->Timer1_Timer();
-    EXPECT_FALSE(form->StatusPanelIsOut());
-    EXPECT_TRUE(form->TopPane.ImgMusic.Visible());
-    EXPECT_FALSE(form->TopPane.ImgMusic.Enabled());
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // Process-wide state that a test changes for a while, restored when the guard goes, also when an
-// assertion ends the test early: environment variables, and the runtime's hooks and settings that
-// are set through a function returning the earlier value (the events handler, the store's waits).
+// assertion ends the test early: environment variables, and the runtime's hooks and settings (the
+// events handler, the store's waits, the shell handler, the sleep recorder and scale, the program's
+// title, the file mode mask).
 #pragma once
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -44,18 +46,26 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-// A runtime setting replaced for the guard's lifetime through its setter, which returns the earlier
-// value (vb::SetDoEventsHandler, vb::SetSettingsWaits): the earlier value is set again at the end.
+// A runtime setting replaced for the guard's lifetime: the earlier value is set again at the end.
 template <class Value>
 class Replaced {
 public:
-    Replaced(Value (*set)(Value), Value value) : set_(set), earlier_(set(std::move(value))) {}
+    // Through a setter that returns the earlier value (vb::SetDoEventsHandler, vb::SetSettingsWaits,
+    // vb::SetShellHandler, vb::SetSleepRecorder, ::umask).
+    Replaced(Value (*set)(Value), Value value)
+        : set_([set](Value v) { set(std::move(v)); }), earlier_(set(std::move(value))) {}
+    // Through a getter and a setter that returns nothing (vb::SleepScale and vb::SetSleepScale,
+    // vb::App::Title and vb::App::SetTitle).
+    template <class Get, class Set>
+    Replaced(Get get, Set set, Value value) : set_(std::move(set)), earlier_(get()) {
+        set_(std::move(value));
+    }
     ~Replaced() { set_(std::move(earlier_)); }
     Replaced(const Replaced&) = delete;
     Replaced& operator=(const Replaced&) = delete;
 
 private:
-    Value (*set_)(Value);
+    std::function<void(Value)> set_;
     Value earlier_;
 };
 

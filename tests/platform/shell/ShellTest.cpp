@@ -39,7 +39,7 @@ protected:
 
 TEST_F(Shell, ClassifiesWhatItWouldStart) {
     std::vector<ShellRequest> seen;
-    const auto previous = SetShellHandler([&](const ShellRequest& r) {
+    const testsupport::Replaced<ShellHandler> handler(SetShellHandler, [&](const ShellRequest& r) {
         seen.push_back(r);
         return kShellSuccess;
     });
@@ -63,7 +63,6 @@ TEST_F(Shell, ClassifiesWhatItWouldStart) {
         EXPECT_EQ(seen.back().Resolved, c.resolved) << c.file;
         EXPECT_EQ(seen.back().Verb, c.verb);
     }
-    SetShellHandler(previous);
 }
 
 TEST_F(Shell, ABareProgramNameIsFoundOnTheSearchPath) {
@@ -145,12 +144,13 @@ TEST_F(Shell, OnlyTheExactProgramOfAFolderNobodyElseWritesRuns) {
         });
         other.Wait();
         std::vector<ShellRequest> seen;
-        auto previous = SetShellHandler([&](const ShellRequest& r) {
-            seen.push_back(r);
-            return kShellSuccess;
-        });
-        ShellExecuteA(0, "open", (folder / "HarluneAppKx.exe").string(), "", folder.string(), 1);
-        SetShellHandler(previous);
+        {
+            const testsupport::Replaced<ShellHandler> handler(SetShellHandler, [&](const ShellRequest& r) {
+                seen.push_back(r);
+                return kShellSuccess;
+            });
+            ShellExecuteA(0, "open", (folder / "HarluneAppKx.exe").string(), "", folder.string(), 1);
+        }
         ASSERT_EQ(seen.size(), 1u);
         EXPECT_EQ(seen[0].Resolved, (folder / "HarluneAppKx").string());
         EXPECT_EQ(seen[0].Target, c.runs ? ShellTarget::Program : ShellTarget::Refused);
@@ -190,12 +190,11 @@ TEST_F(Shell, ALinkOfAnotherUserIsNotFollowedToAProgram) {
     fs::remove(TestFolder() / "trust" / "own" / "Tonewright_Help");
     fs::create_symlink(shared / "Tonewright_Help", TestFolder() / "trust" / "own" / "Tonewright_Help");
     std::vector<ShellRequest> seen;
-    auto previous = SetShellHandler([&](const ShellRequest& r) {
+    const testsupport::Replaced<ShellHandler> handler(SetShellHandler, [&](const ShellRequest& r) {
         seen.push_back(r);
         return kShellSuccess;
     });
     ShellExecuteA(0, "OPEN", "Tonewright_Help.exe", "", (TestFolder() / "trust" / "own").string(), 8);
-    SetShellHandler(previous);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].Target, ShellTarget::Refused);
     EXPECT_EQ(seen[0].Refusal, "\"" + (TestFolder() / "trust" / "own" / "Tonewright_Help").string() +
@@ -213,13 +212,13 @@ TEST_F(Shell, MissingFilesAndUnknownVerbsFail) {
 
 TEST_F(Shell, ProgramFolderAndTitle) {
     EXPECT_EQ(fs::path(App::Path()), fs::path(QCoreApplication::applicationDirPath().toStdString()));
-    App::SetTitle("Talmor Tonewright Demo");
+    const testsupport::Replaced<std::string> title(App::Title, App::SetTitle, "Talmor Tonewright Demo");
     EXPECT_EQ(App::Title(), "Talmor Tonewright Demo");
 }
 
 TEST_F(Shell, PreviousInstanceIsSeenByASecondProcess) {
     const std::string title = "Instance Test " + std::to_string(getpid());
-    App::SetTitle(title);
+    const testsupport::Replaced<std::string> titled(App::Title, App::SetTitle, title);
     EXPECT_FALSE(App::PrevInstance());
     QProcess second;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -248,19 +247,20 @@ TEST_F(Shell, SleepFollowsTheScale) {
         {1, 0, 0},          {1, -40, 0},
     };
     std::vector<SleepRequest> seen;
-    const auto previous = SetSleepRecorder([&](const SleepRequest& r) { seen.push_back(r); });
-    for (const Case& c : cases) {
-        SetSleepScale(c.scale);
-        Sleep(c.ms);
-        ASSERT_EQ(seen.size(), static_cast<size_t>(&c - cases + 1)) << c.scale << " " << c.ms;
-        EXPECT_EQ(seen.back().Ms, c.ms);
-        EXPECT_DOUBLE_EQ(seen.back().ScaledMs, c.waited) << c.scale << " " << c.ms;
-        EXPECT_DOUBLE_EQ(SleepScale(), c.scale < 0 ? 0 : c.scale);
+    {
+        const testsupport::Replaced<SleepRecorder> recorder(SetSleepRecorder,
+                                                            [&](const SleepRequest& r) { seen.push_back(r); });
+        for (const Case& c : cases) {
+            const testsupport::Replaced<double> scale(SleepScale, SetSleepScale, c.scale);
+            Sleep(c.ms);
+            ASSERT_EQ(seen.size(), static_cast<size_t>(&c - cases + 1)) << c.scale << " " << c.ms;
+            EXPECT_EQ(seen.back().Ms, c.ms);
+            EXPECT_DOUBLE_EQ(seen.back().ScaledMs, c.waited) << c.scale << " " << c.ms;
+            EXPECT_DOUBLE_EQ(SleepScale(), c.scale < 0 ? 0 : c.scale);
+        }
     }
-    SetSleepRecorder(previous);
-    SetSleepScale(1);
     Sleep(1);
-    EXPECT_EQ(seen.size(), std::size(cases));  // the recorder is gone with its restore
+    EXPECT_EQ(seen.size(), std::size(cases));  // the recorder is gone with its guard
 }
 
 }  // namespace

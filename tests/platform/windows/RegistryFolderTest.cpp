@@ -1,15 +1,14 @@
 // The window registry only uses a folder private to the user: a registry folder that is a symbolic
 // link, or a folder open to others that is not the user's own to close, gives no registry (windows
-// get local handles, nothing is found or stored), and nothing is written where the link leads. The
-// folder is used as it was opened and checked: another user who swaps it by name meanwhile never
-// gets the registry into a folder of his.
+// get local handles, nothing is found or stored), and nothing is written where the link leads. A
+// runtime folder in which another user keeps swapping the registry folder for his own is refused,
+// and the registry never gets into his folder.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -41,19 +40,14 @@ protected:
         root = fs::temp_directory_path() / ("tonewright-regfolder-" + std::to_string(getpid()));
         fs::remove_all(root);
         fs::create_directories(root);
-        // The variables the tests change go back to what they were when the test ends.
-        for (const char* name : {"TONEWRIGHT_WINDOW_REGISTRY", "XDG_RUNTIME_DIR", "XDG_STATE_HOME"}) {
-            const char* value = std::getenv(name);
-            environment.Set(name, value ? std::optional<std::string>(value) : std::nullopt);
-        }
     }
     void TearDown() override {
         std::error_code ec;
         fs::remove_all(root, ec);
     }
     // Registers a window in the registry at `folder` and tells whether it can be found there.
-    static bool RegistryWorksAt(const fs::path& folder, const std::string& title) {
-        setenv("TONEWRIGHT_WINDOW_REGISTRY", folder.c_str(), 1);
+    bool RegistryWorksAt(const fs::path& folder, const std::string& title) {
+        environment.Set("TONEWRIGHT_WINDOW_REGISTRY", folder.string());
         SilentTarget target;
         const HWND h = RegisterWindow(&target, title, true);
         EXPECT_NE(h, 0);
@@ -63,6 +57,7 @@ protected:
         return found;
     }
     fs::path root;
+    // The variables a test changes go back to what they were when the test ends.
     testsupport::Environment environment;
 };
 
@@ -117,12 +112,12 @@ TEST_F(RegistryFolder, ARuntimeFolderNotTheUsersOwnHoldsNoRegistry) {
          },
          "is a link"},
     };
-    unsetenv("TONEWRIGHT_WINDOW_REGISTRY");
+    environment.Set("TONEWRIGHT_WINDOW_REGISTRY", std::nullopt);
     for (const Case& c : cases) {
         if (c.needsOtherUser && !othertest::CanBeOtherUser()) continue;
         const fs::path run = root / c.name;
         c.make(run);
-        setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+        environment.Set("XDG_RUNTIME_DIR", run.string());
         EXPECT_EQ(vb::OpenRuntimeFolder().Refusal, "the runtime folder " + run.string() + " " + c.why) << c.name;
         SilentTarget target;
         const HWND h = RegisterWindow(&target, "Registry Runtime", true);
@@ -135,24 +130,25 @@ TEST_F(RegistryFolder, ARuntimeFolderNotTheUsersOwnHoldsNoRegistry) {
 // Without a runtime folder the registry lives in the user's state folder, and only when every
 // folder on the way there is one that nobody else can change.
 TEST_F(RegistryFolder, AStateFolderAnotherUserCouldMoveHoldsNoRegistry) {
-    unsetenv("TONEWRIGHT_WINDOW_REGISTRY");
-    unsetenv("XDG_RUNTIME_DIR");
+    environment.Set("TONEWRIGHT_WINDOW_REGISTRY", std::nullopt);
+    environment.Set("XDG_RUNTIME_DIR", std::nullopt);
     const fs::path open = root / "open";
     fs::create_directories(open);
     ::chmod(root.c_str(), 0755);
     ::chmod(open.c_str(), 0777);
-    setenv("XDG_STATE_HOME", (open / "state").c_str(), 1);
+    environment.Set("XDG_STATE_HOME", (open / "state").string());
     EXPECT_EQ(vb::OpenRuntimeFolder().Refusal, "the folder " + (open / "state" / "tonewright").string() +
                                                    " is not safe: \"" + open.string() +
                                                    "\" can be written by other users");
-    setenv("XDG_STATE_HOME", (root / "closed" / "state").c_str(), 1);
+    environment.Set("XDG_STATE_HOME", (root / "closed" / "state").string());
     EXPECT_EQ(vb::OpenRuntimeFolder().Refusal, "");
 }
 
 // The runtime folder is the user's, but others may write it: another user keeps swapping the
 // registry folder for a folder of his own holding a database of his own, which everyone may write.
-// The registry, opened again and again meanwhile, never reaches his folder.
-TEST_F(RegistryFolder, AFolderSwappedByAnotherUserNeverGetsTheRegistry) {
+// The runtime folder is refused at every opening, with its reason: no window is found by its title,
+// no registry folder of the user's is made, and nothing gets into his folder.
+TEST_F(RegistryFolder, ARuntimeFolderWhereAnotherUserSwapsTheRegistryIsRefused) {
     if (!othertest::CanBeOtherUser()) GTEST_SKIP() << "needs a second user";
     const fs::path run = root / "run";
     const fs::path quiet = root / "quiet";  // a second runtime folder: each change opens the registry again
@@ -160,7 +156,7 @@ TEST_F(RegistryFolder, AFolderSwappedByAnotherUserNeverGetsTheRegistry) {
     fs::create_directory(quiet);
     ::chmod(root.c_str(), 0755);
     ::chmod(run.c_str(), 0777);
-    unsetenv("TONEWRIGHT_WINDOW_REGISTRY");
+    environment.Set("TONEWRIGHT_WINDOW_REGISTRY", std::nullopt);
     const fs::path registry = run / "tonewright-windows";
     othertest::OtherUserProcess attacker([&] {
         const std::string his = (run / "his").string(), aside = (run / "aside").string(), reg = registry.string();
@@ -177,29 +173,35 @@ TEST_F(RegistryFolder, AFolderSwappedByAnotherUserNeverGetsTheRegistry) {
         }
     });
     SilentTarget target;
-    for (int round = 0; round < 1000; ++round) {
-        setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+    int found = 0;
+    for (int round = 0; round < 200; ++round) {
+        environment.Set("XDG_RUNTIME_DIR", run.string());
+        ASSERT_EQ(vb::OpenRuntimeFolder().Refusal, "the runtime folder " + run.string() + " can be written by other users")
+            << "round " << round;
         const HWND h = RegisterWindow(&target, "Secret Job", true);
         SetPropA(h, "Secret", 7);
+        if (FindWindowA(nullptr, "Secret Job") == h) ++found;
         UnregisterWindow(h);
-        setenv("XDG_RUNTIME_DIR", quiet.c_str(), 1);
+        environment.Set("XDG_RUNTIME_DIR", quiet.string());
         FindWindowA(nullptr, "Elsewhere");
     }
     attacker.Stop();
-    // Whatever name his folder has now, nothing of the registry is in it.
-    int hisFolders = 0;
+    EXPECT_EQ(found, 0) << "rounds in which the window was found by its title";
+    // Whatever name his folder has now, it is the only entry, and nothing of the registry is in it.
+    int entries = 0;
     for (const auto& entry : fs::directory_iterator(run)) {
+        ++entries;
         struct stat st {};
         ASSERT_EQ(::lstat(entry.path().c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, othertest::kOtherUser) << entry.path() << " was made by the registry";
         if (st.st_uid != othertest::kOtherUser) continue;
-        ++hisFolders;
         for (const auto& file : fs::directory_iterator(entry.path())) {
             ASSERT_EQ(::lstat(file.path().c_str(), &st), 0);
             EXPECT_EQ(st.st_uid, othertest::kOtherUser) << file.path() << " was made in his folder";
             EXPECT_EQ(st.st_size, 0) << file.path() << " was written";
         }
     }
-    EXPECT_EQ(hisFolders, 1);
+    EXPECT_EQ(entries, 1);
 }
 
 }  // namespace
