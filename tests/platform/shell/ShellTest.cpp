@@ -198,9 +198,11 @@ TEST_F(Shell, ALinkOfAnotherUserIsNotFollowedToAProgram) {
     SetShellHandler(previous);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].Target, ShellTarget::Refused);
-    EXPECT_EQ(seen[0].Refusal, "\"" + (TestFolder() / "trust" / "own" / "Tonewright_Help").string() +
-                                   "\" is not started: \"" + (shared / "Tonewright_Help").string() +
-                                   "\" belongs to another user.");
+    // Where the link leads, the program lies in a folder others may write.
+    const std::string own = "\"" + (TestFolder() / "trust" / "own" / "Tonewright_Help").string() + "\"";
+    EXPECT_EQ(seen[0].Refusal, own + " is not started: " + own + " is a link to \"" +
+                                   (shared / "Tonewright_Help").string() + "\": \"" + shared.string() +
+                                   "\" can be written by other users.");
 }
 
 TEST_F(Shell, MissingFilesAndUnknownVerbsFail) {
