@@ -205,6 +205,62 @@ TEST_F(Shell, ALinkOfAnotherUserIsNotFollowedToAProgram) {
                                    "\" can be written by other users.");
 }
 
+// The editor and the help program ("name.exe") are only ever run as programs: a file under that name
+// that is not one (a desktop entry another user put in its place) is refused with the reason and
+// never handed to the desktop's opener, which might run it. A document goes to the opener only when
+// nobody but the user or the system can have put or changed it, also when named by a file address.
+TEST_F(Shell, OnlyProgramsRunAndOnlyTrustedDocumentsOpen) {
+    if (!othertest::CanBeOtherUser()) GTEST_SKIP() << "needs a second user";
+    const fs::path open = TestFolder() / "trust" / "open-program-folder";
+    fs::create_directories(open);
+    ASSERT_EQ(::chmod(open.c_str(), 0777), 0);
+    othertest::OtherUserProcess other([&] {
+        std::ofstream((open / "HarluneAppKx").string()) << "[Desktop Entry]\nType=Application\nExec=sh -c planted\n";
+        std::ofstream((open / "notes.txt").string()) << "his";
+    });
+    ASSERT_EQ(other.Wait(), 0);
+    const fs::path closed = TestFolder() / "trust" / "closed-help";
+    fs::create_directories(closed);
+    std::ofstream(closed / "Tonewright_Help") << "not a program";
+    std::ofstream(closed / "notes.txt") << "mine";
+    const std::string notProgram = "\" is not started: it is not a program.";
+    struct Case {
+        std::string file, folder;
+        ShellTarget target;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {"HarluneAppKx.exe", open.string(), ShellTarget::Refused, "\"" + (open / "HarluneAppKx").string() + notProgram},
+        {"Tonewright_Help.exe", closed.string(), ShellTarget::Refused,
+         "\"" + (closed / "Tonewright_Help").string() + notProgram},
+        {"notes.txt", open.string(), ShellTarget::Refused,
+         "\"" + (open / "notes.txt").string() + "\" is not opened: \"" + open.string() +
+             "\" can be written by other users."},
+        {"file://" + (open / "notes.txt").string(), "", ShellTarget::Refused,
+         "\"" + (open / "notes.txt").string() + "\" is not opened: \"" + open.string() +
+             "\" can be written by other users."},
+        {"notes.txt", closed.string(), ShellTarget::Document, ""},
+    };
+    std::vector<ShellRequest> seen;
+    {
+        const testsupport::Replaced<ShellHandler> handler(SetShellHandler, [&](const ShellRequest& r) {
+            seen.push_back(r);
+            return kShellSuccess;
+        });
+        for (const Case& c : cases) {
+            ShellExecuteA(0, "open", c.file, "", c.folder, 1);
+            ASSERT_FALSE(seen.empty());
+            EXPECT_EQ(seen.back().Target, c.target) << c.file;
+            EXPECT_EQ(seen.back().Refusal, c.refusal) << c.file;
+        }
+    }
+    // Started for real: refused with the reason as the user is told, never opened.
+    RecordingMsgBox boxes;
+    EXPECT_EQ(ShellExecuteA(0, "open", "HarluneAppKx.exe", "", open.string(), 1), SE_ERR_ACCESSDENIED);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Prompts()[0], cases[0].refusal);
+}
+
 TEST_F(Shell, MissingFilesAndUnknownVerbsFail) {
     EXPECT_EQ(ShellExecuteA(0, "open", "nothing.exe", "", dir_.string(), 1), SE_ERR_FNF);
     EXPECT_EQ(ShellExecuteA(0, "find", "", "", "", 1), SE_ERR_NOASSOC);
