@@ -164,8 +164,8 @@ bool frmMusic::MakeJobFolder() {
     vb::DoEvents();
     for (const char* sub : {"segments", "donefiles"}) {
         if (!jobFolder_->Sub(sub, true, &why)) {
-            FailLoad("The job folder \"" + folder + "\" cannot be made: " + protocol::NotUsedText(*jobFolder_, sub, why) +
-                     ".");
+            FailLoad("The job folder \"" + folder +
+                     "\" cannot be made: " + protocol::NotUsedText(*jobFolder_, sub, why) + ".");
             return false;
         }
     }

@@ -36,7 +36,8 @@ std::vector<std::string> InstallDisplayFont(const std::string& programFolder, co
     // loaded from the file as it was checked.
     const fs::path fonts = userFontFolder.empty() ? fs::path(vb::UserFontFolder()) : fs::path(userFontFolder);
     std::error_code ec;
-    if (const fs::path installed = fonts / "Digit.ttf"; !fonts.empty() && fs::exists(fs::symlink_status(installed, ec))) {
+    if (const fs::path installed = fonts / "Digit.ttf";
+        !fonts.empty() && fs::exists(fs::symlink_status(installed, ec))) {
         if (const vb::files::UniqueFd font = TrustedFont(installed); font.Get() >= 0) {
             return vb::AddFontResource(font.Get());
         }

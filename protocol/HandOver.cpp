@@ -53,18 +53,21 @@ JobRootFound SearchJobRoot(const std::string& programFolder) {
         const vb::Reached root = vb::ReachTrusted(named);
         struct stat st {};
         std::string why = root.Refusal;
-        if (why.empty() && (::fstat(root.Fd.Get(), &st) != 0 || !S_ISDIR(st.st_mode))) why = Quoted(named) + " is not a folder";
+        if (why.empty() && (::fstat(root.Fd.Get(), &st) != 0 || !S_ISDIR(st.st_mode))) {
+            why = Quoted(named) + " is not a folder";
+        }
         if (why.empty()) return {root.Path.string(), {}};
-        return {{}, "the folder for the job folders, " + Quoted(named) + (root.Unsafe ? ", is not safe: " : ", cannot be used: ") +
-                        why};
+        return {{}, "the folder for the job folders, " + Quoted(named) +
+                        (root.Unsafe ? ", is not safe: " : ", cannot be used: ") + why};
     }
     if (std::string own = OwnProgramFolder(programFolder); !own.empty()) return {std::move(own), {}};
     const fs::path data = UserDataFolder();
     const vb::OpenedFolder opened = vb::OpenPrivateFolder(data);
     if (opened.Refusal.empty()) return {opened.Path.string(), {}};
     // Not safe when another user could move it away and put his own in its place.
-    return {{}, opened.Unsafe ? "the folder for the job folders, " + Quoted(data.string()) + ", is not safe: " + opened.Refusal
-                              : "no folder private to you can be had for the job folders at " + Quoted(data.string()) + ": " +
+    const std::string named = Quoted(data.string());
+    return {{}, opened.Unsafe ? "the folder for the job folders, " + named + ", is not safe: " + opened.Refusal
+                              : "no folder private to you can be had for the job folders at " + named + ": " +
                                     opened.Refusal};
 }
 

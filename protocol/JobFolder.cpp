@@ -101,11 +101,9 @@ std::optional<Folder> Folder::Sub(const std::string& name, bool make, std::strin
     } else if (make && ::mkdirat(Descriptor(), name.c_str(), 0700) != 0 && errno != EEXIST) {
         reason = "cannot be made (" + std::generic_category().message(errno) + ")";
     } else if (UniqueFd fd(::openat(Descriptor(), name.c_str(), kFolderFlags)); fd.Get() < 0) {
-        struct stat st {};
         const int error = errno;
-        if (::fstatat(Descriptor(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
-            reason = "is a link";
-        } else {
+        reason = WhyNotUsed(name);  // a link, or not the user's own
+        if (reason.empty()) {
             reason = error == ENOTDIR ? "is not a folder"
                                       : "cannot be opened (" + std::generic_category().message(error) + ")";
         }

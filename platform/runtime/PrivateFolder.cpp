@@ -106,7 +106,8 @@ OpenedFolder OpenPrivateFolder(const std::filesystem::path& folder) {
         why = "cannot be closed to other users (" + std::generic_category().message(errno) + ")";
     }
     if (fd.Get() < 0) {
-        why = error == ENOTDIR ? "is not a folder" : "cannot be opened (" + std::generic_category().message(error) + ")";
+        why = error == ENOTDIR ? "is not a folder"
+                               : "cannot be opened (" + std::generic_category().message(error) + ")";
     }
     if (why.empty()) why = WhyNotOwnOpened(fd.Get());
     if (!why.empty()) {

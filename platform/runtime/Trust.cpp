@@ -309,7 +309,9 @@ Reached Walk(const fs::path& given, bool file, bool makeFolders = false, bool on
         }
         std::vector<char> text(PATH_MAX + 1);
         const ssize_t length = ::readlinkat(entry.Get(), "", text.data(), text.size());
-        if (length <= 0 || static_cast<std::size_t>(length) >= text.size()) return refuse(next, "cannot be read", false);
+        if (length <= 0 || static_cast<std::size_t>(length) >= text.size()) {
+            return refuse(next, "cannot be read", false);
+        }
         const std::string target(text.data(), static_cast<std::size_t>(length));
         if (via.empty()) via = Quoted(next) + " is a link to " + Quoted(target);
         PutInFront(target, true, rest);

@@ -182,7 +182,8 @@ std::intptr_t Perform(Launch& launch) {
     const ShellRequest& r = launch.request;
     switch (r.Target) {
         case ShellTarget::Program: {
-            const std::string dir = r.Directory.empty() ? QFileInfo(Q(r.Resolved)).absolutePath().toStdString() : r.Directory;
+            const std::string dir =
+                r.Directory.empty() ? QFileInfo(Q(r.Resolved)).absolutePath().toStdString() : r.Directory;
             return StartDetached(launch.program.Get(), r.Resolved, QProcess::splitCommand(Q(r.Parameters)), dir)
                        ? kShellSuccess
                        : SE_ERR_FNF;

@@ -260,10 +260,10 @@ TEST(JobRoot, TheOverrideAndTheDataFolderAreWalkedAlike) {
          "the folder for the job folders, " + quoted(his / ".") + ", is not safe: " + quoted(his) +
              " is a link of another user"},
         {"override through the user's link", link(real, base / "own-link").string(), base / "data", real.string(), ""},
-        {"data folder linked to a private one", std::nullopt, link(mine, base / "linked-data" / "tonewright").parent_path(),
-         mine.string(), ""},
-        {"data folder linked to a shared one", std::nullopt, link(shared, base / "shared-data" / "tonewright").parent_path(),
-         "",
+        {"data folder linked to a private one", std::nullopt,
+         link(mine, base / "linked-data" / "tonewright").parent_path(), mine.string(), ""},
+        {"data folder linked to a shared one", std::nullopt,
+         link(shared, base / "shared-data" / "tonewright").parent_path(), "",
          "no folder private to you can be had for the job folders at " + quoted(base / "shared-data" / "tonewright") +
              ": " + quoted(base / "shared-data" / "tonewright") + " is a link to " + quoted(shared) + ": " +
              quoted(shared) + " is not private to you"},

@@ -68,9 +68,9 @@ TEST_F(PrivateFolder, MakeClosesOwnFoldersAndFollowsOnlyLinksToPrivateOnes) {
     fs::create_directory(root / "elsewhere");
     ::chmod((root / "elsewhere").c_str(), 0755);
     fs::create_directory_symlink(root / "elsewhere", root / "planted");
-    EXPECT_EQ(vb::OpenPrivateFolder(root / "planted").Refusal, quoted(root / "planted") + " is a link to " +
-                                                                    quoted(root / "elsewhere") + ": " +
-                                                                    quoted(root / "elsewhere") + " is not private to you");
+    EXPECT_EQ(vb::OpenPrivateFolder(root / "planted").Refusal,
+              quoted(root / "planted") + " is a link to " + quoted(root / "elsewhere") + ": " +
+                  quoted(root / "elsewhere") + " is not private to you");
     EXPECT_EQ(Mode(root / "elsewhere"), 0755u);
     // A link to a private folder of the user's (his data moved to another disk) is used where it leads.
     fs::create_directory(root / "moved");
@@ -82,8 +82,8 @@ TEST_F(PrivateFolder, MakeClosesOwnFoldersAndFollowsOnlyLinksToPrivateOnes) {
     // A dangling link and a plain file are refused too; nothing is made where the link leads.
     fs::create_symlink(root / "nowhere", root / "dangling");
     EXPECT_EQ(vb::OpenPrivateFolder(root / "dangling").Refusal,
-              quoted(root / "dangling") + " is a link to " + quoted(root / "nowhere") + ": " + quoted(root / "nowhere") +
-                  " does not exist");
+              quoted(root / "dangling") + " is a link to " + quoted(root / "nowhere") + ": " +
+                  quoted(root / "nowhere") + " does not exist");
     EXPECT_FALSE(fs::exists(root / "nowhere"));
     std::ofstream(root / "plain") << "x";
     EXPECT_EQ(vb::OpenPrivateFolder(root / "plain").Refusal, quoted(root / "plain") + " is not a folder");

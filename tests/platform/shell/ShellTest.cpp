@@ -97,6 +97,19 @@ TEST_F(Shell, StartsAProgramOfTheProgramFolder) {
     EXPECT_TRUE(eventwait::WaitFor([&] { return fs::exists(dir_ / "started.txt"); }));
 }
 
+// A program (not a script) is started through the descriptor it was checked by, with its parameters,
+// in the folder asked for.
+TEST_F(Shell, StartsACompiledProgramWithItsParameters) {
+    const fs::path touch = "/usr/bin/touch";
+    if (!fs::exists(touch)) GTEST_SKIP() << "no touch program on this machine";
+    const fs::path folder = TestFolder() / "compiled";
+    fs::create_directories(folder);
+    fs::copy_file(touch, folder / "HarluneAppKx", fs::copy_options::overwrite_existing);
+    fs::remove(folder / "made one.txt");
+    ASSERT_GT(ShellExecuteA(0, "open", "HarluneAppKx.exe", "\"made one.txt\"", folder.string(), 1), 32);
+    EXPECT_TRUE(eventwait::WaitFor([&] { return fs::exists(folder / "made one.txt"); }));
+}
+
 // A program runs only by its exact name ("name.exe" is the program "name"), and only when nobody but
 // the user or the system can have put or changed it or its folder: another user's file beside it,
 // in a folder he may write (sticky or not, or by its access list), is never run, nor is a program
