@@ -194,12 +194,8 @@ bool ReadRange(const Reader& r, int32_t rows, int32_t cols, int32_t first, int32
     return true;
 }
 
-Variant LoadImpl(std::string& FileName, std::optional<int32_t> first, std::optional<int32_t> last, bool typeOnly,
-                 bool quiet) {
-    FileName = ArrayFileName(FileName);
-    const int16_t fid = fopen(FileName, "rb");
-    if (fid == -1) return Variant();
-    files::FileNumber open(fid);
+Variant LoadOpened(int16_t fid, std::optional<int32_t> first, std::optional<int32_t> last, bool typeOnly,
+                   bool quiet) {
     // A quiet load shows none of the reader's boxes while the file is read.
     std::optional<vb::MsgBoxCapture> silence;
     if (quiet) silence.emplace();
@@ -262,6 +258,15 @@ Variant LoadImpl(std::string& FileName, std::optional<int32_t> first, std::optio
     return Variant();
 }
 
+Variant LoadImpl(std::string& FileName, std::optional<int32_t> first, std::optional<int32_t> last, bool typeOnly,
+                 bool quiet) {
+    FileName = ArrayFileName(FileName);
+    const int16_t fid = fopen(FileName, "rb");
+    if (fid == -1) return Variant();
+    files::FileNumber open(fid);
+    return LoadOpened(fid, first, last, typeOnly, quiet);
+}
+
 }  // namespace
 
 std::string ArrayFileName(const std::string& FileName) {
@@ -298,5 +303,7 @@ Variant LoadArrQuiet(std::string& FileName, std::optional<int32_t> first, std::o
                      bool typeOnly) {
     return LoadImpl(FileName, first, last, typeOnly, true);
 }
+
+Variant LoadArr(int16_t fid) { return LoadOpened(fid, {}, {}, false, false); }
 
 }  // namespace audio

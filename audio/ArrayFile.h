@@ -27,6 +27,9 @@ int32_t SaveArr(std::string& FileName, const Variant& data, const std::string& p
 // part is forced to "arr" (FileName is changed in place).
 Variant LoadArr(std::string& FileName, std::optional<int32_t> first = {}, std::optional<int32_t> last = {},
                 bool typeOnly = false);
+// The same, whole, from the file open under the file number `fid`, read from where it stands (the
+// start of a file just opened); the caller closes it.
+Variant LoadArr(int16_t fid);
 // The job manager's build: the same, with reads and seeks that show no message box.
 Variant LoadArrQuiet(std::string& FileName, std::optional<int32_t> first = {},
                      std::optional<int32_t> last = {}, bool typeOnly = false);

@@ -8,8 +8,10 @@
 #include <filesystem>
 
 #include "audio/ArrayFile.h"
+#include "platform/files/FileRuntime.h"
 #include "platform/runtime/MsgBox.h"
 #include "platform/runtime/Trust.h"
+#include "platform/runtime/VbError.h"
 #include "platform/shell/Shell.h"
 
 namespace dialogs {
@@ -23,14 +25,21 @@ bool LoadShortKeyTable(const std::string& file) {
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return false;
     // The array-file reader parses whatever it is given: only a table that nobody but the user or
-    // the system can have put or changed is read.
-    if (const std::string why = vb::WhyNotTrustedFile(file); !why.empty()) {
-        vb::MsgBox("The shortcut-key table \"" + file + "\" is not used: " + why + ".", vb::vbExclamation,
+    // the system can have put or changed is read, through the descriptor it was checked by.
+    const vb::TrustedFile checked = vb::OpenTrustedFile(file);
+    if (!checked.Refusal.empty()) {
+        vb::MsgBox("The shortcut-key table \"" + file + "\" is not used: " + checked.Refusal + ".", vb::vbExclamation,
                    vb::App::Title());
         return false;
     }
-    std::string name = file;
-    const Variant loaded = audio::LoadArr(name);
+    const int16_t fid = vb::files::FreeFile();
+    try {
+        vb::files::Open(fid, vb::files::DescriptorPath(checked.Fd.Get()), vb::files::Access::Read);
+    } catch (const vb::VbError&) {
+        return false;
+    }
+    const vb::files::FileNumber open(fid);
+    const Variant loaded = audio::LoadArr(fid);
     if (!loaded.IsObject() || !loaded.Object()) return false;
     auto table = std::dynamic_pointer_cast<clsString>(loaded.Object());
     if (!table || table->size1 != 5) return false;

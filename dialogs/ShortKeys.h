@@ -18,8 +18,8 @@ std::shared_ptr<clsString>& ShortKeys();
 
 // Loads a table file into ShortKeys. A missing file leaves ShortKeys as it was (false); a file that
 // holds no five-row text matrix leaves it as it was too (false), so every key but the keypad does
-// nothing. So does a file that another user may have put or changed (see vb::WhyNotTrustedFile),
-// after the user is told why it is not used.
+// nothing. So does a file that another user may have put or changed (see vb::OpenTrustedFile),
+// after the user is told why it is not used; the table read is the file as it was checked.
 bool LoadShortKeyTable(const std::string& file);
 
 // The first entry (column) of ShortKeys whose key code (row 4) and modifier mask (row 3) are the

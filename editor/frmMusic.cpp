@@ -23,12 +23,6 @@ constexpr const char* kTimingApp = "HarluneAppKx";
 
 std::int32_t ToTwipsInt(double twips) { return static_cast<std::int32_t>(std::nearbyint(twips)); }
 
-// ": <path> <why>" when the entry `name` of `folder` is not the user's alone; empty otherwise.
-std::string NotUsedReason(const protocol::Folder& folder, const std::string& name) {
-    const std::string why = folder.WhyNotUsed(name);
-    return why.empty() ? std::string() : ": " + protocol::NotUsedText(folder, name, why);
-}
-
 }  // namespace
 
 frmMusic::frmMusic() : vb::Form(vb::vbTwips) {
@@ -136,7 +130,7 @@ void frmMusic::Form_Load() {
 
 bool frmMusic::ClaimJobNumber() {
     // The lowest job number that no running editor holds, so no other job's folder is touched;
-    // numbers whose files are not the user's alone are passed over, and the user is told.
+    // numbers whose files are not the user's own are passed over, and the user is told.
     std::string notUsed;
     if (!jobClaim_) jobClaim_ = protocol::JobNumberClaim::Take(*jobRoot_, &notUsed);
     if (!jobClaim_ && !notUsed.empty()) {
@@ -157,10 +151,11 @@ bool frmMusic::ClaimJobNumber() {
 bool frmMusic::MakeJobFolder() {
     const std::string folder = ApPath + "/" + protocol::JobFolderName(JobNum);  // as the user knows it
     // Made when missing, else emptied; a link or a file under its name is refused, never followed.
-    jobFolder_ = jobRoot_->Sub(protocol::JobFolderName(JobNum), true);
+    // Whatever keeps it from being made or used is told with the reason.
+    std::string why;
+    jobFolder_ = jobRoot_->Sub(protocol::JobFolderName(JobNum), true, &why);
     if (!jobFolder_) {
-        FailLoad("The job folder \"" + folder + "\" cannot be made" +
-                 NotUsedReason(*jobRoot_, protocol::JobFolderName(JobNum)) + ".");
+        FailLoad("The job folder \"" + folder + "\" " + why + ".");
         return false;
     }
     DonePath = JobFolderPath() + "/donefiles/";
@@ -168,8 +163,9 @@ bool frmMusic::MakeJobFolder() {
     ClearJobFolder(false);
     vb::DoEvents();
     for (const char* sub : {"segments", "donefiles"}) {
-        if (!jobFolder_->Sub(sub, true)) {
-            FailLoad("The job folder \"" + folder + "\" cannot be made" + NotUsedReason(*jobFolder_, sub) + ".");
+        if (!jobFolder_->Sub(sub, true, &why)) {
+            FailLoad("The job folder \"" + folder +
+                     "\" cannot be made: " + protocol::NotUsedText(*jobFolder_, sub, why) + ".");
             return false;
         }
     }

@@ -18,34 +18,39 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Whether the display font `file` may be loaded: nobody but the user or the system can have put or
-// changed it. The user is told why not.
-bool TrustedFont(const fs::path& file) {
-    const std::string why = vb::WhyNotTrustedFile(file);
-    if (!why.empty()) {
-        vb::MsgBox("The display font \"" + file.string() + "\" is not used: " + why + ".", vb::vbExclamation,
+// The display font `file`, opened once, when it may be loaded: nobody but the user or the system can
+// have put or changed it. The user is told why not.
+vb::files::UniqueFd TrustedFont(const fs::path& file) {
+    vb::TrustedFile font = vb::OpenTrustedFile(file);
+    if (!font.Refusal.empty()) {
+        vb::MsgBox("The display font \"" + file.string() + "\" is not used: " + font.Refusal + ".", vb::vbExclamation,
                    vb::App::Title());
     }
-    return why.empty();
+    return std::move(font.Fd);
 }
 
 }  // namespace
 
 std::vector<std::string> InstallDisplayFont(const std::string& programFolder, const std::string& userFontFolder) {
-    // The font is taken by its exact name only, where it is installed and where it is shipped.
+    // The font is taken by its exact name only, where it is installed and where it is shipped, and
+    // loaded from the file as it was checked.
     const fs::path fonts = userFontFolder.empty() ? fs::path(vb::UserFontFolder()) : fs::path(userFontFolder);
     std::error_code ec;
     if (const fs::path installed = fonts / "Digit.ttf";
-        !fonts.empty() && fs::exists(fs::symlink_status(installed, ec)) && TrustedFont(installed)) {
-        return vb::AddFontResource(installed.string());
+        !fonts.empty() && fs::exists(fs::symlink_status(installed, ec))) {
+        if (const vb::files::UniqueFd font = TrustedFont(installed); font.Get() >= 0) {
+            return vb::AddFontResource(font.Get());
+        }
     }
     // What is installed stays in the user's fonts for good.
     const fs::path shipped = fs::path(programFolder) / "Digit.ttf";
-    if (programFolder.empty() || !fs::exists(fs::symlink_status(shipped, ec)) || !TrustedFont(shipped)) return {};
-    auto families = vb::InstallUserFont(shipped.string(), fonts.string());
+    if (programFolder.empty() || !fs::exists(fs::symlink_status(shipped, ec))) return {};
+    const vb::files::UniqueFd font = TrustedFont(shipped);
+    if (font.Get() < 0) return {};
+    auto families = vb::InstallUserFont(font.Get(), "Digit.ttf", fonts.string());
     // A user font folder that cannot be written, or cannot be trusted, still leaves the font usable
     // by this program.
-    return families.empty() ? vb::AddFontResource(shipped.string()) : families;
+    return families.empty() ? vb::AddFontResource(font.Get()) : families;
 }
 
 std::unique_ptr<frmHL> Main() {

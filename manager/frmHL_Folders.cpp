@@ -42,7 +42,7 @@ constexpr JobPrefix kPrefixes[] = {
 bool IsMusic(const JobPrefix& p) { return std::string(p.Kind) == "Music"; }
 
 // Whether an editor that still runs holds the job number of this music job folder. A lock file
-// that is not the user's alone keeps the folder untouched too; the user is told once.
+// that is not the user's own keeps the folder untouched too; the user is told once.
 bool HeldByRunningEditor(const protocol::Folder& root, const JobPrefix& prefix, int n) {
     if (!IsMusic(prefix)) return false;
     std::string notUsed;
@@ -53,7 +53,7 @@ bool HeldByRunningEditor(const protocol::Folder& root, const JobPrefix& prefix, 
     return held;
 }
 
-// The folder `name` inside `parent` when it is there and the user's alone; one that is not is
+// The folder `name` inside `parent` when it is there and the user's own; one that is not is
 // passed over, and the user is told once.
 std::optional<protocol::Folder> OwnFolder(const protocol::Folder& parent, const std::string& name) {
     auto folder = parent.Sub(name, false);

@@ -30,39 +30,45 @@ fs::path UserDataFolder() {
     return fs::temp_directory_path() / ("tonewright-" + std::to_string(getuid()));
 }
 
-// Whether the program folder is the user's own and nobody else may write it, nor move it away: only
-// then may job folders live there, where nobody else can swap one.
-bool OwnProgramFolder(const std::string& folder) {
+std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+
+// The program folder, when it is the user's own and nobody else may write it, nor move it away: only
+// then may job folders live there, where nobody else can swap one. Empty otherwise.
+std::string OwnProgramFolder(const std::string& folder) {
+    if (folder.empty()) return {};
+    const vb::Reached reached = vb::ReachTrusted(folder);
     struct stat st {};
-    return !folder.empty() && ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
-           access(folder.c_str(), W_OK) == 0 && vb::WhyNotTrusted(folder).empty();
+    if (!reached.Refusal.empty() || ::fstat(reached.Fd.Get(), &st) != 0 || !S_ISDIR(st.st_mode) ||
+        !vb::WhyNotOwnOpened(reached.Fd.Get()).empty() ||
+        ::access(vb::files::DescriptorPath(reached.Fd.Get()).c_str(), W_OK) != 0) {
+        return {};
+    }
+    return reached.Path.string();
 }
 
-std::string WithoutTrailingSeparator(std::string path) {
-    while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
-    return path;
-}
-
-// The path without links, "." or "..", so that it can be opened component by component without
-// following a link; the path as given when it cannot be resolved.
-std::string Resolved(const fs::path& path) {
-    std::error_code ec;
-    const fs::path canonical = fs::canonical(path, ec);
-    return WithoutTrailingSeparator(ec ? path.string() : canonical.string());
-}
-
+// Every way to the job root is walked alike (vb::ReachTrusted): the folder a path names is used
+// where the walk reaches it, without links, "." or "..".
 JobRootFound SearchJobRoot(const std::string& programFolder) {
-    if (const char* root = std::getenv("TONEWRIGHT_JOB_ROOT"); root && *root) return {Resolved(root), {}};
-    if (OwnProgramFolder(programFolder)) return {Resolved(programFolder), {}};
+    if (const char* named = std::getenv("TONEWRIGHT_JOB_ROOT"); named && *named) {
+        const vb::Reached root = vb::ReachTrusted(named);
+        struct stat st {};
+        std::string why = root.Refusal;
+        if (why.empty() && (::fstat(root.Fd.Get(), &st) != 0 || !S_ISDIR(st.st_mode))) {
+            why = Quoted(named) + " is not a folder";
+        }
+        if (why.empty()) return {root.Path.string(), {}};
+        return {{}, "the folder for the job folders, " + Quoted(named) +
+                        (root.Unsafe ? ", is not safe: " : ", cannot be used: ") + why};
+    }
+    if (std::string own = OwnProgramFolder(programFolder); !own.empty()) return {std::move(own), {}};
     const fs::path data = UserDataFolder();
-    if (!vb::MakePrivateFolder(data)) {
-        return {{}, "no folder private to you can be had for the job folders at \"" + data.string() + "\""};
-    }
-    // Private, but not safe when another user may move it away and put his own in its place.
-    if (const std::string why = vb::WhyNotTrusted(data); !why.empty()) {
-        return {{}, "the folder for the job folders, \"" + data.string() + "\", is not safe: " + why};
-    }
-    return {Resolved(data), {}};
+    const vb::OpenedFolder opened = vb::OpenPrivateFolder(data);
+    if (opened.Refusal.empty()) return {opened.Path.string(), {}};
+    // Not safe when another user could move it away and put his own in its place.
+    const std::string named = Quoted(data.string());
+    return {{}, opened.Unsafe ? "the folder for the job folders, " + named + ", is not safe: " + opened.Refusal
+                              : "no folder private to you can be had for the job folders at " + named + ": " +
+                                    opened.Refusal};
 }
 
 }  // namespace

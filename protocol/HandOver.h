@@ -17,13 +17,14 @@ struct JobRootFound {
     std::string Path;     // empty when there is none
     std::string Trouble;  // why there is none ("no folder private to you can be had ...")
 };
-// The folder of the job folders: $TONEWRIGHT_JOB_ROOT when set; else the program folder when it is
-// the user's own and nobody else may write it or move it away (see vb::WhyNotTrusted); else the
-// per-user data folder ($XDG_DATA_HOME/tonewright, or ~/.local/share/tonewright; without a home, a
-// folder of the user in the temporary folder), made private to the user (0700): none when it cannot
-// be made private, or another user could move it away (a folder on the way that others may write).
-// Resolved (no link, "." or ".." in it) and without a trailing separator. Searched once per run:
-// later calls give the first answer while the program folder and the variables stay the same.
+// The folder of the job folders, each way to it walked alike (vb::ReachTrusted): $TONEWRIGHT_JOB_ROOT
+// when set, which must be a folder that nobody else can change or move away; else the program folder
+// when it is the user's own and nobody else may write it or move it away; else the per-user data
+// folder ($XDG_DATA_HOME/tonewright, or ~/.local/share/tonewright; without a home, a folder of the
+// user in the temporary folder), opened as a folder private to the user (vb::OpenPrivateFolder). None,
+// with the reason, when the one that applies is refused. Where the walk reached it (no link, "." or
+// ".." in it). Searched once per run: later calls give the first answer while the program folder
+// and the variables stay the same.
 JobRootFound FindJobRoot(const std::string& programFolder);
 // The same for this program's folder.
 JobRootFound FindJobRoot();
@@ -52,7 +53,7 @@ std::optional<HandOver> SplitHandOver(const std::string& text);
 struct HandOverTaking {
     std::string Text;  // the hand-over text taken; empty when none was
     // Why none could be taken: another process holds the hand-over lock, or the lock file is not
-    // the user's alone (then waiting does not help: `Lasting`). Empty when nothing stood in the way.
+    // the user's own (then waiting does not help: `Lasting`). Empty when nothing stood in the way.
     std::string Trouble;
     bool Lasting = false;
 };

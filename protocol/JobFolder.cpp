@@ -94,18 +94,30 @@ bool Folder::SameAs(const Folder& other) const {
            a.st_ino == b.st_ino;
 }
 
-std::optional<Folder> Folder::Sub(const std::string& name, bool make) const {
-    if (!PlainName(name)) return std::nullopt;
-    if (make) ::mkdirat(Descriptor(), name.c_str(), 0700);
-    UniqueFd fd(::openat(Descriptor(), name.c_str(), kFolderFlags));
-    // Checked on the folder as opened: what another user could change is never used.
-    if (fd.Get() < 0 || !vb::WhyNotTrustedOpened(fd.Get()).empty()) return std::nullopt;
-    if (make) ::fchmod(fd.Get(), 0700);
-    return Folder(std::move(fd), path_ + "/" + name);
+std::optional<Folder> Folder::Sub(const std::string& name, bool make, std::string* why) const {
+    std::string reason;
+    if (!PlainName(name)) {
+        reason = "is not a folder of its own";
+    } else if (make && ::mkdirat(Descriptor(), name.c_str(), 0700) != 0 && errno != EEXIST) {
+        reason = "cannot be made (" + std::generic_category().message(errno) + ")";
+    } else if (UniqueFd fd(::openat(Descriptor(), name.c_str(), kFolderFlags)); fd.Get() < 0) {
+        const int error = errno;
+        reason = WhyNotUsed(name);  // a link, or not the user's own
+        if (reason.empty()) {
+            reason = error == ENOTDIR ? "is not a folder"
+                                      : "cannot be opened (" + std::generic_category().message(error) + ")";
+        }
+    } else if (reason = vb::WhyNotOwnOpened(fd.Get()); reason.empty()) {
+        // Checked on the folder as opened: only the user's own is used.
+        if (make) ::fchmod(fd.Get(), 0700);
+        return Folder(std::move(fd), path_ + "/" + name);
+    }
+    if (why) *why = std::move(reason);
+    return std::nullopt;
 }
 
 std::string Folder::WhyNotUsed(const std::string& name) const {
-    return PlainName(name) ? vb::WhyNotTrustedAt(Descriptor(), name) : std::string();
+    return PlainName(name) ? vb::WhyNotOwnAt(Descriptor(), name) : std::string();
 }
 
 void Folder::Empty() const {
@@ -157,7 +169,7 @@ LockResult TryLock(const Folder& root, const std::string& name, UniqueFd& lock, 
         return LockResult::NotUsed;
     }
     // Checked again on the file as opened, which nobody can swap any more.
-    why = S_ISREG(st.st_mode) ? vb::WhyNotTrustedOpened(fd.Get()) : "is not a regular file";
+    why = S_ISREG(st.st_mode) ? vb::WhyNotOwnOpened(fd.Get()) : "is not a regular file";
     if (!why.empty()) return LockResult::NotUsed;
     if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) return LockResult::Held;
     lock = std::move(fd);
@@ -177,7 +189,7 @@ void TellNotUsed(const std::string& text, const std::string& title) {
 namespace {
 
 // Whether the lock file `name` of the job root is free: missing, or not held by anybody. `why`
-// gets the reason when it is not the user's alone.
+// gets the reason when it is not the user's own.
 bool Free(const Folder& root, const std::string& name, std::string& why) {
     why.clear();
     if (!root.Has(name)) return true;
@@ -194,7 +206,7 @@ std::optional<JobNumberClaim> JobNumberClaim::Take(const Folder& root, std::stri
         std::string entry = LockName(n);
         if (TryLock(root, entry, lock, why) == LockResult::Taken) {
             // A number the manager keeps belongs to a job whose results have not been offered
-            // yet; a job folder that is not the user's alone is not the user's to make or empty.
+            // yet; a job folder that is not the user's own is not the user's to make or empty.
             entry = KeepName(n);
             if (Free(root, entry, why)) {
                 entry = JobFolderName(n);

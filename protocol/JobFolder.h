@@ -3,7 +3,7 @@
 // Every step works relative to folders opened without following a symbolic link anywhere on the
 // way, so a link planted or swapped in later cannot move what is made or emptied. What the editor
 // makes is private to the user: folders 0700, files 0600. A job folder, lock or keep file that is
-// not the user's alone (another user's, one that others may write, a link) is never used.
+// not the user's own (root's or another user's, one that others may write, a link) is never used.
 #pragma once
 
 #include <optional>
@@ -31,12 +31,13 @@ public:
     // Whether both name the same folder on disk.
     bool SameAs(const Folder& other) const;
     // The entry `name` of this folder as a folder: opened, or made private (0700) first when
-    // `make`; a link, a file, or a folder that is not the user's alone (see WhyNotUsed) under
-    // that name is refused.
-    std::optional<Folder> Sub(const std::string& name, bool make) const;
-    // Why the entry `name` is not the user's alone to use: "is a link", "belongs to another user"
-    // or "can be written by other users" (vb::WhyNotTrustedAt); empty when it is, or when there is
-    // no such entry.
+    // `make`; a link, a file, or a folder that is not the user's own (see WhyNotUsed) under that
+    // name is refused, and `why` (when given) gets the reason ("cannot be made (...)", "is a link",
+    // "belongs to root", ...).
+    std::optional<Folder> Sub(const std::string& name, bool make, std::string* why = nullptr) const;
+    // Why the entry `name` is not the user's own to use: "is a link", "belongs to root", "belongs
+    // to another user" or "can be written by other users" (vb::WhyNotOwnAt); empty when it is, or
+    // when there is no such entry.
     std::string WhyNotUsed(const std::string& name) const;
     // Removes everything inside the folder: folders with all they hold, files, and links
     // themselves (never what they lead to). What cannot be removed stays; the clearing ends.
@@ -66,8 +67,8 @@ private:
 enum class LockResult {
     Taken,    // locked by this process
     Held,     // another process holds it
-    NotUsed,  // it is not the user's alone (a link, another user's, others may write it), or
-              // cannot be opened
+    NotUsed,  // it is not the user's own (a link, root's or another user's, others may write it),
+              // or cannot be opened
 };
 // Opens the lock file `name` of the root (made 0600 when missing; a link is refused, never
 // followed) and locks it without waiting. `lock` gets the locked file when Taken; `why` says why
@@ -83,7 +84,7 @@ void TellNotUsed(const std::string& text, const std::string& title);
 // A job number held by this process: the lowest number from 0 whose lock no other running editor
 // holds (an advisory lock on ".MusicJob<n>.lock" in the job root, opened without following a link
 // and released when the process ends, however it ends) and that the manager does not keep (see
-// JobNumberHold). A number whose lock file, keep file or job folder is not the user's alone is
+// JobNumberHold). A number whose lock file, keep file or job folder is not the user's own is
 // passed over. Move-only; the number is freed when the claim goes.
 class JobNumberClaim {
 public:
@@ -109,7 +110,7 @@ bool JobNumberInUse(const Folder& root, int n, std::string* notUsed = nullptr);
 class JobNumberHold {
 public:
     // No value when the lock cannot be had: another process keeps the number, or the keep file is
-    // not the user's alone (then `notUsed`, when given, gets its NotUsedText).
+    // not the user's own (then `notUsed`, when given, gets its NotUsedText).
     static std::optional<JobNumberHold> Take(const Folder& root, int n, std::string* notUsed = nullptr);
     int Number() const { return number_; }
 

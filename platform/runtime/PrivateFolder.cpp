@@ -18,17 +18,6 @@ namespace vb {
 
 namespace fs = std::filesystem;
 
-bool MakePrivateFolder(const std::filesystem::path& folder) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    // Only a real directory of this user is closed, as opened: a link under the name is refused.
-    const files::UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat st {};
-    if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0 || st.st_uid != ::geteuid()) return false;
-    if ((st.st_mode & 077) != 0 && ::fchmod(fd.Get(), st.st_mode & 07700) != 0) return false;
-    return WhyNotTrustedOpened(fd.Get()).empty();
-}
-
 std::filesystem::path HomeFolder() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
     // A login without HOME (a service, a cleared environment): the user's own entry.
@@ -62,32 +51,11 @@ RuntimePlace FindRuntimePlace() {
     return {};
 }
 
-int OpenFolderAt(int at, const char* name, int flags) {
-    return ::openat(at, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | flags);
-}
+std::string Quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
 
-// Why the folder open at `fd` may not hold this user's run-time files; empty when it may: it must be
-// a folder that nobody but the user (or root) can have changed. The user's own folder is then closed
-// to group and others, when `close`.
-std::string Distrust(int fd, const std::string& what, bool close) {
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) return what + " cannot be examined (" + std::generic_category().message(errno) + ")";
-    if (!S_ISDIR(st.st_mode)) return what + " is not a folder";
-    if (std::string why = WhyNotTrustedEntry(st, fd); !why.empty()) return what + " " + why;
-    if (close && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0 && ::fchmod(fd, st.st_mode & 07700) != 0) {
-        return what + " cannot be closed to other users (" + std::generic_category().message(errno) + ")";
-    }
-    return {};
-}
-
-// Why `name` in the folder `at` could not be opened as a folder, after the open failed with `error`.
-std::string OpenFailure(int at, const char* name, const std::string& what, int error) {
-    struct stat st {};
-    if (error == ELOOP || (::fstatat(at, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode))) {
-        return what + " is a link";
-    }
-    if (error == ENOTDIR) return what + " is not a folder";
-    return what + " cannot be opened (" + std::generic_category().message(error) + ")";
+// `what` and why it was refused, as a folder that is not safe or cannot be had.
+std::string Refused(const std::string& what, const std::string& why, bool unsafe) {
+    return what + (unsafe ? " is not safe: " : " cannot be had: ") + why;
 }
 
 }  // namespace
@@ -96,47 +64,82 @@ std::filesystem::path RuntimeFolderPath() { return FindRuntimePlace().folder; }
 
 std::filesystem::path OpenedFolder::Name() const { return files::DescriptorPath(Fd.Get()); }
 
-OpenedFolder OpenRuntimeFolder() {
+OpenedFolder OpenPrivateFolder(const std::filesystem::path& folder) {
     OpenedFolder opened;
-    const RuntimePlace place = FindRuntimePlace();
-    if (place.folder.empty()) {
-        opened.Refusal = "there is no home folder";
-        return opened;
-    }
-    const fs::path parent = place.folder.has_parent_path() ? place.folder.parent_path() : fs::path(".");
-    const std::string name = place.folder.filename().string();
-    files::UniqueFd base;
-    std::string where;
-    if (place.inRuntimeFolder) {
-        // The runtime folder is the user's own by definition: one that is not (or a link) is refused.
-        base = files::UniqueFd(OpenFolderAt(AT_FDCWD, parent.c_str(), O_NOFOLLOW));
-        where = "the runtime folder " + parent.string();
-    } else {
-        // A folder in the user's own home, or the tests' own.
-        std::error_code ec;
-        fs::create_directories(parent, ec);
-        base = files::UniqueFd(OpenFolderAt(AT_FDCWD, parent.c_str(), 0));
-        where = "the folder " + parent.string();
-    }
-    // The folder that holds it, and the way there, must be such that nobody else can change them.
-    opened.Refusal = base.Get() < 0 ? OpenFailure(AT_FDCWD, parent.c_str(), where, errno) : Distrust(base.Get(), where, false);
-    if (opened.Refusal.empty()) {
-        if (const std::string why = WhyNotTrusted(parent); !why.empty()) opened.Refusal = where + " is not safe: " + why;
-    }
-    if (!opened.Refusal.empty()) return opened;
-    const std::string what = "the folder " + place.folder.string();
+    const fs::path name = folder.filename();
     if (name.empty() || name == "." || name == "..") {
-        opened.Refusal = what + " is not a folder of its own";
+        opened.Refusal = Quoted(folder) + " is not a folder of its own";
         return opened;
     }
-    if (::mkdirat(base.Get(), name.c_str(), 0700) != 0 && errno != EEXIST) {
-        opened.Refusal = what + " cannot be made (" + std::generic_category().message(errno) + ")";
+    // The way there (made where missing) must be trusted; the folder itself is judged as opened.
+    const Reached way = ReachTrusted(folder.has_parent_path() ? folder.parent_path() : fs::path("."), true, true);
+    if (!way.Refusal.empty()) {
+        opened.Refusal = way.Refusal;
+        opened.Unsafe = way.Unsafe;
         return opened;
     }
-    files::UniqueFd folder(OpenFolderAt(base.Get(), name.c_str(), O_NOFOLLOW));
-    opened.Refusal =
-        folder.Get() < 0 ? OpenFailure(base.Get(), name.c_str(), what, errno) : Distrust(folder.Get(), what, true);
-    if (opened.Refusal.empty()) opened.Fd = std::move(folder);
+    fs::path path = way.Path / name;
+    const bool made = ::mkdirat(way.Fd.Get(), name.c_str(), 0700) == 0;
+    files::UniqueFd fd(::openat(way.Fd.Get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    int error = errno;
+    std::string named = Quoted(path);
+    std::string why;
+    struct stat st {};
+    if (fd.Get() < 0 && (error == ELOOP || error == ENOTDIR) &&
+        ::fstatat(way.Fd.Get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
+        // A link under the name leads to the folder only when the user's own and private already:
+        // what it leads to is never changed here.
+        Reached end = ReachTrusted(folder);
+        if (!end.Refusal.empty()) {
+            opened.Refusal = std::move(end.Refusal);
+            opened.Unsafe = end.Unsafe;
+            return opened;
+        }
+        named = Quoted(path) + " is a link to " + Quoted(end.Path) + ": " + Quoted(end.Path);
+        path = std::move(end.Path);
+        fd = files::UniqueFd(::open(files::DescriptorPath(end.Fd.Get()).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        error = errno;
+        if (fd.Get() >= 0 && ::fstat(fd.Get(), &st) == 0 && (st.st_mode & 077) != 0) why = "is not private to you";
+    } else if (fd.Get() >= 0 && ::fstat(fd.Get(), &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0 &&
+               ::fchmod(fd.Get(), st.st_mode & 07700) != 0) {
+        // The user's own folder under the name is closed to everyone else, as opened.
+        why = "cannot be closed to other users (" + std::generic_category().message(errno) + ")";
+    }
+    if (fd.Get() < 0) {
+        why = error == ENOTDIR ? "is not a folder"
+                               : "cannot be opened (" + std::generic_category().message(error) + ")";
+    }
+    if (why.empty()) why = WhyNotOwnOpened(fd.Get());
+    if (!why.empty()) {
+        if (made) ::unlinkat(way.Fd.Get(), name.c_str(), AT_REMOVEDIR);
+        opened.Refusal = named + " " + why;
+        return opened;
+    }
+    opened.Fd = std::move(fd);
+    opened.Path = path;
+    return opened;
+}
+
+OpenedFolder OpenRuntimeFolder() {
+    const RuntimePlace place = FindRuntimePlace();
+    OpenedFolder refused;
+    if (place.folder.empty()) {
+        refused.Refusal = "there is no home folder";
+        return refused;
+    }
+    if (place.inRuntimeFolder) {
+        // The system's runtime folder of the user is never made here, only walked.
+        const fs::path run = place.folder.parent_path();
+        if (const Reached reached = ReachTrusted(run); !reached.Refusal.empty()) {
+            refused.Refusal = Refused("the runtime folder " + run.string(), reached.Refusal, reached.Unsafe);
+            refused.Unsafe = reached.Unsafe;
+            return refused;
+        }
+    }
+    OpenedFolder opened = OpenPrivateFolder(place.folder);
+    if (!opened.Refusal.empty()) {
+        opened.Refusal = Refused("the folder " + place.folder.string(), opened.Refusal, opened.Unsafe);
+    }
     return opened;
 }
 

@@ -9,11 +9,14 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <climits>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <system_error>
 #include <tuple>
 #include <vector>
 
@@ -204,43 +207,129 @@ bool OthersMayWrite(const struct stat& st, int fd) {
     return false;
 }
 
-// Walks `path` from the root folder down, each entry checked as it is (a link never followed
-// before it is checked); `strictEnd`: the last entry must be closed to others even when sticky.
-std::string WalkTrusted(const fs::path& path, bool strictEnd, int links) {
-    if (links > 16) return Quoted(path) + " leads through too many links";
-    std::vector<fs::path> parts;
-    for (const fs::path& part : path.relative_path()) {
-        if (!part.empty() && part != ".") parts.push_back(part);
+// The most links one walk follows, as the system allows.
+constexpr int kMostLinks = 40;
+
+// One name of a path still to walk; `fromLink` when it comes from the text of a link.
+struct Step {
+    std::string name;
+    bool fromLink = false;
+};
+
+// The names of `text` ("" and "." left out, ".." kept), in front of `rest`.
+void PutInFront(const std::string& text, bool fromLink, std::deque<Step>& rest) {
+    std::vector<Step> steps;
+    for (std::size_t start = 0; start <= text.size();) {
+        std::size_t end = text.find('/', start);
+        if (end == std::string::npos) end = text.size();
+        if (std::string name = text.substr(start, end - start); !name.empty() && name != ".") {
+            steps.push_back({std::move(name), fromLink});
+        }
+        start = end + 1;
     }
-    fs::path current = "/";
-    for (std::size_t i = 0; i <= parts.size(); ++i) {
-        const bool last = i == parts.size();
-        const fs::path next = i == 0 ? current : parts[i - 1] == ".." ? current.parent_path() : current / parts[i - 1];
-        const UniqueFd entry(::open(next.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-        struct stat st {};
-        if (entry.Get() < 0 || ::fstat(entry.Get(), &st) != 0) {
-            return Quoted(next) + (errno == ENOENT || errno == ENOTDIR ? " does not exist" : " cannot be read");
-        }
-        if (std::string why = WhyNotTrustedEntry(st, entry.Get(), !(last && strictEnd)); !why.empty()) {
-            return Quoted(next) + " " + why;
-        }
-        if (S_ISLNK(st.st_mode)) {
-            std::error_code ec;
-            const fs::path target = fs::canonical(next, ec);
-            if (ec) return Quoted(next) + " leads nowhere";
-            if (std::string why = WalkTrusted(target, last && strictEnd, links + 1); !why.empty()) return why;
-            current = target;
-        } else {
-            current = next;
-        }
-    }
-    return {};
+    rest.insert(rest.begin(), steps.begin(), steps.end());
 }
 
+std::string SystemText(int error) { return std::generic_category().message(error); }
+
+// A path made absolute as the system takes it: relative to the working folder, nothing normalised.
 fs::path Absolute(const fs::path& path) {
     std::error_code ec;
     const fs::path absolute = fs::absolute(path, ec);
-    return (ec ? path : absolute).lexically_normal();
+    return ec ? path : absolute;
+}
+
+// Walks `given` as the system resolves it (see WhyNotTrusted), each entry opened without following
+// it and checked as opened before a link's text is walked in its place. `file`: the folder that
+// holds the last entry of the path, or of a link's text, must be trusted as an end too, and the end
+// must be a regular file. `makeFolders` and `onTheWay`: see ReachTrusted.
+Reached Walk(const fs::path& given, bool file, bool makeFolders = false, bool onTheWay = false) {
+    Reached reached;
+    const fs::path path = Absolute(given);
+    std::string via;  // the first link met and where it leads, for a refusal behind it
+    const auto refuse = [&](const fs::path& entry, const std::string& why, bool unsafe) {
+        reached.Refusal = (via.empty() ? "" : via + ": ") + Quoted(entry) + " " + why;
+        reached.Unsafe = unsafe;
+        reached.Fd = UniqueFd();
+        return std::move(reached);
+    };
+    std::deque<Step> rest;
+    PutInFront(path.string(), false, rest);
+    UniqueFd at(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    fs::path where = "/";
+    struct stat st {};
+    if (at.Get() < 0 || ::fstat(at.Get(), &st) != 0) return refuse(where, "cannot be read", false);
+    if (std::string why = WhyNotTrustedEntry(st, at.Get(), true); !why.empty()) return refuse(where, why, true);
+    int links = 0;
+    while (!rest.empty()) {
+        const Step step = std::move(rest.front());
+        rest.pop_front();
+        const bool last = rest.empty();
+        if (step.name == "..") {
+            // Up from the folder reached so far, which the walk has passed (as every folder above it).
+            UniqueFd up(::openat(at.Get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+            if (up.Get() < 0) return refuse(where, errno == ENOTDIR ? "is not a folder" : "cannot be read", false);
+            at = std::move(up);
+            where = where.parent_path();
+            continue;
+        }
+        const fs::path next = where / step.name;
+        const char* name = step.name.c_str();
+        UniqueFd entry(::openat(at.Get(), name, O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        bool made = false;
+        if (entry.Get() < 0 && errno == ENOENT && makeFolders && !step.fromLink) {
+            // Made only here, inside a folder the walk trusts, and closed to everyone else from the
+            // start: an inherited access list grants nothing beyond the mode's group bits.
+            made = ::mkdirat(at.Get(), name, 0700) == 0;
+            if (!made && errno != EEXIST) return refuse(next, "cannot be made (" + SystemText(errno) + ")", false);
+            entry = UniqueFd(::openat(at.Get(), name, O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        }
+        if (entry.Get() < 0 || ::fstat(entry.Get(), &st) != 0) {
+            if (errno == ENOTDIR) return refuse(where, "is not a folder", false);
+            return refuse(next, errno == ENOENT ? "does not exist" : "cannot be read", false);
+        }
+        if (file && last) {
+            // The last entry lies in a folder that must be closed to others, sticky or not.
+            struct stat folder {};
+            if (::fstat(at.Get(), &folder) != 0) return refuse(where, "cannot be read", false);
+            if (std::string why = WhyNotTrustedEntry(folder, at.Get()); !why.empty()) return refuse(where, why, true);
+        }
+        if (std::string why = WhyNotTrustedEntry(st, entry.Get(), true); !why.empty()) {
+            if (made) ::unlinkat(at.Get(), name, AT_REMOVEDIR);
+            return refuse(next, why, true);
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            at = std::move(entry);
+            where = next;
+            continue;
+        }
+        if (++links > kMostLinks) {
+            via.clear();
+            return refuse(path, "leads through too many links", true);
+        }
+        std::vector<char> text(PATH_MAX + 1);
+        const ssize_t length = ::readlinkat(entry.Get(), "", text.data(), text.size());
+        if (length <= 0 || static_cast<std::size_t>(length) >= text.size()) {
+            return refuse(next, "cannot be read", false);
+        }
+        const std::string target(text.data(), static_cast<std::size_t>(length));
+        if (via.empty()) via = Quoted(next) + " is a link to " + Quoted(target);
+        PutInFront(target, true, rest);
+        if (target.starts_with('/')) {
+            at = UniqueFd(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+            where = "/";
+        }
+    }
+    // The end is trusted as an end: a sticky folder others may write is not the user's alone.
+    if (::fstat(at.Get(), &st) != 0) return refuse(where, "cannot be read", false);
+    if (std::string why = WhyNotTrustedEntry(st, at.Get(), onTheWay); !why.empty()) return refuse(where, why, true);
+    if (file && !S_ISREG(st.st_mode)) {
+        via.clear();
+        return refuse(path, "is not a regular file", false);
+    }
+    reached.Fd = std::move(at);
+    reached.Path = where;
+    return reached;
 }
 
 }  // namespace
@@ -256,39 +345,64 @@ std::string WhyNotTrustedEntry(const struct stat& st, int fd, bool onTheWay) {
 
 std::string WhyNotTrustedOpened(int fd) {
     struct stat st {};
-    if (::fstat(fd, &st) != 0) return "cannot be examined (" + std::generic_category().message(errno) + ")";
+    if (::fstat(fd, &st) != 0) return "cannot be examined (" + SystemText(errno) + ")";
     return WhyNotTrustedEntry(st, fd);
 }
 
-std::string WhyNotTrustedAt(int folder, const std::string& name) {
+std::string WhyNotOwnOpened(int fd) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return "cannot be examined (" + SystemText(errno) + ")";
+    if (st.st_uid == 0 && ::geteuid() != 0) return "belongs to root";
+    return WhyNotTrustedEntry(st, fd);
+}
+
+std::string WhyNotOwnAt(int folder, const std::string& name) {
     const UniqueFd entry(::openat(folder, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat st {};
     if (entry.Get() < 0 || ::fstat(entry.Get(), &st) != 0) return {};
     if (S_ISLNK(st.st_mode)) return "is a link";
-    return WhyNotTrustedEntry(st, entry.Get());
+    return WhyNotOwnOpened(entry.Get());
 }
 
 std::string WhyNotTrusted(const std::filesystem::path& path) {
     if (path.empty()) return "no folder is given";
-    return WalkTrusted(Absolute(path), true, 0);
+    return Walk(path, false).Refusal;
 }
 
 std::string WhyNotTrustedFile(const std::filesystem::path& path) {
     if (path.empty()) return "no file is given";
-    fs::path file = Absolute(path);
-    if (!file.has_filename()) file = file.parent_path();
-    if (std::string why = WhyNotTrusted(file.parent_path()); !why.empty()) return why;
-    if (std::string why = WhyNotTrusted(file); !why.empty()) return why;
-    std::error_code ec;
-    const fs::path target = fs::canonical(file, ec);
-    if (ec) return Quoted(file) + " leads nowhere";
-    // A file reached through a link lies in another folder, which must be closed to others too.
-    if (target != file) {
-        if (std::string why = WhyNotTrusted(target.parent_path()); !why.empty()) return why;
-    }
+    return Walk(path, true).Refusal;
+}
+
+Reached ReachTrusted(const std::filesystem::path& path, bool makeFolders, bool onTheWay) {
+    if (!path.empty()) return Walk(path, false, makeFolders, onTheWay);
+    Reached none;
+    none.Refusal = "no folder is given";
+    return none;
+}
+
+TrustedFile OpenTrustedFile(const std::filesystem::path& path, int flags) {
+    const auto refuse = [](std::string why) {
+        TrustedFile refused;
+        refused.Refusal = std::move(why);
+        return refused;
+    };
+    if (path.empty()) return refuse("no file is given");
+    Reached reached = Walk(path, true);
+    if (!reached.Refusal.empty()) return refuse(std::move(reached.Refusal));
+    // Opened again through the descriptor of the entry the walk judged: the same file, whatever its
+    // name reaches meanwhile.
+    UniqueFd fd = flags == O_PATH ? std::move(reached.Fd)
+                                  : UniqueFd(::open(files::DescriptorPath(reached.Fd.Get()).c_str(),
+                                                    flags | O_CLOEXEC | O_NOCTTY));
+    if (fd.Get() < 0) return refuse(Quoted(path) + " cannot be opened (" + SystemText(errno) + ")");
     struct stat st {};
-    if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return Quoted(file) + " is not a regular file";
-    return {};
+    std::string why = ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode) ? "is not a regular file"
+                                                                            : WhyNotTrustedOpened(fd.Get());
+    if (!why.empty()) return refuse(Quoted(path) + " " + why);
+    TrustedFile opened;
+    opened.Fd = std::move(fd);
+    return opened;
 }
 
 }  // namespace vb

@@ -12,10 +12,13 @@
 // read, a user or group database that cannot be listed), the group's write access counts as others'.
 #pragma once
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
+
+#include "platform/files/UniqueFd.h"
 
 namespace vb {
 
@@ -30,20 +33,53 @@ std::string WhyNotTrustedEntry(const struct stat& st, int fd, bool onTheWay = fa
 // The same for the entry open at `fd`, checked as opened (as the end entry, never "on the way").
 std::string WhyNotTrustedOpened(int fd);
 
-// Why the entry `name` of the folder open at `folder` may have been put or changed by another user:
-// "is a link" (never followed), or as WhyNotTrustedEntry; empty when it is trusted or missing.
-std::string WhyNotTrustedAt(int folder, const std::string& name);
+// Why the entry open at `fd` is not this user's own to keep his data in (job folders and their
+// files): as WhyNotTrustedOpened, and "belongs to root" for the system's. Empty when it is.
+std::string WhyNotOwnOpened(int fd);
+
+// The same for the entry `name` of the folder open at `folder`: "is a link" (never followed), or as
+// WhyNotOwnOpened; empty when it is the user's own, or missing.
+std::string WhyNotOwnAt(int folder, const std::string& name);
 
 // Why `path` may hold what another user put or changed there, as a text ("\"/x\" can be written
-// by other users"); empty when only this user or the system can have: the entry itself and every
-// folder on the way are trusted (WhyNotTrustedEntry), a folder on the way being open to others only
-// when it is sticky. A link on the way counts only when it is this user's or root's, and is then
-// checked where it leads. A missing entry is not trusted.
+// by other users"); empty when only this user or the system can have. The path is walked from the
+// root folder as the system resolves it, one entry at a time: the entry itself and every folder on
+// the way are trusted (WhyNotTrustedEntry), a folder on the way being open to others only when it is
+// sticky. Each link met, in the path or in the text of another link, counts only when it is this
+// user's or root's, and is then walked by its own text in its place; ".." goes up from the folder
+// reached so far (after a link, from where the link led), and at most 40 links are followed. A
+// refusal met through a link starts with that link and where it leads ("\"/x/l\" is a link to
+// \"/y\": ..."). A missing entry is not trusted.
 std::string WhyNotTrusted(const std::filesystem::path& path);
 
-// Why the file `path` may not be trusted: as WhyNotTrusted for the file and for the folder that holds
-// it, and for the folder a link leads to (the file reached must lie in a trusted folder too); a file
-// that is not a regular file is refused. Empty when it may.
+// Why the file `path` may not be trusted: as WhyNotTrusted, where the folder that holds the last
+// entry of the path, and of the text of each link at its end, must be trusted as an end too (the
+// file reached must lie in a folder closed to others); a file that is not a regular file is
+// refused. Empty when it may.
 std::string WhyNotTrustedFile(const std::filesystem::path& path);
+
+// The entry a path reaches, walked as WhyNotTrusted walks it.
+struct Reached {
+    files::UniqueFd Fd;          // the entry reached, opened as a place only; not open when refused
+    std::filesystem::path Path;  // its path without links, "." or ".."
+    std::string Refusal;         // why not, as WhyNotTrusted says it; empty when it may be trusted
+    bool Unsafe = false;         // refused by the rule, not for an entry that is missing or cannot be
+                                 // read or made
+};
+// Walks `path` as WhyNotTrusted does and opens what it reaches. With `makeFolders`, a missing folder
+// that the path itself names (not the text of a link) is made, inside the folder the walk has
+// reached and trusted, private to the user from the start (0700), and checked as made; one refused
+// then is removed again. `onTheWay`: the entry reached is a folder on the way to another, trusted
+// also when it is sticky.
+Reached ReachTrusted(const std::filesystem::path& path, bool makeFolders = false, bool onTheWay = false);
+
+// The file `path` opened with `flags` (O_RDONLY to read it, O_PATH to run it) when WhyNotTrustedFile
+// allows it, and checked again as opened: what is then read, loaded or run through the descriptor
+// is the file that was judged.
+struct TrustedFile {
+    files::UniqueFd Fd;   // not open when refused
+    std::string Refusal;  // why not; empty when open
+};
+TrustedFile OpenTrustedFile(const std::filesystem::path& path, int flags = O_RDONLY);
 
 }  // namespace vb

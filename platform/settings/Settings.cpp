@@ -460,20 +460,19 @@ private:
         ReplaceDamaged(notices);
     }
 
-    // Makes the store's folder, private when this layer makes it, and closes the store's own folder
+    // Makes the store's folder, private when this layer makes it (and the folders on the way that
+    // are missing, only where nobody else can change the way), and closes the store's own folder
     // when an earlier version left it open to others.
     bool MakeFolder(const fs::path& folder, bool ownFolder) {
         std::error_code ec;
         if (fs::is_directory(folder, ec)) {
-            if (ownFolder && !MarkedReadOnly(folder)) MakePrivateFolder(folder);
+            if (ownFolder && !MarkedReadOnly(folder)) OpenPrivateFolder(folder);
             return true;
         }
-        ec.clear();
-        if (folder.has_parent_path()) fs::create_directories(folder.parent_path(), ec);
-        if (!ec && ::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) ec.assign(errno, std::generic_category());
-        if (!ec && fs::is_directory(folder, ec)) return true;
-        refusal_ = "the settings folder " + folder.string() + " cannot be made (" +
-                   (ec ? ec.message() : SystemText(ENOTDIR)) + ")";
+        const OpenedFolder made = OpenPrivateFolder(folder);
+        if (made.Refusal.empty()) return true;
+        refusal_ = "the settings folder " + folder.string() + (made.Unsafe ? " is not safe: " : " cannot be made: ") +
+                   made.Refusal;
         return false;
     }
 

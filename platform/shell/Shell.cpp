@@ -1,4 +1,5 @@
-// Shell calls over QProcess and QDesktopServices; the instance test over a per-user lock file.
+// Shell calls: a program is started through the descriptor it was checked by, addresses and documents
+// go to QDesktopServices; the instance test over a per-user lock file.
 #include "Shell.h"
 
 #include "platform/runtime/MsgBox.h"
@@ -6,6 +7,9 @@
 #include "platform/runtime/Trust.h"
 #include "platform/runtime/ProgramFolder.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -21,6 +25,9 @@
 #include <filesystem>
 #include <memory>
 #include <thread>
+#include <vector>
+
+#include "platform/files/UniqueFd.h"
 
 namespace vb {
 
@@ -64,45 +71,128 @@ QString Resolve(const std::string& file, const std::string& directory) {
     return path;
 }
 
-ShellRequest Classify(const std::string& verb, const std::string& file, const std::string& parameters,
-                      const std::string& directory, int showCmd) {
-    ShellRequest r{verb, file, {}, parameters, directory, showCmd, ShellTarget::Missing, {}};
+// A launch: what is asked, and the program as it was opened and checked.
+struct Launch {
+    ShellRequest request;
+    files::UniqueFd program;  // the program judged, to be run through this descriptor
+};
+
+Launch Classify(const std::string& verb, const std::string& file, const std::string& parameters,
+                const std::string& directory, int showCmd) {
+    Launch launch{{verb, file, {}, parameters, directory, showCmd, ShellTarget::Missing, {}}, files::UniqueFd()};
+    ShellRequest& r = launch.request;
     if (QString::compare(Q(verb), "open", Qt::CaseInsensitive) != 0 && !verb.empty()) {
         r.Target = ShellTarget::Unsupported;
-        return r;
+        return launch;
     }
-    if (IsAddress(Q(file))) {
+    const QUrl address(Q(file));
+    const bool fileAddress = IsAddress(Q(file)) && address.isLocalFile();
+    if (IsAddress(Q(file)) && !fileAddress) {
         r.Target = ShellTarget::Address;
         r.Resolved = file;
-        return r;
+        return launch;
     }
-    const QString path = Resolve(file, directory);
+    // A file address names a document the opener is given, as a document's name does.
+    const QString path = fileAddress ? address.toLocalFile() : Resolve(file, directory);
     const QFileInfo info(path);
     r.Resolved = path.toStdString();
     if (!info.exists()) {
         r.Target = ShellTarget::Missing;
-    } else if (info.isFile() && info.isExecutable()) {
-        // Only a program that nobody but the user or the system can have put or changed is run.
-        const std::string why = WhyNotTrustedFile(r.Resolved);
-        r.Target = why.empty() ? ShellTarget::Program : ShellTarget::Refused;
-        if (!why.empty()) r.Refusal = "\"" + r.Resolved + "\" is not started: " + why + ".";
+    } else if (!fileAddress && info.isFile() && info.isExecutable()) {
+        // Only a program that nobody but the user or the system can have put or changed is run, and
+        // it is run as it was opened and checked.
+        TrustedFile program = OpenTrustedFile(r.Resolved, O_PATH);
+        r.Target = program.Refusal.empty() ? ShellTarget::Program : ShellTarget::Refused;
+        if (!program.Refusal.empty()) r.Refusal = "\"" + r.Resolved + "\" is not started: " + program.Refusal + ".";
+        launch.program = std::move(program.Fd);
+    } else if (!fileAddress && Q(file).endsWith(".exe", Qt::CaseInsensitive)) {
+        // A program's name ("name.exe") is only ever run: what stands under it is never handed to the
+        // desktop's opener, which might run it whatever it is.
+        r.Target = ShellTarget::Refused;
+        r.Refusal = "\"" + r.Resolved + "\" is not started: it is not a program.";
     } else {
-        r.Target = ShellTarget::Document;
+        // The opener is given what nobody but the user or the system can have put or changed.
+        const std::string why = info.isFile() ? WhyNotTrustedFile(r.Resolved) : WhyNotTrusted(r.Resolved);
+        r.Target = why.empty() ? ShellTarget::Document : ShellTarget::Refused;
+        if (!why.empty()) r.Refusal = "\"" + r.Resolved + "\" is not opened: " + why + ".";
     }
-    return r;
+    return launch;
 }
 
-std::intptr_t Perform(const ShellRequest& r) {
+// Whether the file open at `program` (a place only) starts with "#!": a script for an interpreter.
+bool IsScript(int program) {
+    const files::UniqueFd read(::open(files::DescriptorPath(program).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    char start[2] = {};
+    return read.Get() >= 0 && ::pread(read.Get(), start, 2, 0) == 2 && start[0] == '#' && start[1] == '!';
+}
+
+// Starts the program open at `program`, named `path`, detached (in a session of its own, waited for by
+// nobody) with `arguments` in `folder`. False when it could not be started.
+bool StartDetached(int program, const std::string& path, const QStringList& arguments, const std::string& folder) {
+    // A script is read by its interpreter, which is handed a name: through the descriptor that name
+    // would be /dev/fd/N, and the script would lose its own name and folder. So a script is started
+    // by the name the walk judged, which nobody but the user or the system can change; a program
+    // itself through the descriptor.
+    const bool script = IsScript(program);
+    std::vector<std::string> words{path};
+    for (const QString& argument : arguments) words.push_back(argument.toLocal8Bit().toStdString());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) return false;
+    // Between fork and exec only calls that are safe in a copy of a process with threads.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(report[0]);
+        ::setsid();
+        if (::fork() != 0) ::_exit(0);
+        sigset_t none;
+        ::sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        struct sigaction byDefault {};
+        byDefault.sa_handler = SIG_DFL;
+        ::sigaction(SIGPIPE, &byDefault, nullptr);
+        if (folder.empty() || ::chdir(folder.c_str()) == 0) {
+            if (script) {
+                ::execve(path.c_str(), argv.data(), environ);
+            } else {
+                ::fexecve(program, argv.data(), environ);
+            }
+        }
+        const int error = errno;
+        [[maybe_unused]] const ssize_t told = ::write(report[1], &error, sizeof error);
+        ::_exit(127);
+    }
+    ::close(report[1]);
+    int status = 0;
+    while (child > 0 && ::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    // The report's end closes at the exec; a failed start writes its reason first.
+    int error = 0;
+    ssize_t told = 0;
+    do {
+        told = child > 0 ? ::read(report[0], &error, sizeof error) : -1;
+    } while (told < 0 && errno == EINTR);
+    ::close(report[0]);
+    return child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 && told == 0;
+}
+
+std::intptr_t Perform(Launch& launch) {
+    const ShellRequest& r = launch.request;
     switch (r.Target) {
         case ShellTarget::Program: {
-            const QString dir = r.Directory.empty() ? QFileInfo(Q(r.Resolved)).absolutePath() : Q(r.Directory);
-            return QProcess::startDetached(Q(r.Resolved), QProcess::splitCommand(Q(r.Parameters)), dir)
+            const std::string dir =
+                r.Directory.empty() ? QFileInfo(Q(r.Resolved)).absolutePath().toStdString() : r.Directory;
+            return StartDetached(launch.program.Get(), r.Resolved, QProcess::splitCommand(Q(r.Parameters)), dir)
                        ? kShellSuccess
                        : SE_ERR_FNF;
         }
         case ShellTarget::Address:
             return QDesktopServices::openUrl(QUrl(Q(r.Resolved))) ? kShellSuccess : SE_ERR_NOASSOC;
         case ShellTarget::Document:
+            // The desktop's opener takes a name, not a descriptor: it is given the document the rule
+            // judged by the name nobody else can change.
             return QDesktopServices::openUrl(QUrl::fromLocalFile(Q(r.Resolved))) ? kShellSuccess : SE_ERR_NOASSOC;
         case ShellTarget::Refused:
             MsgBox(r.Refusal, vbExclamation, App::Title());
@@ -117,9 +207,9 @@ std::intptr_t Perform(const ShellRequest& r) {
 
 std::intptr_t ShellExecuteA(HWND /*owner*/, const std::string& verb, const std::string& file,
                             const std::string& parameters, const std::string& directory, int showCmd) {
-    const ShellRequest request = Classify(verb, file, parameters, directory, showCmd);
-    if (Hook()) return Hook()(request);
-    return Perform(request);
+    Launch launch = Classify(verb, file, parameters, directory, showCmd);
+    if (Hook()) return Hook()(launch.request);
+    return Perform(launch);
 }
 
 std::intptr_t FindExecutableA(const std::string& file, const std::string& directory, std::string& result) {

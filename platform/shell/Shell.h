@@ -22,9 +22,12 @@ inline constexpr std::intptr_t kShellSuccess = 42;
 // Opens `file` with `verb` ("open" in any case): a program is started detached with `parameters`
 // in `directory` ("name.exe" names the program "name" of the folder and nothing else; a bare name
 // not in the folder is looked up on the search path), when nobody but the user or the system can
-// have put or changed it and its folder (else the user is told why, and 5); an address
-// (scheme://..., mailto:) goes to the desktop's browser or mail program; another existing file
-// opens with its program. Other verbs ("find", ...) have no counterpart here and give 31.
+// have put or changed it and its folder (vb::OpenTrustedFile), and run as it was opened then; an
+// address (scheme://..., mailto:) goes to the desktop's browser or mail program; another existing
+// file (also one a file:// address names) opens with its program, when nobody else can have put or
+// changed it either. A file under a program's name ("name.exe") that is not a program is never
+// opened. What is refused is told to the user with the reason, and gives 5. Other verbs ("find",
+// ...) have no counterpart here and give 31.
 std::intptr_t ShellExecuteA(HWND owner, const std::string& verb, const std::string& file,
                             const std::string& parameters, const std::string& directory, int showCmd);
 
@@ -62,7 +65,7 @@ struct ShellRequest {
     std::string Directory;
     int ShowCmd = 0;
     ShellTarget Target = ShellTarget::Missing;
-    std::string Refusal;  // why a Refused program is not started, as the user is told
+    std::string Refusal;  // why a Refused program or document is not started or opened, as the user is told
 };
 using ShellHandler = std::function<std::intptr_t(const ShellRequest&)>;
 ShellHandler SetShellHandler(ShellHandler handler);

@@ -14,6 +14,7 @@
 #include "editor/frmMusic.h"
 #include "tests/editor/EditorWindowFixture.h"
 #include "tests/support/JobPrograms.h"
+#include "tests/support/ObeyFilePermissions.h"
 #include "tests/support/OtherUser.h"
 
 namespace fs = std::filesystem;
@@ -81,6 +82,24 @@ TEST_F(JobFolderLink, ALinkInsideTheJobFolderIsRemovedNotFollowed) {
     EXPECT_FALSE(fs::is_symlink(fs::symlink_status(job / "segments")));
     EXPECT_TRUE(fs::is_directory(fs::symlink_status(job / "segments")));
     EXPECT_FALSE(fs::exists(fs::symlink_status(job / "other")));
+}
+
+// A job folder that cannot be made is told with the reason the system gives, not passed over in
+// silence: here the job root may not be written (its lock file for number 0 is there already).
+TEST_F(JobFolderLink, AJobFolderThatCannotBeMadeIsToldWithTheReason) {
+    const fs::path jobs = jobtest::JobRootFolder();
+    std::ofstream(jobs / ".MusicJob0.lock") << "";
+    fs::permissions(jobs, static_cast<fs::perms>(0555));
+    std::unique_ptr<editor::frmMusic> f;
+    {
+        const ObeyFilePermissions asAnyUser;  // the superuser too
+        f = Loaded();
+    }
+    fs::permissions(jobs, static_cast<fs::perms>(0755));
+    EXPECT_TRUE(f->LoadFailed);
+    EXPECT_EQ(f->LoadError, "The job folder \"" + (jobs / "MusicJob0").string() +
+                                "\" cannot be made (Permission denied).");
+    EXPECT_FALSE(fs::exists(jobs / "MusicJob0"));
 }
 
 class SwappedJobFolder : public edtest::EditorWindow {

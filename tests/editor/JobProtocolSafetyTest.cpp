@@ -119,8 +119,8 @@ TEST_F(JobProtocolSafety, AnEditorWithoutAPrivateRuntimeFolderSaysWhy) {
     EXPECT_EQ(editor.exitCode(), 0);
     EXPECT_EQ(jobtest::LoggedMessages(),
               std::vector<std::string>{"HarluneAppKx|The job cannot start: no folder private to you can be had for "
-                                       "the run-time files (the runtime folder " + run.string() +
-                                       " can be written by other users)."});
+                                       "the run-time files (the runtime folder " + run.string() + " is not safe: \"" +
+                                       run.string() + "\" can be written by other users)."});
     EXPECT_TRUE(fs::is_empty(run));
     fs::remove_all(run);
 }
@@ -283,7 +283,8 @@ TEST_F(JobProtocolSafety, ASoundDeviceThatDoesNotOpenIsToldOnce) {
     ASSERT_TRUE(editor.waitForFinished(jobtest::kGenerousWaitMs));
 }
 
-// The job root another user may write, as a shared folder is: that user's job folder, lock files
+// What another user put in the job root while it was shared (as /tmp is), before the user closed it
+// again (a job root others may write is refused at the start): that user's job folder, lock files
 // or hand-over lock are never used and the user is told which and why; a hand-over lock that
 // another program keeps holding ends the start after a bounded wait, with a message.
 class SharedJobRoot : public JobProtocolSafety {
@@ -291,13 +292,18 @@ protected:
     void SetUp() override {
         if (!othertest::CanBeOtherUser()) GTEST_SKIP() << "needs a second user";
         JobProtocolSafety::SetUp();
-        fs::permissions(root, static_cast<fs::perms>(01777));  // a shared folder, as /tmp is
         std::ofstream(elsewhere / "precious.wav") << "precious";
     }
-    // Runs `body` as the other user to its end.
-    static void AsOtherUser(const std::function<void()>& body) {
+    // Shares the job root for a while, or closes it again.
+    void Share(bool shared) const {
+        fs::permissions(root, static_cast<fs::perms>(shared ? 01777 : 0755));
+    }
+    // Runs `body` as the other user to its end, in the job root shared meanwhile.
+    void AsOtherUser(const std::function<void()>& body) const {
+        Share(true);
         othertest::OtherUserProcess other(body);
-        ASSERT_EQ(other.Wait(), 0);
+        EXPECT_EQ(other.Wait(), 0);
+        Share(false);
     }
     // Starts the editor for `job` and waits for it to end by itself; it must show no window.
     void ExpectNoJob(const std::string& job) {
@@ -372,13 +378,16 @@ TEST_F(SharedJobRoot, AHandOverLockNotTheUsersOwnOrKeptHeldEndsTheStartWithAMess
         fs::remove(held);
         fs::remove(jobtest::MessageLog());
         // The holder keeps the lock until it is stopped, as a program that hangs would.
+        Share(true);
         othertest::OtherUserProcess holder([&] {
             const int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
             if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
             std::ofstream(held.string()) << "held";
             for (;;) ::pause();
         });
-        ASSERT_TRUE(jobtest::WaitUntil([&] { return fs::exists(held); })) << c.name;
+        const bool holds = jobtest::WaitUntil([&] { return fs::exists(held); });
+        Share(false);
+        ASSERT_TRUE(holds) << c.name;
         int own = -1;
         if (!c.otherUser) {
             holder.Stop();

@@ -231,7 +231,10 @@ TEST_F(JobFolders, LinksInTheJobRootAreNeverFollowed) {
     fs::create_directory_symlink(victim / "donefiles", root / "MusicJob4/donefiles");
     std::optional<othertest::OtherUserProcess> swapper;
     if (othertest::CanBeOtherUser()) {
-        fs::permissions(root, fs::perms::all);  // a job root others may write
+        // A job root others may write is refused at the start: here it was found closed, and
+        // another user was let in later.
+        ASSERT_EQ(protocol::JobRoot(), root.string());
+        fs::permissions(root, fs::perms::all);
         swapper.emplace([this, victim] {
             const std::string job = (root / "MusicJob3").string(), away = (root / "away").string();
             for (;;) {

@@ -105,7 +105,8 @@ TEST_F(ManagerSafety, WithoutAnyPrivateFolderTheManagerSaysSoAndEnds) {
     EXPECT_EQ(jobtest::LoggedMessages(),
               (std::vector<std::string>{"Talmor Tonewright Demo|Talmor Tonewright Demo cannot run: no folder private to "
                                         "you can be had for its run-time files (the folder " +
-                                        (home / ".local/state/tonewright").string() + " is not a folder)."}));
+                                        (home / ".local/state/tonewright/windows").string() + " cannot be had: \"" +
+                                        file.string() + "\" is not a folder)."}));
 }
 
 // A program folder that others may write holds no job folders (another user could swap one for a

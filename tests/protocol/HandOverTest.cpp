@@ -133,8 +133,11 @@ TEST(JobRoot, IsSearchedOncePerRun) {
     testsupport::Environment environment;
     environment.Set("TONEWRIGHT_JOB_ROOT", std::nullopt);
     environment.Set("XDG_DATA_HOME", std::nullopt);
-    environment.Set("HOME", (base / "home").string());
     const std::string program = (base / "no-program").string();
+    // What an earlier test (or an earlier round of this one) searched is not this search.
+    environment.Set("HOME", (base / "other-home").string());
+    protocol::FindJobRoot(program);
+    environment.Set("HOME", (base / "home").string());
     const fs::path folder = base / "home" / ".local/share/tonewright";
     ASSERT_EQ(protocol::FindJobRoot(program).Path, folder.string());
     // Opened by hand meanwhile: a second search would close it again.
@@ -191,7 +194,8 @@ TEST(JobRoot, OnlyAFolderWhereNobodyElseCanSwapAJobFolder) {
              " can be written by other users"},
         {"data folder of another user", base / "p-none", "data-of-another", home, "",
          "no folder private to you can be had for the job folders at " +
-             quoted(base / "data-of-another" / "tonewright")},
+             quoted(base / "data-of-another" / "tonewright") + ": " + quoted(base / "data-of-another" / "tonewright") +
+             " belongs to another user"},
         {"home others may write", base / "p-none", nullptr, openHome, "",
          "the folder for the job folders, " + quoted(openHome / ".local/share/tonewright") + ", is not safe: " +
              quoted(openHome) + " can be written by other users"},
@@ -210,6 +214,71 @@ TEST(JobRoot, OnlyAFolderWhereNobodyElseCanSwapAJobFolder) {
             EXPECT_EQ(st.st_mode & 07777, 0700u);
         }
     }
+    fs::remove_all(base);
+}
+
+// The job root comes from one walk, whatever names it: the override is refused, with the reason,
+// where others may write it or a link of another user leads to it; a link of the user's own is
+// followed, to the override and to the data folder, which is then used where it leads when that
+// folder is private to the user. A link to a folder that is not private is refused, as a link with
+// where it leads, and the folder it leads to is left as it was.
+TEST(JobRoot, TheOverrideAndTheDataFolderAreWalkedAlike) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs a second user";
+    namespace fs = std::filesystem;
+    const fs::path base = fs::temp_directory_path() / ("tonewright-jobroot-walk-" + std::to_string(getpid()));
+    fs::remove_all(base);
+    const auto folder = [&](const fs::path& p, mode_t mode) {
+        fs::create_directories(p);
+        EXPECT_EQ(::chmod(p.c_str(), mode), 0);
+        return p;
+    };
+    const auto link = [](const fs::path& target, const fs::path& at, uid_t owner = 0) {
+        fs::create_directories(at.parent_path());
+        fs::create_directory_symlink(target, at);
+        EXPECT_EQ(::lchown(at.c_str(), owner, owner), 0);
+        return at;
+    };
+    const auto quoted = [](const fs::path& p) { return "\"" + p.string() + "\""; };
+    folder(base, 0755);
+    const fs::path open = folder(base / "open-root", 0777), real = folder(base / "real-root", 0755);
+    const fs::path mine = folder(base / "private", 0700), shared = folder(base / "shared", 0755);
+    const fs::path his = link(real, base / "his-link", othertest::kOtherUser);
+    testsupport::Environment environment;
+    environment.Set("HOME", (base / "home").string());
+    struct Case {
+        const char* name;
+        std::optional<std::string> override;  // $TONEWRIGHT_JOB_ROOT
+        fs::path dataHome;                    // $XDG_DATA_HOME
+        std::string path;                     // the job root chosen
+        std::string trouble;                  // or why there is none
+    };
+    const Case cases[] = {
+        {"override others may write", open.string(), base / "data", "",
+         "the folder for the job folders, " + quoted(open) + ", is not safe: " + quoted(open) +
+             " can be written by other users"},
+        {"override through his link", (his / ".").string(), base / "data", "",
+         "the folder for the job folders, " + quoted(his / ".") + ", is not safe: " + quoted(his) +
+             " is a link of another user"},
+        {"override through the user's link", link(real, base / "own-link").string(), base / "data", real.string(), ""},
+        {"data folder linked to a private one", std::nullopt,
+         link(mine, base / "linked-data" / "tonewright").parent_path(), mine.string(), ""},
+        {"data folder linked to a shared one", std::nullopt,
+         link(shared, base / "shared-data" / "tonewright").parent_path(), "",
+         "no folder private to you can be had for the job folders at " + quoted(base / "shared-data" / "tonewright") +
+             ": " + quoted(base / "shared-data" / "tonewright") + " is a link to " + quoted(shared) + ": " +
+             quoted(shared) + " is not private to you"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        environment.Set("TONEWRIGHT_JOB_ROOT", c.override);
+        environment.Set("XDG_DATA_HOME", c.dataHome.string());
+        const protocol::JobRootFound found = protocol::FindJobRoot((base / "no-program").string());
+        EXPECT_EQ(found.Path, c.path);
+        EXPECT_EQ(found.Trouble, c.trouble);
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(shared.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
     fs::remove_all(base);
 }
 

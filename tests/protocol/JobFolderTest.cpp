@@ -311,4 +311,46 @@ TEST_F(JobFolders, ARootUnderAFolderTheUserCanOnlyTraverseOpens) {
     EXPECT_TRUE(fs::is_directory(jobs / "MusicJob0"));
 }
 
+// Job folders, lock and keep files are used only when they are the user's own: what the system
+// (root) left in the user's job root, after the programs once ran as root with the user's home, is
+// passed over with the reason like another user's, and the next number is taken. Run as the other
+// user, for whom root's entries are not his own.
+TEST_F(JobFolders, EntriesRootLeftInTheJobRootArePassedOverWithTheReason) {
+    if (!othertest::CanBeOtherUser()) GTEST_SKIP() << "needs a second user";
+    const fs::path jobs = base / "his-jobs";
+    fs::create_directories(jobs / "MusicJob0");
+    std::ofstream(jobs / ".MusicJob1.keep") << "";
+    std::ofstream(jobs / ".MusicJob2.lock") << "";
+    ::chmod((jobs / "MusicJob0").c_str(), 0755);
+    ASSERT_EQ(::chown(jobs.c_str(), othertest::kOtherUser, othertest::kOtherUser), 0);
+    fs::permissions(jobs, fs::perms::owner_all);
+    // What the claim and the manager's keep found, as the other user saw it.
+    const fs::path report = jobs / "report.txt";
+    othertest::OtherUserProcess user([&] {
+        const auto root = Folder::Open(jobs.string());
+        if (!root) ::_exit(1);
+        std::string notUsed, kept;
+        const auto claim = JobNumberClaim::Take(*root, &notUsed);
+        const bool keeps = protocol::JobNumberHold::Take(*root, 1, &kept).has_value();
+        // The manager's clean-up and restore open job folders the same way.
+        const bool opens = root->Sub("MusicJob0", false).has_value();
+        std::ofstream(report.string()) << (claim ? claim->Number() : -1) << "\n"
+                                       << notUsed << "\n"
+                                       << keeps << "\n"
+                                       << kept << "\n"
+                                       << opens << "\n"
+                                       << root->WhyNotUsed("MusicJob0") << "\n";
+    });
+    ASSERT_EQ(user.Wait(), 0);
+    std::ifstream in(report);
+    std::string number, notUsed, keeps, kept, opens, why;
+    for (std::string* line : {&number, &notUsed, &keeps, &kept, &opens, &why}) std::getline(in, *line);
+    EXPECT_EQ(number, "3");
+    EXPECT_EQ(notUsed, "\"" + (jobs / "MusicJob0").string() + "\" belongs to root");
+    EXPECT_EQ(keeps, "0");
+    EXPECT_EQ(kept, "\"" + (jobs / ".MusicJob1.keep").string() + "\" belongs to root");
+    EXPECT_EQ(opens, "0");
+    EXPECT_EQ(why, "belongs to root");
+}
+
 }  // namespace

@@ -21,8 +21,10 @@ struct AclEntry {
 inline constexpr std::uint16_t kAclUserObj = 0x01, kAclUser = 0x02, kAclGroupObj = 0x04, kAclGroup = 0x08,
                                kAclMask = 0x10, kAclOther = 0x20;
 
-// Gives `path` the access list `entries`; false when the file system keeps none.
-inline bool SetAccessList(const std::filesystem::path& path, const std::vector<AclEntry>& entries) {
+// Gives `path` the access list `entries` (with `inherited`, the default list that what is made in
+// the folder `path` starts with); false when the file system keeps none.
+inline bool SetAccessList(const std::filesystem::path& path, const std::vector<AclEntry>& entries,
+                          bool inherited = false) {
     std::vector<char> data(4 + 8 * entries.size());
     const std::uint32_t version = 2;
     std::memcpy(data.data(), &version, 4);
@@ -31,7 +33,8 @@ inline bool SetAccessList(const std::filesystem::path& path, const std::vector<A
         std::memcpy(data.data() + 6 + 8 * i, &entries[i].perm, 2);
         std::memcpy(data.data() + 8 + 8 * i, &entries[i].id, 4);
     }
-    return ::setxattr(path.c_str(), "system.posix_acl_access", data.data(), data.size(), 0) == 0;
+    const char* name = inherited ? "system.posix_acl_default" : "system.posix_acl_access";
+    return ::setxattr(path.c_str(), name, data.data(), data.size(), 0) == 0;
 }
 
 // The list that lets user `uid` read and write besides the owner, everyone else only read.

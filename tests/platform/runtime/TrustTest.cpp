@@ -90,19 +90,102 @@ TEST_F(Trust, TrustedOnlyWhenNobodyElseCanHavePutOrChangedIt) {
         {another, false, quoted(another) + " belongs to another user"},
         {root / "own-link", false, ""},
         {root / "their-link", false, quoted(root / "their-link") + " is a link of another user"},
-        {root / "link-to-open", false, quoted(open) + " can be written by other users"},
+        {root / "link-to-open", false,
+         quoted(root / "link-to-open") + " is a link to " + quoted(open) + ": " + quoted(open) +
+             " can be written by other users"},
         {root / "missing", false, quoted(root / "missing") + " does not exist"},
         {file(closed / "program", 0755), true, ""},
         {file(closed / "writable", 0757), true, quoted(closed / "writable") + " can be written by other users"},
         {file(sticky / "program", 0755), true, quoted(sticky) + " can be written by other users"},
         {closed, true, quoted(closed) + " is not a regular file"},
-        {closed / "link-to-sticky-file", true, quoted(sticky) + " can be written by other users"},
+        {closed / "link-to-sticky-file", true,
+         quoted(closed / "link-to-sticky-file") + " is a link to " + quoted(sticky / "reached") + ": " +
+             quoted(sticky) + " can be written by other users"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.isFile ? vb::WhyNotTrustedFile(c.path) : vb::WhyNotTrusted(c.path), c.why) << c.path;
     }
 }
 
+// The walk resolves a path as the system does, one entry at a time: every link it meets, in the path
+// or inside the text of another link, is checked and then walked by its own text; ".." goes up from
+// the folder that the link before it reached, never from the name written before it. A refusal
+// reached through a link names the link and where it leads.
+TEST_F(Trust, EveryLinkIsWalkedByItsOwnText) {
+    const fs::path closed = folder(root / "closed", 0755), sticky = folder(root / "sticky", 01777);
+    const fs::path open = folder(root / "open", 0777), bin = folder(closed / "bin", 0755);
+    const fs::path other = folder(root / "other", 0755);
+    file(bin / "prog", 0755);
+    file(other / "x", 0644);
+    folder(open / "sub", 0755);
+    folder(sticky / "mine", 0755);
+    folder(other / "deep", 0755);
+    // Another user's link in a public sticky folder, leading (for now) to the system's program.
+    fs::create_directory_symlink(bin, sticky / "evil");
+    ASSERT_EQ(::lchown((sticky / "evil").c_str(), othertest::kOtherUser, othertest::kOtherUser), 0);
+    const auto link = [](const fs::path& at, const std::string& text) {
+        fs::create_symlink(text, at);
+        return at;
+    };
+    const auto via = [](const fs::path& at, const std::string& text) {
+        return quoted(at) + " is a link to " + quoted(text) + ": ";
+    };
+    const std::string evil = quoted(sticky / "evil") + " is a link of another user";
+    const std::string openWhy = quoted(open) + " can be written by other users";
+    struct Case {
+        const char* name;
+        fs::path path;
+        bool isFile;
+        std::string why;
+    };
+    const Case cases[] = {
+        // The system's link leads through his: he may point it elsewhere at any time.
+        {"his link inside the target", link(closed / "prog", (sticky / "evil" / "prog").string()), true,
+         via(closed / "prog", (sticky / "evil" / "prog").string()) + evil},
+        {"his link inside a folder's target", link(closed / "tools", (sticky / "evil").string() + "/"), false,
+         via(closed / "tools", (sticky / "evil").string() + "/") + evil},
+        // A link of his in the middle of the path itself.
+        {"his link in the middle", sticky / "evil" / "prog", true, evil},
+        // ".." after a link goes up from where the link leads.
+        {"up from a link", link(closed / "l2", (sticky / "mine").string()) / "..", false,
+         via(closed / "l2", (sticky / "mine").string()) + quoted(sticky) + " can be written by other users"},
+        {"up from a relative link", link(closed / "l3", "../other/deep") / ".." / "x", true, ""},
+        {"up from a link to a file", link(closed / "l5", "../other/x") / "..", false,
+         via(closed / "l5", "../other/x") + quoted(other / "x") + " is not a folder"},
+        {"through a folder others may write", link(closed / "l6", (open / "sub").string()), false,
+         via(closed / "l6", (open / "sub").string()) + openWhy},
+        {"a relative link out", link(closed / "rel", "../open"), false, via(closed / "rel", "../open") + openWhy},
+        {"a loop", link(closed / "loop", "loop"), false, quoted(closed / "loop") + " leads through too many links"},
+        {"a trusted chain", link(closed / "chain", "l4"), true, ""},
+    };
+    link(closed / "l4", "bin/prog");
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.isFile ? vb::WhyNotTrustedFile(c.path) : vb::WhyNotTrusted(c.path), c.why) << c.name;
+    }
+}
+
+// A file is opened once, as the walk judged it, and what is read through the descriptor is that file
+// even when its name leads elsewhere afterwards; a file the walk refuses is not opened, with the
+// walk's reason.
+TEST_F(Trust, AFileIsUsedAsItWasJudged) {
+    const fs::path closed = folder(root / "closed", 0755), sticky = folder(root / "sticky", 01777);
+    file(closed / "table", 0644);
+    std::ofstream(closed / "other") << "other";
+    fs::create_symlink(closed / "table", closed / "link");
+    vb::TrustedFile opened = vb::OpenTrustedFile(closed / "link");
+    ASSERT_EQ(opened.Refusal, "");
+    fs::rename(closed / "other", closed / "table");
+    char read[8] = {};
+    EXPECT_EQ(::pread(opened.Fd.Get(), read, sizeof read, 0), 1);
+    EXPECT_EQ(std::string(read), "x");
+    EXPECT_EQ(vb::OpenTrustedFile(closed / "table", O_PATH).Refusal, "");
+    for (const fs::path& refused : {file(sticky / "table", 0644), file(closed / "open", 0666), closed}) {
+        const vb::TrustedFile none = vb::OpenTrustedFile(refused);
+        EXPECT_LT(none.Fd.Get(), 0) << refused;
+        EXPECT_EQ(none.Refusal, vb::WhyNotTrustedFile(refused)) << refused;
+        EXPECT_NE(none.Refusal, "") << refused;
+    }
+}
 
 // An access list that lets another user write counts as his write access, whatever the mode's group
 // bits (which show the list's mask) seem to say; a mask without write, or an entry of the user's
@@ -133,7 +216,7 @@ TEST_F(Trust, AnAccessListThatLetsAnotherUserWriteIsHisWriteAccess) {
         EXPECT_EQ(vb::WhyNotTrustedFile(program), c.othersWrite ? quoted(dir) + why : "");
         const vb::files::UniqueFd opened(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         EXPECT_EQ(vb::WhyNotTrustedOpened(opened.Get()), c.othersWrite ? "can be written by other users" : "");
-        EXPECT_EQ(vb::WhyNotTrustedAt(opened.Get(), "program"), c.othersWrite ? "can be written by other users" : "");
+        EXPECT_EQ(vb::WhyNotOwnAt(opened.Get(), "program"), c.othersWrite ? "can be written by other users" : "");
     }
     // The list is real: the other user replaces the program it lets him write.
     othertest::OtherUserProcess replace([&] {
@@ -191,11 +274,11 @@ TEST_F(Trust, AnEntryOfAnOpenedFolderIsNeverFollowed) {
     folder(dir / "theirs", 0700, othertest::kOtherUser);
     fs::create_directory_symlink(dir / "closed", dir / "link");
     const vb::files::UniqueFd opened(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    EXPECT_EQ(vb::WhyNotTrustedAt(opened.Get(), "closed"), "");
-    EXPECT_EQ(vb::WhyNotTrustedAt(opened.Get(), "open"), "can be written by other users");
-    EXPECT_EQ(vb::WhyNotTrustedAt(opened.Get(), "theirs"), "belongs to another user");
-    EXPECT_EQ(vb::WhyNotTrustedAt(opened.Get(), "link"), "is a link");
-    EXPECT_EQ(vb::WhyNotTrustedAt(opened.Get(), "missing"), "");
+    EXPECT_EQ(vb::WhyNotOwnAt(opened.Get(), "closed"), "");
+    EXPECT_EQ(vb::WhyNotOwnAt(opened.Get(), "open"), "can be written by other users");
+    EXPECT_EQ(vb::WhyNotOwnAt(opened.Get(), "theirs"), "belongs to another user");
+    EXPECT_EQ(vb::WhyNotOwnAt(opened.Get(), "link"), "is a link");
+    EXPECT_EQ(vb::WhyNotOwnAt(opened.Get(), "missing"), "");
 }
 
 }  // namespace

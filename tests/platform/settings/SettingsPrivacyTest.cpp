@@ -11,6 +11,7 @@
 #include "SettingsFolder.h"
 #include "platform/settings/Settings.h"
 #include "tests/support/ProcessState.h"
+#include "tests/support/RecordingMsgBox.h"
 
 namespace settings_test {
 namespace {
@@ -54,6 +55,24 @@ TEST_F(SettingsPrivacy, TheDefaultPlaceIsClosedAlsoWhenAnEarlierVersionLeftItOpe
     EXPECT_EQ(Mode(store), 0700u);
     EXPECT_EQ(Mode(store / "settings.db"), 0600u);
 
+    LeaveStore();
+    vb::GetSetting("Talmor", "Test", "Key");
+}
+
+// The store's folder, and any missing folder on the way to it, is made only inside a folder that
+// nobody else can change: in a folder that others may write none is made, and the store is refused
+// with the reason.
+TEST_F(SettingsPrivacy, NoFolderIsMadeWhereOthersMayWrite) {
+    const fs::path open = folder_ / "open";
+    fs::create_directory(open);
+    fs::permissions(open, fs::perms::all);
+    UseStore(open / "config" / "tonewright" / "settings.db");
+    RecordingMsgBox boxes;
+    EXPECT_EQ(vb::GetSetting("Talmor", "Test", "Key", "default"), "default");
+    EXPECT_FALSE(fs::exists(open / "config"));
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_NE(boxes.Prompts()[0].find("\"" + open.string() + "\" can be written by other users"), std::string::npos)
+        << boxes.Prompts()[0];
     LeaveStore();
     vb::GetSetting("Talmor", "Test", "Key");
 }

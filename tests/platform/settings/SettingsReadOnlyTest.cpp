@@ -63,7 +63,8 @@ const std::vector<ReadOnlyCase> kCases = {
      [](const Fixture& f, fs::path& db) {
          WriteBytes(f.folder / "plain", "a file, not a folder");
          db = f.folder / "plain" / "settings.db";
-         return "the settings folder " + db.parent_path().string() + " cannot be made (Not a directory)";
+         return "the settings folder " + db.parent_path().string() + " cannot be made: \"" +
+                db.parent_path().string() + "\" is not a folder";
      },
      false},
     // The system's store, which another user may read: read, as nobody but the system can have

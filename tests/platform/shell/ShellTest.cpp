@@ -96,6 +96,19 @@ TEST_F(Shell, StartsAProgramOfTheProgramFolder) {
     EXPECT_TRUE(eventwait::WaitFor([&] { return fs::exists(dir_ / "started.txt"); }));
 }
 
+// A program (not a script) is started through the descriptor it was checked by, with its parameters,
+// in the folder asked for.
+TEST_F(Shell, StartsACompiledProgramWithItsParameters) {
+    const fs::path touch = "/usr/bin/touch";
+    if (!fs::exists(touch)) GTEST_SKIP() << "no touch program on this machine";
+    const fs::path folder = TestFolder() / "compiled";
+    fs::create_directories(folder);
+    fs::copy_file(touch, folder / "HarluneAppKx", fs::copy_options::overwrite_existing);
+    fs::remove(folder / "made one.txt");
+    ASSERT_GT(ShellExecuteA(0, "open", "HarluneAppKx.exe", "\"made one.txt\"", folder.string(), 1), 32);
+    EXPECT_TRUE(eventwait::WaitFor([&] { return fs::exists(folder / "made one.txt"); }));
+}
+
 // A program runs only by its exact name ("name.exe" is the program "name"), and only when nobody but
 // the user or the system can have put or changed it or its folder: another user's file beside it,
 // in a folder he may write (sticky or not, or by its access list), is never run, nor is a program
@@ -197,9 +210,67 @@ TEST_F(Shell, ALinkOfAnotherUserIsNotFollowedToAProgram) {
     ShellExecuteA(0, "OPEN", "Tonewright_Help.exe", "", (TestFolder() / "trust" / "own").string(), 8);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].Target, ShellTarget::Refused);
-    EXPECT_EQ(seen[0].Refusal, "\"" + (TestFolder() / "trust" / "own" / "Tonewright_Help").string() +
-                                   "\" is not started: \"" + (shared / "Tonewright_Help").string() +
-                                   "\" belongs to another user.");
+    // Where the link leads, the program lies in a folder others may write.
+    const std::string own = "\"" + (TestFolder() / "trust" / "own" / "Tonewright_Help").string() + "\"";
+    EXPECT_EQ(seen[0].Refusal, own + " is not started: " + own + " is a link to \"" +
+                                   (shared / "Tonewright_Help").string() + "\": \"" + shared.string() +
+                                   "\" can be written by other users.");
+}
+
+// The editor and the help program ("name.exe") are only ever run as programs: a file under that name
+// that is not one (a desktop entry another user put in its place) is refused with the reason and
+// never handed to the desktop's opener, which might run it. A document goes to the opener only when
+// nobody but the user or the system can have put or changed it, also when named by a file address.
+TEST_F(Shell, OnlyProgramsRunAndOnlyTrustedDocumentsOpen) {
+    if (!othertest::CanBeOtherUser()) GTEST_SKIP() << "needs a second user";
+    const fs::path open = TestFolder() / "trust" / "open-program-folder";
+    fs::create_directories(open);
+    ASSERT_EQ(::chmod(open.c_str(), 0777), 0);
+    othertest::OtherUserProcess other([&] {
+        std::ofstream((open / "HarluneAppKx").string()) << "[Desktop Entry]\nType=Application\nExec=sh -c planted\n";
+        std::ofstream((open / "notes.txt").string()) << "his";
+    });
+    ASSERT_EQ(other.Wait(), 0);
+    const fs::path closed = TestFolder() / "trust" / "closed-help";
+    fs::create_directories(closed);
+    std::ofstream(closed / "Tonewright_Help") << "not a program";
+    std::ofstream(closed / "notes.txt") << "mine";
+    const std::string notProgram = "\" is not started: it is not a program.";
+    struct Case {
+        std::string file, folder;
+        ShellTarget target;
+        std::string refusal;
+    };
+    const Case cases[] = {
+        {"HarluneAppKx.exe", open.string(), ShellTarget::Refused, "\"" + (open / "HarluneAppKx").string() + notProgram},
+        {"Tonewright_Help.exe", closed.string(), ShellTarget::Refused,
+         "\"" + (closed / "Tonewright_Help").string() + notProgram},
+        {"notes.txt", open.string(), ShellTarget::Refused,
+         "\"" + (open / "notes.txt").string() + "\" is not opened: \"" + open.string() +
+             "\" can be written by other users."},
+        {"file://" + (open / "notes.txt").string(), "", ShellTarget::Refused,
+         "\"" + (open / "notes.txt").string() + "\" is not opened: \"" + open.string() +
+             "\" can be written by other users."},
+        {"notes.txt", closed.string(), ShellTarget::Document, ""},
+    };
+    std::vector<ShellRequest> seen;
+    {
+        const testsupport::Replaced<ShellHandler> handler(SetShellHandler, [&](const ShellRequest& r) {
+            seen.push_back(r);
+            return kShellSuccess;
+        });
+        for (const Case& c : cases) {
+            ShellExecuteA(0, "open", c.file, "", c.folder, 1);
+            ASSERT_FALSE(seen.empty());
+            EXPECT_EQ(seen.back().Target, c.target) << c.file;
+            EXPECT_EQ(seen.back().Refusal, c.refusal) << c.file;
+        }
+    }
+    // Started for real: refused with the reason as the user is told, never opened.
+    RecordingMsgBox boxes;
+    EXPECT_EQ(ShellExecuteA(0, "open", "HarluneAppKx.exe", "", open.string(), 1), SE_ERR_ACCESSDENIED);
+    ASSERT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Prompts()[0], cases[0].refusal);
 }
 
 TEST_F(Shell, MissingFilesAndUnknownVerbsFail) {

@@ -82,13 +82,14 @@ TEST_F(RegistryFolder, OnlyAPrivateRealFolderHoldsTheRegistry) {
 }
 
 // A runtime folder ($XDG_RUNTIME_DIR) that is not the user's own, that others may write, or is a
-// link, holds no registry: nothing is made in it, and the refusal says why.
+// link to one that others may write, holds no registry: nothing is made in it, and the refusal says
+// why. A link of the user's own to a folder of his that nobody else may write is followed.
 TEST_F(RegistryFolder, ARuntimeFolderNotTheUsersOwnHoldsNoRegistry) {
     struct Case {
         const char* name;
         bool needsOtherUser;
         std::function<void(const fs::path&)> make;
-        const char* why;
+        std::string why;
     };
     const Case cases[] = {
         {"another user's", true,
@@ -106,11 +107,12 @@ TEST_F(RegistryFolder, ARuntimeFolderNotTheUsersOwnHoldsNoRegistry) {
          "can be written by other users"},
         {"a link", false,
          [this](const fs::path& run) {
-             fs::create_directory(root / "real");
-             ::chmod((root / "real").c_str(), 0700);
-             fs::create_directory_symlink(root / "real", run);
+             fs::create_directory(root / "open-real");
+             ::chmod((root / "open-real").c_str(), 0777);
+             fs::create_directory_symlink(root / "open-real", run);
          },
-         "is a link"},
+         "is a link to \"" + (root / "open-real").string() + "\": \"" + (root / "open-real").string() +
+             "\" can be written by other users"},
     };
     environment.Set("TONEWRIGHT_WINDOW_REGISTRY", std::nullopt);
     for (const Case& c : cases) {
@@ -118,13 +120,21 @@ TEST_F(RegistryFolder, ARuntimeFolderNotTheUsersOwnHoldsNoRegistry) {
         const fs::path run = root / c.name;
         c.make(run);
         environment.Set("XDG_RUNTIME_DIR", run.string());
-        EXPECT_EQ(vb::OpenRuntimeFolder().Refusal, "the runtime folder " + run.string() + " " + c.why) << c.name;
+        EXPECT_EQ(vb::OpenRuntimeFolder().Refusal,
+                  "the runtime folder " + run.string() + " is not safe: \"" + run.string() + "\" " + c.why)
+            << c.name;
         SilentTarget target;
         const HWND h = RegisterWindow(&target, "Registry Runtime", true);
         EXPECT_NE(FindWindowA(nullptr, "Registry Runtime"), h) << c.name;
         UnregisterWindow(h);
         EXPECT_TRUE(fs::is_empty(run)) << c.name;
     }
+    fs::create_directory(root / "real");
+    ::chmod((root / "real").c_str(), 0700);
+    fs::create_directory_symlink(root / "real", root / "linked");
+    environment.Set("XDG_RUNTIME_DIR", (root / "linked").string());
+    EXPECT_EQ(vb::OpenRuntimeFolder().Refusal, "");
+    EXPECT_TRUE(fs::is_directory(root / "real" / "tonewright-windows"));
 }
 
 // Without a runtime folder the registry lives in the user's state folder, and only when every
@@ -137,9 +147,10 @@ TEST_F(RegistryFolder, AStateFolderAnotherUserCouldMoveHoldsNoRegistry) {
     ::chmod(root.c_str(), 0755);
     ::chmod(open.c_str(), 0777);
     environment.Set("XDG_STATE_HOME", (open / "state").string());
-    EXPECT_EQ(vb::OpenRuntimeFolder().Refusal, "the folder " + (open / "state" / "tonewright").string() +
+    EXPECT_EQ(vb::OpenRuntimeFolder().Refusal, "the folder " + (open / "state" / "tonewright" / "windows").string() +
                                                    " is not safe: \"" + open.string() +
                                                    "\" can be written by other users");
+    EXPECT_FALSE(fs::exists(open / "state"));  // nothing is made where the way is refused
     environment.Set("XDG_STATE_HOME", (root / "closed" / "state").string());
     EXPECT_EQ(vb::OpenRuntimeFolder().Refusal, "");
 }
@@ -176,7 +187,8 @@ TEST_F(RegistryFolder, ARuntimeFolderWhereAnotherUserSwapsTheRegistryIsRefused) 
     int found = 0;
     for (int round = 0; round < 200; ++round) {
         environment.Set("XDG_RUNTIME_DIR", run.string());
-        ASSERT_EQ(vb::OpenRuntimeFolder().Refusal, "the runtime folder " + run.string() + " can be written by other users")
+        ASSERT_EQ(vb::OpenRuntimeFolder().Refusal,
+                  "the runtime folder " + run.string() + " is not safe: \"" + run.string() + "\" can be written by other users")
             << "round " << round;
         const HWND h = RegisterWindow(&target, "Secret Job", true);
         SetPropA(h, "Secret", 7);
