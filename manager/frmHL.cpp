@@ -179,11 +179,6 @@ std::optional<WindowStatusRecord> frmHL::StartEditorFor(const std::string& name,
         vb::SaveSetting(kSettingsApp, kSection, kJobNameKey, protocol::HandOverText(protocol::JobRoot(), name, kind));
     } catch (const vb::VbError& e) {
         // Without the hand-over no editor can take the job: none is started, and the user learns why.
-        // The store would make the save later, once free: the hand-over of a refused job is dropped.
-        try {
-            vb::DeleteSetting(kSettingsApp, kSection, kJobNameKey);
-        } catch (const vb::VbError&) {
-        }
         ReportFailedStart("The job \"" + name + "\" cannot open: it cannot be handed over to the music editor (" +
                           e.what() + ").");
         return std::nullopt;
@@ -305,13 +300,13 @@ void frmHL::WatchJobs() {
         const GoneJob gone{column->Status.JobFolder, column->Hold};
         try {
             vb::DeleteSetting(kSettingsApp, kSection, std::to_string(h));
-            vb::RemovePropA(h, name);
-            JobTable_.RemoveJobColumn(i);
-            vb::SaveSetting(kSettingsApp, kSection, kJobsCountKey, std::to_string(JobsCountCache_ - 1));
-            --JobsCountCache_;
         } catch (const vb::VbError&) {
             return;  // the store is busy: the next tick tries again
         }
+        vb::RemovePropA(h, name);
+        JobTable_.RemoveJobColumn(i);
+        SaveManagerSetting(kJobsCountKey, std::to_string(JobsCountCache_ - 1));
+        --JobsCountCache_;
         if (!JobTable_.Column(i)) {
             ListPane.FramJobsContainer.SetVisible(false);
             ListPane.FramMidle.ZOrder(0);
