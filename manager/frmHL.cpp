@@ -133,23 +133,31 @@ JobTable frmHL::OpenNewJob(JobTable table, std::int16_t kind, const std::string&
     const std::string name = AskNewJobName(table, kindWord);
     if (name.empty()) return table;
     guard.Busy();
+    const std::optional<WindowStatusRecord> status = StartEditorFor(name, kind);
+    if (!status) return table;
+    // The editor has taken the job over: the job is listed and counted, or given up with its editor
+    // closed, never left running unlisted. The count may land later, while another program holds the
+    // settings store; only a store that refuses it for good gives the job up.
+    const std::int32_t count = ReadJobsCount() + 1;
     try {
-        const std::optional<WindowStatusRecord> status = StartEditorFor(name, kind);
-        if (!status) return table;
-        vb::SaveSetting(kSettingsApp, kSection, kJobsCountKey, std::to_string(ToCount(Setting(kJobsCountKey, "0")) + 1));
-        if (!ListPane.FramJobsContainer.Visible()) {
-            ListPane.FramJobsContainer.SetVisible(true);
-            ListPane.FramJobsContainer.ZOrder(0);
-            ListPane.FramJobs.SetVisible(false);
-        }
-        table.Add(name, *status, KeepJobNumber(status->JobFolder));
-        if (kind == ListPane.CurrentKind) {
-            JobTable_ = table;  // the list reads the window's table
-            ShowJobList();
-            ListPane.VScrJob.SetValue(ListPane.VScrJob.Max());
-        }
-    } catch (const vb::VbError&) {
-        return table;  // a settings write failed: the table keeps what it held
+        vb::SaveSettingWhenFree(kSettingsApp, kSection, kJobsCountKey, std::to_string(count));
+    } catch (const vb::VbError& e) {
+        vb::RemovePropA(status->Handle, name);
+        GiveUpOpening(status->Handle, "The job \"" + name + "\" cannot open: the number of open jobs cannot be stored (" +
+                                          e.what() + ").");
+        return table;
+    }
+    JobsCountCache_ = count;
+    if (!ListPane.FramJobsContainer.Visible()) {
+        ListPane.FramJobsContainer.SetVisible(true);
+        ListPane.FramJobsContainer.ZOrder(0);
+        ListPane.FramJobs.SetVisible(false);
+    }
+    table.Add(name, *status, KeepJobNumber(status->JobFolder));
+    if (kind == ListPane.CurrentKind) {
+        JobTable_ = table;  // the list reads the window's table
+        ShowJobList();
+        ListPane.VScrJob.SetValue(ListPane.VScrJob.Max());
     }
     return table;
 }
