@@ -91,19 +91,21 @@ TEST_F(SettingsKeptSaves, AKeptSaveNeverUndoesWhatAnotherProcessStoredSince) {
 
 // A save still kept as a program ends is made by the program's own last call, while every object of
 // the program is still there, even when the store must be opened again through a folder that the
-// user's group may write (a user's umask of 002 makes ~/.config one): the worker looks at the store
-// directly as the process's end begins, and ends normally (a use of freed memory would end it with
-// AddressSanitizer's report).
+// user's group may write (~/.config as a program made it under the user's umask of 002): the worker
+// looks at the store directly as the process's end begins, and ends normally (a use of freed memory
+// would end it with AddressSanitizer's report).
 TEST_F(SettingsKeptSaves, ASaveKeptAtTheEndIsMadeByTheProgramsLastCall) {
     const fs::path home = folder_ / "home";
+    const Replaced<mode_t> mask(::umask, 002);
+    fs::create_directories(home / ".config");
+    fs::permissions(home / ".config", fs::perms::owner_all | fs::perms::group_all | fs::perms::others_read |
+                                          fs::perms::others_exec);
     testsupport::Environment environment;
     environment.Set("TONEWRIGHT_SETTINGS_DB", std::nullopt);
     environment.Set("XDG_CONFIG_HOME", std::nullopt);
     environment.Set("HOME", home.string());
-    const Replaced<mode_t> mask(::umask, 002);
     const fs::path db = home / ".config" / "tonewright" / "settings.db";
     ASSERT_EQ(RunWorker("save Held before").output, "save Held: ok\n");
-    ASSERT_EQ(fs::status(home / ".config").permissions() & fs::perms::group_write, fs::perms::group_write);
     std::optional<HeldStore> holder(std::in_place, db.string());
     ASSERT_TRUE(holder->Held());
     Workers ending;
