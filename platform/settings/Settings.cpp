@@ -842,18 +842,6 @@ Change Save(const std::string& app, const std::string& section, const std::strin
     return {Change::Kind::Save, app, section, key, value};
 }
 
-// Makes the kept saves, waiting `wait` at most; true while some are still kept.
-bool MakeKept(milliseconds wait) {
-    Notices notices;
-    bool kept = false;
-    {
-        std::lock_guard lock(StoreMutex());
-        kept = TheStore().MakeKept(notices, wait);
-    }
-    Show(notices);
-    return kept;
-}
-
 }  // namespace
 
 std::string GetSetting(const std::string& app, const std::string& section, const std::string& key,
@@ -897,7 +885,16 @@ void SaveSettingWhenFree(const std::string& app, const std::string& section, con
     Write(Save(app, section, key, value), true);
 }
 
-bool SaveKeptSettings() { return MakeKept(milliseconds(0)); }
+bool SaveKeptSettings() {
+    Notices notices;
+    bool kept = false;
+    {
+        std::lock_guard lock(StoreMutex());
+        kept = TheStore().MakeKept(notices, milliseconds(0));
+    }
+    Show(notices);
+    return kept;
+}
 
 void SaveKeptSettingsAtEnd() {
     std::lock_guard lock(StoreMutex());
