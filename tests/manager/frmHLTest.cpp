@@ -52,11 +52,14 @@ protected:
             return vb::DialogAnswer{cancel, cancel ? "" : name};
         });
     }
-    // The shell starts a stand-in editor for the job `name` with a first status `state` ("" none).
-    void Editor(const std::string& name, const std::string& state = "Show", std::intptr_t result = vb::kShellSuccess) {
-        vb::SetShellHandler([this, name, state, result](const vb::ShellRequest& r) {
+    // The shell starts a stand-in editor for the job `name` with a first status `state` ("" none);
+    // `then` runs once it has stored it.
+    void Editor(const std::string& name, const std::string& state = "Show", std::intptr_t result = vb::kShellSuccess,
+                std::function<void()> then = {}) {
+        vb::SetShellHandler([this, name, state, result, then](const vb::ShellRequest& r) {
             launches.push_back(r);
             if (result > 32 && !name.empty()) editors.push_back(std::make_unique<StandInEditor>(name, state));
+            if (then) then();
             return result;
         });
     }
@@ -307,12 +310,7 @@ TEST_F(Manager, AJobIsListedAtOnceAndCountedOnceTheStoreIsFree) {
     const testsupport::Replaced<vb::SettingsWaits> waits(vb::SetSettingsWaits,
                                                          {std::chrono::milliseconds(100), std::chrono::milliseconds(500)});
     std::optional<jobtest::HeldStore> held;
-    vb::SetShellHandler([&](const vb::ShellRequest& r) {
-        launches.push_back(r);
-        editors.push_back(std::make_unique<StandInEditor>("Job", "Show"));
-        held.emplace(db, jobtest::HeldStore::Hold::Writes);
-        return vb::kShellSuccess;
-    });
+    Editor("Job", "Show", vb::kShellSuccess, [&] { held.emplace(db, jobtest::HeldStore::Hold::Writes); });
     Name("Job");
     RecordingMsgBox box;
     ASSERT_TRUE(userinput::Click(form.BottomPane.ImgTras));
@@ -343,9 +341,7 @@ TEST_F(Manager, AJobWhoseCountTheStoreRefusesIsGivenUpWithItsEditor) {
     const fs::path readOnly = db.parent_path() / "read-only.db";
     fs::remove(readOnly);
     testsupport::Environment store;
-    vb::SetShellHandler([&](const vb::ShellRequest& r) {
-        launches.push_back(r);
-        editors.push_back(std::make_unique<StandInEditor>("Job", "Show"));
+    Editor("Job", "Show", vb::kShellSuccess, [&] {
         // A copy of the store as it stands, read-only, takes its place.
         sqlite3* raw = nullptr;
         EXPECT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
@@ -354,7 +350,6 @@ TEST_F(Manager, AJobWhoseCountTheStoreRefusesIsGivenUpWithItsEditor) {
         sqlite3_close(raw);
         fs::permissions(readOnly, fs::perms::owner_read);
         store.Set("TONEWRIGHT_SETTINGS_DB", readOnly.string());
-        return vb::kShellSuccess;
     });
     Name("Job");
     RecordingMsgBox box;
