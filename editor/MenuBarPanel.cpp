@@ -346,9 +346,9 @@ void MenuBarPanel::OpenLocationSubmenu() {
 void MenuBarPanel::ShowAllMessages() {
     try {
         for (const char* key : kMessageKeys)
-            vb::SaveSetting(protocol::kSettingsApp, protocol::kMessagesSection, key, "0");
+            vb::SaveSettingWhenFree(protocol::kSettingsApp, protocol::kMessagesSection, key, "0");
     } catch (const vb::VbError&) {
-        // The store has told the user that it cannot save.
+        // A store that refuses saves: the messages stay as they were.
     }
     lblMBack_Click();
 }

@@ -74,13 +74,17 @@ std::string frmMusic::JobFolderPath() const {
     return ApPath + "/" + protocol::JobFolderName(JobNum);
 }
 
-void frmMusic::WriteStatus(const char* state) {
-    if (WindowStatus.Closed()) return;
+bool frmMusic::SetStatus(const char* state) {
+    if (WindowStatus.Closed()) return false;
     WindowStatus.Handle = hWnd();
     WindowStatus.Left = ToTwipsInt(Left());
     WindowStatus.Top = ToTwipsInt(Top());
     WindowStatus.State = state;
-    WindowStatus.Store();
+    return true;
+}
+
+void frmMusic::WriteStatus(const char* state) {
+    if (SetStatus(state)) WindowStatus.StoreWhenFree();
 }
 
 void frmMusic::FailLoad(std::string reason) {
@@ -100,23 +104,24 @@ void frmMusic::Form_Load() {
     if (!ClaimJobNumber()) return;
     JobNum = static_cast<std::int16_t>(jobClaim_->Number());
     WindowStatus.JobFolder = protocol::JobFolderName(JobNum);
+    // The first status is needed now: the manager waits for it. One that cannot be stored is never
+    // stored later, so a job that did not open leaves nothing behind.
+    SetStatus("Show");
     try {
-        WriteStatus("Show");
+        WindowStatus.Store();
+    } catch (const vb::VbError& e) {
+        return FailLoad(std::string("The job's status cannot be stored in the settings (") + e.what() + ").");
+    }
+    try {
         const std::string counter = vb::GetSetting(kTimingApp, "TimeMeter", "Counter", "1");
         long count = 1;
         try {
             count = std::stol(counter);
         } catch (...) {
         }
-        vb::SaveSetting(kTimingApp, "TimeMeter", "Counter", std::to_string(count + 1));
+        vb::SaveSettingWhenFree(kTimingApp, "TimeMeter", "Counter", std::to_string(count + 1));
     } catch (const vb::VbError&) {
-        // A store held by another program would make the status later, once free: a job that never
-        // opened must leave none behind for the manager.
-        try {
-            vb::DeleteSetting(protocol::kSettingsApp, protocol::kSection, std::to_string(hWnd()));
-        } catch (const vb::VbError&) {
-        }
-        return FailLoad("The job's status cannot be stored in the settings.");
+        // A count of starts only: a store that refuses saves goes without it.
     }
     vb::SetWindowRgn(hWnd(), nullptr, true);
     // The table is shipped beside the programs, in the program folder (the job root may be
@@ -186,20 +191,14 @@ void frmMusic::ClearJobFolder(bool removeFolder) {
 
 void frmMusic::Form_Activate() {
     LblJobName.SetCaption(Caption());
-    try {
-        WriteStatus("Show");
-    } catch (const vb::VbError&) {
-    }
+    WriteStatus("Show");
     // The function bar's pictures and its hover frame stay above what lies around them.
     for (int i = 3; i <= 15; ++i) Bar.ImgFunctionUp(i).ZOrder(0);
     Bar.ShapeD.ZOrder(0);
 }
 
 void frmMusic::Form_Resize() {
-    try {
-        WriteStatus("Show");
-    } catch (const vb::VbError&) {
-    }
+    WriteStatus("Show");
 }
 
 void frmMusic::Form_QueryUnload(int& /*Cancel*/, int /*UnloadMode*/) {
@@ -216,10 +215,7 @@ void frmMusic::Label2_MouseDown(int, int, int, float, float) { DragWindow(); }
 void frmMusic::LblJobName_MouseDown(int, int, float, float) { DragWindow(); }
 
 void frmMusic::Label3_MouseDown(int, int, float, float) {
-    try {
-        WriteStatus("Hide");
-    } catch (const vb::VbError&) {
-    }
+    WriteStatus("Hide");
     vb::SendMessageA(hWnd(), vb::WM_SHOWWINDOW, 0, 0);
 }
 
@@ -237,10 +233,7 @@ void frmMusic::imgE_MouseUp(int, int, float, float) {
     WindowStatus.Kind = "0";
     WindowStatus.Done = 0;
     WindowStatus.Progress = 0;
-    try {
-        WriteStatus("Close");
-    } catch (const vb::VbError&) {
-    }
+    WriteStatus("Close");
     vb::DoEvents();
     Playback.ClosePlay();
     if (EndProgram) EndProgram();

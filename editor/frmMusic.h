@@ -343,8 +343,11 @@ private:
     // Connects the window's controls whose pointer moves close the menus, and the background's
     // press, to the window's handlers.
     void WireMenuClosing();
-    // Refreshes Handle, Left and Top from the window, sets State and saves the whole status;
-    // nothing once the exit has written "Close".
+    // Refreshes Handle, Left and Top from the window and sets State; false, changing nothing, once
+    // the exit has written "Close".
+    bool SetStatus(const char* state);
+    // SetStatus, then saves the whole status as a later one: kept while another program holds the
+    // settings store, and made once it is free.
     void WriteStatus(const char* state);
     // Ends the load as failed, for the reason given.
     void FailLoad(std::string reason);

@@ -106,10 +106,7 @@ void frmMusic::WriteRunStatus(int done) {
     WindowStatus.Kind = "Music";
     WindowStatus.Done = done;
     WindowStatus.Progress = 1;
-    try {
-        WriteStatus("Show");
-    } catch (const vb::VbError&) {
-    }
+    WriteStatus("Show");
 }
 
 bool frmMusic::TransformSegment(const std::string& name, bool doKeep) {

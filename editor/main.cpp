@@ -7,7 +7,8 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    vb::SetUpDesktopProgram(protocol::kEditorTitle);
+    // Declared before the windows: it ends the run after they have gone.
+    const vb::DesktopProgram program(protocol::kEditorTitle);
     const auto form = editor::Main();
     if (!form) return 0;
     form->EndProgram = [] { QCoreApplication::exit(0); };

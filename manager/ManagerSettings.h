@@ -1,6 +1,5 @@
 // The manager's reads and writes of the hand-over section: a key's text, a count, a job's status
-// by its window handle, and a write that goes on when the store cannot be written (the store has
-// told the user once).
+// by its window handle, and a save that may land later and goes without when the store refuses it.
 #pragma once
 
 #include <cstdint>
@@ -34,8 +33,9 @@ inline std::optional<WindowStatusRecord> ReadJobStatus(vb::HWND h) {
 
 inline void SaveManagerSetting(const std::string& key, const std::string& value) {
     try {
-        vb::SaveSetting(protocol::kSettingsApp, protocol::kSection, key, value);
+        vb::SaveSettingWhenFree(protocol::kSettingsApp, protocol::kSection, key, value);
     } catch (const vb::VbError&) {
+        // A store that refuses saves: the manager goes on with what it knows.
     }
 }
 

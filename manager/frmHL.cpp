@@ -133,23 +133,31 @@ JobTable frmHL::OpenNewJob(JobTable table, std::int16_t kind, const std::string&
     const std::string name = AskNewJobName(table, kindWord);
     if (name.empty()) return table;
     guard.Busy();
+    const std::optional<WindowStatusRecord> status = StartEditorFor(name, kind);
+    if (!status) return table;
+    // The editor has taken the job over: the job is listed and counted, or given up with its editor
+    // closed, never left running unlisted. The count may land later, while another program holds the
+    // settings store; only a store that refuses it for good gives the job up.
+    const std::int32_t count = ReadJobsCount() + 1;
     try {
-        const std::optional<WindowStatusRecord> status = StartEditorFor(name, kind);
-        if (!status) return table;
-        vb::SaveSetting(kSettingsApp, kSection, kJobsCountKey, std::to_string(ToCount(Setting(kJobsCountKey, "0")) + 1));
-        if (!ListPane.FramJobsContainer.Visible()) {
-            ListPane.FramJobsContainer.SetVisible(true);
-            ListPane.FramJobsContainer.ZOrder(0);
-            ListPane.FramJobs.SetVisible(false);
-        }
-        table.Add(name, *status, KeepJobNumber(status->JobFolder));
-        if (kind == ListPane.CurrentKind) {
-            JobTable_ = table;  // the list reads the window's table
-            ShowJobList();
-            ListPane.VScrJob.SetValue(ListPane.VScrJob.Max());
-        }
-    } catch (const vb::VbError&) {
-        return table;  // a settings write failed: the table keeps what it held
+        vb::SaveSettingWhenFree(kSettingsApp, kSection, kJobsCountKey, std::to_string(count));
+    } catch (const vb::VbError& e) {
+        vb::RemovePropA(status->Handle, name);
+        GiveUpOpening(status->Handle, "The job \"" + name + "\" cannot open: the number of open jobs cannot be stored (" +
+                                          e.what() + ").");
+        return table;
+    }
+    JobsCountCache_ = count;
+    if (!ListPane.FramJobsContainer.Visible()) {
+        ListPane.FramJobsContainer.SetVisible(true);
+        ListPane.FramJobsContainer.ZOrder(0);
+        ListPane.FramJobs.SetVisible(false);
+    }
+    table.Add(name, *status, KeepJobNumber(status->JobFolder));
+    if (kind == ListPane.CurrentKind) {
+        JobTable_ = table;  // the list reads the window's table
+        ShowJobList();
+        ListPane.VScrJob.SetValue(ListPane.VScrJob.Max());
     }
     return table;
 }
@@ -179,11 +187,6 @@ std::optional<WindowStatusRecord> frmHL::StartEditorFor(const std::string& name,
         vb::SaveSetting(kSettingsApp, kSection, kJobNameKey, protocol::HandOverText(protocol::JobRoot(), name, kind));
     } catch (const vb::VbError& e) {
         // Without the hand-over no editor can take the job: none is started, and the user learns why.
-        // The store would make the save later, once free: the hand-over of a refused job is dropped.
-        try {
-            vb::DeleteSetting(kSettingsApp, kSection, kJobNameKey);
-        } catch (const vb::VbError&) {
-        }
         ReportFailedStart("The job \"" + name + "\" cannot open: it cannot be handed over to the music editor (" +
                           e.what() + ").");
         return std::nullopt;
@@ -303,13 +306,13 @@ void frmHL::WatchJobs() {
         const GoneJob gone{column->Status.JobFolder, column->Hold};
         try {
             vb::DeleteSetting(kSettingsApp, kSection, std::to_string(h));
-            vb::RemovePropA(h, name);
-            JobTable_.RemoveJobColumn(i);
-            vb::SaveSetting(kSettingsApp, kSection, kJobsCountKey, std::to_string(JobsCountCache_ - 1));
-            --JobsCountCache_;
         } catch (const vb::VbError&) {
             return;  // the store is busy: the next tick tries again
         }
+        vb::RemovePropA(h, name);
+        JobTable_.RemoveJobColumn(i);
+        SaveManagerSetting(kJobsCountKey, std::to_string(JobsCountCache_ - 1));
+        --JobsCountCache_;
         if (!JobTable_.Column(i)) {
             ListPane.FramJobsContainer.SetVisible(false);
             ListPane.FramMidle.ZOrder(0);

@@ -7,7 +7,8 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    vb::SetUpDesktopProgram(protocol::kManagerTitle);
+    // Declared before the windows: it ends the run after they have gone.
+    const vb::DesktopProgram program(protocol::kManagerTitle);
     const auto form = manager::Main();
     if (!form) return 0;
     form->EndProgram = [] { QCoreApplication::exit(0); };

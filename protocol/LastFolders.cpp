@@ -16,9 +16,9 @@ void Remember(const char* key, const std::string& file) {
     const std::string folder = vb::ShownPaths(std::filesystem::path(file).parent_path().string());
     if (folder.empty()) return;
     try {
-        vb::SaveSetting(kSettingsApp, kFoldersSection, key, folder);
+        vb::SaveSettingWhenFree(kSettingsApp, kFoldersSection, key, folder);
     } catch (const vb::VbError&) {
-        // Only where a dialog starts: a busy or read-only store skips it.
+        // Only where a dialog starts: a store that refuses saves goes without it.
     }
 }
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <vector>
 
+#include "platform/runtime/VbError.h"
 #include "platform/settings/Settings.h"
 #include "protocol/Names.h"
 
@@ -26,6 +27,14 @@ std::string WindowStatusRecord::Text() const {
 
 void WindowStatusRecord::Store() const {
     vb::SaveSetting(protocol::kSettingsApp, protocol::kSection, std::to_string(Handle), Text());
+}
+
+void WindowStatusRecord::StoreWhenFree() const {
+    try {
+        vb::SaveSettingWhenFree(protocol::kSettingsApp, protocol::kSection, std::to_string(Handle), Text());
+    } catch (const vb::VbError&) {
+        // Only the manager reads it, and it cannot be had from a store that refuses saves.
+    }
 }
 
 std::optional<WindowStatusRecord> ParseWindowStatus(const std::string& text) {

@@ -24,9 +24,12 @@ struct WindowStatusRecord {
     // the record no more, so no later event (an activation by the window manager, a resize, a
     // run's progress) can bring the job back as shown.
     bool Closed() const { return State == "Close"; }
-    // Saves Text() under the key Handle; replaces the earlier value. Raises what the settings
-    // store raises when the write fails.
+    // Saves Text() under the key Handle now, replacing the earlier value: the first status, which the
+    // manager waits for. Raises what the settings store raises when the save cannot be made.
     void Store() const;
+    // The same for a later status, which may land later: kept while another program holds the
+    // settings store (see vb::SaveSettingWhenFree); a store that refuses it goes without it.
+    void StoreWhenFree() const;
 };
 
 // The program's one status record (one editor window per process).

@@ -104,9 +104,5 @@ void StoreNoteStatus(int32_t progress) {
     // The status is the editor window's; a run without one (a command-line program) has nobody to
     // show it to and leaves the settings store alone.
     if (WindowStatus.Handle == 0) return;
-    try {
-        WindowStatus.Store();
-    } catch (const vb::VbError&) {
-        // The progress is only shown to the manager; a busy or full settings store skips it.
-    }
+    WindowStatus.StoreWhenFree();
 }

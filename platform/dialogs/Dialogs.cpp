@@ -111,7 +111,7 @@ void Chosen(CommonDialog& d, const std::optional<std::string>& path) {
 
 void InstallQtMsgBox() { SetMsgBoxHandler(QtMsgBox); }
 
-void SetUpDesktopProgram(const std::string& title) {
+DesktopProgram::DesktopProgram(const std::string& title) {
     QApplication::setQuitOnLastWindowClosed(false);
     App::SetTitle(title);
     InstallQtMsgBox();
@@ -122,6 +122,8 @@ void SetUpDesktopProgram(const std::string& title) {
     QObject::connect(keptSaves, &QTimer::timeout, [] { SaveKeptSettings(); });
     keptSaves->start(kKeptSavesIntervalMs);
 }
+
+DesktopProgram::~DesktopProgram() { SaveKeptSettingsAtEnd(); }
 
 std::string QtFilter(const std::string& filter) {
     const QStringList parts = Q(filter).split('|');

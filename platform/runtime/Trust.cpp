@@ -91,11 +91,22 @@ bool ReadGroupOfTheUserAlone(gid_t gid) {
     return alone;
 }
 
-// The same, kept while the user and group files stay as they were: the walks ask it often.
+// The same, kept while the user and group files stay as they were: the walks ask it often. The cache
+// is never destroyed, so that a walk made while the process ends (after some static objects have
+// gone) still finds it: it is the member of a static union, whose destructor leaves its member
+// alone, and it lives as long as the process.
 bool GroupOfTheUserAlone(gid_t gid) {
-    static std::mutex mutex;
-    static std::map<gid_t, bool> known;
-    static std::vector<std::tuple<dev_t, ino_t, off_t, long, long>> seen;
+    struct Cache {
+        std::mutex mutex;
+        std::map<gid_t, bool> known;
+        std::vector<std::tuple<dev_t, ino_t, off_t, long, long>> seen;
+    };
+    static union Forever {
+        Forever() : cache() {}
+        ~Forever() {}
+        Cache cache;
+    } forever;
+    auto& [mutex, known, seen] = forever.cache;
     std::vector<std::tuple<dev_t, ino_t, off_t, long, long>> now;
     for (const char* file : {"/etc/passwd", "/etc/group", "/etc/nsswitch.conf"}) {
         struct stat st {};

@@ -1,10 +1,17 @@
 // The settings store on SQLite. One table keyed by (app, section, key) compared without case.
 // The database runs in WAL mode with a busy timeout so that the manager and its editors can read
-// and write at once; every write is one immediate transaction, tried again for a while when another
-// process holds the store (with the program's events running between the tries), so a write is
-// never dropped because of a race. A read waits one short try at most: a program never stands still
-// long for another that keeps the store. Each process keeps one connection per database path; a
-// forked child opens its own instead of using its parent's.
+// and write at once; every write is one immediate transaction. A write made now is tried again for a
+// while when another process holds the store (with the program's events running between the
+// tries); a save that may land later is tried once and otherwise kept, and the kept saves go first
+// in this process's next transaction, so nothing of this process lands before them. A read waits
+// one short try at most: a program never stands still long for another that keeps the store. Each
+// process keeps one connection per database path; a forked child opens its own instead of using its
+// parent's.
+//
+// A second table notes when each key was last saved or deleted, and each section last deleted as
+// a whole (the system clock, in microseconds): a kept save is made only while nothing newer than
+// the moment it was asked for has been stored for its key, so that a process that gets the store
+// late never undoes what another process changed since.
 //
 // The store is private to the user: its folder is made 0700 and its files 0600 (SQLite gives the
 // -wal and -shm files the database file's mode). A damaged database file is moved aside, kept for
@@ -18,10 +25,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <initializer_list>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -173,6 +183,7 @@ public:
     void Bind(int index, const std::string& text) {
         sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
     }
+    void Bind(int index, std::int64_t number) { sqlite3_bind_int64(stmt_, index, number); }
     int Step() { return sqlite3_step(stmt_); }
     std::string Column(int index) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
@@ -200,18 +211,20 @@ int RetryWhileBusy(milliseconds wait, Attempt&& attempt) {
     }
 }
 
-// One write of the store: its statement and its texts (the app and the section, then the key and the
-// value where it has them).
+// One write of the store, and the moment it was asked for (microseconds of the system clock, which
+// every process of the machine shares).
 struct Change {
-    std::string_view sql;
-    std::vector<std::string> texts;
+    enum class Kind { Save, Delete, DeleteSection };
+    Kind kind;
+    std::string app, section, key, value;
+    std::int64_t asked = std::chrono::duration_cast<std::chrono::microseconds>(
+                             std::chrono::system_clock::now().time_since_epoch())
+                             .count();
 
-    bool IsSave() const { return texts.size() == 4; }
-    // Whether this write makes the earlier save `kept` needless: it writes or deletes the same key,
-    // or deletes the whole section. Names are compared without case, as the store compares them.
-    bool Supersedes(const Change& kept) const {
-        const auto same = [&](size_t i) { return SameText(texts[i], kept.texts[i]); };
-        return same(0) && same(1) && (texts.size() == 2 || same(2));
+    // Whether this save is of the key (app, section, key), names compared without case as the store
+    // compares them.
+    bool Of(const std::string& a, const std::string& s, const std::string& k) const {
+        return SameText(app, a) && SameText(section, s) && SameText(key, k);
     }
 };
 
@@ -228,21 +241,21 @@ void Show(const Notices& notices) {
 // opened it (a connection must not cross a fork).
 class Store {
 public:
-    // At the process's end the saves still kept are tried once more, waiting one try at most for
-    // other processes; what cannot be made then is lost (nobody is told any more).
+    // Only closes the connection: the kept saves are made by the program's own call at its end
+    // (SaveKeptSettingsAtEnd), never here, while other static objects may already be gone.
     ~Store() {
-        if (pid_ != ::getpid()) return;
-        Notices unshown;
-        MakeKept(unshown, waits_.busy);
-        Close(false);
+        if (pid_ == ::getpid()) Close(false);
     }
 
-    // The value under the key, or `defaultValue` when there is none or the store cannot be read.
+    // The value under the key, or `defaultValue` when there is none or the store cannot be read. A
+    // save of the key still kept is what this process reads.
     std::string Read(const std::string& app, const std::string& section, const std::string& key,
                      const std::string& defaultValue, Notices& notices) {
         MakeKept(notices, milliseconds(0));
+        defaulted_ = false;
+        if (const Change* kept = KeptSave(app, section, key)) return kept->value;
         std::optional<std::string> value;
-        const int rc = Run(notices, false, ReadWait(), [&] {
+        const int rc = Run(notices, false, TryWait(), [&] {
             Statement statement(db_, "SELECT value FROM settings WHERE app = ?1 AND section = ?2 AND key = ?3");
             if (!statement.Ok()) return statement.PrepareResult();
             statement.Bind(1, app);
@@ -256,12 +269,14 @@ public:
         return rc == SQLITE_DONE && value ? *value : defaultValue;
     }
 
-    // Every (key, value) of the section, ordered by key; empty when the store cannot be read.
+    // Every (key, value) of the section, ordered by key, with the saves of it still kept; empty when
+    // the store cannot be read.
     std::vector<std::pair<std::string, std::string>> ReadSection(const std::string& app, const std::string& section,
                                                                  Notices& notices) {
         MakeKept(notices, milliseconds(0));
+        defaulted_ = false;
         std::vector<std::pair<std::string, std::string>> rows;
-        const int rc = Run(notices, false, ReadWait(), [&] {
+        const int rc = Run(notices, false, TryWait(), [&] {
             rows.clear();  // a busy store is read again from the start
             Statement statement(db_, "SELECT key, value FROM settings WHERE app = ?1 AND section = ?2 ORDER BY key");
             if (!statement.Ok()) return statement.PrepareResult();
@@ -272,42 +287,58 @@ public:
             return step;
         });
         if (rc != SQLITE_DONE) {
-            rows.clear();
             Unread(rc, "every key of " + app + "\\" + section, notices);
+            return {};
         }
+        for (const Change& kept : kept_) {
+            if (!SameText(kept.app, app) || !SameText(kept.section, section)) continue;
+            const auto same = std::find_if(rows.begin(), rows.end(), [&](const auto& row) { return SameText(row.first, kept.key); });
+            if (same != rows.end()) {
+                same->second = kept.value;
+            } else {
+                rows.emplace_back(kept.key, kept.value);
+            }
+        }
+        std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return LCase(a.first) < LCase(b.first); });
         return rows;
     }
 
     // What one try of a write came to.
     struct WriteResult {
         bool busy = false;                   // other processes held the store: try again later
-        std::optional<std::string> failure;  // why the write cannot be done (the user is told once)
+        std::optional<std::string> failure;  // why the write cannot be done
     };
 
-    // Tries once to run one write in one immediate transaction, after the saves kept from before
-    // (a kept save of the same key is dropped: this write is newer). `last` makes a busy store a
-    // failure instead of a reason to try again; a save that fails so is kept, to be made once the
-    // store is free.
-    WriteResult Write(const Change& change, bool last, Notices& notices) {
-        std::erase_if(kept_, [&](const Change& kept) { return change.Supersedes(kept); });
-        MakeKept(notices, milliseconds(0));
+    // Tries once to make `change` in one immediate transaction, after the saves kept from before.
+    // A save `whenFree` waits one short try at most and is kept while other processes hold the
+    // store. Any other write reports a busy store as such unless it is its `last` try, and then as a
+    // failure. Nobody is told of a failure: the caller gets its reason.
+    WriteResult Write(const Change& change, bool whenFree, bool last, Notices& notices) {
         std::string failure;
-        const int rc = Run(notices, true, waits_.busy, [&] { return Transaction(change, failure); });
-        if (rc == SQLITE_DONE) return {};
+        const int rc = Run(notices, true, whenFree ? TryWait() : waits_.busy, [&] { return Transaction(&change, failure); });
+        if (rc == SQLITE_DONE) {
+            kept_.clear();  // made first, in the same transaction
+            return {};
+        }
         if (IsBusy(rc)) {
+            if (whenFree) {
+                gaveUp_ = true;
+                std::erase_if(kept_, [&](const Change& kept) { return kept.Of(change.app, change.section, change.key); });
+                kept_.push_back(change);
+                return {};
+            }
             if (!last) return {true, std::nullopt};
             gaveUp_ = true;
-            if (change.IsSave()) kept_.push_back(change);
-            return {false, Refuse("the settings file " + path_ + " is held by another program", notices)};
+            return {false, "the settings file " + path_ + " is held by another program"};
         }
-        if (mode_ == Mode::Writable) {
-            if (!IsWriteRefused(rc)) return {false, Refuse(failure, notices)};
+        kept_.clear();  // refused as this write was
+        if (mode_ == Mode::Writable && IsWriteRefused(rc)) {
             // The system refuses writes that the checks at opening did not foresee: the store
             // stays readable and saves are refused from now on.
             mode_ = Mode::ReadOnly;
             refusal_ = "the settings file " + path_ + " cannot be written (" + failure + ")";
         }
-        return {false, Refuse(refusal_, notices)};
+        return {false, mode_ == Mode::Writable ? failure : refusal_};
     }
 
     // How long a write is tried again: not at all once one gave up, until the store is had again.
@@ -315,22 +346,19 @@ public:
 
     SettingsWaits SetWaits(SettingsWaits waits) { return std::exchange(waits_, waits); }
 
-    // Makes the kept saves, in the order they were made, each tried once waiting `wait` at most;
-    // stops while the store is busy. Saves the store refuses for good are dropped (the user was
-    // told when they failed). True while some are still kept.
+    // Makes the kept saves, in one transaction, waiting `wait` at most for other processes; they stay
+    // kept while the store is busy. Saves the store refuses are dropped: they would never be made.
+    // True while some are still kept.
     bool MakeKept(Notices& notices, milliseconds wait) {
-        while (!kept_.empty()) {
-            const Change next = kept_.front();
-            std::string failure;
-            const int rc = Run(notices, true, wait, [&] { return Transaction(next, failure); });
-            if (IsBusy(rc)) return true;
-            if (rc != SQLITE_DONE) kept_.clear();
-            if (!kept_.empty()) kept_.erase(kept_.begin());
-        }
-        return false;
+        if (kept_.empty()) return false;
+        std::string failure;
+        const int rc = Run(notices, true, wait, [&] { return Transaction(nullptr, failure); });
+        if (!IsBusy(rc)) kept_.clear();
+        return !kept_.empty();
     }
 
-    bool Held() const { return held_; }
+    bool Defaulted() const { return defaulted_; }
+    milliseconds BusyWait() const { return waits_.busy; }
 
 private:
     enum class Mode { Closed, Writable, ReadOnly, Unavailable };
@@ -339,13 +367,16 @@ private:
     // Runs one operation on the current connection (waiting through the busy timeout while other
     // processes hold the store), once more after a damaged store was replaced. Returns SQLITE_DONE
     // on success, else the failure's code. While the store is known to be held, a read tries once
-    // without waiting (ReadWait), so that a program reading many values is not held up by each.
+    // without waiting (TryWait), so that a program reading many values is not held up by each.
     template <class Operation>
     int Run(Notices& notices, bool write, milliseconds wait, Operation&& operation) {
         wait_ = wait;
         for (int replaced = 0;; ++replaced) {
             Ensure(notices);
-            if (mode_ == Mode::Unavailable || !db_) return busy_ ? SQLITE_BUSY : SQLITE_READONLY;
+            if (mode_ == Mode::Unavailable || !db_) {
+                held_ = busy_;
+                return busy_ ? SQLITE_BUSY : SQLITE_READONLY;
+            }
             if (write && mode_ == Mode::ReadOnly) return SQLITE_READONLY;
             sqlite3_busy_timeout(db_, static_cast<int>(wait_.count()));
             const int rc = operation();
@@ -357,13 +388,20 @@ private:
         }
     }
 
-    milliseconds ReadWait() const { return held_ ? milliseconds(0) : waits_.busy; }
+    // One try of a read, or of a save that may be kept: none while the store is known to be held.
+    milliseconds TryWait() const { return held_ ? milliseconds(0) : waits_.busy; }
+
+    // The latest kept save of the key, if there is one.
+    const Change* KeptSave(const std::string& app, const std::string& section, const std::string& key) const {
+        const auto kept = std::find_if(kept_.rbegin(), kept_.rend(), [&](const Change& c) { return c.Of(app, section, key); });
+        return kept == kept_.rend() ? nullptr : &*kept;
+    }
 
     // A read that failed with `rc` took its default for `what`: the user is told once why, when
     // other processes hold the store or when the store is not used at all.
     void Unread(int rc, const std::string& what, Notices& notices) {
         if (IsBusy(rc)) {
-            held_ = true;
+            held_ = defaulted_ = true;
             if (toldBusy_) return;
             toldBusy_ = true;
             notices.push_back("The settings are busy: another program holds the settings store " + path_ +
@@ -376,33 +414,85 @@ private:
         }
     }
 
-    int Transaction(const Change& change, std::string& failure) {
-        int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        if (rc == SQLITE_OK) {
-            Statement statement(db_, change.sql);
-            rc = statement.PrepareResult();
-            if (statement.Ok()) {
-                int index = 1;
-                for (const std::string& text : change.texts) statement.Bind(index++, text);
-                rc = statement.Step();
-            }
+    // Runs one statement of a write with its texts (?1, ?2, ...; none stays NULL) and, last, a moment.
+    int Execute(std::string_view sql, std::initializer_list<const std::string*> texts,
+                std::optional<std::int64_t> moment = std::nullopt) {
+        Statement statement(db_, sql);
+        if (!statement.Ok()) return statement.PrepareResult();
+        int index = 1;
+        for (const std::string* text : texts) {
+            if (text) statement.Bind(index, *text);
+            ++index;
         }
-        if (rc == SQLITE_OK || rc == SQLITE_DONE) {
+        if (moment) statement.Bind(index, *moment);
+        return statement.Step();
+    }
+
+    // Whether another process stored something for the key of the kept save `kept` after it was
+    // asked for: saved or deleted the key, or deleted its section.
+    int ChangedSince(const Change& kept, bool& changed) {
+        Statement statement(db_,
+                            "SELECT 1 FROM changes WHERE app = ?1 AND section = ?2 AND (key = ?3 OR key IS NULL)"
+                            " AND moment >= ?4 LIMIT 1");
+        if (!statement.Ok()) return statement.PrepareResult();
+        statement.Bind(1, kept.app);
+        statement.Bind(2, kept.section);
+        statement.Bind(3, kept.key);
+        statement.Bind(4, kept.asked);
+        const int step = statement.Step();
+        changed = step == SQLITE_ROW;
+        return step == SQLITE_ROW ? SQLITE_DONE : step;
+    }
+
+    // Makes one change, and notes its moment for its key, or for its section when it deletes the
+    // whole section (that moment then stands for every key of it).
+    int Apply(const Change& change) {
+        const std::string &app = change.app, &section = change.section, &key = change.key;
+        const bool whole = change.kind == Change::Kind::DeleteSection;
+        int rc = SQLITE_DONE;
+        switch (change.kind) {
+            case Change::Kind::Save:
+                rc = Execute("INSERT INTO settings (app, section, key, value) VALUES (?1, ?2, ?3, ?4)"
+                             " ON CONFLICT (app, section, key) DO UPDATE SET"
+                             " app = excluded.app, section = excluded.section, key = excluded.key, value = excluded.value",
+                             {&app, &section, &key, &change.value});
+                break;
+            case Change::Kind::Delete:
+                rc = Execute("DELETE FROM settings WHERE app = ?1 AND section = ?2 AND key = ?3", {&app, &section, &key});
+                break;
+            case Change::Kind::DeleteSection:
+                rc = Execute("DELETE FROM settings WHERE app = ?1 AND section = ?2", {&app, &section});
+                break;
+        }
+        if (rc == SQLITE_DONE) {
+            rc = whole ? Execute("DELETE FROM changes WHERE app = ?1 AND section = ?2", {&app, &section})
+                       : Execute("DELETE FROM changes WHERE app = ?1 AND section = ?2 AND key = ?3", {&app, &section, &key});
+        }
+        if (rc == SQLITE_DONE) {
+            rc = Execute("INSERT INTO changes (app, section, key, moment) VALUES (?1, ?2, ?3, ?4)",
+                         {&app, &section, whole ? nullptr : &key}, change.asked);
+        }
+        return rc;
+    }
+
+    // One immediate transaction: the kept saves, oldest first (each unless another process stored
+    // something newer for its key), then `change` when there is one.
+    int Transaction(const Change* change, std::string& failure) {
+        int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        rc = rc == SQLITE_OK ? SQLITE_DONE : rc;
+        for (const Change& kept : kept_) {
+            bool changed = false;
+            if (rc == SQLITE_DONE) rc = ChangedSince(kept, changed);
+            if (rc == SQLITE_DONE && !changed) rc = Apply(kept);
+        }
+        if (rc == SQLITE_DONE && change) rc = Apply(*change);
+        if (rc == SQLITE_DONE) {
             rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
             if (rc == SQLITE_OK) return SQLITE_DONE;
         }
         failure = SqliteReason(db_);
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return rc;
-    }
-
-    // Tells once that settings cannot be saved and returns the reason.
-    std::string Refuse(const std::string& reason, Notices& notices) {
-        if (!toldRefusal_) {
-            toldRefusal_ = true;
-            notices.push_back("Settings cannot be saved: " + reason + ".");
-        }
-        return reason;
     }
 
     // Makes the connection match the current path and process.
@@ -413,14 +503,14 @@ private:
             // this process tells its own messages.
             db_ = nullptr;
             mode_ = Mode::Closed;
-            toldRefusal_ = toldDamage_ = toldBusy_ = held_ = gaveUp_ = false;
+            toldRefusal_ = toldDamage_ = toldBusy_ = held_ = defaulted_ = gaveUp_ = false;
             kept_.clear();  // the parent's, made by the parent
             pid_ = ::getpid();
         } else if (mode_ != Mode::Closed && (location.path != path_ || NeedsReopen())) {
             Close(false);
         }
         if (location.path != path_) {
-            toldRefusal_ = toldDamage_ = toldBusy_ = held_ = gaveUp_ = false;  // another store tells its own
+            toldRefusal_ = toldDamage_ = toldBusy_ = held_ = defaulted_ = gaveUp_ = false;  // another store tells its own
             kept_.clear();  // saves meant for the store at the earlier path
         }
         if (mode_ == Mode::Closed) Open(location, notices);
@@ -561,7 +651,15 @@ private:
                               " section TEXT NOT NULL COLLATE NOCASE,"
                               " key TEXT NOT NULL COLLATE NOCASE,"
                               " value TEXT NOT NULL,"
-                              " PRIMARY KEY (app, section, key))",
+                              " PRIMARY KEY (app, section, key));"
+                              // When each key was last saved or deleted (key NULL: the whole section
+                              // deleted), for the saves kept by other processes.
+                              "CREATE TABLE IF NOT EXISTS changes ("
+                              " app TEXT NOT NULL COLLATE NOCASE,"
+                              " section TEXT NOT NULL COLLATE NOCASE,"
+                              " key TEXT COLLATE NOCASE,"
+                              " moment INTEGER NOT NULL);"
+                              "CREATE INDEX IF NOT EXISTS changes_of_key ON changes (app, section, key)",
                               nullptr, nullptr, nullptr);
         }
         if (rc == SQLITE_OK) {
@@ -696,9 +794,11 @@ private:
     bool toldRefusal_ = false;
     bool toldDamage_ = false;
     bool toldBusy_ = false;
-    bool held_ = false;    // the last try found the store held by other processes
-    bool gaveUp_ = false;  // a write gave up waiting for other processes, and none has had the store since
-    std::vector<Change> kept_;  // saves that gave up so, oldest first, each key's latest only
+    bool held_ = false;       // the last try found the store held by other processes
+    bool defaulted_ = false;  // the latest read took its default because of that
+    bool gaveUp_ = false;     // a write gave up waiting for other processes, and none has had the store since
+    std::vector<Change> kept_;  // saves that may land later, kept while the store was held; oldest
+                                // first, each key's latest only
     // How long one try waits while other processes hold the store (SQLite's busy timeout, and the
     // repeats of the switch to WAL mode, which SQLite answers at once), and how long a write is
     // tried again in all.
@@ -716,9 +816,10 @@ Store& TheStore() {
     return store;
 }
 
-// Tries the write again while other processes hold the store, up to the retry window; between
-// the tries the store is let go and the program's events run, so its windows keep answering.
-void Write(const Change& change) {
+// Makes `change`: a write made now is tried again while other processes hold the store, up to the
+// retry window; between the tries the store is let go and the program's events run, so its windows
+// keep answering. A save `whenFree` is tried once. Raises when the write is not made and will not be.
+void Write(const Change& change, bool whenFree) {
     Notices notices;
     Store::WriteResult result;
     std::optional<std::chrono::steady_clock::time_point> deadline;
@@ -726,7 +827,7 @@ void Write(const Change& change) {
         {
             std::lock_guard lock(StoreMutex());
             if (!deadline) deadline = std::chrono::steady_clock::now() + TheStore().RetryWindow();
-            result = TheStore().Write(change, std::chrono::steady_clock::now() >= *deadline, notices);
+            result = TheStore().Write(change, whenFree, std::chrono::steady_clock::now() >= *deadline, notices);
         }
         if (!result.busy) break;
         DoEvents();
@@ -734,6 +835,10 @@ void Write(const Change& change) {
     }
     Show(notices);
     if (result.failure) Raise(PathFileAccessError, "Settings store: " + *result.failure);
+}
+
+Change Save(const std::string& app, const std::string& section, const std::string& key, const std::string& value) {
+    return {Change::Kind::Save, app, section, key, value};
 }
 
 }  // namespace
@@ -763,18 +868,20 @@ std::vector<std::pair<std::string, std::string>> GetAllSettings(const std::strin
 
 void SaveSetting(const std::string& app, const std::string& section, const std::string& key,
                  const std::string& value) {
-    Write({"INSERT INTO settings (app, section, key, value) VALUES (?1, ?2, ?3, ?4)"
-           " ON CONFLICT (app, section, key) DO UPDATE SET"
-           " app = excluded.app, section = excluded.section, key = excluded.key, value = excluded.value",
-           {app, section, key, value}});
+    Write(Save(app, section, key, value), false);
 }
 
 void DeleteSetting(const std::string& app, const std::string& section, const std::string& key) {
-    Write({"DELETE FROM settings WHERE app = ?1 AND section = ?2 AND key = ?3", {app, section, key}});
+    Write({Change::Kind::Delete, app, section, key, {}}, false);
 }
 
 void DeleteSection(const std::string& app, const std::string& section) {
-    Write({"DELETE FROM settings WHERE app = ?1 AND section = ?2", {app, section}});
+    Write({Change::Kind::DeleteSection, app, section, {}, {}}, false);
+}
+
+void SaveSettingWhenFree(const std::string& app, const std::string& section, const std::string& key,
+                         const std::string& value) {
+    Write(Save(app, section, key, value), true);
 }
 
 bool SaveKeptSettings() {
@@ -788,9 +895,15 @@ bool SaveKeptSettings() {
     return kept;
 }
 
+void SaveKeptSettingsAtEnd() {
+    std::lock_guard lock(StoreMutex());
+    Notices unshown;  // the program is ending: nobody is told any more
+    TheStore().MakeKept(unshown, TheStore().BusyWait());
+}
+
 bool SettingsHeld() {
     std::lock_guard lock(StoreMutex());
-    return TheStore().Held();
+    return TheStore().Defaulted();
 }
 
 SettingsWaits SetSettingsWaits(SettingsWaits waits) {

@@ -12,13 +12,22 @@
 //
 // Several processes may open and write the store at the same moment. While another process holds
 // the store, a read waits a moment at most and then takes its default (the user is told once that
-// the settings are busy, naming the value); a write is tried again for a while, letting the
-// program's events run meanwhile, rather than fail (once one has failed so, the next ones try once
-// until the store is had again). A damaged database file is moved aside beside the store (kept for the user)
-// and a fresh store is started; the user is told once. A store that cannot be written (a read-only
-// file or folder, a system refusal) is still read. A write that cannot be done raises
-// vb::VbError 75 (Path/File access error) with the real reason, and the user is told once per
-// process through vb::MsgBox that settings cannot be saved.
+// the settings are busy, naming the value). A damaged database file is moved aside beside the store
+// (kept for the user) and a fresh store is started; the user is told once. A store that cannot be
+// written (a read-only file or folder, a system refusal) is still read.
+//
+// A write has one of two meanings, chosen by the caller:
+// - SaveSetting, DeleteSetting and DeleteSection are made now or not at all, for what the caller
+//   needs at once (the hand-over of a job). While another process holds the store they are tried
+//   again for a while, letting the program's events run meanwhile (once one has given up, the next
+//   ones try once until the store is had again). One that cannot be made raises vb::VbError 75
+//   (Path/File access error) with the real reason, tells nobody (the caller does, or knows it may
+//   go without) and is never made later.
+// - SaveSettingWhenFree is for a value that may land later (a status, a count, a remembered
+//   folder): tried once, and kept while another process holds the store, to be made once it is
+//   free; nobody is told then. Only a save that the store refuses for good (a store that is not
+//   used or cannot be written) raises vb::VbError 75 with the reason, telling nobody; it is never
+//   made.
 // Safe to call from several threads; a forked child opens its own connection.
 #pragma once
 
@@ -38,31 +47,43 @@ std::string GetSetting(const std::string& app, const std::string& section, const
 // cannot be read.
 std::vector<std::pair<std::string, std::string>> GetAllSettings(const std::string& app, const std::string& section);
 
-// Stores `value` under (app, section, key), replacing any earlier value. One transaction.
+// Stores `value` under (app, section, key) now, replacing any earlier value, in one transaction
+// after the saves still kept (below); raises when it cannot (see above).
 void SaveSetting(const std::string& app, const std::string& section, const std::string& key,
                  const std::string& value);
 
-// Removes the value under (app, section, key); nothing happens when there is none.
+// Removes the value under (app, section, key) now; nothing happens when there is none.
 void DeleteSetting(const std::string& app, const std::string& section, const std::string& key);
 
-// Removes every key of (app, section); nothing happens when there is none.
+// Removes every key of (app, section) now; nothing happens when there is none.
 void DeleteSection(const std::string& app, const std::string& section);
 
-// A save that gave up because another program held the store past the retry (it raised
-// vb::VbError 75) is kept, the latest value of each key only, and made once the store is free: at
-// the next read or write of this process, or when the program calls SaveKeptSettings (the desktop
-// programs do so on a timer). A later save or delete of the same key, or a delete of its section,
-// drops it. At the process's end the saves still kept are tried once more; then they are lost.
+// Stores `value` under (app, section, key) now when the store is free, else keeps the save until it
+// is; raises only when the store refuses it for good (see above). The kept saves, the latest of each
+// key, are made in the order they were made and before anything else this process writes: with its
+// next read or write (in that write's own transaction), when the program calls SaveKeptSettings
+// (the desktop programs do so on a timer), and when it calls SaveKeptSettingsAtEnd. Meanwhile this
+// process reads what it kept. A kept save is dropped when another process has saved or deleted its
+// key, or deleted its section, since it was asked for: it never undoes a newer change.
+void SaveSettingWhenFree(const std::string& app, const std::string& section, const std::string& key,
+                         const std::string& value);
+
 // Makes the kept saves when the store is free now; true while some are still kept.
 bool SaveKeptSettings();
 
-// Whether the latest read or write found the store held by another program, so that a read took
-// its default: a caller that must not take a default for a stored fact tries again later.
+// Makes the kept saves at the program's end, waiting one try at most for another process that holds
+// the store; what cannot be made then is lost. Each program calls it as it ends, before static
+// objects go.
+void SaveKeptSettingsAtEnd();
+
+// Whether the latest read found the store held by another program and so took its default: a
+// caller that must not take a default for a stored fact tries again later.
 bool SettingsHeld();
 
-// How long the store waits for other processes that hold it: `busy` at most for one try (a read
-// makes one), `retry` in all for a write. The programs keep the defaults; tests shorten them.
-// A program's events run between a write's tries, so `busy` is the longest it stands still.
+// How long the store waits for other processes that hold it: `busy` at most for one try (a read or
+// a save that may land later makes one), `retry` in all for a write made now. The programs keep
+// the defaults; tests shorten them. A program's events run between a write's tries, so `busy` is
+// the longest it stands still.
 struct SettingsWaits {
     std::chrono::milliseconds busy{500};
     std::chrono::milliseconds retry{5000};

@@ -31,7 +31,8 @@ using testdriver::TakeCommand;
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    vb::SetUpDesktopProgram(protocol::kEditorTitle);
+    // Declared before the windows: it ends the run after they have gone.
+    const vb::DesktopProgram program(protocol::kEditorTitle);
     const testdriver::ProgramHooks hooks;
     QWidget* editorWindow = nullptr;
     const bool windowManager = std::getenv("TONEWRIGHT_TEST_WINDOW_MANAGER") != nullptr;

@@ -17,7 +17,8 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    vb::SetUpDesktopProgram(protocol::kManagerTitle);
+    // Declared before the windows: it ends the run after they have gone.
+    const vb::DesktopProgram program(protocol::kManagerTitle);
     const testdriver::ProgramHooks hooks;
     std::string jobName;
     vb::SetDialogHandler([&jobName](const vb::DialogRequest&) { return vb::DialogAnswer{false, jobName}; });

@@ -84,8 +84,9 @@ TEST_F(Editor, LoadStoresTheFirstStatusAndMakesTheJobFolder) {
 }
 
 // Another program holds the settings store past the retry as the editor loads: the job cannot open,
-// no job folder is made, and once the store is free the status of the job that never opened is not
-// written after all, so the manager finds nothing of it.
+// for the store's reason (the store itself tells nobody), no job folder is made, and once the store
+// is free the status of the job that never opened is not written after all, so the manager finds
+// nothing of it.
 TEST_F(Editor, AStatusThatCannotBeStoredLeavesNoJobBehind) {
     const testsupport::Replaced<vb::SettingsWaits> waits(vb::SetSettingsWaits,
                                                          {std::chrono::milliseconds(50), std::chrono::milliseconds(200)});
@@ -97,7 +98,9 @@ TEST_F(Editor, AStatusThatCannotBeStoredLeavesNoJobBehind) {
         RecordingMsgBox boxes;
         f = Loaded();
         ASSERT_TRUE(f->LoadFailed);
-        EXPECT_EQ(f->LoadError, "The job's status cannot be stored in the settings.");
+        EXPECT_EQ(f->LoadError, "The job's status cannot be stored in the settings (Settings store: the settings file " +
+                                    std::string(std::getenv("TONEWRIGHT_SETTINGS_DB")) + " is held by another program).");
+        EXPECT_EQ(boxes.Prompts(), std::vector<std::string>{});
     }
     EXPECT_FALSE(vb::SaveKeptSettings());
     EXPECT_EQ(Status(*f), "-1");

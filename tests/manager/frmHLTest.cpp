@@ -2,6 +2,7 @@
 // waits made short through the time scale), the refused names, the failed starts, the job watch
 // and the exit; and the start-up: the display font and the second instance.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <QCoreApplication>
 #include <QTimer>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,15 +52,23 @@ protected:
             return vb::DialogAnswer{cancel, cancel ? "" : name};
         });
     }
-    // The shell starts a stand-in editor for the job `name` with a first status `state` ("" none).
-    void Editor(const std::string& name, const std::string& state = "Show", std::intptr_t result = vb::kShellSuccess) {
-        vb::SetShellHandler([this, name, state, result](const vb::ShellRequest& r) {
+    // The shell starts a stand-in editor for the job `name` with a first status `state` ("" none);
+    // `then` runs once it has stored it.
+    void Editor(const std::string& name, const std::string& state = "Show", std::intptr_t result = vb::kShellSuccess,
+                std::function<void()> then = {}) {
+        vb::SetShellHandler([this, name, state, result, then](const vb::ShellRequest& r) {
             launches.push_back(r);
             if (result > 32 && !name.empty()) editors.push_back(std::make_unique<StandInEditor>(name, state));
+            if (then) then();
             return result;
         });
     }
     std::string Get(const std::string& key) { return vb::GetSetting(kApp, kSection, key, "(none)"); }
+    // The program's own event processing, as the manager installs it at its start.
+    static void ProgramEvents() {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
 
     std::vector<vb::DialogRequest> asked;
     std::vector<vb::ShellRequest> launches;
@@ -213,15 +223,17 @@ TEST_F(Manager, FailedStartsAreReportedAndTheOpeningEnds) {
 }
 
 // A job that cannot be handed over through the settings (the store held by another program past
-// the retry, or refused) is refused at the click with the store's reason: no editor is started, no
-// job folder made, the count and the table stay as they were.
+// the retry, or refused) is refused at the click with one box, the store's reason under the
+// program's title: no editor is started, no job folder made, the count and the table stay as they
+// were, and the window's events run while the hand-over waits. The next job opens as usual.
 TEST_F(Manager, AJobThatCannotBeHandedOverIsRefusedWithTheStoresReason) {
     namespace fs = std::filesystem;
     frmHL form;
     form.Show();
+    const testsupport::Replaced<vb::DoEventsHandler> events(vb::SetDoEventsHandler, ProgramEvents);
     const fs::path db = std::getenv("TONEWRIGHT_SETTINGS_DB");
     const testsupport::Replaced<vb::SettingsWaits> waits(vb::SetSettingsWaits,
-                                                         {std::chrono::milliseconds(50), std::chrono::milliseconds(300)});
+                                                         {std::chrono::milliseconds(100), std::chrono::milliseconds(500)});
     struct Case {
         const char* name;
         std::function<std::shared_ptr<void>()> spoil;  // puts the store in its state for the object's life
@@ -246,26 +258,111 @@ TEST_F(Manager, AJobThatCannotBeHandedOverIsRefusedWithTheStoresReason) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         launches.clear();
-        RecordingMsgBox box;
+        std::vector<vb::MsgBoxRequest> boxes;
+        int ticks = 0, ticksAtBox = -1;
+        QTimer window;  // a timer of the window's, which ticks only while its events run
+        QObject::connect(&window, &QTimer::timeout, [&] { ++ticks; });
         {
             jobtest::LetGoOfStore();
             const auto spoiled = c.spoil();
+            // A read tells once that the store is busy or not used (the watch's first read may
+            // come at any tick): the refusal adds one box of its own.
+            Get("JobsCount");
+            const vb::MsgBoxCapture capture([&](const vb::MsgBoxRequest& r) {
+                boxes.push_back(r);
+                if (ticksAtBox < 0) ticksAtBox = ticks;
+                return vb::vbOK;
+            });
             Name("Job");
             Editor("Job");
+            window.start(10);
             ASSERT_TRUE(userinput::Click(form.BottomPane.ImgTras));
-            ASSERT_FALSE(box.Shown().empty());
-            EXPECT_EQ(box.Shown().back().Prompt, "The job \"Job\" cannot open: it cannot be handed over to the music "
-                                                 "editor (Settings store: " + c.reason + ").");
-            EXPECT_EQ(box.Shown().back().Title, "Talmor Tonewright Demo");
+            window.stop();
+        }
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].Prompt, "The job \"Job\" cannot open: it cannot be handed over to the music editor (Settings "
+                                   "store: " + c.reason + ").");
+        EXPECT_EQ(boxes[0].Title, "Talmor Tonewright Demo");
+        if (std::string(c.name) == "held") {
+            EXPECT_GT(ticksAtBox, 0) << "no event ran while the hand-over waited";
         }
         EXPECT_TRUE(launches.empty());
         EXPECT_EQ(form.Jobs().JobCount(), 0);
         EXPECT_EQ(Get("JobsCount"), "0");
         EXPECT_EQ(Get("JobName"), "(none)");
         EXPECT_FALSE(fs::exists(fs::path(protocol::JobRoot()) / "MusicJob0"));
-        EXPECT_TRUE(form.Timer1.Enabled());
         EXPECT_EQ(vb::ScreenMousePointer(), vb::vbDefault);
     }
+    Name("Next");
+    Editor("Next");
+    ASSERT_TRUE(userinput::Click(form.BottomPane.ImgTras));
+    EXPECT_EQ(form.Jobs().JobCount(), 1);
+    EXPECT_EQ(Get("JobsCount"), "1");
+}
+
+// Another program writes to the settings store at length from the moment the editor has reported
+// its status: the job is listed all the same, without a word about the settings, and its count is
+// stored once the store is free. Nothing is undone for a count that will still be stored.
+TEST_F(Manager, AJobIsListedAtOnceAndCountedOnceTheStoreIsFree) {
+    frmHL form;
+    form.Show();
+    const std::string db = std::getenv("TONEWRIGHT_SETTINGS_DB");
+    const testsupport::Replaced<vb::SettingsWaits> waits(vb::SetSettingsWaits,
+                                                         {std::chrono::milliseconds(100), std::chrono::milliseconds(500)});
+    std::optional<jobtest::HeldStore> held;
+    Editor("Job", "Show", vb::kShellSuccess, [&] { held.emplace(db, jobtest::HeldStore::Hold::Writes); });
+    Name("Job");
+    RecordingMsgBox box;
+    ASSERT_TRUE(userinput::Click(form.BottomPane.ImgTras));
+    ASSERT_TRUE(held && held->Held());
+    ASSERT_EQ(form.Jobs().JobCount(), 1);
+    // The user sees the job in the list of music jobs, and its editor stays open.
+    ASSERT_TRUE(jobtest::WaitUntil([&] { return form.TopPane.ImgMusic.Enabled(); }));
+    ASSERT_TRUE(userinput::Click(form.TopPane.ImgMusic));
+    EXPECT_EQ(form.ListPane.LblJob(0).Caption(), "Job");
+    EXPECT_TRUE(form.ListPane.LblJob(0).Visible());
+    EXPECT_EQ(editors[0]->log, std::vector<std::string>{});
+    EXPECT_EQ(box.Prompts(), std::vector<std::string>{});
+    EXPECT_EQ(jobtest::Section(kApp, kSection)["JobsCount"], "0");  // the store is still held
+    held.reset();
+    EXPECT_FALSE(vb::SaveKeptSettings());
+    EXPECT_EQ(jobtest::Section(kApp, kSection)["JobsCount"], "1");
+    EXPECT_EQ(form.Jobs().JobCount(), 1);
+}
+
+// The settings store turns read-only once the editor has reported its status, so that the job's
+// count can never be stored: the job is given up as one step, its editor closed and nothing of it
+// kept, and the user is told why in one box.
+TEST_F(Manager, AJobWhoseCountTheStoreRefusesIsGivenUpWithItsEditor) {
+    namespace fs = std::filesystem;
+    frmHL form;
+    form.Show();
+    const fs::path db = std::getenv("TONEWRIGHT_SETTINGS_DB");
+    const fs::path readOnly = db.parent_path() / "read-only.db";
+    fs::remove(readOnly);
+    testsupport::Environment store;
+    Editor("Job", "Show", vb::kShellSuccess, [&] {
+        // A copy of the store as it stands, read-only, takes its place.
+        sqlite3* raw = nullptr;
+        EXPECT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(raw, ("VACUUM INTO '" + readOnly.string() + "'").c_str(), nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(raw);
+        fs::permissions(readOnly, fs::perms::owner_read);
+        store.Set("TONEWRIGHT_SETTINGS_DB", readOnly.string());
+    });
+    Name("Job");
+    RecordingMsgBox box;
+    ASSERT_TRUE(userinput::Click(form.BottomPane.ImgTras));
+    ASSERT_EQ(editors.size(), 1u);
+    EXPECT_EQ(box.Prompts(), std::vector<std::string>{"The job \"Job\" cannot open: the number of open jobs cannot be "
+                                                      "stored (Settings store: the settings file " +
+                                                      readOnly.string() + " is read-only)."});
+    EXPECT_EQ(editors[0]->log, std::vector<std::string>{"close"});
+    EXPECT_EQ(vb::GetPropA(editors[0]->h, "Job"), 0);
+    EXPECT_EQ(form.Jobs().JobCount(), 0);
+    EXPECT_EQ(Get("JobsCount"), "0");
+    EXPECT_EQ(vb::ScreenMousePointer(), vb::vbDefault);
 }
 
 // Another program takes the settings store as the editor starts, so that the editor's status cannot
@@ -277,11 +374,7 @@ TEST_F(Manager, WhileTheOpeningWaitsTheWindowAnswersButTheUserStartsNothing) {
     frmHL form;
     form.Show();
     vb::SetSleepScale(0.05);  // the status wait: half a second; the fixture sets the scale back
-    // The program's own event processing, as the manager installs it at its start.
-    const testsupport::Replaced<vb::DoEventsHandler> events(vb::SetDoEventsHandler, [] {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    });
+    const testsupport::Replaced<vb::DoEventsHandler> events(vb::SetDoEventsHandler, ProgramEvents);
     const std::string db = std::getenv("TONEWRIGHT_SETTINGS_DB");
     const testsupport::Replaced<vb::SettingsWaits> waits(vb::SetSettingsWaits,
                                                          {std::chrono::milliseconds(50), std::chrono::milliseconds(300)});

@@ -1,7 +1,9 @@
-// Another process of the user that holds the settings store wholly, as a program in the middle of a
-// long write could: a child takes the database file's exclusive lock, changes a value inside its
-// transaction and keeps the lock until the object goes. The child can take the file only while no
-// other connection has it open, so the test lets go of its own first (see LetGoOfStore).
+// Another process of the user that holds the settings store, as a program in the middle of a long
+// write could: a child changes a value inside its transaction and keeps the transaction open until
+// the object goes. Held wholly, the child takes the database file's exclusive lock, so that nobody
+// may even read; it can take the file only while no other connection has it open, so the test lets
+// go of its own first (see LetGoOfStore). Held for writes only, the others still read what was
+// stored before.
 #pragma once
 
 #include <fcntl.h>
@@ -27,8 +29,13 @@ inline void LetGoOfStore() {
 
 class HeldStore {
 public:
+    enum class Hold { Wholly, Writes };
+
     // Holds the store at `path`; Held() tells whether the child got it.
-    explicit HeldStore(const std::string& path) {
+    explicit HeldStore(const std::string& path, Hold hold = Hold::Wholly) {
+        const std::string sql =
+            std::string(hold == Hold::Wholly ? "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;" : "BEGIN IMMEDIATE;") +
+            "INSERT OR REPLACE INTO settings VALUES ('Talmor', 'Held', 'By', 'other')";
         int ready[2], release[2];
         if (::pipe2(ready, O_CLOEXEC) != 0 || ::pipe2(release, O_CLOEXEC) != 0) return;
         pid_ = ::fork();
@@ -37,10 +44,7 @@ public:
             ::close(release[1]);
             sqlite3* db = nullptr;
             const char held = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
-                                      sqlite3_exec(db,
-                                                   "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"
-                                                   "INSERT OR REPLACE INTO settings VALUES ('Talmor', 'Held', 'By', 'other')",
-                                                   nullptr, nullptr, nullptr) == SQLITE_OK
+                                      sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK
                                   ? 'y'
                                   : 'n';
             if (::write(ready[1], &held, 1) != 1) ::_exit(1);

@@ -153,11 +153,8 @@ protected:
 };
 
 TEST_F(UnwritableSettings, TheRunStillCompletes) {
-    EXPECT_THROW(WindowStatus.Store(), vb::VbError);  // the store does fail
-    // The store says once that settings cannot be saved; the run itself shows nothing.
-    ASSERT_EQ(boxes_.Count(), 1u);
-    EXPECT_EQ(boxes_.Prompts().front().rfind("Settings cannot be saved: ", 0), 0u) << boxes_.Prompts().front();
-    boxes_.Clear();
+    EXPECT_THROW(WindowStatus.Store(), vb::VbError);  // the store does fail, and tells nobody
+    EXPECT_EQ(boxes_.Count(), 0u);
 
     MemoryWaveIO io(2, 22050, Sine16(300.0, 22050, 2 * (2 * 31900 + 700)));
     RecordingProgressBar bar;

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,9 @@
 #include "platform/runtime/ProgramFolder.h"
 #include "platform/runtime/VbError.h"
 #include "platform/settings/Settings.h"
+#include "tests/support/HeldStore.h"
 #include "tests/support/ProcessState.h"
+#include "tests/support/RecordingMsgBox.h"
 
 namespace settings_test {
 namespace {
@@ -164,8 +167,9 @@ TEST_F(SettingsConcurrency, ASaveWaitsOutALockHeldBeyondOneTryAndLetsEventsRunMe
     EXPECT_EQ(vb::GetSetting("Talmor", "Test", "Held", "(none)"), "after");
 }
 
-// A save that gave up waiting says so once; while the store stays held the next saves try once
-// instead of waiting the whole retry again, and once it is free they land.
+// A save made now that gave up waiting raises with the reason and tells nobody (its caller does);
+// while the store stays held the next saves try once instead of waiting the whole retry again, and
+// once it is free they land.
 TEST_F(SettingsConcurrency, AfterASaveGaveUpTheNextOnesTryOnceUntilTheStoreIsFree) {
     ASSERT_EQ(RunWorker("save Held before").output, "save Held: ok\n");
     const Replaced<vb::SettingsWaits> waits(vb::SetSettingsWaits,
@@ -193,73 +197,70 @@ TEST_F(SettingsConcurrency, AfterASaveGaveUpTheNextOnesTryOnceUntilTheStoreIsFre
         }
         EXPECT_EQ(events > 0, std::string(key) == "First") << key;
     }
-    EXPECT_EQ(boxes, (std::vector<std::string>{"Settings cannot be saved: " + held.substr(16) + "."}));
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
     EXPECT_EQ(holder.Finish().front().output, "released\n");
     EXPECT_NO_THROW(vb::SaveSetting("Talmor", "Test", "Third", "x"));
     EXPECT_EQ(vb::GetSetting("Talmor", "Test", "Third", "(none)"), "x");
 }
 
-// Saves that gave up while another program held the store are made once it is free, with the
-// latest value of each key: at this process's next read, or when the program asks (its timer). A
-// later delete of a key drops its kept save, and a later write of this process is never undone.
+// Saves that may land later, asked for while another program holds the store, are kept without a
+// word (nothing raised, no box) and made once it is free, with the latest value of each key: at this
+// process's next read, or when the program asks (its timer). Meanwhile this process reads what it
+// kept. A save made now that could not be made changes nothing, not even a kept save of its key; a
+// later save made now wins over a kept one. The test ends the hold itself.
 TEST_F(SettingsConcurrency, SavesThatGaveUpAreMadeOnceTheStoreIsFree) {
     ASSERT_EQ(RunWorker("save Held before").output, "save Held: ok\n");
     const Replaced<vb::SettingsWaits> waits(vb::SetSettingsWaits,
                                             {std::chrono::milliseconds(50), std::chrono::milliseconds(200)});
-    const vb::MsgBoxCapture quiet;
-    const auto gaveUp = [](const std::function<void()>& write) {
-        try {
-            write();
-        } catch (const vb::VbError& e) {
-            return e.Number == 75;
-        }
-        return false;
+    RecordingMsgBox boxes;
+    const auto keep = [](const char* key, const std::string& value) {
+        vb::SaveSettingWhenFree("Talmor", "Test", key, value);
     };
-    const auto save = [](const char* key, const char* value) { vb::SaveSetting("Talmor", "Test", key, value); };
     for (const bool byRead : {true, false}) {
         SCOPED_TRACE(byRead ? "made at the next read" : "made when asked");
         const std::string round = byRead ? "read" : "asked";
-        LeaveStore();  // the holder can take the store only while this process has it closed
-        vb::GetSetting("Talmor", "Test", "Elsewhere");
-        UseStore(db_);
+        jobtest::LetGoOfStore();  // the holder can take the store only while this process has it closed
         {
-            Workers holder;
-            holder.Add("hold 1 Held after");
-            holder.Start();
-            ASSERT_EQ(holder.ReadLine(0), "held");
-            EXPECT_TRUE(gaveUp([&] { save("Status", "first"); }));
-            EXPECT_TRUE(gaveUp([&] { save("Status", round.c_str()); }));
-            EXPECT_TRUE(gaveUp([&] { save("Folders", round.c_str()); }));
-            EXPECT_TRUE(gaveUp([&] { save("Gone", round.c_str()); }));
-            EXPECT_TRUE(gaveUp([] { vb::DeleteSetting("Talmor", "Test", "Gone"); }));
+            const jobtest::HeldStore holder(db_.string());
+            ASSERT_TRUE(holder.Held());
+            EXPECT_NO_THROW(keep("Status", "first"));
+            EXPECT_NO_THROW(keep("Status", round));
+            EXPECT_NO_THROW(keep("Folders", round));
+            EXPECT_NO_THROW(keep("Gone", round));
+            EXPECT_THROW(vb::DeleteSetting("Talmor", "Test", "Gone"), vb::VbError);
+            EXPECT_EQ(vb::GetSetting("Talmor", "Test", "Status", "(none)"), round);
+            EXPECT_FALSE(vb::SettingsHeld());  // read as kept, not a default
             EXPECT_TRUE(vb::SaveKeptSettings());  // still held
-            EXPECT_EQ(holder.Finish().front().output, "released\n");
         }
         if (byRead) {
-            EXPECT_EQ(vb::GetSetting("Talmor", "Test", "Status", "(none)"), round);
+            EXPECT_EQ(vb::GetSetting("Talmor", "Test", "Held", "(none)"), "before");
         } else {
             EXPECT_FALSE(vb::SaveKeptSettings());
         }
-        save("Folders", "newer");
-        EXPECT_FALSE(vb::SaveKeptSettings());
-        // Another program reads what this one saved.
+        // Another program reads what this one kept.
         EXPECT_EQ(RunWorker("get Status\nget Folders\nget Gone").output,
-                  "Status=" + round + "\nFolders=newer\nGone=(none)\n");
-        save("Folders", "");
+                  "Status=" + round + "\nFolders=" + round + "\nGone=" + round + "\n");
+        vb::SaveSetting("Talmor", "Test", "Folders", "newer");
+        EXPECT_FALSE(vb::SaveKeptSettings());
+        EXPECT_EQ(RunWorker("get Folders").output, "Folders=newer\n");
     }
+    EXPECT_EQ(boxes.Prompts(), std::vector<std::string>{});
 }
 
-// A save still kept when the program ends is tried once more, waiting for the holder one try at most.
+// A save still kept when the program ends is made by its last call (the worker ends as the
+// programs do), which waits for the holder one try at most.
 TEST_F(SettingsConcurrency, ASaveKeptAtTheEndIsTriedOnceMore) {
     ASSERT_EQ(RunWorker("save Held before").output, "save Held: ok\n");
-    Workers holder;
-    holder.Add("hold 2 Held after");
-    holder.Start();
-    ASSERT_EQ(holder.ReadLine(0), "held");
-    // The save gives up at once; the try at the end waits long enough for the holder to let go.
-    const WorkerResult ended = RunWorker("waits 50 0\nsave Status last\nwaits 30000 0");
-    EXPECT_NE(ended.output.find("save Status: error 75 "), std::string::npos) << ended.output;
-    EXPECT_EQ(holder.Finish().front().output, "released\n");
+    std::optional<jobtest::HeldStore> holder(std::in_place, db_.string());
+    ASSERT_TRUE(holder->Held());
+    // The save is kept at once; the try at the end may wait long enough for the holder to let go.
+    Workers ending;
+    ending.Add("waits 50 0\nkeep Status last\nwaits 30000 0\nwait");
+    ASSERT_EQ(ending.ReadLine(0), "keep Status: done");
+    ending.Start();
+    holder.reset();
+    const WorkerResult ended = ending.Finish().front();
+    EXPECT_EQ(ended.exitCode, 0);
     EXPECT_EQ(RunWorker("get Status").output, "Status=last\n");
 }
 

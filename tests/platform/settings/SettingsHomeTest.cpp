@@ -86,8 +86,8 @@ TEST(SettingsHome, AStoreWhoseFolderAnotherUserCanSwapIsRefused) {
     });
     for (int start = 0; start < 30; ++start) {
         // Whatever the folder is at the moment of a start (the user's, his link, or away and made
-        // anew), the store is refused.
-        const WorkerResult r = RunWorker("save Kept mine");
+        // anew), the store is refused: the first read tells, the save fails.
+        const WorkerResult r = RunWorker("get Kept\nsave Kept mine");
         EXPECT_NE(r.output.find("box: Settings cannot "), std::string::npos) << r.output;
         EXPECT_NE(r.output.find("save Kept: error 75"), std::string::npos) << r.output;
     }

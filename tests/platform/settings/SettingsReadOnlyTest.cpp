@@ -1,7 +1,7 @@
-// A settings store that cannot be written is still read; saves are refused with the reason, told
-// once per process. A store that is not the user's alone (another user's folder or file, one that
-// others may write, a link) is not used at all: the process runs on defaults and is told why once,
-// at its first read. Each case runs in a process of its own. Marks that root could override (a read-only file or
+// A settings store that cannot be written is still read; every save, made now or when the store is
+// free, is refused with the reason, which the caller gets (the store itself tells nobody of a save).
+// A store that is not the user's alone (another user's folder or file, one that others may write, a
+// link) is not used at all: the process runs on defaults and is told why once, at its first read. Each case runs in a process of its own. Marks that root could override (a read-only file or
 // folder) are respected by the store itself, so the cases hold when run as root.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -124,7 +124,7 @@ void PrintTo(const ReadOnlyCase& c, std::ostream* out) { *out << c.name; }
 
 class SettingsReadOnly : public StoreFolder, public ::testing::WithParamInterface<ReadOnlyCase> {};
 
-TEST_P(SettingsReadOnly, ReadsWhatItCanAndTellsWhySavesAreRefusedOnce) {
+TEST_P(SettingsReadOnly, ReadsWhatItCanAndRefusesEverySaveWithTheReason) {
     const ReadOnlyCase& c = GetParam();
     if (c.needsRoot && ::getuid() != 0) GTEST_SKIP() << "needs root to act as another user";
     vb::SaveSetting("Talmor", "Test", "Kept", "stored");
@@ -136,15 +136,17 @@ TEST_P(SettingsReadOnly, ReadsWhatItCanAndTellsWhySavesAreRefusedOnce) {
     const std::string before = Bytes(stored);
     UseStore(db);
 
-    const WorkerResult result = RunWorker("get Kept\nsave Kept changed\nsave Other x\nget Kept\nget Other",
-                                          c.workerIsOther ? std::optional<uid_t>(kNobody) : std::nullopt);
+    const WorkerResult result =
+        RunWorker("get Kept\nsave Kept changed\nkeep Other x\nsave Other x\nget Kept\nget Other",
+                  c.workerIsOther ? std::optional<uid_t>(kNobody) : std::nullopt);
     const std::string kept = c.keepsValues ? "Kept=stored\n" : "Kept=(none)\n";
-    // A store that is read is refused at the first save; one that is not used, at the first read.
-    const std::string told = c.keepsValues ? kept + "box: Settings cannot be saved: " + reason + ".\n"
+    // A store that is not used is told at the first read.
+    const std::string told = c.keepsValues ? kept
                                            : "box: Settings cannot be used: " + reason +
                                                  ". The default settings are used, and changes are not saved.\n" + kept;
-    EXPECT_EQ(result.output, told + "save Kept: error 75 Settings store: " + reason + "\n" +
-                                 "save Other: error 75 Settings store: " + reason + "\n" + kept + "Other=(none)\n");
+    const std::string refused = "error 75 Settings store: " + reason + "\n";
+    EXPECT_EQ(result.output, told + "save Kept: " + refused + "keep Other: " + refused + "save Other: " + refused + kept +
+                                 "Other=(none)\n");
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_TRUE(Bytes(stored) == before) << "the store's file changed";
 }
@@ -153,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsReadOnly, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The store's boxes carry the program's title, as every other box of the program does: here the
-// one that says a refused store is not used, and the one that refuses a save.
+// one that says a refused store is not used. A refused save tells nobody: its caller does.
 TEST_F(StoreFolder, TheStoresBoxesCarryTheProgramsTitle) {
     const testsupport::Replaced<std::string> title(vb::SetProgramTitle, "Talmor Tonewright Demo");
     std::vector<std::string> boxes;
@@ -176,8 +178,8 @@ TEST_F(StoreFolder, TheStoresBoxesCarryTheProgramsTitle) {
     fs::permissions(db_, fs::perms::owner_read);
     UseStore(db_);
     EXPECT_THROW(vb::SaveSetting("Talmor", "Test", "Kept", "changed"), vb::VbError);
-    EXPECT_EQ(boxes, (std::vector<std::string>{"Talmor Tonewright Demo: Settings cannot be used",
-                                               "Talmor Tonewright Demo: Settings cannot be saved"}));
+    EXPECT_THROW(vb::SaveSettingWhenFree("Talmor", "Test", "Kept", "changed"), vb::VbError);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Talmor Tonewright Demo: Settings cannot be used"}));
 }
 
 }  // namespace

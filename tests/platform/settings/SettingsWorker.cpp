@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -106,6 +107,37 @@ constexpr HeldTransaction kWrite{"write", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CR
                                  "BEGIN IMMEDIATE",
                                  "INSERT OR REPLACE INTO settings VALUES (?1, ?2, ?3, ?4)", "writing", "written"};
 
+// `done` when `write` returns, else the error it raised.
+std::string Outcome(const std::function<void()>& write, const std::string& done) {
+    try {
+        write();
+        return done;
+    } catch (const vb::VbError& e) {
+        return "error " + std::to_string(e.Number) + " " + e.what();
+    }
+}
+
+// The value of KEY in the database at `path`, read directly, or "(none)".
+std::string StoredValue(const std::string& path, const std::string& key) {
+    std::string value = "(none)";
+    sqlite3* db = nullptr;
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE app = ?1 AND section = ?2 AND key = ?3", -1, &select,
+                           nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(select, 1, kApp, -1, SQLITE_STATIC);
+        sqlite3_bind_text(select, 2, kSection, -1, SQLITE_STATIC);
+        sqlite3_bind_text(select, 3, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(select) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return value;
+}
+
+// What the "atexit" command reads at the end (a handler of the process's end takes no arguments).
+std::string atExitKey, atExitPath;
+
 void RunLine(const std::string& line) {
     std::istringstream words(line);
     std::string command, key;
@@ -121,12 +153,24 @@ void RunLine(const std::string& line) {
         words >> key;
         std::string value;
         std::getline(words >> std::ws, value);
-        try {
-            vb::SaveSetting(kApp, kSection, key, value);
-            Print("save " + key + ": ok");
-        } catch (const vb::VbError& e) {
-            Print("save " + key + ": error " + std::to_string(e.Number) + " " + e.what());
-        }
+        Print("save " + key + ": " + Outcome([&] { vb::SaveSetting(kApp, kSection, key, value); }, "ok"));
+    } else if (command == "keep") {
+        words >> key;
+        std::string value;
+        std::getline(words >> std::ws, value);
+        Print("keep " + key + ": " + Outcome([&] { vb::SaveSettingWhenFree(kApp, kSection, key, value); }, "done"));
+    } else if (command == "delete") {
+        words >> key;
+        Print("delete " + key + ": " + Outcome([&] { vb::DeleteSetting(kApp, kSection, key); }, "ok"));
+    } else if (command == "clear") {
+        Print("clear: " + Outcome([] { vb::DeleteSection(kApp, kSection); }, "ok"));
+    } else if (command == "made") {
+        Print(vb::SaveKeptSettings() ? "still kept" : "made");
+    } else if (command == "atexit") {
+        words >> key;
+        std::getline(words >> std::ws, atExitPath);
+        atExitKey = key;
+        std::atexit([] { Print("at exit: " + atExitKey + "=" + StoredValue(atExitPath, atExitKey)); });
     } else if (command == "burst") {
         int worker = 0, count = 0;
         words >> worker >> count;
@@ -161,6 +205,7 @@ int RunScript(const std::string& script) {
     });
     std::istringstream lines(script);
     for (std::string line; std::getline(lines, line);) RunLine(line);
+    vb::SaveKeptSettingsAtEnd();
     return 0;
 }
 
@@ -213,7 +258,13 @@ size_t Workers::Add(const std::string& script, std::optional<uid_t> uid) {
     if (pid < 0) std::abort();
     if (pid == 0) {
         ::dup2(output[1], STDOUT_FILENO);
-        ::dup2(start_[0], kStartDescriptor);
+        // The start signal's descriptor must stay open across the exec; dup2 onto itself would
+        // leave it marked to close.
+        if (start_[0] == kStartDescriptor) {
+            ::fcntl(kStartDescriptor, F_SETFD, 0);
+        } else {
+            ::dup2(start_[0], kStartDescriptor);
+        }
         if (uid) {
             if (::setgroups(0, nullptr) != 0 || ::setgid(*uid) != 0 || ::setuid(*uid) != 0) ::_exit(120);
         }

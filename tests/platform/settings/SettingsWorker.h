@@ -1,7 +1,15 @@
 // Other processes for the settings store's tests: the test program started again as a worker that
 // runs a small script against the store and prints what happened, one line per event:
 //   get KEY            prints "KEY=VALUE" ("KEY=(none)" when there is no value)
-//   save KEY VALUE     prints "save KEY: ok" or "save KEY: error NUMBER DESCRIPTION"
+//   save KEY VALUE     saves now; prints "save KEY: ok" or "save KEY: error NUMBER DESCRIPTION"
+//   keep KEY VALUE     saves when the store is free; prints "keep KEY: done" (made or kept) or
+//                      "keep KEY: error NUMBER DESCRIPTION"
+//   delete KEY         deletes now; prints "delete KEY: ok" or "delete KEY: error ..."
+//   clear              deletes the section now; prints "clear: ok" or "clear: error ..."
+//   made               makes the saves kept; prints "made" or "still kept"
+//   atexit KEY PATH    at the process's end, once its script is over, prints "at exit: KEY=VALUE"
+//                      as the database at PATH then holds it ("(none)" for no value), read there
+//                      directly (before any static object goes)
 //   wait               waits for the start signal (all workers of a group start together)
 //   burst W N          saves N keys of worker W, reads each back at once, then all of them again;
 //                      prints "burst ok" or the first value that came back wrong
@@ -13,7 +21,8 @@
 //                      may still read), then commits and prints "written"
 //   waits BUSY RETRY   sets the store's waits, in milliseconds
 //   (a message box)    prints "box: PROMPT"
-// Keys and values live in application "Talmor", section "Test".
+// Keys and values live in application "Talmor", section "Test". When its script is over the worker
+// ends as the programs do, making the saves it still keeps (vb::SaveKeptSettingsAtEnd).
 #pragma once
 
 #include <sys/types.h>
