@@ -1,5 +1,7 @@
 // A temporary folder per test for the settings store's database, named by the running test, and
-// the store pointed at a database in it for the test's lifetime.
+// the store pointed at a database in it for the test's lifetime. The folder is open to read for
+// everyone and written by the test alone whatever the umask, so that a worker running as another
+// user judges the store by what each test sets up.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +12,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include "tests/support/ProcessState.h"
 
 namespace settings_test {
 
@@ -35,10 +39,10 @@ protected:
         folder_ = fs::temp_directory_path() / ("tonewright-settings-" + std::to_string(getpid()) + "-" + name);
         fs::remove_all(folder_);
         fs::create_directories(folder_);
+        fs::permissions(folder_, static_cast<fs::perms>(0755));
         UseStore(folder_ / "store" / "settings.db");
     }
     void TearDown() override {
-        unsetenv("TONEWRIGHT_SETTINGS_DB");
         std::error_code ignored;
         fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored);
         for (const auto& entry : fs::recursive_directory_iterator(folder_, ignored)) {
@@ -50,11 +54,13 @@ protected:
     // Points this process and the workers it starts at the database `path`.
     void UseStore(const fs::path& path) {
         db_ = path;
-        setenv("TONEWRIGHT_SETTINGS_DB", path.c_str(), 1);
+        environment_.Set("TONEWRIGHT_SETTINGS_DB", path.string());
     }
     // Points this process elsewhere, so that it holds no connection to the test's database.
-    void LeaveStore() { setenv("TONEWRIGHT_SETTINGS_DB", (folder_ / "elsewhere" / "other.db").c_str(), 1); }
+    void LeaveStore() { environment_.Set("TONEWRIGHT_SETTINGS_DB", (folder_ / "elsewhere" / "other.db").string()); }
 
+    // The store's variable goes back to what it was when the test ends.
+    testsupport::Environment environment_;
     fs::path folder_;
     fs::path db_;
 };
