@@ -64,6 +64,10 @@ void frmMusic::Design() {
         {.control = LblDoneFileName, .place = {{5760, 6480, 3600, 300}}, .text = &doneFile},
     };
     dialogs::ApplyLayout(rows);
+    // A job's name of several words wraps at the title's width and the label grows downwards into
+    // the empty column below, so that the whole name shows.
+    LblJobName.SetWordWrap(true);
+    LblJobName.SetAutoSize(true);
 }
 
 std::string frmMusic::JobFolderPath() const {
