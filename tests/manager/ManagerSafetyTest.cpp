@@ -68,7 +68,10 @@ TEST_F(ManagerSafety, WithoutARuntimeFolderTheRegistryGoesIntoThePrivateHome) {
         ::chmod(squat.c_str(), 0777);
         ASSERT_EQ(::chown(squat.c_str(), 65534, 65534), 0);
     }
-    const fs::path home = TestFolder() / "home";
+    // A home of each run's own: this process keeps its registry connection while the folder's name
+    // stays the same, so a folder emptied and made again under that name would go unseen.
+    static int run = 0;
+    const fs::path home = TestFolder() / ("home-" + std::to_string(run++));
     fs::remove_all(home);
     fs::create_directories(home);
     QProcess& manager = StartManager(home);

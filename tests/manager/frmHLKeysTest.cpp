@@ -150,6 +150,7 @@ TEST_F(Keys, ATableAnotherUserPutThereIsNotRead) {
     namespace fs = std::filesystem;
     const fs::path folder = fs::path(TestFolder()) / "shared-program-folder";
     const fs::path table = folder / "shortkeysmanager.arr";
+    fs::remove_all(folder);  // what an earlier run of the test left
     fs::create_directories(folder);
     ASSERT_EQ(::chmod(folder.c_str(), 01777), 0);
     othertest::OtherUserProcess other([&] { fs::copy_file(fs::path(SHORTKEYS_FOLDER) / table.filename(), table); });

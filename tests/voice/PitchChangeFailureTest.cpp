@@ -148,7 +148,7 @@ protected:
         PitchChangeFailure::SetUp();
         // A database under a plain file can be neither made nor opened, whoever runs the test.
         std::ofstream(Path("plain")) << "x";
-        setenv("TONEWRIGHT_SETTINGS_DB", (Path("plain") + "/settings.db").c_str(), 1);
+        settings_.PointElsewhere(Path("plain") + "/settings.db");
     }
 };
 

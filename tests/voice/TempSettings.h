@@ -53,6 +53,8 @@ public:
         return values;
     }
     const std::filesystem::path& Folder() const { return folder_; }
+    // Points the store elsewhere (a database that cannot be had, say) until the end.
+    void PointElsewhere(const std::string& path) { environment_.Set("TONEWRIGHT_SETTINGS_DB", path); }
 
 private:
     void Exec(const char* sql) const {

@@ -16,6 +16,7 @@
 
 #include "platform/files/FileRuntime.h"
 #include "platform/runtime/VbError.h"
+#include "tests/support/ProcessState.h"
 
 namespace files = vb::files;
 namespace fs = std::filesystem;
@@ -34,16 +35,6 @@ mode_t ModeOf(const fs::path& p) {
     ::lstat(p.c_str(), &st);
     return st.st_mode & 07777;
 }
-
-// The umask for the life of the object.
-class Umask {
-public:
-    explicit Umask(mode_t m) : saved_(::umask(m)) {}
-    ~Umask() { ::umask(saved_); }
-
-private:
-    mode_t saved_;
-};
 
 class SafeWrite : public ::testing::Test {
 protected:
@@ -164,7 +155,7 @@ TEST_F(SafeWrite, NumberedFilesCommitOnCloseAndDropWhenAbandoned) {
 }
 
 TEST_F(SafeWrite, PrivateFilesAre0600AndExportsGetTheUsualPermissions) {
-    const Umask privateFiles(077);  // as the editor runs
+    const testsupport::Replaced<mode_t> privateFiles(::umask, 077);  // as the editor runs
     struct Case {
         const char* name;
         files::Permissions permissions;

@@ -37,7 +37,7 @@ TEST_F(SettingsPrivacy, ANewStoreIsClosedToOthers) {
 TEST_F(SettingsPrivacy, TheDefaultPlaceIsClosedAlsoWhenAnEarlierVersionLeftItOpen) {
     const fs::path config = folder_ / "config";
     const fs::path store = config / "tonewright";
-    unsetenv("TONEWRIGHT_SETTINGS_DB");
+    environment_.Set("TONEWRIGHT_SETTINGS_DB", std::nullopt);
     const testsupport::Environment xdg("XDG_CONFIG_HOME", config.string());
 
     vb::SaveSetting("Talmor", "Test", "Key", "value");
@@ -46,7 +46,7 @@ TEST_F(SettingsPrivacy, TheDefaultPlaceIsClosedAlsoWhenAnEarlierVersionLeftItOpe
 
     LeaveStore();
     vb::GetSetting("Talmor", "Test", "Key");
-    unsetenv("TONEWRIGHT_SETTINGS_DB");
+    environment_.Set("TONEWRIGHT_SETTINGS_DB", std::nullopt);
     fs::permissions(store, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                fs::perms::others_read | fs::perms::others_exec);
     fs::permissions(store / "settings.db", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |

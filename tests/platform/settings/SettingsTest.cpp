@@ -12,6 +12,7 @@
 
 #include "platform/runtime/VbError.h"
 #include "platform/settings/Settings.h"
+#include "tests/support/ProcessState.h"
 
 namespace fs = std::filesystem;
 using vb::DeleteSection;
@@ -29,12 +30,13 @@ protected:
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);
         fs::create_directories(folder_);
-        setenv("TONEWRIGHT_SETTINGS_DB", (folder_ / "sub" / "settings.db").c_str(), 1);
+        UseStore(folder_ / "sub" / "settings.db");
     }
-    void TearDown() override {
-        unsetenv("TONEWRIGHT_SETTINGS_DB");
-        fs::remove_all(folder_);
-    }
+    void TearDown() override { fs::remove_all(folder_); }
+    void UseStore(const fs::path& path) { environment_.Set("TONEWRIGHT_SETTINGS_DB", path.string()); }
+
+    // The store's variable goes back to what it was when the test ends.
+    testsupport::Environment environment_;
     fs::path folder_;
 };
 
@@ -85,14 +87,14 @@ TEST_F(SettingsStore, AllKeysOfASectionInKeyOrder) {
 
 TEST_F(SettingsStore, FollowsTheDatabasePathWhenItChanges) {
     SaveSetting("Talmor", "HLManagerKx", "JobsCount", "5");
-    setenv("TONEWRIGHT_SETTINGS_DB", (folder_ / "other.db").c_str(), 1);
+    UseStore(folder_ / "other.db");
     EXPECT_EQ(GetSetting("Talmor", "HLManagerKx", "JobsCount", "none"), "none");
-    setenv("TONEWRIGHT_SETTINGS_DB", (folder_ / "sub" / "settings.db").c_str(), 1);
+    UseStore(folder_ / "sub" / "settings.db");
     EXPECT_EQ(GetSetting("Talmor", "HLManagerKx", "JobsCount"), "5");
 }
 
 TEST_F(SettingsStore, UnwritableStoreRaisesOnSave) {
-    setenv("TONEWRIGHT_SETTINGS_DB", "/proc/no-such-folder/settings.db", 1);
+    UseStore("/proc/no-such-folder/settings.db");
     EXPECT_EQ(GetSetting("Talmor", "HLManagerKx", "JobsCount", "d"), "d");
     EXPECT_THROW(SaveSetting("Talmor", "HLManagerKx", "JobsCount", "1"), vb::VbError);
 }
