@@ -295,6 +295,9 @@ TEST_F(JobFolders, ARootUnderAFolderTheUserCanOnlyTraverseOpens) {
     if (!othertest::CanBeOtherUser()) GTEST_SKIP() << "needs a second user";
     const fs::path pass = base / "pass", jobs = pass / "jobs";
     fs::create_directories(jobs);
+    // The test's folder open to read, whatever the umask: group-writable by root's group, it would
+    // be refused to the other user, for whom that group is not his own.
+    fs::permissions(base, static_cast<fs::perms>(0755));
     fs::permissions(pass, static_cast<fs::perms>(0711));
     ASSERT_EQ(::chown(jobs.c_str(), othertest::kOtherUser, othertest::kOtherUser), 0);
     fs::permissions(jobs, fs::perms::owner_all);
