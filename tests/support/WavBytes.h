@@ -57,10 +57,15 @@ private:
     Bytes b_;
 };
 
+// The byte rate field for a format, as its 32 bits hold it (wrapped for rates no real file has).
+inline int32_t ByteRate(int16_t channels, int32_t rate, int16_t bits) {
+    return static_cast<int32_t>(static_cast<uint32_t>(int64_t{rate} * channels * bits / 8));
+}
+
 // A format chunk ("fmt " + size + fields); size 16 or 18.
 inline Bytes FmtChunk(int16_t channels, int32_t rate, int16_t bits, int32_t size = 16, int16_t tag = 1) {
     ByteBuilder f;
-    f.Id("fmt ").I32(size).I16(tag).I16(channels).I32(rate).I32(rate * channels * bits / 8);
+    f.Id("fmt ").I32(size).I16(tag).I16(channels).I32(rate).I32(ByteRate(channels, rate, bits));
     f.I16(static_cast<int16_t>(channels * bits / 8)).I16(bits);
     if (size >= 18) f.I16(0);
     for (int32_t k = 18; k < size; ++k) f.U8(0);
@@ -74,7 +79,7 @@ inline Bytes ExtensibleFmtChunk(int16_t channels, int32_t rate, int16_t bits, in
                                 bool extension = true) {
     ByteBuilder f;
     f.Id("fmt ").I32(extension ? 40 : 18).I16(static_cast<int16_t>(0xFFFE)).I16(channels).I32(rate);
-    f.I32(rate * channels * bits / 8).I16(static_cast<int16_t>(channels * bits / 8)).I16(bits);
+    f.I32(ByteRate(channels, rate, bits)).I16(static_cast<int16_t>(channels * bits / 8)).I16(bits);
     if (!extension) return f.I16(0).bytes();
     f.I16(22).I16(bits).I32(channels == 2 ? 3 : 4).I16(coding);
     for (uint8_t b : {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71})

@@ -45,7 +45,7 @@ std::vector<double> SteadyVoice(double hz, double seconds) {
 }
 
 TEST(PitchTrackingTest, OneRowPerFrameStartedAndTheKeyTable) {
-    const std::vector<double> voice = SteadyVoice(150, 1.0);
+    const std::vector<double> voice = SteadyVoice(150, 1.1);  // longer than the longest case
     const struct {
         size_t samples;
         size_t rows;

@@ -127,12 +127,13 @@ std::shared_ptr<clsMatrix> SolaStretch(const clsMatrix& xm, double factor, int32
     const int32_t Len = static_cast<int32_t>(xs.size());
     const std::vector<double> w = StretchWindow(N);
     const double inv = 1 / factor;
-    // x(i) for i from 1, as the loop reads it.
-    const double* x = xs.data() - 1;
 
     // The output ends near factor * Len, its drift within S of that; the buffer grows if it must.
     OverlapAddBuffer y(static_cast<size_t>(std::max(matrix::RoundHalfEven(Len * factor), 0.0)) +
                        static_cast<size_t>(4 * N + 2 * S + 2));
+    if (Len == 0) return y.TakeRow(0);  // an empty input has no cells to index
+    // x(i) for i from 1, as the loop reads it.
+    const double* x = xs.data() - 1;
     // The first half segment: the rising half of the window's second half, y(i) = x(i) * w(N+i).
     const int32_t first = std::min(N + 1, Len);
     for (int32_t i = 1; i <= first; ++i) y(i) = x[i] * w[static_cast<size_t>(N + i - 1)];
