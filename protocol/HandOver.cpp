@@ -30,7 +30,7 @@ fs::path UserDataFolder() {
     return fs::temp_directory_path() / ("tonewright-" + std::to_string(getuid()));
 }
 
-std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+using vb::Quoted;
 
 // The program folder, when it is the user's own and nobody else may write it, nor move it away: only
 // then may job folders live there, where nobody else can swap one. Empty otherwise.

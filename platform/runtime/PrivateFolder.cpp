@@ -51,8 +51,6 @@ RuntimePlace FindRuntimePlace() {
     return {};
 }
 
-std::string Quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
-
 // `what` and why it was refused, as a folder that is not safe or cannot be had.
 std::string Refused(const std::string& what, const std::string& why, bool unsafe) {
     return what + (unsafe ? " is not safe: " : " cannot be had: ") + why;

@@ -30,8 +30,6 @@ namespace fs = std::filesystem;
 
 using files::UniqueFd;
 
-std::string Quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
-
 // --- Groups ------------------------------------------------------------------------------------
 
 // Whether the user and group databases can be listed whole: every source of both is the local
@@ -344,6 +342,8 @@ Reached Walk(const fs::path& given, bool file, bool makeFolders = false, bool on
 }
 
 }  // namespace
+
+std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
 
 std::string WhyNotTrustedEntry(const struct stat& st, int fd, bool onTheWay) {
     if (st.st_uid != ::geteuid() && st.st_uid != 0) {

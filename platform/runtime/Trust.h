@@ -22,6 +22,9 @@
 
 namespace vb {
 
+// A path as the refusals name it: between double quotes.
+std::string Quoted(const std::filesystem::path& path);
+
 // Why the entry `st` describes may have been put or changed by another user, as the end of a
 // sentence: "belongs to another user" or "can be written by other users"; empty when only this user
 // or root can have. `fd` reaches the entry (any descriptor, for its access list; with -1 the list

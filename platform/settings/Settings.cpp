@@ -503,17 +503,21 @@ private:
             // this process tells its own messages.
             db_ = nullptr;
             mode_ = Mode::Closed;
-            toldRefusal_ = toldDamage_ = toldBusy_ = held_ = defaulted_ = gaveUp_ = false;
-            kept_.clear();  // the parent's, made by the parent
+            Forget();  // the parent's kept saves are made by the parent
             pid_ = ::getpid();
         } else if (mode_ != Mode::Closed && (location.path != path_ || NeedsReopen())) {
             Close(false);
         }
-        if (location.path != path_) {
-            toldRefusal_ = toldDamage_ = toldBusy_ = held_ = defaulted_ = gaveUp_ = false;  // another store tells its own
-            kept_.clear();  // saves meant for the store at the earlier path
-        }
+        // Another store tells its own messages; the kept saves were meant for the earlier one.
+        if (location.path != path_) Forget();
         if (mode_ == Mode::Closed) Open(location, notices);
+    }
+
+    // What this process learnt of the store and the saves it kept for it, forgotten for another
+    // store or process.
+    void Forget() {
+        toldRefusal_ = toldDamage_ = toldBusy_ = held_ = defaulted_ = gaveUp_ = false;
+        kept_.clear();
     }
 
     // Whether the connection must be made again: another process replaced the file at the path,
