@@ -47,7 +47,7 @@ std::vector<std::string> InstallUserFont(int fontFd, const std::string& fileName
     if (folder.empty() || fileName.empty() || fileName.find('/') != std::string::npos) return {};
     // What another user can put or change there is never loaded, nor is anything made or copied
     // where he could swap it.
-    const Reached reached = ReachTrusted(folder, true);
+    const Reached reached = ReachTrusted(folder, {.MakeFolders = true});
     if (!reached.Refusal.empty()) return {};
     struct stat st {};
     if (::fstatat(reached.Fd.Get(), fileName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {

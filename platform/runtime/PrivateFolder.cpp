@@ -70,7 +70,8 @@ OpenedFolder OpenPrivateFolder(const std::filesystem::path& folder) {
         return opened;
     }
     // The way there (made where missing) must be trusted; the folder itself is judged as opened.
-    const Reached way = ReachTrusted(folder.has_parent_path() ? folder.parent_path() : fs::path("."), true, true);
+    const Reached way = ReachTrusted(folder.has_parent_path() ? folder.parent_path() : fs::path("."),
+                                    {.MakeFolders = true, .OnTheWay = true});
     if (!way.Refusal.empty()) {
         opened.Refusal = way.Refusal;
         opened.Unsafe = way.Unsafe;

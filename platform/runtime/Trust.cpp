@@ -219,23 +219,29 @@ bool OthersMayWrite(const struct stat& st, int fd) {
 // The most links one walk follows, as the system allows.
 constexpr int kMostLinks = 40;
 
-// One name of a path still to walk; `fromLink` when it comes from the text of a link.
+// One name of a path still to walk; `fromLink` when it comes from the text of a link, `folder` when
+// a "/" follows it in its text ("x/", "x/."): the system then takes it only as a folder.
 struct Step {
     std::string name;
     bool fromLink = false;
+    bool folder = false;
 };
 
-// The names of `text` ("" and "." left out, ".." kept), in front of `rest`.
-void PutInFront(const std::string& text, bool fromLink, std::deque<Step>& rest) {
+// The names of `text` ("" and "." left out, ".." kept), in front of `rest`. `folder`: what the text
+// reaches must be a folder (the text stands for a step that must).
+void PutInFront(const std::string& text, bool fromLink, bool folder, std::deque<Step>& rest) {
     std::vector<Step> steps;
     for (std::size_t start = 0; start <= text.size();) {
         std::size_t end = text.find('/', start);
         if (end == std::string::npos) end = text.size();
         if (std::string name = text.substr(start, end - start); !name.empty() && name != ".") {
-            steps.push_back({std::move(name), fromLink});
+            steps.push_back({std::move(name), fromLink, false});
         }
+        // A name followed by a slash, even one of nothing or ".", must be a folder.
+        if (end < text.size() && !steps.empty()) steps.back().folder = true;
         start = end + 1;
     }
+    if (folder && !steps.empty()) steps.back().folder = true;
     rest.insert(rest.begin(), steps.begin(), steps.end());
 }
 
@@ -248,11 +254,16 @@ fs::path Absolute(const fs::path& path) {
     return ec ? path : absolute;
 }
 
+// What a walk must reach: any entry, or a regular file whose own folder is trusted as an end too.
+enum class End { Any, File };
+
 // Walks `given` as the system resolves it (see WhyNotTrusted), each entry opened without following
-// it and checked as opened before a link's text is walked in its place. `file`: the folder that
-// holds the last entry of the path, or of a link's text, must be trusted as an end too, and the end
-// must be a regular file. `makeFolders` and `onTheWay`: see ReachTrusted.
-Reached Walk(const fs::path& given, bool file, bool makeFolders = false, bool onTheWay = false) {
+// it and checked as opened before a link's text is walked in its place. A name followed by a "/" in
+// its text must be a folder, as the system takes it. For End::File the folder that holds the last
+// entry of the path, or of a link's text, must be trusted as an end too, and the end must be a
+// regular file. `options`: see ReachTrusted.
+Reached Walk(const fs::path& given, End end, ReachOptions options = {}) {
+    const bool file = end == End::File;
     Reached reached;
     const fs::path path = Absolute(given);
     std::string via;  // the first link met and where it leads, for a refusal behind it
@@ -263,12 +274,14 @@ Reached Walk(const fs::path& given, bool file, bool makeFolders = false, bool on
         return std::move(reached);
     };
     std::deque<Step> rest;
-    PutInFront(path.string(), false, rest);
+    PutInFront(path.string(), false, false, rest);
     UniqueFd at(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
     fs::path where = "/";
     struct stat st {};
     if (at.Get() < 0 || ::fstat(at.Get(), &st) != 0) return refuse(where, "cannot be read", false);
-    if (std::string why = WhyNotTrustedEntry(st, at.Get(), true); !why.empty()) return refuse(where, why, true);
+    if (std::string why = WhyNotTrustedEntry(st, at.Get(), Place::OnTheWay); !why.empty()) {
+        return refuse(where, why, true);
+    }
     int links = 0;
     while (!rest.empty()) {
         const Step step = std::move(rest.front());
@@ -286,7 +299,7 @@ Reached Walk(const fs::path& given, bool file, bool makeFolders = false, bool on
         const char* name = step.name.c_str();
         UniqueFd entry(::openat(at.Get(), name, O_PATH | O_NOFOLLOW | O_CLOEXEC));
         bool made = false;
-        if (entry.Get() < 0 && errno == ENOENT && makeFolders && !step.fromLink) {
+        if (entry.Get() < 0 && errno == ENOENT && options.MakeFolders && !step.fromLink) {
             // Made only here, inside a folder the walk trusts, and closed to everyone else from the
             // start: an inherited access list grants nothing beyond the mode's group bits.
             made = ::mkdirat(at.Get(), name, 0700) == 0;
@@ -303,11 +316,12 @@ Reached Walk(const fs::path& given, bool file, bool makeFolders = false, bool on
             if (::fstat(at.Get(), &folder) != 0) return refuse(where, "cannot be read", false);
             if (std::string why = WhyNotTrustedEntry(folder, at.Get()); !why.empty()) return refuse(where, why, true);
         }
-        if (std::string why = WhyNotTrustedEntry(st, entry.Get(), true); !why.empty()) {
+        if (std::string why = WhyNotTrustedEntry(st, entry.Get(), Place::OnTheWay); !why.empty()) {
             if (made) ::unlinkat(at.Get(), name, AT_REMOVEDIR);
             return refuse(next, why, true);
         }
         if (!S_ISLNK(st.st_mode)) {
+            if (step.folder && !S_ISDIR(st.st_mode)) return refuse(next, "is not a folder", false);
             at = std::move(entry);
             where = next;
             continue;
@@ -323,7 +337,7 @@ Reached Walk(const fs::path& given, bool file, bool makeFolders = false, bool on
         }
         const std::string target(text.data(), static_cast<std::size_t>(length));
         if (via.empty()) via = Quoted(next) + " is a link to " + Quoted(target);
-        PutInFront(target, true, rest);
+        PutInFront(target, true, step.folder, rest);
         if (target.starts_with('/')) {
             at = UniqueFd(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
             where = "/";
@@ -331,7 +345,10 @@ Reached Walk(const fs::path& given, bool file, bool makeFolders = false, bool on
     }
     // The end is trusted as an end: a sticky folder others may write is not the user's alone.
     if (::fstat(at.Get(), &st) != 0) return refuse(where, "cannot be read", false);
-    if (std::string why = WhyNotTrustedEntry(st, at.Get(), onTheWay); !why.empty()) return refuse(where, why, true);
+    if (std::string why = WhyNotTrustedEntry(st, at.Get(), options.OnTheWay ? Place::OnTheWay : Place::End);
+        !why.empty()) {
+        return refuse(where, why, true);
+    }
     if (file && !S_ISREG(st.st_mode)) {
         via.clear();
         return refuse(path, "is not a regular file", false);
@@ -345,12 +362,12 @@ Reached Walk(const fs::path& given, bool file, bool makeFolders = false, bool on
 
 std::string Quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
 
-std::string WhyNotTrustedEntry(const struct stat& st, int fd, bool onTheWay) {
+std::string WhyNotTrustedEntry(const struct stat& st, int fd, Place place) {
     if (st.st_uid != ::geteuid() && st.st_uid != 0) {
         return S_ISLNK(st.st_mode) ? "is a link of another user" : "belongs to another user";
     }
     if (S_ISLNK(st.st_mode)) return {};  // its own bits mean nothing; where it leads is checked
-    if (onTheWay && (st.st_mode & S_ISVTX) != 0) return {};
+    if (place == Place::OnTheWay && (st.st_mode & S_ISVTX) != 0) return {};
     return OthersMayWrite(st, fd) ? "can be written by other users" : std::string();
 }
 
@@ -377,16 +394,16 @@ std::string WhyNotOwnAt(int folder, const std::string& name) {
 
 std::string WhyNotTrusted(const std::filesystem::path& path) {
     if (path.empty()) return "no folder is given";
-    return Walk(path, false).Refusal;
+    return Walk(path, End::Any).Refusal;
 }
 
 std::string WhyNotTrustedFile(const std::filesystem::path& path) {
     if (path.empty()) return "no file is given";
-    return Walk(path, true).Refusal;
+    return Walk(path, End::File).Refusal;
 }
 
-Reached ReachTrusted(const std::filesystem::path& path, bool makeFolders, bool onTheWay) {
-    if (!path.empty()) return Walk(path, false, makeFolders, onTheWay);
+Reached ReachTrusted(const std::filesystem::path& path, ReachOptions options) {
+    if (!path.empty()) return Walk(path, End::Any, options);
     Reached none;
     none.Refusal = "no folder is given";
     return none;
@@ -399,7 +416,7 @@ TrustedFile OpenTrustedFile(const std::filesystem::path& path, int flags) {
         return refused;
     };
     if (path.empty()) return refuse("no file is given");
-    Reached reached = Walk(path, true);
+    Reached reached = Walk(path, End::File);
     if (!reached.Refusal.empty()) return refuse(std::move(reached.Refusal));
     // Opened again through the descriptor of the entry the walk judged: the same file, whatever its
     // name reaches meanwhile.

@@ -25,13 +25,16 @@ namespace vb {
 // A path as the refusals name it: between double quotes.
 std::string Quoted(const std::filesystem::path& path);
 
+// Where an entry stands in a path: at its end, or on the way to another entry.
+enum class Place { End, OnTheWay };
+
 // Why the entry `st` describes may have been put or changed by another user, as the end of a
 // sentence: "belongs to another user" or "can be written by other users"; empty when only this user
 // or root can have. `fd` reaches the entry (any descriptor, for its access list; with -1 the list
-// cannot be read, and a group write bit counts as others'). `onTheWay`: a folder passed on the way, which may be open
+// cannot be read, and a group write bit counts as others'). A folder passed on the way may be open
 // to others when it is sticky (they cannot move or replace what is not theirs in it). A link's own
 // bits mean nothing: only its owner counts.
-std::string WhyNotTrustedEntry(const struct stat& st, int fd, bool onTheWay = false);
+std::string WhyNotTrustedEntry(const struct stat& st, int fd, Place place = Place::End);
 
 // The same for the entry open at `fd`, checked as opened (as the end entry, never "on the way").
 std::string WhyNotTrustedOpened(int fd);
@@ -48,7 +51,7 @@ std::string WhyNotOwnAt(int folder, const std::string& name);
 // by other users"); empty when only this user or the system can have. The path is walked from the
 // root folder as the system resolves it, one entry at a time: the entry itself and every folder on
 // the way are trusted (WhyNotTrustedEntry), a folder on the way being open to others only when it is
-// sticky. Each link met, in the path or in the text of another link, counts only when it is this
+// sticky; a name followed by "/" (also "x/" or "x/." at the end) must be a folder. Each link met, in the path or in the text of another link, counts only when it is this
 // user's or root's, and is then walked by its own text in its place; ".." goes up from the folder
 // reached so far (after a link, from where the link led), and at most 40 links are followed. A
 // refusal met through a link starts with that link and where it leads ("\"/x/l\" is a link to
@@ -69,12 +72,18 @@ struct Reached {
     bool Unsafe = false;         // refused by the rule, not for an entry that is missing or cannot be
                                  // read or made
 };
-// Walks `path` as WhyNotTrusted does and opens what it reaches. With `makeFolders`, a missing folder
-// that the path itself names (not the text of a link) is made, inside the folder the walk has
-// reached and trusted, private to the user from the start (0700), and checked as made; one refused
-// then is removed again. `onTheWay`: the entry reached is a folder on the way to another, trusted
-// also when it is sticky.
-Reached ReachTrusted(const std::filesystem::path& path, bool makeFolders = false, bool onTheWay = false);
+// What a walk is asked to do besides judging: named at each call, as in
+// ReachTrusted(folder, {.MakeFolders = true}).
+struct ReachOptions {
+    // A missing folder that the path itself names (not the text of a link) is made, inside the
+    // folder the walk has reached and trusted, private to the user from the start (0700), and checked
+    // as made; one refused then is removed again.
+    bool MakeFolders = false;
+    // The entry reached is a folder on the way to another, trusted also when it is sticky.
+    bool OnTheWay = false;
+};
+// Walks `path` as WhyNotTrusted does and opens what it reaches.
+Reached ReachTrusted(const std::filesystem::path& path, ReachOptions options = {});
 
 // The file `path` opened with `flags` (O_RDONLY to read it, O_PATH to run it) when WhyNotTrustedFile
 // allows it, and checked again as opened: what is then read, loaded or run through the descriptor

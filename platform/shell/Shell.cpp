@@ -1,11 +1,13 @@
-// Shell calls: a program is started through the descriptor it was checked by, addresses and documents
-// go to QDesktopServices; the instance test over a per-user lock file.
+// Shell calls: a program is started through the descriptor it was checked by (for a script, its
+// interpreter: see WhatRuns.h), addresses and documents go to QDesktopServices; the instance test
+// over a per-user lock file.
 #include "Shell.h"
 
 #include "platform/runtime/MsgBox.h"
 #include "platform/runtime/PrivateFolder.h"
 #include "platform/runtime/Trust.h"
 #include "platform/runtime/ProgramFolder.h"
+#include "platform/shell/WhatRuns.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -18,7 +20,6 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QUrl>
 #include <chrono>
 #include <cstdlib>
@@ -50,6 +51,12 @@ SleepRecorder& Recorder() {
     return recorder;
 }
 
+// The program `name` on the search path, or the empty text.
+QString SearchedProgram(const std::string& name) {
+    const auto program = FindOnSearchPath(name, {});
+    return program ? Q(program->string()) : QString();
+}
+
 bool IsAddress(const QString& file) {
     return file.contains("://") || file.startsWith("mailto:", Qt::CaseInsensitive);
 }
@@ -66,20 +73,22 @@ QString Resolve(const std::string& file, const std::string& directory) {
     if (QFileInfo(path).isRelative() && !directory.empty()) path = QDir(Q(directory)).filePath(path);
     if (exeName || QFileInfo::exists(path)) return path;
     if (!file.empty() && file.find('/') == std::string::npos) {
-        if (const QString program = QStandardPaths::findExecutable(Q(file)); !program.isEmpty()) return program;
+        if (const auto program = FindOnSearchPath(file, directory)) return Q(program->string());
     }
     return path;
 }
 
-// A launch: what is asked, and the program as it was opened and checked.
+// A launch: what is asked, and for a program what runs, as it was opened and checked.
 struct Launch {
     ShellRequest request;
-    files::UniqueFd program;  // the program judged, to be run through this descriptor
+    WhatRuns runs;
+    std::string folder;  // where a program starts
 };
 
 Launch Classify(const std::string& verb, const std::string& file, const std::string& parameters,
                 const std::string& directory, int showCmd) {
-    Launch launch{{verb, file, {}, parameters, directory, showCmd, ShellTarget::Missing, {}}, files::UniqueFd()};
+    Launch launch;
+    launch.request = {verb, file, {}, parameters, directory, showCmd, ShellTarget::Missing, {}};
     ShellRequest& r = launch.request;
     if (QString::compare(Q(verb), "open", Qt::CaseInsensitive) != 0 && !verb.empty()) {
         r.Target = ShellTarget::Unsupported;
@@ -99,12 +108,19 @@ Launch Classify(const std::string& verb, const std::string& file, const std::str
     if (!info.exists()) {
         r.Target = ShellTarget::Missing;
     } else if (!fileAddress && info.isFile() && info.isExecutable()) {
-        // Only a program that nobody but the user or the system can have put or changed is run, and
-        // it is run as it was opened and checked.
+        // Only a program that nobody but the user or the system can have put or changed is run, as
+        // it was opened and checked; for a script, so is its interpreter.
+        launch.folder = directory.empty() ? info.absolutePath().toStdString() : directory;
         TrustedFile program = OpenTrustedFile(r.Resolved, O_PATH);
-        r.Target = program.Refusal.empty() ? ShellTarget::Program : ShellTarget::Refused;
-        if (!program.Refusal.empty()) r.Refusal = "\"" + r.Resolved + "\" is not started: " + program.Refusal + ".";
-        launch.program = std::move(program.Fd);
+        if (program.Refusal.empty()) {
+            launch.runs = JudgeWhatRuns(std::move(program.Fd), r.Resolved, launch.folder);
+        } else {
+            launch.runs.Refusal = program.Refusal;
+        }
+        r.Target = launch.runs.Refusal.empty() ? ShellTarget::Program : ShellTarget::Refused;
+        if (!launch.runs.Refusal.empty()) {
+            r.Refusal = "\"" + r.Resolved + "\" is not started: " + launch.runs.Refusal + ".";
+        }
     } else if (!fileAddress && Q(file).endsWith(".exe", Qt::CaseInsensitive)) {
         // A program's name ("name.exe") is only ever run: what stands under it is never handed to the
         // desktop's opener, which might run it whatever it is.
@@ -119,26 +135,19 @@ Launch Classify(const std::string& verb, const std::string& file, const std::str
     return launch;
 }
 
-// Whether the file open at `program` (a place only) starts with "#!": a script for an interpreter.
-bool IsScript(int program) {
-    const files::UniqueFd read(::open(files::DescriptorPath(program).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-    char start[2] = {};
-    return read.Get() >= 0 && ::pread(read.Get(), start, 2, 0) == 2 && start[0] == '#' && start[1] == '!';
-}
-
-// Starts the program open at `program`, named `path`, detached (in a session of its own, waited for by
-// nobody) with `arguments` in `folder`. False when it could not be started.
-bool StartDetached(int program, const std::string& path, const QStringList& arguments, const std::string& folder) {
-    // A script is read by its interpreter, which is handed a name: through the descriptor that name
-    // would be /dev/fd/N, and the script would lose its own name and folder. So a script is started
-    // by the name the walk judged, which nobody but the user or the system can change; a program
-    // itself through the descriptor.
-    const bool script = IsScript(program);
-    std::vector<std::string> words{path};
+// Starts what `runs` judged, detached (in a session of its own, waited for by nobody), with
+// `arguments` after its first words, in `folder`. False when it could not be started.
+bool StartDetached(const WhatRuns& runs, const QStringList& arguments, const std::string& folder) {
+    // The program is run through the descriptor it was judged by. A script's interpreter is given the
+    // script by name, as the system gives it: an interpreter takes no descriptor, and through one the
+    // script would lose its own name and folder. The script and its folder passed the trust rule, so
+    // nobody but the user or the system can change what the name reaches.
+    std::vector<std::string> words = runs.Words;
     for (const QString& argument : arguments) words.push_back(argument.toLocal8Bit().toStdString());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
+    const int program = runs.Program.Get();
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0) return false;
     // Between fork and exec only calls that are safe in a copy of a process with threads.
@@ -153,13 +162,7 @@ bool StartDetached(int program, const std::string& path, const QStringList& argu
         struct sigaction byDefault {};
         byDefault.sa_handler = SIG_DFL;
         ::sigaction(SIGPIPE, &byDefault, nullptr);
-        if (folder.empty() || ::chdir(folder.c_str()) == 0) {
-            if (script) {
-                ::execve(path.c_str(), argv.data(), environ);
-            } else {
-                ::fexecve(program, argv.data(), environ);
-            }
-        }
+        if (folder.empty() || ::chdir(folder.c_str()) == 0) ::fexecve(program, argv.data(), environ);
         const int error = errno;
         [[maybe_unused]] const ssize_t told = ::write(report[1], &error, sizeof error);
         ::_exit(127);
@@ -181,13 +184,9 @@ bool StartDetached(int program, const std::string& path, const QStringList& argu
 std::intptr_t Perform(Launch& launch) {
     const ShellRequest& r = launch.request;
     switch (r.Target) {
-        case ShellTarget::Program: {
-            const std::string dir =
-                r.Directory.empty() ? QFileInfo(Q(r.Resolved)).absolutePath().toStdString() : r.Directory;
-            return StartDetached(launch.program.Get(), r.Resolved, QProcess::splitCommand(Q(r.Parameters)), dir)
-                       ? kShellSuccess
-                       : SE_ERR_FNF;
-        }
+        case ShellTarget::Program:
+            return StartDetached(launch.runs, QProcess::splitCommand(Q(r.Parameters)), launch.folder) ? kShellSuccess
+                                                                                                        : SE_ERR_FNF;
         case ShellTarget::Address:
             return QDesktopServices::openUrl(QUrl(Q(r.Resolved))) ? kShellSuccess : SE_ERR_NOASSOC;
         case ShellTarget::Document:
@@ -216,7 +215,7 @@ std::intptr_t FindExecutableA(const std::string& file, const std::string& direct
     result.clear();
     const QString path = Resolve(file, directory);
     if (!QFileInfo::exists(path)) return SE_ERR_FNF;
-    const QString opener = QStandardPaths::findExecutable("xdg-open");
+    const QString opener = SearchedProgram("xdg-open");
     if (opener.isEmpty()) return SE_ERR_NOASSOC;
     result = opener.toStdString();
     return kShellSuccess;
@@ -228,14 +227,14 @@ std::intptr_t FindBrowserA(std::string& result) {
         for (const QString& entry : QString::fromLocal8Bit(browsers).split(':', Qt::SkipEmptyParts)) {
             const QStringList words = QProcess::splitCommand(entry);
             if (words.isEmpty()) continue;
-            const QString program = QStandardPaths::findExecutable(words.first());
+            const QString program = SearchedProgram(words.first().toStdString());
             if (!program.isEmpty()) {
                 result = program.toStdString();
                 return kShellSuccess;
             }
         }
     }
-    const QString opener = QStandardPaths::findExecutable("xdg-open");
+    const QString opener = SearchedProgram("xdg-open");
     if (opener.isEmpty()) return SE_ERR_NOASSOC;
     result = opener.toStdString();
     return kShellSuccess;

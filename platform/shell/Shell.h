@@ -22,7 +22,8 @@ inline constexpr std::intptr_t kShellSuccess = 42;
 // Opens `file` with `verb` ("open" in any case): a program is started detached with `parameters`
 // in `directory` ("name.exe" names the program "name" of the folder and nothing else; a bare name
 // not in the folder is looked up on the search path), when nobody but the user or the system can
-// have put or changed it and its folder (vb::OpenTrustedFile), and run as it was opened then; an
+// have put or changed it and its folder (vb::OpenTrustedFile), nor, for a script, its interpreter
+// (vb::JudgeWhatRuns), and run as it was opened then; an
 // address (scheme://..., mailto:) goes to the desktop's browser or mail program; another existing
 // file (also one a file:// address names) opens with its program, when nobody else can have put or
 // changed it either. A file under a program's name ("name.exe") that is not a program is never

@@ -164,6 +164,51 @@ TEST_F(Trust, EveryLinkIsWalkedByItsOwnText) {
     }
 }
 
+// The walk ends where the system ends: the 40th link in a row is followed and the 41st refused, as
+// the system refuses it; a name followed by "/" or "/." is taken only as a folder, also when a link
+// leads to it.
+TEST_F(Trust, TheWalkStopsWhereTheSystemStops) {
+    const fs::path closed = folder(root / "closed", 0755);
+    const fs::path program = file(closed / "program", 0755);
+    const auto chain = [&](const std::string& name, int links) {
+        // name-1 -> name-2 -> ... -> name-<links> -> program
+        for (int i = links; i >= 1; --i) {
+            const std::string to = i == links ? "program" : name + "-" + std::to_string(i + 1);
+            fs::create_symlink(to, closed / (name + "-" + std::to_string(i)));
+        }
+        return closed / (name + "-1");
+    };
+    fs::create_symlink("program", closed / "to-program");
+    fs::create_symlink("program/", closed / "to-program-as-folder");
+    struct Case {
+        const char* name;
+        fs::path path;
+        bool isFile;
+        std::string why;
+    };
+    const fs::path forty = chain("forty", 40), fortyOne = chain("forty-one", 41);
+    const Case cases[] = {
+        {"40 links", forty, true, ""},
+        {"41 links", fortyOne, true, quoted(fortyOne) + " leads through too many links"},
+        {"a folder with a slash", closed.string() + "/", false, ""},
+        {"a folder with a slash and a dot", closed.string() + "/.", false, ""},
+        {"a file with a slash", program.string() + "/", true, quoted(program) + " is not a folder"},
+        {"a file with a slash and a dot", program.string() + "/.", false, quoted(program) + " is not a folder"},
+        {"a link to a file, with a slash", (closed / "to-program").string() + "/", true,
+         quoted(closed / "to-program") + " is a link to " + quoted("program") + ": " + quoted(program) +
+             " is not a folder"},
+        {"a link to a file as a folder", closed / "to-program-as-folder", true,
+         quoted(closed / "to-program-as-folder") + " is a link to " + quoted("program/") + ": " + quoted(program) +
+             " is not a folder"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.isFile ? vb::WhyNotTrustedFile(c.path) : vb::WhyNotTrusted(c.path), c.why) << c.name;
+        // The system agrees on what may be opened.
+        const vb::files::UniqueFd opened(::open(c.path.c_str(), O_PATH | O_CLOEXEC));
+        EXPECT_EQ(opened.Get() >= 0, c.why.empty()) << c.name;
+    }
+}
+
 // A file is opened once, as the walk judged it, and what is read through the descriptor is that file
 // even when its name leads elsewhere afterwards; a file the walk refuses is not opened, with the
 // walk's reason.

@@ -96,17 +96,162 @@ TEST_F(Shell, StartsAProgramOfTheProgramFolder) {
     EXPECT_TRUE(eventwait::WaitFor([&] { return fs::exists(dir_ / "started.txt"); }));
 }
 
-// A program (not a script) is started through the descriptor it was checked by, with its parameters,
-// in the folder asked for.
-TEST_F(Shell, StartsACompiledProgramWithItsParameters) {
-    const fs::path touch = "/usr/bin/touch";
-    if (!fs::exists(touch)) GTEST_SKIP() << "no touch program on this machine";
+// The words each line of a file holds.
+std::vector<std::string> Lines(const fs::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// A copy of the program that tells how the system started it (see probe/ExecProbe.cpp).
+fs::path CopyOfProbe(const fs::path& to) {
+    fs::create_directories(to.parent_path());
+    fs::copy_file(EXEC_PROBE, to, fs::copy_options::overwrite_existing);
+    return to;
+}
+
+// A program (not a script) is started through the descriptor it was checked by, as the system tells
+// the program itself, with its parameters, in the folder asked for.
+TEST_F(Shell, StartsACompiledProgramThroughItsDescriptorWithItsParameters) {
     const fs::path folder = TestFolder() / "compiled";
-    fs::create_directories(folder);
-    fs::copy_file(touch, folder / "HarluneAppKx", fs::copy_options::overwrite_existing);
-    fs::remove(folder / "made one.txt");
-    ASSERT_GT(ShellExecuteA(0, "open", "HarluneAppKx.exe", "\"made one.txt\"", folder.string(), 1), 32);
-    EXPECT_TRUE(eventwait::WaitFor([&] { return fs::exists(folder / "made one.txt"); }));
+    const fs::path program = CopyOfProbe(folder / "HarluneAppKx");
+    fs::remove(folder / "ran.txt");
+    ASSERT_GT(ShellExecuteA(0, "open", "HarluneAppKx.exe", "\"made one\" two", folder.string(), 1), 32);
+    ASSERT_TRUE(eventwait::WaitFor([&] { return fs::exists(folder / "ran.txt"); }));
+    const std::vector<std::string> ran = Lines(folder / "ran.txt");
+    ASSERT_EQ(ran.size(), 4u);
+    EXPECT_TRUE(ran[0].starts_with("/dev/fd/")) << "started by the name " << ran[0];
+    EXPECT_EQ(std::vector<std::string>(ran.begin() + 1, ran.end()),
+              (std::vector<std::string>{program.string(), "made one", "two"}));
+}
+
+// A script runs as the system would run it: by the interpreter its first line names, with that line's
+// argument, the script's own name and its parameters, also when the interpreter is found by env on the
+// search path or is a script in turn. The interpreter that finally runs is started through the
+// descriptor it was judged by.
+TEST_F(Shell, AScriptRunsByItsInterpreterAsTheSystemRunsIt) {
+    const fs::path base = TestFolder() / "interpreters";
+    const fs::path probe = CopyOfProbe(base / "tools" / "probe");
+    std::ofstream(base / "tools" / "wrapper") << "#!/bin/sh\nexec /bin/sh \"$@\"\n";
+    ::chmod((base / "tools" / "wrapper").c_str(), 0755);
+    const std::string tells = "printf '%s\\n' \"$0\" \"$@\" > ran.tmp && mv ran.tmp ran.txt\n";
+    struct Case {
+        const char* name;
+        std::string firstLine;
+        bool probed;  // the probe is the interpreter, and tells how it was started
+    };
+    const Case cases[] = {
+        {"sh", "#!/bin/sh", false},
+        {"sh with an argument", "#! /bin/sh -e ", false},
+        {"env", "#!/usr/bin/env sh", false},
+        {"env -S", "#!/usr/bin/env -S sh -e", false},
+        {"a script as interpreter", "#!" + (base / "tools" / "wrapper").string(), false},
+        {"a compiled interpreter", "#!" + probe.string() + " --flag", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = base / c.name;
+        fs::create_directories(folder);
+        const fs::path script = folder / "HarluneAppKx";
+        std::ofstream(script) << c.firstLine << "\n" << tells;
+        ASSERT_EQ(::chmod(script.c_str(), 0755), 0);
+        fs::remove(folder / "ran.txt");
+        RecordingMsgBox boxes;
+        ASSERT_GT(ShellExecuteA(0, "open", "HarluneAppKx.exe", "\"one two\" three", folder.string(), 1), 32);
+        ASSERT_TRUE(eventwait::WaitFor([&] { return fs::exists(folder / "ran.txt"); }));
+        EXPECT_EQ(boxes.Count(), 0u);
+        const std::vector<std::string> ran = Lines(folder / "ran.txt");
+        if (c.probed) {
+            ASSERT_EQ(ran.size(), 6u);
+            EXPECT_TRUE(ran[0].starts_with("/dev/fd/")) << "started by the name " << ran[0];
+            EXPECT_EQ(std::vector<std::string>(ran.begin() + 1, ran.end()),
+                      (std::vector<std::string>{probe.string(), "--flag", script.string(), "one two", "three"}));
+        } else {
+            EXPECT_EQ(ran, (std::vector<std::string>{script.string(), "one two", "three"}));
+        }
+    }
+}
+
+// A script runs only when its interpreter, too, is one that nobody but the user or the system can
+// have put or changed: one in a folder another user may write (a public sticky folder, a folder open
+// to all, one whose group holds another user), or the one env would find there first on the search
+// path, is refused with the reason, naming it, and never runs.
+TEST_F(Shell, AScriptWhoseInterpreterAnotherUserCouldChangeIsNotStarted) {
+    if (!othertest::CanBeOtherUser()) GTEST_SKIP() << "needs a second user";
+    const fs::path base = TestFolder() / "planted-interpreters";
+    const std::string planted = "#!/bin/sh\necho planted > \"$(dirname \"$0\")/../planted.txt\"\n";
+    const auto folderFor = [&](const char* name, mode_t mode, gid_t group) {
+        const fs::path folder = base / name;
+        fs::create_directories(folder);
+        EXPECT_EQ(::chown(folder.c_str(), 0, group), 0);
+        EXPECT_EQ(::chmod(folder.c_str(), mode), 0);
+        return folder;
+    };
+    const fs::path sticky = folderFor("sticky", 01777, 0), open = folderFor("open", 0777, 0);
+    const fs::path group = folderFor("group", 0775, othertest::kOtherUser);
+    const fs::path trusted = folderFor("trusted", 0755, 0);
+    std::ofstream(trusted / "tw-interpreter") << "#!/bin/sh\nexec /bin/sh \"$@\"\n";
+    ::chmod((trusted / "tw-interpreter").c_str(), 0755);
+    // The other user puts his own interpreter wherever he may.
+    othertest::OtherUserProcess other([&] {
+        for (const fs::path& folder : {sticky, open, group}) {
+            std::ofstream((folder / "tw-interpreter").string()) << planted;
+            ::chmod((folder / "tw-interpreter").c_str(), 0755);
+        }
+    });
+    ASSERT_EQ(other.Wait(), 0);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    struct Case {
+        const char* name;
+        std::string firstLine;
+        std::string searchPath;  // in front of the test's own
+        std::string refusal;     // after "<script> is not started: "
+    };
+    const auto quoted = [](const fs::path& p) { return "\"" + p.string() + "\""; };
+    const std::string openWhy = quoted(open) + " can be written by other users.";
+    const Case cases[] = {
+        {"in a sticky folder", "#!" + (sticky / "tw-interpreter").string(), "",
+         "its interpreter " + quoted(sticky / "tw-interpreter") + " cannot be used: " + quoted(sticky) +
+             " can be written by other users."},
+        {"in an open folder", "#!" + (open / "tw-interpreter").string() + " -x", "",
+         "its interpreter " + quoted(open / "tw-interpreter") + " cannot be used: " + openWhy},
+        {"in a folder of another's group", "#!" + (group / "tw-interpreter").string(), "",
+         "its interpreter " + quoted(group / "tw-interpreter") + " cannot be used: " + quoted(group) +
+             " can be written by other users."},
+        {"found by env first", "#!/usr/bin/env tw-interpreter", open.string() + ":" + trusted.string() + ":",
+         "its interpreter \"tw-interpreter\" (" + quoted(open / "tw-interpreter") + ") cannot be used: " + openWhy},
+        {"found by env -S first", "#!/usr/bin/env -S tw-interpreter -e", open.string() + ":" + trusted.string() + ":",
+         "its interpreter \"tw-interpreter\" (" + quoted(open / "tw-interpreter") + ") cannot be used: " + openWhy},
+        {"found by env nowhere", "#!/usr/bin/env tw-no-such-interpreter", "",
+         "its interpreter \"tw-no-such-interpreter\" is not on the search path."},
+        {"what env would do cannot be told", "#!/usr/bin/env -i tw-interpreter", "",
+         "its interpreter \"/usr/bin/env -i tw-interpreter\" does not name a program that can be judged."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = base / "programs" / c.name;
+        fs::create_directories(folder);
+        const fs::path script = folder / "HarluneAppKx";
+        std::ofstream(script) << c.firstLine << "\necho ran > ran.txt\n";
+        ASSERT_EQ(::chmod(script.c_str(), 0755), 0);
+        const testsupport::Environment searched("PATH", c.searchPath + path);
+        RecordingMsgBox boxes;
+        EXPECT_EQ(ShellExecuteA(0, "open", "HarluneAppKx.exe", "", folder.string(), 1), SE_ERR_ACCESSDENIED);
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Prompts()[0], quoted(script) + " is not started: " + c.refusal);
+    }
+    // The same search with the other user's folder holding nothing of the name: the user's own
+    // interpreter runs, as env would have found it.
+    fs::remove(open / "tw-interpreter");
+    const fs::path folder = base / "programs" / "found by env first";
+    const testsupport::Environment searched("PATH", open.string() + ":" + trusted.string() + ":" + path);
+    RecordingMsgBox boxes;
+    ASSERT_GT(ShellExecuteA(0, "open", "HarluneAppKx.exe", "", folder.string(), 1), 32);
+    EXPECT_TRUE(eventwait::WaitFor([&] { return fs::exists(folder / "ran.txt"); }));
+    EXPECT_EQ(boxes.Count(), 0u);
+    // None of his ever ran.
+    EXPECT_FALSE(fs::exists(base / "planted.txt"));
 }
 
 // A program runs only by its exact name ("name.exe" is the program "name"), and only when nobody but
@@ -244,6 +389,8 @@ TEST_F(Shell, OnlyProgramsRunAndOnlyTrustedDocumentsOpen) {
     const Case cases[] = {
         {"HarluneAppKx.exe", open.string(), ShellTarget::Refused, "\"" + (open / "HarluneAppKx").string() + notProgram},
         {"Tonewright_Help.exe", closed.string(), ShellTarget::Refused,
+         "\"" + (closed / "Tonewright_Help").string() + notProgram},
+        {"Tonewright_Help.EXE", closed.string(), ShellTarget::Refused,
          "\"" + (closed / "Tonewright_Help").string() + notProgram},
         {"notes.txt", open.string(), ShellTarget::Refused,
          "\"" + (open / "notes.txt").string() + "\" is not opened: \"" + open.string() +
