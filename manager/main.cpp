@@ -1,16 +1,18 @@
 // The job manager program "Talmor Tonewright Demo".
-#include <QApplication>
+#include <QCoreApplication>
 
 #include "manager/ModuleMain.h"
-#include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/DesktopProgram.h"
+#include "protocol/HandOver.h"
 #include "protocol/Names.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    // Declared before the windows: it ends the run after they have gone.
-    const vb::DesktopProgram program(protocol::kManagerTitle);
+    // The job root the user named is the one the editors are handed over, wherever they start.
+    protocol::SettleJobRootOverride();
+    // Made before the windows: it ends the run after they have gone.
+    vb::DesktopProgram program(argc, argv, protocol::kManagerTitle);
     const auto form = manager::Main();
     if (!form) return 0;
     form->EndProgram = [] { QCoreApplication::exit(0); };
-    return QApplication::exec();
+    return program.Run();
 }

@@ -32,6 +32,9 @@ fs::path UserDataFolder() {
 
 using vb::Quoted;
 
+// The override of the job root, for tests and for users who keep their jobs elsewhere.
+constexpr const char* kJobRootVariable = "TONEWRIGHT_JOB_ROOT";
+
 // The program folder, when it is the user's own and nobody else may write it, nor move it away: only
 // then may job folders live there, where nobody else can swap one. Empty otherwise.
 std::string OwnProgramFolder(const std::string& folder) {
@@ -49,7 +52,7 @@ std::string OwnProgramFolder(const std::string& folder) {
 // Every way to the job root is walked alike (vb::ReachTrusted): the folder a path names is used
 // where the walk reaches it, without links, "." or "..".
 JobRootFound SearchJobRoot(const std::string& programFolder) {
-    if (const char* named = std::getenv("TONEWRIGHT_JOB_ROOT"); named && *named) {
+    if (const char* named = std::getenv(kJobRootVariable); named && *named) {
         const vb::Reached root = vb::ReachTrusted(named);
         struct stat st {};
         std::string why = root.Refusal;
@@ -80,7 +83,7 @@ JobRootFound FindJobRoot(const std::string& programFolder) {
         const char* value = std::getenv(name);
         return std::string(value ? value : "");
     };
-    const std::vector<std::string> inputs{programFolder, variable("TONEWRIGHT_JOB_ROOT"), variable("XDG_DATA_HOME"),
+    const std::vector<std::string> inputs{programFolder, variable(kJobRootVariable), variable("XDG_DATA_HOME"),
                                           variable("HOME")};
     static std::mutex mutex;
     static std::vector<std::string> searched;
@@ -94,6 +97,14 @@ JobRootFound FindJobRoot(const std::string& programFolder) {
 }
 
 JobRootFound FindJobRoot() { return FindJobRoot(vb::App::Path()); }
+
+void SettleJobRootOverride() {
+    const char* named = std::getenv(kJobRootVariable);
+    if (!named || !*named) return;
+    if (const vb::Reached root = vb::ReachTrusted(named); root.Refusal.empty()) {
+        ::setenv(kJobRootVariable, root.Path.c_str(), 1);
+    }
+}
 
 std::string JobRoot() { return FindJobRoot().Path; }
 

@@ -28,6 +28,13 @@ struct JobRootFound {
 JobRootFound FindJobRoot(const std::string& programFolder);
 // The same for this program's folder.
 JobRootFound FindJobRoot();
+// Makes the job-root override ($TONEWRIGHT_JOB_ROOT) name for every program the folder it names for
+// this one: walked as FindJobRoot walks it, from this program's current folder when it is relative,
+// it is set to where the walk reaches, so that a relative override, or one through /proc/self, means
+// the same folder to the editors this program starts in another folder. An override the walk refuses
+// stays as it is, for FindJobRoot to refuse with the reason. The manager calls it first, before any
+// thread starts that may read the environment.
+void SettleJobRootOverride();
 // FindJobRoot's folder; the empty text when there is none.
 std::string JobRoot();
 // The folder a hand-over names, opened once without following any link on the way, when it is the

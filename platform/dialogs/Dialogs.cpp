@@ -11,22 +11,17 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QStringList>
-#include <QTimer>
 #include <vector>
 
 #include "platform/forms/Form.h"
 #include "platform/runtime/MsgBox.h"
 #include "platform/runtime/ShownPath.h"
-#include "platform/settings/Settings.h"
 #include "platform/shell/Shell.h"
 #include "platform/runtime/VbError.h"
 
 namespace vb {
 
 namespace {
-
-// How often a desktop program tries to make the settings saves that gave up.
-constexpr int kKeptSavesIntervalMs = 500;
 
 DialogHandler& Hook() {
     static DialogHandler handler;
@@ -111,19 +106,6 @@ void Chosen(CommonDialog& d, const std::optional<std::string>& path) {
 
 void InstallQtMsgBox() { SetMsgBoxHandler(QtMsgBox); }
 
-DesktopProgram::DesktopProgram(const std::string& title) {
-    QApplication::setQuitOnLastWindowClosed(false);
-    App::SetTitle(title);
-    InstallQtMsgBox();
-    InstallQtDoEvents();
-    // Saves that gave up while another program held the settings store are made once it is free,
-    // also while the program does nothing else with its settings.
-    auto* keptSaves = new QTimer(QCoreApplication::instance());  // owned by the application
-    QObject::connect(keptSaves, &QTimer::timeout, [] { SaveKeptSettings(); });
-    keptSaves->start(kKeptSavesIntervalMs);
-}
-
-DesktopProgram::~DesktopProgram() { SaveKeptSettingsAtEnd(); }
 
 std::string QtFilter(const std::string& filter) {
     const QStringList parts = Q(filter).split('|');

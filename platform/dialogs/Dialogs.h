@@ -14,20 +14,6 @@ namespace vb {
 // Makes vb::MsgBox show a real modal message box (QMessageBox).
 void InstallQtMsgBox();
 
-// A desktop program's run, made in its main right after the application object. It sets the
-// program up: its title, the real message box, pending events that really run, no end when its last
-// window closes (the program ends itself), and a timer that makes the settings saves kept while
-// another program held the store once it is free (vb::SaveKeptSettings). When main returns, after
-// the program's windows have gone and before static objects go, it gives the saves still kept their
-// last try (vb::SaveKeptSettingsAtEnd).
-class DesktopProgram {
-public:
-    explicit DesktopProgram(const std::string& title);
-    ~DesktopProgram();
-    DesktopProgram(const DesktopProgram&) = delete;
-    DesktopProgram& operator=(const DesktopProgram&) = delete;
-};
-
 // Asks for a text; "" when the user cancels.
 std::string InputBox(const std::string& prompt, const std::string& title = {}, const std::string& defaultText = {});
 

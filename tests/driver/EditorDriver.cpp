@@ -22,6 +22,7 @@
 
 #include "dialogs/frmMessgBox.h"
 #include "editor/ModPlatform.h"
+#include "platform/dialogs/DesktopProgram.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/forms/Form.h"
 #include "protocol/Names.h"
@@ -30,9 +31,8 @@
 using testdriver::TakeCommand;
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    // Declared before the windows: it ends the run after they have gone.
-    const vb::DesktopProgram program(protocol::kEditorTitle);
+    // Made before the windows: it ends the run after they have gone.
+    vb::DesktopProgram program(argc, argv, protocol::kEditorTitle);
     const testdriver::ProgramHooks hooks;
     QWidget* editorWindow = nullptr;
     const bool windowManager = std::getenv("TONEWRIGHT_TEST_WINDOW_MANAGER") != nullptr;
@@ -107,5 +107,5 @@ int main(int argc, char** argv) {
         });
         poll.start(20);
     }
-    return QApplication::exec();
+    return program.Run();
 }

@@ -10,15 +10,18 @@
 #include <string>
 
 #include "manager/ModuleMain.h"
+#include "platform/dialogs/DesktopProgram.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/forms/Form.h"
+#include "protocol/HandOver.h"
 #include "protocol/Names.h"
 #include "tests/driver/ProgramHooks.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    // Declared before the windows: it ends the run after they have gone.
-    const vb::DesktopProgram program(protocol::kManagerTitle);
+    // The job root the user named is the one the editors are handed over, wherever they start.
+    protocol::SettleJobRootOverride();
+    // Made before the windows: it ends the run after they have gone.
+    vb::DesktopProgram program(argc, argv, protocol::kManagerTitle);
     const testdriver::ProgramHooks hooks;
     std::string jobName;
     vb::SetDialogHandler([&jobName](const vb::DialogRequest&) { return vb::DialogAnswer{false, jobName}; });
@@ -44,5 +47,5 @@ int main(int argc, char** argv) {
         });
         poll.start(20);
     }
-    return QApplication::exec();
+    return program.Run();
 }

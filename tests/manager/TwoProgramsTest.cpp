@@ -168,6 +168,34 @@ TEST_F(TwoPrograms, TheManagerProgramStartsOnceAndOwnsItsTitle) {
     program->waitForFinished(jobtest::kGenerousWaitMs);
 }
 
+// A job root named relative to the folder the manager was started in, or through /proc/self (which
+// names another folder in each program), is the folder the manager meant, also for the editor it
+// starts in the program folder: the job opens there, with no message.
+TEST_F(TwoPrograms, AJobRootNamedFromTheManagersFolderIsTheEditorsToo) {
+    for (const std::string named : {"relative-jobs", "/proc/self/cwd/relative-jobs"}) {
+        SCOPED_TRACE(named);
+        std::filesystem::remove(jobtest::MessageLog());
+        const std::filesystem::path started = TestFolder() / "started-here";
+        std::filesystem::remove_all(started);
+        std::filesystem::create_directories(started / "relative-jobs");
+        jobtest::CommandFile script(started / "script");
+        auto manager = jobtest::StartProgram(MANAGER_PROGRAM, {},
+                                             {{"TONEWRIGHT_JOB_ROOT", named},
+                                              {"TONEWRIGHT_TEST_MANAGER_SCRIPT", script.Path().string()}},
+                                             started);
+        ASSERT_TRUE(jobtest::WaitUntil([] { return vb::FindWindowA(nullptr, "Talmor Tonewright Demo") != 0; }));
+        ASSERT_TRUE(script.Run("open Elsewhere"));
+        const vb::HWND editor = vb::FindWindowA(nullptr, "Elsewhere");
+        EXPECT_NE(editor, 0);
+        EXPECT_TRUE(std::filesystem::is_directory(started / "relative-jobs" / "MusicJob0" / "donefiles"));
+        EXPECT_EQ(jobtest::LoggedMessages(), std::vector<std::string>{});
+        vb::SendMessageA(editor, vb::WM_CLOSE, 0, 0);
+        EXPECT_TRUE(jobtest::WaitUntil([] { return vb::FindWindowA(nullptr, "Elsewhere") == 0; }));
+        manager->kill();
+        manager->waitForFinished(jobtest::kGenerousWaitMs);
+    }
+}
+
 // A settings store that cannot be written (a read-only folder with no store in it, so nothing can
 // be read either): the store says so once, at the first read, and the manager goes on without
 // saving (no run-time error ends it) until it is closed.

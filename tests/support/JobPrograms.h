@@ -146,9 +146,10 @@ inline constexpr const char* kProgramSleepScale = "0.1";
 using EnvChanges = std::map<std::string, std::optional<std::string>>;
 
 // Starts a program with this test program's environment plus the programs' test hooks and the
-// changes given.
+// changes given, in `folder` when one is given.
 inline std::unique_ptr<QProcess> StartProgram(const std::string& program, const std::string& pressFile = {},
-                                              const EnvChanges& changes = {}) {
+                                              const EnvChanges& changes = {},
+                                              const std::filesystem::path& folder = {}) {
     auto p = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -163,6 +164,7 @@ inline std::unique_ptr<QProcess> StartProgram(const std::string& program, const 
         }
     }
     p->setProcessEnvironment(env);
+    if (!folder.empty()) p->setWorkingDirectory(QString::fromStdString(folder.string()));
     p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p->start(QString::fromStdString(program), {});
     return p;
