@@ -23,7 +23,9 @@ bool BrowserExists() {
 void OpenUrl(const vb::Form& owner, const std::string& address, std::int32_t showCommand) {
     try {
         if (BrowserExists()) {
-            if (vb::ShellExecuteA(owner.hWnd(), "Open", address, "", "", showCommand) <= 32) {
+            // A refused opener has been told about already, with the reason.
+            if (const auto opened = vb::ShellExecuteA(owner.hWnd(), "Open", address, "", "", showCommand);
+                opened <= 32 && opened != vb::SE_ERR_ACCESSDENIED) {
                 vb::MsgBox("Web Page not Opened", vb::vbExclamation, "URL failed");
             }
             return;

@@ -1,6 +1,6 @@
 // Shell calls: a program is started through the descriptor it was checked by (for a script, its
-// interpreter: see WhatRuns.h), addresses and documents go to QDesktopServices; the instance test
-// over a per-user lock file.
+// interpreter: see WhatRuns.h); addresses and documents go to the desktop's opener, which is judged
+// and started the same way; the instance test over a per-user lock file.
 #include "Shell.h"
 
 #include "platform/runtime/MsgBox.h"
@@ -15,7 +15,6 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
@@ -111,26 +110,21 @@ Launch Classify(const std::string& verb, const std::string& file, const std::str
         // Only a program that nobody but the user or the system can have put or changed is run, as
         // it was opened and checked; for a script, so is its interpreter.
         launch.folder = directory.empty() ? info.absolutePath().toStdString() : directory;
-        TrustedFile program = OpenTrustedFile(r.Resolved, O_PATH);
-        if (program.Refusal.empty()) {
-            launch.runs = JudgeWhatRuns(std::move(program.Fd), r.Resolved, launch.folder);
-        } else {
-            launch.runs.Refusal = program.Refusal;
-        }
+        launch.runs = JudgeProgram(r.Resolved, launch.folder);
         r.Target = launch.runs.Refusal.empty() ? ShellTarget::Program : ShellTarget::Refused;
         if (!launch.runs.Refusal.empty()) {
-            r.Refusal = "\"" + r.Resolved + "\" is not started: " + launch.runs.Refusal + ".";
+            r.Refusal = Quoted(r.Resolved) + " is not started: " + launch.runs.Refusal + ".";
         }
     } else if (!fileAddress && Q(file).endsWith(".exe", Qt::CaseInsensitive)) {
         // A program's name ("name.exe") is only ever run: what stands under it is never handed to the
         // desktop's opener, which might run it whatever it is.
         r.Target = ShellTarget::Refused;
-        r.Refusal = "\"" + r.Resolved + "\" is not started: it is not a program.";
+        r.Refusal = Quoted(r.Resolved) + " is not started: it is not a program.";
     } else {
         // The opener is given what nobody but the user or the system can have put or changed.
         const std::string why = info.isFile() ? WhyNotTrustedFile(r.Resolved) : WhyNotTrusted(r.Resolved);
         r.Target = why.empty() ? ShellTarget::Document : ShellTarget::Refused;
-        if (!why.empty()) r.Refusal = "\"" + r.Resolved + "\" is not opened: " + why + ".";
+        if (!why.empty()) r.Refusal = Quoted(r.Resolved) + " is not opened: " + why + ".";
     }
     return launch;
 }
@@ -181,6 +175,20 @@ bool StartDetached(const WhatRuns& runs, const QStringList& arguments, const std
     return child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 && told == 0;
 }
 
+// Hands `address` to the desktop's opener, the program "xdg-open" on the search path, judged as any
+// program is and started through its descriptor (rather than left to the toolkit, which would start
+// it by its name unjudged). 31 when there is none, 5 when it is refused (the user is told why).
+std::intptr_t OpenWithDesktop(const QUrl& address) {
+    const auto opener = FindOnSearchPath("xdg-open", {});
+    if (!opener) return SE_ERR_NOASSOC;
+    const WhatRuns runs = JudgeProgram(*opener, {});
+    if (!runs.Refusal.empty()) {
+        MsgBox(Quoted(*opener) + " is not started: " + runs.Refusal + ".", vbExclamation, App::Title());
+        return SE_ERR_ACCESSDENIED;
+    }
+    return StartDetached(runs, {QString::fromLatin1(address.toEncoded())}, {}) ? kShellSuccess : SE_ERR_NOASSOC;
+}
+
 std::intptr_t Perform(Launch& launch) {
     const ShellRequest& r = launch.request;
     switch (r.Target) {
@@ -188,11 +196,11 @@ std::intptr_t Perform(Launch& launch) {
             return StartDetached(launch.runs, QProcess::splitCommand(Q(r.Parameters)), launch.folder) ? kShellSuccess
                                                                                                         : SE_ERR_FNF;
         case ShellTarget::Address:
-            return QDesktopServices::openUrl(QUrl(Q(r.Resolved))) ? kShellSuccess : SE_ERR_NOASSOC;
+            return OpenWithDesktop(QUrl(Q(r.Resolved)));
         case ShellTarget::Document:
             // The desktop's opener takes a name, not a descriptor: it is given the document the rule
             // judged by the name nobody else can change.
-            return QDesktopServices::openUrl(QUrl::fromLocalFile(Q(r.Resolved))) ? kShellSuccess : SE_ERR_NOASSOC;
+            return OpenWithDesktop(QUrl::fromLocalFile(Q(r.Resolved)));
         case ShellTarget::Refused:
             MsgBox(r.Refusal, vbExclamation, App::Title());
             return SE_ERR_ACCESSDENIED;

@@ -23,10 +23,10 @@ inline constexpr std::intptr_t kShellSuccess = 42;
 // in `directory` ("name.exe" names the program "name" of the folder and nothing else; a bare name
 // not in the folder is looked up on the search path), when nobody but the user or the system can
 // have put or changed it and its folder (vb::OpenTrustedFile), nor, for a script, its interpreter
-// (vb::JudgeWhatRuns), and run as it was opened then; an
-// address (scheme://..., mailto:) goes to the desktop's browser or mail program; another existing
-// file (also one a file:// address names) opens with its program, when nobody else can have put or
-// changed it either. A file under a program's name ("name.exe") that is not a program is never
+// (vb::JudgeWhatRuns), and run as it was opened then; an address (scheme://..., mailto:) goes to
+// the desktop's opener ("xdg-open" on the search path, judged and run the same way: 31 without one),
+// which hands it to the browser or mail program; another existing file (also one a file:// address
+// names) goes to the opener too, when nobody else can have put or changed it either. A file under a program's name ("name.exe") that is not a program is never
 // opened. What is refused is told to the user with the reason, and gives 5. Other verbs ("find",
 // ...) have no counterpart here and give 31.
 std::intptr_t ShellExecuteA(HWND owner, const std::string& verb, const std::string& file,

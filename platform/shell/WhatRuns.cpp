@@ -135,6 +135,14 @@ std::optional<fs::path> FindOnSearchPath(const std::string& name, const fs::path
     return std::nullopt;
 }
 
+WhatRuns JudgeProgram(const fs::path& path, const fs::path& folder) {
+    TrustedFile program = OpenTrustedFile(path, O_PATH);
+    if (program.Refusal.empty()) return JudgeWhatRuns(std::move(program.Fd), path, folder);
+    WhatRuns refused;
+    refused.Refusal = std::move(program.Refusal);
+    return refused;
+}
+
 WhatRuns JudgeWhatRuns(UniqueFd program, const fs::path& path, const fs::path& folder) {
     WhatRuns runs;
     const auto refuse = [&runs](std::string why) {

@@ -26,6 +26,10 @@ struct WhatRuns {
 // in `folder` (where a relative interpreter is looked for, as the system looks for it).
 WhatRuns JudgeWhatRuns(files::UniqueFd program, const std::filesystem::path& path, const std::filesystem::path& folder);
 
+// What runs when the program file `path` is started in `folder`: the file judged by the trust rule
+// (vb::OpenTrustedFile), then as JudgeWhatRuns judges it.
+WhatRuns JudgeProgram(const std::filesystem::path& path, const std::filesystem::path& folder);
+
 // The program `name` on the search path ($PATH, else the system's "/bin:/usr/bin"): the first of its
 // folders that holds an executable file of that name (empty entries are passed over; a relative one
 // is taken in `folder`, where the program is started). No value when there is none.

@@ -420,6 +420,50 @@ TEST_F(Shell, OnlyProgramsRunAndOnlyTrustedDocumentsOpen) {
     EXPECT_EQ(boxes.Prompts()[0], cases[0].refusal);
 }
 
+// Addresses and documents go to the desktop's opener found on the search path, started as any program
+// is: one that nobody but the user or the system can have put or changed is given the address; one
+// in a folder another user may write is refused with the reason and never runs.
+TEST_F(Shell, AddressesGoToAnOpenerNobodyElseCouldHaveChanged) {
+    if (!othertest::CanBeOtherUser()) GTEST_SKIP() << "needs a second user";
+    const fs::path base = TestFolder() / "openers";
+    const fs::path open = base / "open", own = base / "own", none = base / "none";
+    for (const fs::path& folder : {open, own, none}) fs::create_directories(folder);
+    ASSERT_EQ(::chmod(open.c_str(), 0777), 0);
+    const fs::path opened = base / "opened.txt";
+    std::ofstream(own / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$@\" > " << base.string() << "/opened.tmp && /bin/mv "
+                                    << base.string() << "/opened.tmp " << opened.string() << "\n";
+    ::chmod((own / "xdg-open").c_str(), 0755);
+    othertest::OtherUserProcess other([&] {
+        std::ofstream((open / "xdg-open").string()) << "#!/bin/sh\necho planted > \"$(dirname \"$0\")/planted.txt\"\n";
+        ::chmod((open / "xdg-open").c_str(), 0755);
+    });
+    ASSERT_EQ(other.Wait(), 0);
+    const std::string address = "https://example.org/documents.asp?page=1";
+    {
+        const testsupport::Environment searched("PATH", open.string() + ":" + own.string());
+        RecordingMsgBox boxes;
+        EXPECT_EQ(ShellExecuteA(0, "open", address, "", "", 1), SE_ERR_ACCESSDENIED);
+        ASSERT_EQ(boxes.Count(), 1u);
+        EXPECT_EQ(boxes.Prompts()[0], "\"" + (open / "xdg-open").string() + "\" is not started: \"" + open.string() +
+                                          "\" can be written by other users.");
+    }
+    {
+        const testsupport::Environment searched("PATH", own.string());
+        RecordingMsgBox boxes;
+        for (const auto& [file, given] : {std::pair{address, address},
+                                          std::pair{(dir_ / "notes.txt").string(), "file://" + (dir_ / "notes.txt").string()}}) {
+            fs::remove(opened);
+            ASSERT_GT(ShellExecuteA(0, "open", file, "", dir_.string(), 1), 32);
+            ASSERT_TRUE(eventwait::WaitFor([&] { return fs::exists(opened); }));
+            EXPECT_EQ(Lines(opened), std::vector<std::string>{given});
+        }
+        EXPECT_EQ(boxes.Count(), 0u);
+    }
+    const testsupport::Environment searched("PATH", none.string());
+    EXPECT_EQ(ShellExecuteA(0, "open", address, "", "", 1), SE_ERR_NOASSOC);
+    EXPECT_FALSE(fs::exists(open / "planted.txt"));
+}
+
 TEST_F(Shell, MissingFilesAndUnknownVerbsFail) {
     EXPECT_EQ(ShellExecuteA(0, "open", "nothing.exe", "", dir_.string(), 1), SE_ERR_FNF);
     EXPECT_EQ(ShellExecuteA(0, "find", "", "", "", 1), SE_ERR_NOASSOC);
