@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "protocol/HandOver.h"
+#include "protocol/Opening.h"
 #include "manager/ModuleMain.h"
 #include "manager/frmHL.h"
 #include "platform/dialogs/Dialogs.h"
@@ -94,8 +95,12 @@ TEST_F(Manager, OpeningHandsTheJobOverAndMarksItsWindow) {
     frmHL form;
     form.Load();
     Name("Music Job");
-    Editor("Music Job");
+    // While the editor starts, the manager's window carries the mark of the opening.
+    vb::HWND mark = 0;
+    Editor("Music Job", "Show", vb::kShellSuccess, [&] { mark = vb::GetPropA(form.hWnd(), "Music Job"); });
     form.ImgTras_MouseDown(1, 0, 1, 1);
+    EXPECT_EQ(mark, form.hWnd());
+    EXPECT_EQ(vb::GetPropA(form.hWnd(), "Music Job"), 0) << "the mark outlived the opening";
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].Kind, vb::DialogKind::Input);
     EXPECT_EQ(asked[0].Prompt, "Enter the job's name");
@@ -211,13 +216,13 @@ TEST_F(Manager, FailedStartsAreReportedAndTheOpeningEnds) {
         if (!editors.empty()) {
             EXPECT_EQ(vb::GetPropA(editors[0]->h, "Job"), 0);
         }
-        if (c.result > 32 && !c.message.empty()) {
-            // Given up: an editor slower than the waits finds no hand-over, and one whose window is
-            // there is closed, so that the job never opens behind the user's back.
-            EXPECT_EQ(Get("JobName"), "(none)") << c.message;
-            if (!editors.empty()) {
-                EXPECT_EQ(editors[0]->log, std::vector<std::string>{"close"}) << c.message;
-            }
+        // Given up, whether an editor was started or not: no later editor finds the hand-over or
+        // the mark of the opening, and one whose window is there is closed, so that the job never
+        // opens behind the user's back.
+        EXPECT_EQ(Get("JobName"), "(none)") << c.message;
+        EXPECT_EQ(vb::GetPropA(form.hWnd(), "Job"), 0) << c.message;
+        if (!editors.empty()) {
+            EXPECT_EQ(editors[0]->log, std::vector<std::string>{"close"}) << c.message;
         }
     }
 }
@@ -363,6 +368,101 @@ TEST_F(Manager, AJobWhoseCountTheStoreRefusesIsGivenUpWithItsEditor) {
     EXPECT_EQ(form.Jobs().JobCount(), 0);
     EXPECT_EQ(Get("JobsCount"), "0");
     EXPECT_EQ(vb::ScreenMousePointer(), vb::vbDefault);
+}
+
+// An editor that takes the job of an opening the manager has given up ends without showing its
+// window and without a word, so that the job never opens behind the user's back and no editor runs
+// on unlisted. Another program holds the settings store for writes during the opening, so that the
+// manager cannot withdraw the hand-over when it gives up: the editor that the manager started waits
+// meanwhile to take the hand-over, and shows its window only after the manager stopped waiting for
+// it; or the editor cannot be started, and one started by hand later finds the hand-over.
+TEST_F(Manager, AnEditorOfAJobTheManagerGaveUpEndsWithoutShowingItsWindow) {
+    namespace fs = std::filesystem;
+    frmHL form;
+    form.Show();
+    const std::string db = std::getenv("TONEWRIGHT_SETTINGS_DB");
+    const testsupport::Replaced<vb::SettingsWaits> waits(vb::SetSettingsWaits,
+                                                         {std::chrono::milliseconds(50), std::chrono::milliseconds(300)});
+    struct Case {
+        const char* name;
+        bool started;  // the manager starts the editor (else it cannot, and one is started by hand)
+        std::string told;
+    };
+    const Case cases[] = {
+        {"slow editor", true, "The music editor did not open the window of the job \"Job\"."},
+        {"editor started by hand", false, "The music editor could not be started."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(jobtest::MessageLog());
+        std::vector<std::unique_ptr<QProcess>> programs;
+        std::optional<jobtest::HeldStore> held;
+        vb::SetShellHandler([&](const vb::ShellRequest&) {
+            held.emplace(db, jobtest::HeldStore::Hold::Writes);
+            if (!c.started) return vb::SE_ERR_FNF;
+            // The editor waits for the store to take the hand-over, longer than the opening lasts.
+            programs.push_back(
+                jobtest::StartProgram(EDITOR_PROGRAM, {}, {{"TONEWRIGHT_TEST_SETTINGS_WAITS", "50 90000"}}));
+            return vb::kShellSuccess;
+        });
+        Name("Job");
+        RecordingMsgBox box;
+        ASSERT_TRUE(userinput::Click(form.BottomPane.ImgTras));
+        ASSERT_TRUE(held && held->Held());
+        EXPECT_EQ(box.Prompts(), std::vector<std::string>{c.told});
+        EXPECT_EQ(vb::GetPropA(form.hWnd(), "Job"), 0) << "the opening is still marked";
+        ASSERT_EQ(jobtest::Section(kApp, kSection)["JobName"], protocol::JobRoot() + "/Job\\4")
+            << "the hand-over was withdrawn, so no editor can take it";
+        held.reset();
+        if (!c.started) programs.push_back(jobtest::StartProgram(EDITOR_PROGRAM));
+        QProcess& editor = *programs.back();
+        bool shown = false;
+        ASSERT_TRUE(jobtest::WaitUntil([&] {
+            const vb::HWND h = vb::FindWindowA(nullptr, "Job");
+            shown = shown || (h != 0 && vb::IsWindowVisible(h));
+            return shown || editor.state() == QProcess::NotRunning;
+        }));
+        EXPECT_FALSE(shown) << "the editor showed the window of a job given up";
+        jobtest::KillAll(programs);
+        EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(editor.exitCode(), 0);
+        EXPECT_EQ(Get("JobName"), "(none)");  // taken, so that no later editor takes it either
+        EXPECT_EQ(vb::FindWindowA(nullptr, "Job"), 0);
+        EXPECT_EQ(jobtest::LoggedMessages(), std::vector<std::string>{});
+        EXPECT_EQ(form.Jobs().JobCount(), 0);
+    }
+}
+
+// An editor whose window comes while the manager gives the opening up (here while the withdrawal of
+// the hand-over waits for a store that another program holds), and which still finds the opening
+// marked, is closed by the manager's last look for the job's window: it never runs on unlisted.
+TEST_F(Manager, AnEditorWindowThatComesWhileTheOpeningIsGivenUpIsClosed) {
+    frmHL form;
+    form.Show();
+    const std::string db = std::getenv("TONEWRIGHT_SETTINGS_DB");
+    const testsupport::Replaced<vb::SettingsWaits> waits(vb::SetSettingsWaits,
+                                                         {std::chrono::milliseconds(50), std::chrono::milliseconds(300)});
+    std::optional<jobtest::HeldStore> held;
+    bool wentOn = false;
+    const testsupport::Replaced<vb::DoEventsHandler> events(vb::SetDoEventsHandler, [&] {
+        if (!held || !editors.empty()) return;
+        editors.push_back(std::make_unique<StandInEditor>("Job", ""));
+        wentOn = protocol::OpeningGoesOn(editors[0]->h, "Job");
+    });
+    vb::SetShellHandler([&](const vb::ShellRequest&) {
+        held.emplace(db, jobtest::HeldStore::Hold::Writes);
+        return vb::SE_ERR_FNF;
+    });
+    Name("Job");
+    RecordingMsgBox box;
+    ASSERT_TRUE(userinput::Click(form.BottomPane.ImgTras));
+    ASSERT_TRUE(held && held->Held());
+    ASSERT_EQ(editors.size(), 1u) << "no event ran while the hand-over was withdrawn";
+    EXPECT_TRUE(wentOn) << "the opening was no longer marked while it was given up";
+    EXPECT_EQ(editors[0]->log, std::vector<std::string>{"close"});
+    EXPECT_EQ(vb::GetPropA(form.hWnd(), "Job"), 0);
+    EXPECT_EQ(box.Prompts(), std::vector<std::string>{"The music editor could not be started."});
+    EXPECT_EQ(form.Jobs().JobCount(), 0);
 }
 
 // Another program takes the settings store as the editor starts, so that the editor's status cannot
