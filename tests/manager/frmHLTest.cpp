@@ -264,7 +264,9 @@ TEST_F(Manager, AJobThatCannotBeHandedOverIsRefusedWithTheStoresReason) {
         SCOPED_TRACE(c.name);
         launches.clear();
         std::vector<vb::MsgBoxRequest> boxes;
-        int ticks = 0, ticksAtBox = -1;
+        // The window's ticks counted when the name is given, just before the hand-over, and when
+        // the box comes: only the hand-over's wait lies between.
+        int ticks = 0, ticksAtName = -1, ticksAtBox = -1;
         QTimer window;  // a timer of the window's, which ticks only while its events run
         QObject::connect(&window, &QTimer::timeout, [&] { ++ticks; });
         {
@@ -278,7 +280,10 @@ TEST_F(Manager, AJobThatCannotBeHandedOverIsRefusedWithTheStoresReason) {
                 if (ticksAtBox < 0) ticksAtBox = ticks;
                 return vb::vbOK;
             });
-            Name("Job");
+            vb::SetDialogHandler([&](const vb::DialogRequest&) {
+                ticksAtName = ticks;
+                return vb::DialogAnswer{false, "Job"};
+            });
             Editor("Job");
             window.start(10);
             ASSERT_TRUE(userinput::Click(form.BottomPane.ImgTras));
@@ -289,7 +294,8 @@ TEST_F(Manager, AJobThatCannotBeHandedOverIsRefusedWithTheStoresReason) {
                                    "store: " + c.reason + ").");
         EXPECT_EQ(boxes[0].Title, "Talmor Tonewright Demo");
         if (std::string(c.name) == "held") {
-            EXPECT_GT(ticksAtBox, 0) << "no event ran while the hand-over waited";
+            ASSERT_GE(ticksAtName, 0) << "the name was not asked";
+            EXPECT_GT(ticksAtBox, ticksAtName) << "no event ran while the hand-over waited";
         }
         EXPECT_TRUE(launches.empty());
         EXPECT_EQ(form.Jobs().JobCount(), 0);
@@ -337,7 +343,8 @@ TEST_F(Manager, AJobIsListedAtOnceAndCountedOnceTheStoreIsFree) {
 
 // The settings store turns read-only once the editor has reported its status, so that the job's
 // count can never be stored: the job is given up as one step, its editor closed and nothing of it
-// kept, and the user is told why in one box.
+// kept (the manager does not count it), and the user is told why in one box. Once the store can be
+// written again, the next job is the only one counted.
 TEST_F(Manager, AJobWhoseCountTheStoreRefusesIsGivenUpWithItsEditor) {
     namespace fs = std::filesystem;
     frmHL form;
@@ -366,8 +373,17 @@ TEST_F(Manager, AJobWhoseCountTheStoreRefusesIsGivenUpWithItsEditor) {
     EXPECT_EQ(editors[0]->log, std::vector<std::string>{"close"});
     EXPECT_EQ(vb::GetPropA(editors[0]->h, "Job"), 0);
     EXPECT_EQ(form.Jobs().JobCount(), 0);
-    EXPECT_EQ(Get("JobsCount"), "0");
+    EXPECT_EQ(form.JobsCountCache(), 0) << "the job given up is counted";
     EXPECT_EQ(vb::ScreenMousePointer(), vb::vbDefault);
+
+    store.Set("TONEWRIGHT_SETTINGS_DB", db.string());
+    Name("Next");
+    Editor("Next");
+    ASSERT_TRUE(userinput::Click(form.BottomPane.ImgTras));
+    EXPECT_EQ(form.Jobs().JobCount(), 1);
+    EXPECT_EQ(form.JobsCountCache(), 1);
+    EXPECT_FALSE(vb::SaveKeptSettings());
+    EXPECT_EQ(jobtest::Section(kApp, kSection)["JobsCount"], "1");
 }
 
 // An editor that takes the job of an opening the manager has given up ends without showing its
