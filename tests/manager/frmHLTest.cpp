@@ -583,6 +583,43 @@ TEST_F(Watch, AJobWhoseEditorIsGoneLeavesAtTheNextTick) {
     }
 }
 
+// Another program holds the settings store while the watch looks at a running job, and lets it go
+// while a write of the watch would still be waiting for it (the program's events run between a
+// write's tries): a job whose status cannot be read while the store is held has not gone, so the
+// job stays listed with its status and its mark, and its editor is left alone.
+TEST_F(Watch, AStoreHeldForAWhileDropsNoRunningJob) {
+    frmHL form;
+    form.Show();
+    Open(form, 1);
+    const StandInEditor& e = *editors[0];
+    const std::string key = std::to_string(e.h);
+    const std::string status = Get(key);
+    form.Timer1_Timer();
+    ASSERT_EQ(form.Jobs().JobCount(), 1);
+    const testsupport::Replaced<vb::SettingsWaits> waits(vb::SetSettingsWaits,
+                                                         {std::chrono::milliseconds(50), std::chrono::milliseconds(60000)});
+    std::optional<jobtest::HeldStore> held;
+    const testsupport::Replaced<vb::DoEventsHandler> events(vb::SetDoEventsHandler, [&] { held.reset(); });
+    RecordingMsgBox box;  // the store tells once that it is busy
+    jobtest::LetGoOfStore();
+    held.emplace(std::getenv("TONEWRIGHT_SETTINGS_DB"));
+    ASSERT_TRUE(held->Held());
+    form.Timer1_Timer();
+    EXPECT_EQ(form.Jobs().JobCount(), 1) << "a running job was dropped while the store was held";
+    held.reset();
+    form.Timer1_Timer();
+    ASSERT_EQ(form.Jobs().JobCount(), 1);
+    EXPECT_EQ(form.Jobs().Column(0)->Name, "Job0");
+    EXPECT_EQ(Get(key), status);
+    EXPECT_EQ(vb::GetPropA(e.h, "Job0"), e.h);
+    EXPECT_EQ(e.log, std::vector<std::string>{});
+    EXPECT_EQ(Get("JobsCount"), "1");
+    // The user still finds the job in the list of music jobs.
+    ASSERT_TRUE(userinput::Click(form.TopPane.ImgMusic));
+    EXPECT_EQ(form.ListPane.LblJob(0).Caption(), "Job0");
+    EXPECT_TRUE(form.ListPane.LblJob(0).Visible());
+}
+
 TEST_F(Watch, AtMostOneJobLeavesPerTickAndTheTableCloses) {
     frmHL form;
     form.Load();
