@@ -11,6 +11,7 @@
 #include "platform/windows/WindowRegistry.h"
 #include "protocol/HandOver.h"
 #include "protocol/Names.h"
+#include "protocol/Opening.h"
 
 namespace editor {
 
@@ -83,9 +84,14 @@ std::unique_ptr<frmMusic> Main() {
                    protocol::kEditorTitle);
         return nullptr;
     }
-    form->Show();
+    // Titled with the job's name, the window can be found by the manager. Before it shows, the
+    // editor makes sure that the manager still opens the job: a job that the manager gave up, or
+    // never finished starting, is not taken, and the editor ends without a word (the manager has
+    // told the user why the job did not open).
     form->SetCaption(job->Name);
     form->LblJobName.SetCaption(job->Name);
+    if (!protocol::OpeningGoesOn(form->hWnd(), job->Name)) return nullptr;
+    form->Show();
     return form;
 }
 

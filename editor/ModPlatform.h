@@ -14,10 +14,11 @@ namespace editor {
 
 // The start-up: ends (returns nothing) at once when no job manager runs, when no hand-over comes
 // within a bounded wait, when the hand-over is not a music job or names a folder other than the job
-// root (opened once, refusing any link on the way); else loads and shows the job's window, titled
-// with the job name. The hand-over is taken once and cleared. A load that fails says why. From
-// here on the editor's new files are private to the user, and the first fall-back to a silent
-// sound device is told once.
+// root (opened once, refusing any link on the way); else loads the job's window and titles it with
+// the job name, and shows it while the manager still opens the job (protocol/Opening.h), ending
+// without a word when it does not. The hand-over is taken once and cleared. A load that fails says
+// why. From here on the editor's new files are private to the user, and the first fall-back to a
+// silent sound device is told once.
 std::unique_ptr<frmMusic> Main();
 
 // Opening an address, and the maker's addresses (shared with the manager).

@@ -19,6 +19,7 @@
 #include "platform/windows/WindowRegistry.h"
 #include "protocol/HandOver.h"
 #include "protocol/Names.h"
+#include "protocol/Opening.h"
 
 namespace manager {
 
@@ -133,7 +134,11 @@ JobTable frmHL::OpenNewJob(JobTable table, std::int16_t kind, const std::string&
     const std::string name = AskNewJobName(table, kindWord);
     if (name.empty()) return table;
     guard.Busy();
-    const std::optional<WindowStatusRecord> status = StartEditorFor(name, kind);
+    // The window carries the mark of the opening from before the hand-over until the job is listed
+    // or given up (protocol/Opening.h): an editor that takes the job shows its window only while the
+    // opening goes on.
+    protocol::OpeningMark opening(hWnd(), name);
+    const std::optional<WindowStatusRecord> status = StartEditorFor(opening, kind);
     if (!status) return table;
     // The editor has taken the job over: the job is listed and counted, or given up with its editor
     // closed, never left running unlisted. The count may land later, while another program holds the
@@ -142,9 +147,8 @@ JobTable frmHL::OpenNewJob(JobTable table, std::int16_t kind, const std::string&
     try {
         vb::SaveSettingWhenFree(kSettingsApp, kSection, kJobsCountKey, std::to_string(count));
     } catch (const vb::VbError& e) {
-        vb::RemovePropA(status->Handle, name);
-        GiveUpOpening(status->Handle, "The job \"" + name + "\" cannot open: the number of open jobs cannot be stored (" +
-                                          e.what() + ").");
+        GiveUpOpening(opening, "The job \"" + name +
+                                   "\" cannot open: the number of open jobs cannot be stored (" + e.what() + ").");
         return table;
     }
     JobsCountCache_ = count;
@@ -159,7 +163,7 @@ JobTable frmHL::OpenNewJob(JobTable table, std::int16_t kind, const std::string&
         ShowJobList();
         ListPane.VScrJob.SetValue(ListPane.VScrJob.Max());
     }
-    return table;
+    return table;  // the mark goes: the editor's window has been taken over
 }
 
 std::string frmHL::AskNewJobName(const JobTable& table, const std::string& kindWord) {
@@ -182,7 +186,8 @@ std::string frmHL::AskNewJobName(const JobTable& table, const std::string& kindW
     return name;
 }
 
-std::optional<WindowStatusRecord> frmHL::StartEditorFor(const std::string& name, std::int16_t kind) {
+std::optional<WindowStatusRecord> frmHL::StartEditorFor(protocol::OpeningMark& opening, std::int16_t kind) {
+    const std::string& name = opening.Name();
     try {
         vb::SaveSetting(kSettingsApp, kSection, kJobNameKey, protocol::HandOverText(protocol::JobRoot(), name, kind));
     } catch (const vb::VbError& e) {
@@ -194,7 +199,8 @@ std::optional<WindowStatusRecord> frmHL::StartEditorFor(const std::string& name,
     const std::string editorFile = vb::App::Path() + "/" + protocol::kEditorTitle + ".exe";
     if (const auto started = vb::ShellExecuteA(hWnd(), "open", editorFile, "", vb::App::Path(), 1); started <= 32) {
         // A refused program has been told about already, with the reason.
-        if (started != vb::SE_ERR_ACCESSDENIED) ReportFailedStart("The music editor could not be started.");
+        const bool told = started == vb::SE_ERR_ACCESSDENIED;
+        GiveUpOpening(opening, told ? "" : "The music editor could not be started.");
         return std::nullopt;
     }
     vb::DoEvents();
@@ -213,12 +219,18 @@ std::optional<WindowStatusRecord> frmHL::StartEditorFor(const std::string& name,
             return closing || h != 0;
         },
         kWindowWaitMs, 20, true);
-    if (closing) return std::nullopt;
-    if (!found) {
-        GiveUpOpening(0, "The music editor did not open the window of the job \"" + name + "\".");
+    if (closing) {
+        GiveUpOpening(opening, "");
         return std::nullopt;
     }
-    if (!vb::SetPropA(h, name, h)) return std::nullopt;  // the window went meanwhile
+    if (!found) {
+        GiveUpOpening(opening, "The music editor did not open the window of the job \"" + name + "\".");
+        return std::nullopt;
+    }
+    if (!vb::SetPropA(h, name, h)) {  // the window went meanwhile
+        GiveUpOpening(opening, "");
+        return std::nullopt;
+    }
 
     std::optional<WindowStatusRecord> status;
     const bool stored = protocol::WaitFor(
@@ -230,23 +242,29 @@ std::optional<WindowStatusRecord> frmHL::StartEditorFor(const std::string& name,
         },
         kStatusWaitMs, 20, true);
     if (!stored || !status) {
-        vb::RemovePropA(h, name);
-        GiveUpOpening(h, "The music editor did not report the status of the job \"" + name + "\".");
+        GiveUpOpening(opening, "The music editor did not report the status of the job \"" + name + "\".");
         return std::nullopt;
     }
     return status;
 }
 
-void frmHL::GiveUpOpening(vb::HWND editor, const std::string& text) {
-    // A job given up on must not open later behind the user's back (a slow editor, or one that
-    // waited out a settings store held by another program): the hand-over is withdrawn, and the
-    // editor's window, when there is one, is closed.
+void frmHL::GiveUpOpening(protocol::OpeningMark& opening, const std::string& text) {
+    // A job given up on must not open later behind the user's back (a slow editor, one that waited
+    // out a settings store held by another program, or one started by hand). The hand-over is
+    // withdrawn; one that cannot be, while another program holds the store, stays, and the editor
+    // that takes it finds the opening ended and ends by itself.
     try {
         vb::DeleteSetting(kSettingsApp, kSection, kJobNameKey);
     } catch (const vb::VbError&) {
     }
-    if (editor != 0) vb::SendMessageA(editor, vb::WM_CLOSE, 0, 0);
-    ReportFailedStart(text);
+    // The opening ends before the last look for the job's window: an editor whose window is not
+    // there yet finds no mark and ends by itself; one whose window is there is let go and closed.
+    opening.Remove();
+    if (const vb::HWND editor = vb::FindWindowA(nullptr, opening.Name()); editor != 0) {
+        vb::RemovePropA(editor, opening.Name());
+        vb::SendMessageA(editor, vb::WM_CLOSE, 0, 0);
+    }
+    if (!text.empty()) ReportFailedStart(text);
 }
 
 void frmHL::ReportFailedStart(const std::string& text) {

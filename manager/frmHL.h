@@ -30,6 +30,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Timer.h"
+#include "protocol/Opening.h"
 
 namespace manager {
 
@@ -174,15 +175,17 @@ private:
     void Design();
     // Asks the new job's name; empty when the user gave none or the name was refused (told).
     std::string AskNewJobName(const JobTable& table, const std::string& kindWord);
-    // Hands the job over and starts its editor; the status of its window once it has taken the job
-    // over, none when the hand-over could not be stored (told, with the store's reason, and no
-    // editor started), the editor could not be started, did not take the job over (told) or closed.
-    std::optional<WindowStatusRecord> StartEditorFor(const std::string& name, std::int16_t kind);
+    // Hands the job of the opening over and starts its editor; the status of its window once it has
+    // taken the job over, none when the hand-over could not be stored (told, with the store's reason,
+    // and no editor started), or when the editor could not be started, did not take the job over
+    // (told) or closed: then the opening is given up.
+    std::optional<WindowStatusRecord> StartEditorFor(protocol::OpeningMark& opening, std::int16_t kind);
     // Reports an editor that could not be started or did not take its job over.
     static void ReportFailedStart(const std::string& text);
-    // Gives up a job whose editor did not take it over: withdraws the hand-over, closes the
-    // editor's window `editor` (0: none), and reports `text`.
-    void GiveUpOpening(vb::HWND editor, const std::string& text);
+    // Gives up an opening whose editor did not take the job over, or whose count the store refused:
+    // withdraws the hand-over, takes the mark of the opening away, then closes the job's window when
+    // there is one, and reports `text` (nothing when empty).
+    void GiveUpOpening(protocol::OpeningMark& opening, const std::string& text);
     // The exit's question when jobs are open (message 2), then the close message to every job
     // window. False when the user chose "Undo".
     bool CloseAllJobs();

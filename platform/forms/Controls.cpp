@@ -95,10 +95,27 @@ void Label::FitToCaption() {
     auto* w = static_cast<QLabel*>(Widget());
     // Only a label that sizes itself without word wrap keeps each line of its caption whole.
     w->setWordWrap(wordWrap_ || !autoSize_);
-    if (!autoSize_) return;
-    const QSize size = wordWrap_ ? QSize(w->width(), w->heightForWidth(w->width())) : w->sizeHint();
-    const double unit = Parent().TwipsPerUnit();
-    Move(Left(), Top(), PixelsToTwips(size.width()) / unit, PixelsToTwips(size.height()) / unit);
+    if (autoSize_) {
+        const QSize size = wordWrap_ ? QSize(w->width(), w->heightForWidth(w->width())) : w->sizeHint();
+        const double unit = Parent().TwipsPerUnit();
+        Move(Left(), Top(), PixelsToTwips(size.width()) / unit, PixelsToTwips(size.height()) / unit);
+    }
+    ApplyAlignment();
+}
+
+void Label::ApplyAlignment() {
+    auto* w = static_cast<QLabel*>(Widget());
+    Qt::Alignment h = alignment_ == 1 ? Qt::AlignRight : alignment_ == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+    // A word wider than a label that wraps words cannot be broken, and its line is wider than the
+    // label: the text then starts at the label's left edge, so that the word shows from its first
+    // letter and is cut at its end only (centred, it would be cut at both ends).
+    if (wordWrap_) {
+        const QRect room = w->contentsRect();
+        const QRect wrapped = QFontMetrics(w->font()).boundingRect(QRect(0, 0, room.width(), QWIDGETSIZE_MAX),
+                                                                   Qt::TextWordWrap, w->text());
+        if (wrapped.width() > room.width()) h = Qt::AlignLeft;
+    }
+    w->setAlignment(h | Qt::AlignTop);
 }
 
 void Label::SetForeColor(OLE_COLOR c) {
@@ -145,8 +162,7 @@ void Label::ApplyLook() {
     w->setPalette(pal);
     w->setAutoFillBackground(backStyle_ == 1);
     w->setAttribute(Qt::WA_TranslucentBackground, backStyle_ == 0);
-    const Qt::Alignment h = alignment_ == 1 ? Qt::AlignRight : alignment_ == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
-    w->setAlignment(h | Qt::AlignTop);
+    ApplyAlignment();
     w->setFrameStyle(borderStyle_ == 1 ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
 }
 

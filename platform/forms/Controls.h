@@ -51,7 +51,9 @@ public:
     // AutoSize fits the control to its caption: without WordWrap on one line (a line break of the
     // caption still starts a new one), growing sideways; with WordWrap at its present width, growing
     // downwards. A label that does not size itself wraps its text inside its size and cuts it there,
-    // whatever WordWrap says. WordWrap is False unless set.
+    // whatever WordWrap says. WordWrap is False unless set. With WordWrap, a caption holding a word
+    // wider than the label starts at the label's left edge, whatever the Alignment, so that the word
+    // shows from its first letter.
     bool AutoSize() const { return autoSize_; }
     void SetAutoSize(bool autoSize);
     bool WordWrap() const { return wordWrap_; }
@@ -60,6 +62,7 @@ public:
 
 private:
     void ApplyLook();
+    void ApplyAlignment();
     void FitToCaption();
     std::string caption_;
     OLE_COLOR foreColor_ = vbBlack;

@@ -4,6 +4,8 @@
 
 #include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
+#include <QStyle>
 #include <QWidget>
 #include <cstdlib>
 #include <string>
@@ -48,6 +50,42 @@ TEST_F(Looks, TheJobsNameShowsWholeUnderTheTitle) {
         if (dir) {
             static int shot = 0;
             form->Window()->grab().save(QString("%1/editor-job-name%2.png").arg(dir).arg(shot++));
+        }
+    }
+}
+
+// A job's name with a word too long for the label under the title shows from its first letter, cut
+// at the label's right edge only; a name whose words fit stays centred under the title. The label
+// writes its text where the text's rectangle lies, so that is where the user sees the name.
+TEST_F(Looks, AJobsNameWithAWordTooLongShowsFromItsFirstLetter) {
+    const char* dir = std::getenv("TONEWRIGHT_SNAPSHOT_DIR");
+    struct Case {
+        std::string name;
+        bool wordTooLong;
+    };
+    const Case cases[] = {
+        {"Supercalifragilisticexpialidocious", true},
+        {"Supercalifragilisticexpialidocious take two", true},
+        {"Song One", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->SetCaption(c.name);
+        form->LblJobName.SetCaption(c.name);
+        const auto* label = static_cast<const QLabel*>(form->LblJobName.Widget());
+        const QRect room = label->contentsRect();
+        const QRect text = label->style()->itemTextRect(label->fontMetrics(), room,
+                                                        label->alignment() | Qt::TextWordWrap, true, label->text());
+        ASSERT_EQ(text.width() > room.width(), c.wordTooLong);
+        if (c.wordTooLong) {
+            EXPECT_EQ(text.left(), room.left()) << "the name does not start at its first letter";
+        } else {
+            EXPECT_LE(std::abs(text.center().x() - room.center().x()), 1) << "the name is not centred";
+        }
+        EXPECT_TRUE(form->Window()->rect().contains(label->geometry()));
+        if (dir) {
+            static int shot = 0;
+            form->Window()->grab().save(QString("%1/editor-long-job-name%2.png").arg(dir).arg(shot++));
         }
     }
 }

@@ -63,7 +63,7 @@ TEST_F(EditorProgram, WithoutAManagerItEndsAtOnceAndWritesNothing) {
 
 TEST_F(EditorProgram, TakesTheHandOverAndEndsOnTheCloseMessage) {
     ManagerWindow manager;
-    vb::SaveSetting("Talmor", "HLManagerKx", "JobName", root().string() + "/Song One\\4");
+    manager.HandOver(root().string() + "/Song One\\4");
     auto p = Start();
     vb::HWND h = 0;
     ASSERT_TRUE(jobtest::WaitUntil([&] { return (h = vb::FindWindowA(nullptr, "Song One")) != 0; }));

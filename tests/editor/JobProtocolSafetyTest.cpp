@@ -67,7 +67,7 @@ protected:
         programs.push_back(jobtest::StartProgram(EDITOR_PROGRAM, pressFile, changes));
         return *programs.back();
     }
-    static void HandOver(const std::string& text) { vb::SaveSetting(kSettingsApp, kSection, "JobName", text); }
+    void HandOver(const std::string& text) { manager.HandOver(text); }
     static std::string JobName() { return vb::GetSetting(kSettingsApp, kSection, "JobName", "(none)"); }
     static std::string Status(vb::HWND h) { return vb::GetSetting(kSettingsApp, kSection, std::to_string(h), "(none)"); }
     static vb::HWND WaitForWindow(const std::string& title) {

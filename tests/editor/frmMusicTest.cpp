@@ -14,6 +14,7 @@
 #include "editor/ModPlatform.h"
 #include "editor/frmMusic.h"
 #include "protocol/HandOver.h"
+#include "protocol/Opening.h"
 #include "platform/runtime/VbError.h"
 #include "platform/settings/Settings.h"
 #include "platform/shell/Shell.h"
@@ -245,9 +246,10 @@ TEST_F(Editor, MainTakesOnlyAMusicJobInTheJobRootFromARunningManager) {
     for (const Case& c : cases) {
         vb::DeleteSection(kApp, kSection);
         fs::remove_all(jobtest::JobRootFolder() / "MusicJob0");
-        if (!c.handOver.empty()) vb::SaveSetting(kApp, kSection, "JobName", c.handOver);
         std::unique_ptr<ManagerWindow> manager;
         if (c.manager) manager = std::make_unique<ManagerWindow>();
+        if (c.manager && !c.handOver.empty()) manager->HandOver(c.handOver);
+        if (!c.manager && !c.handOver.empty()) vb::SaveSetting(kApp, kSection, "JobName", c.handOver);
         auto f = editor::Main();
         EXPECT_EQ(f != nullptr, c.starts) << c.handOver;
         if (!f) {
@@ -264,6 +266,57 @@ TEST_F(Editor, MainTakesOnlyAMusicJobInTheJobRootFromARunningManager) {
         EXPECT_TRUE(f->Visible());
         EXPECT_EQ(vb::FindWindowA(nullptr, "song one"), f->hWnd());
         EXPECT_TRUE(Status(*f).ends_with("\\Show\\0\\0\\0\\MusicJob0"));
+    }
+}
+
+// A hand-over whose opening the manager has given up (its window no longer carries the mark of the
+// opening, and it took no window over) is not taken: Main ends without a word, and no window of the
+// job is left to be found or shown. The hand-over is used up, so that no later editor takes it.
+TEST_F(Editor, MainEndsWithoutAWordWhenTheManagerGaveUpTheJob) {
+    ManagerWindow manager;
+    vb::SaveSetting(kApp, kSection, "JobName", root + "/Song One\\4");
+    RecordingMsgBox boxes;
+    EXPECT_EQ(editor::Main(), nullptr);
+    EXPECT_EQ(boxes.Prompts(), std::vector<std::string>{});
+    EXPECT_EQ(vb::FindWindowA(nullptr, "Song One"), 0);
+    EXPECT_EQ(vb::GetSetting(kApp, kSection, "JobName", "(none)"), "(none)");
+}
+
+// An editor whose window is found under its job's name goes on while the manager's window carries
+// the mark of the job's opening, or once the manager has taken the window over (also after the
+// opening has ended); not when neither holds, when the window is not found under the job's name, or
+// when the manager that marked the opening has gone.
+TEST(Opening, AnEditorGoesOnOnlyWhileTheManagerOpensItsJob) {
+    jobtest::JobRootFolder();
+    TestApp();
+    struct Case {
+        const char* name;
+        bool marked;     // the manager's window carries the mark of the job's opening
+        bool takenOver;  // the editor's window carries the manager's property of it
+        const char* title;
+        bool managerGone;
+        bool goesOn;
+    };
+    const Case cases[] = {
+        {"being opened", true, false, "Song One", false, true},
+        {"taken over, the opening ended", false, true, "Song One", false, true},
+        {"taken over, still marked", true, true, "Song One", false, true},
+        {"given up", false, false, "Song One", false, false},
+        {"another job's title", true, false, "Song Two", false, false},
+        {"title in other letters", true, false, "SONG ONE", false, true},
+        {"the manager gone", true, false, "Song One", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto manager = std::make_unique<ManagerWindow>();
+        if (c.marked) manager->openings.emplace_back(manager->h, "Song One");
+        jobtest::StandInEditor editor(c.title, "");
+        if (c.takenOver) vb::SetPropA(editor.h, "Song One", editor.h);
+        if (c.managerGone) manager.reset();
+        EXPECT_EQ(protocol::OpeningGoesOn(editor.h, "Song One"), c.goesOn);
+        // Once the mark goes, only a window taken over goes on.
+        if (manager) manager->openings.clear();
+        EXPECT_EQ(protocol::OpeningGoesOn(editor.h, "Song One"), c.goesOn && c.takenOver);
     }
 }
 

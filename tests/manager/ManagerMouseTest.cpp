@@ -295,6 +295,33 @@ TEST_F(MouseOnJobList, TheBarBringsTheEndOfEveryNameIntoView) {
     for (int i = 0; i < 3; ++i) EXPECT_EQ(list.LblJob(i).Left(), manager::ListPanel::kJobLabelLeft) << i;
 }
 
+// A name a little wider than the list's view, whose range on the bar (its width less 1200 twips)
+// is narrower than the view: the bar has that range all the same, and its right arrow brings the
+// end of the name into view. Each name is the only one in the list.
+TEST_F(MouseOnJobList, ANameALittleWiderThanTheViewShowsItsEndByTheBar) {
+    const QFontMetrics metrics(form->ListPane.LblJob(0).Widget()->font());
+    const auto width = [&](int n) { return vb::PixelsToTwips(metrics.horizontalAdvance(QString(n, 'W'))); };
+    const int view = form->ListPane.FramJobs.Widget()->width();
+    for (const double twips : {1800.0, 2300.0, 2700.0}) {
+        int n = 1;
+        while (width(n) <= twips) ++n;
+        ASSERT_LT(width(n), 2900);
+        const std::string name(n, 'W');
+        SCOPED_TRACE(name);
+        OpenByMouse(name);
+        ChooseMusicList();
+        const QWidget* shown = form->ListPane.LblJob(0).Widget();
+        ASSERT_GT(shown->width(), view) << "the name fits the view";
+        ScrollToEnd();
+        if (HasFatalFailure()) return;
+        EXPECT_LT(shown->geometry().right(), view) << "the end of the name is out of view";
+        const vb::Label& label = form->ListPane.LblJob(0);
+        EXPECT_TRUE(Reachable(label, userinput::PlaceOf(label, {shown->width() - 3, shown->height() / 2})))
+            << "the end of the name cannot be clicked";
+        EndByExit(editors.size() - 1);
+    }
+}
+
 // A short name that joins the list while a long one is scrolled to its end shows whole beside it,
 // and still when the long job has left and the bar has no range any more.
 TEST_F(MouseOnJobList, AShortNameJoiningAScrolledListShowsWhole) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "protocol/HandOver.h"
+#include "protocol/Opening.h"
 #include "manager/ModuleMain.h"
 #include "manager/frmHL.h"
 #include "platform/dialogs/Dialogs.h"
@@ -94,8 +95,12 @@ TEST_F(Manager, OpeningHandsTheJobOverAndMarksItsWindow) {
     frmHL form;
     form.Load();
     Name("Music Job");
-    Editor("Music Job");
+    // While the editor starts, the manager's window carries the mark of the opening.
+    vb::HWND mark = 0;
+    Editor("Music Job", "Show", vb::kShellSuccess, [&] { mark = vb::GetPropA(form.hWnd(), "Music Job"); });
     form.ImgTras_MouseDown(1, 0, 1, 1);
+    EXPECT_EQ(mark, form.hWnd());
+    EXPECT_EQ(vb::GetPropA(form.hWnd(), "Music Job"), 0) << "the mark outlived the opening";
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].Kind, vb::DialogKind::Input);
     EXPECT_EQ(asked[0].Prompt, "Enter the job's name");
@@ -211,13 +216,13 @@ TEST_F(Manager, FailedStartsAreReportedAndTheOpeningEnds) {
         if (!editors.empty()) {
             EXPECT_EQ(vb::GetPropA(editors[0]->h, "Job"), 0);
         }
-        if (c.result > 32 && !c.message.empty()) {
-            // Given up: an editor slower than the waits finds no hand-over, and one whose window is
-            // there is closed, so that the job never opens behind the user's back.
-            EXPECT_EQ(Get("JobName"), "(none)") << c.message;
-            if (!editors.empty()) {
-                EXPECT_EQ(editors[0]->log, std::vector<std::string>{"close"}) << c.message;
-            }
+        // Given up, whether an editor was started or not: no later editor finds the hand-over or
+        // the mark of the opening, and one whose window is there is closed, so that the job never
+        // opens behind the user's back.
+        EXPECT_EQ(Get("JobName"), "(none)") << c.message;
+        EXPECT_EQ(vb::GetPropA(form.hWnd(), "Job"), 0) << c.message;
+        if (!editors.empty()) {
+            EXPECT_EQ(editors[0]->log, std::vector<std::string>{"close"}) << c.message;
         }
     }
 }
@@ -259,7 +264,9 @@ TEST_F(Manager, AJobThatCannotBeHandedOverIsRefusedWithTheStoresReason) {
         SCOPED_TRACE(c.name);
         launches.clear();
         std::vector<vb::MsgBoxRequest> boxes;
-        int ticks = 0, ticksAtBox = -1;
+        // The window's ticks counted when the name is given, just before the hand-over, and when
+        // the box comes: only the hand-over's wait lies between.
+        int ticks = 0, ticksAtName = -1, ticksAtBox = -1;
         QTimer window;  // a timer of the window's, which ticks only while its events run
         QObject::connect(&window, &QTimer::timeout, [&] { ++ticks; });
         {
@@ -273,7 +280,10 @@ TEST_F(Manager, AJobThatCannotBeHandedOverIsRefusedWithTheStoresReason) {
                 if (ticksAtBox < 0) ticksAtBox = ticks;
                 return vb::vbOK;
             });
-            Name("Job");
+            vb::SetDialogHandler([&](const vb::DialogRequest&) {
+                ticksAtName = ticks;
+                return vb::DialogAnswer{false, "Job"};
+            });
             Editor("Job");
             window.start(10);
             ASSERT_TRUE(userinput::Click(form.BottomPane.ImgTras));
@@ -284,7 +294,8 @@ TEST_F(Manager, AJobThatCannotBeHandedOverIsRefusedWithTheStoresReason) {
                                    "store: " + c.reason + ").");
         EXPECT_EQ(boxes[0].Title, "Talmor Tonewright Demo");
         if (std::string(c.name) == "held") {
-            EXPECT_GT(ticksAtBox, 0) << "no event ran while the hand-over waited";
+            ASSERT_GE(ticksAtName, 0) << "the name was not asked";
+            EXPECT_GT(ticksAtBox, ticksAtName) << "no event ran while the hand-over waited";
         }
         EXPECT_TRUE(launches.empty());
         EXPECT_EQ(form.Jobs().JobCount(), 0);
@@ -332,7 +343,8 @@ TEST_F(Manager, AJobIsListedAtOnceAndCountedOnceTheStoreIsFree) {
 
 // The settings store turns read-only once the editor has reported its status, so that the job's
 // count can never be stored: the job is given up as one step, its editor closed and nothing of it
-// kept, and the user is told why in one box.
+// kept (the manager does not count it), and the user is told why in one box. Once the store can be
+// written again, the next job is the only one counted.
 TEST_F(Manager, AJobWhoseCountTheStoreRefusesIsGivenUpWithItsEditor) {
     namespace fs = std::filesystem;
     frmHL form;
@@ -361,8 +373,112 @@ TEST_F(Manager, AJobWhoseCountTheStoreRefusesIsGivenUpWithItsEditor) {
     EXPECT_EQ(editors[0]->log, std::vector<std::string>{"close"});
     EXPECT_EQ(vb::GetPropA(editors[0]->h, "Job"), 0);
     EXPECT_EQ(form.Jobs().JobCount(), 0);
-    EXPECT_EQ(Get("JobsCount"), "0");
+    EXPECT_EQ(form.JobsCountCache(), 0) << "the job given up is counted";
     EXPECT_EQ(vb::ScreenMousePointer(), vb::vbDefault);
+
+    store.Set("TONEWRIGHT_SETTINGS_DB", db.string());
+    Name("Next");
+    Editor("Next");
+    ASSERT_TRUE(userinput::Click(form.BottomPane.ImgTras));
+    EXPECT_EQ(form.Jobs().JobCount(), 1);
+    EXPECT_EQ(form.JobsCountCache(), 1);
+    EXPECT_FALSE(vb::SaveKeptSettings());
+    EXPECT_EQ(jobtest::Section(kApp, kSection)["JobsCount"], "1");
+}
+
+// An editor that takes the job of an opening the manager has given up ends without showing its
+// window and without a word, so that the job never opens behind the user's back and no editor runs
+// on unlisted. Another program holds the settings store for writes during the opening, so that the
+// manager cannot withdraw the hand-over when it gives up: the editor that the manager started waits
+// meanwhile to take the hand-over, and shows its window only after the manager stopped waiting for
+// it; or the editor cannot be started, and one started by hand later finds the hand-over.
+TEST_F(Manager, AnEditorOfAJobTheManagerGaveUpEndsWithoutShowingItsWindow) {
+    namespace fs = std::filesystem;
+    frmHL form;
+    form.Show();
+    const std::string db = std::getenv("TONEWRIGHT_SETTINGS_DB");
+    const testsupport::Replaced<vb::SettingsWaits> waits(vb::SetSettingsWaits,
+                                                         {std::chrono::milliseconds(50), std::chrono::milliseconds(300)});
+    struct Case {
+        const char* name;
+        bool started;  // the manager starts the editor (else it cannot, and one is started by hand)
+        std::string told;
+    };
+    const Case cases[] = {
+        {"slow editor", true, "The music editor did not open the window of the job \"Job\"."},
+        {"editor started by hand", false, "The music editor could not be started."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(jobtest::MessageLog());
+        std::vector<std::unique_ptr<QProcess>> programs;
+        std::optional<jobtest::HeldStore> held;
+        vb::SetShellHandler([&](const vb::ShellRequest&) {
+            held.emplace(db, jobtest::HeldStore::Hold::Writes);
+            if (!c.started) return vb::SE_ERR_FNF;
+            // The editor waits for the store to take the hand-over, longer than the opening lasts.
+            programs.push_back(
+                jobtest::StartProgram(EDITOR_PROGRAM, {}, {{"TONEWRIGHT_TEST_SETTINGS_WAITS", "50 90000"}}));
+            return vb::kShellSuccess;
+        });
+        Name("Job");
+        RecordingMsgBox box;
+        ASSERT_TRUE(userinput::Click(form.BottomPane.ImgTras));
+        ASSERT_TRUE(held && held->Held());
+        EXPECT_EQ(box.Prompts(), std::vector<std::string>{c.told});
+        EXPECT_EQ(vb::GetPropA(form.hWnd(), "Job"), 0) << "the opening is still marked";
+        ASSERT_EQ(jobtest::Section(kApp, kSection)["JobName"], protocol::JobRoot() + "/Job\\4")
+            << "the hand-over was withdrawn, so no editor can take it";
+        held.reset();
+        if (!c.started) programs.push_back(jobtest::StartProgram(EDITOR_PROGRAM));
+        QProcess& editor = *programs.back();
+        bool shown = false;
+        ASSERT_TRUE(jobtest::WaitUntil([&] {
+            const vb::HWND h = vb::FindWindowA(nullptr, "Job");
+            shown = shown || (h != 0 && vb::IsWindowVisible(h));
+            return shown || editor.state() == QProcess::NotRunning;
+        }));
+        EXPECT_FALSE(shown) << "the editor showed the window of a job given up";
+        jobtest::KillAll(programs);
+        EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(editor.exitCode(), 0);
+        EXPECT_EQ(Get("JobName"), "(none)");  // taken, so that no later editor takes it either
+        EXPECT_EQ(vb::FindWindowA(nullptr, "Job"), 0);
+        EXPECT_EQ(jobtest::LoggedMessages(), std::vector<std::string>{});
+        EXPECT_EQ(form.Jobs().JobCount(), 0);
+    }
+}
+
+// An editor whose window comes while the manager gives the opening up (here while the withdrawal of
+// the hand-over waits for a store that another program holds), and which still finds the opening
+// marked, is closed by the manager's last look for the job's window: it never runs on unlisted.
+TEST_F(Manager, AnEditorWindowThatComesWhileTheOpeningIsGivenUpIsClosed) {
+    frmHL form;
+    form.Show();
+    const std::string db = std::getenv("TONEWRIGHT_SETTINGS_DB");
+    const testsupport::Replaced<vb::SettingsWaits> waits(vb::SetSettingsWaits,
+                                                         {std::chrono::milliseconds(50), std::chrono::milliseconds(300)});
+    std::optional<jobtest::HeldStore> held;
+    bool wentOn = false;
+    const testsupport::Replaced<vb::DoEventsHandler> events(vb::SetDoEventsHandler, [&] {
+        if (!held || !editors.empty()) return;
+        editors.push_back(std::make_unique<StandInEditor>("Job", ""));
+        wentOn = protocol::OpeningGoesOn(editors[0]->h, "Job");
+    });
+    vb::SetShellHandler([&](const vb::ShellRequest&) {
+        held.emplace(db, jobtest::HeldStore::Hold::Writes);
+        return vb::SE_ERR_FNF;
+    });
+    Name("Job");
+    RecordingMsgBox box;
+    ASSERT_TRUE(userinput::Click(form.BottomPane.ImgTras));
+    ASSERT_TRUE(held && held->Held());
+    ASSERT_EQ(editors.size(), 1u) << "no event ran while the hand-over was withdrawn";
+    EXPECT_TRUE(wentOn) << "the opening was no longer marked while it was given up";
+    EXPECT_EQ(editors[0]->log, std::vector<std::string>{"close"});
+    EXPECT_EQ(vb::GetPropA(form.hWnd(), "Job"), 0);
+    EXPECT_EQ(box.Prompts(), std::vector<std::string>{"The music editor could not be started."});
+    EXPECT_EQ(form.Jobs().JobCount(), 0);
 }
 
 // Another program takes the settings store as the editor starts, so that the editor's status cannot
@@ -465,6 +581,43 @@ TEST_F(Watch, AJobWhoseEditorIsGoneLeavesAtTheNextTick) {
         EXPECT_TRUE(form.TopPane.ImgExit.Enabled());
         vb::SetShellHandler({});
     }
+}
+
+// Another program holds the settings store while the watch looks at a running job, and lets it go
+// while a write of the watch would still be waiting for it (the program's events run between a
+// write's tries): a job whose status cannot be read while the store is held has not gone, so the
+// job stays listed with its status and its mark, and its editor is left alone.
+TEST_F(Watch, AStoreHeldForAWhileDropsNoRunningJob) {
+    frmHL form;
+    form.Show();
+    Open(form, 1);
+    const StandInEditor& e = *editors[0];
+    const std::string key = std::to_string(e.h);
+    const std::string status = Get(key);
+    form.Timer1_Timer();
+    ASSERT_EQ(form.Jobs().JobCount(), 1);
+    const testsupport::Replaced<vb::SettingsWaits> waits(vb::SetSettingsWaits,
+                                                         {std::chrono::milliseconds(50), std::chrono::milliseconds(60000)});
+    std::optional<jobtest::HeldStore> held;
+    const testsupport::Replaced<vb::DoEventsHandler> events(vb::SetDoEventsHandler, [&] { held.reset(); });
+    RecordingMsgBox box;  // the store tells once that it is busy
+    jobtest::LetGoOfStore();
+    held.emplace(std::getenv("TONEWRIGHT_SETTINGS_DB"));
+    ASSERT_TRUE(held->Held());
+    form.Timer1_Timer();
+    EXPECT_EQ(form.Jobs().JobCount(), 1) << "a running job was dropped while the store was held";
+    held.reset();
+    form.Timer1_Timer();
+    ASSERT_EQ(form.Jobs().JobCount(), 1);
+    EXPECT_EQ(form.Jobs().Column(0)->Name, "Job0");
+    EXPECT_EQ(Get(key), status);
+    EXPECT_EQ(vb::GetPropA(e.h, "Job0"), e.h);
+    EXPECT_EQ(e.log, std::vector<std::string>{});
+    EXPECT_EQ(Get("JobsCount"), "1");
+    // The user still finds the job in the list of music jobs.
+    ASSERT_TRUE(userinput::Click(form.TopPane.ImgMusic));
+    EXPECT_EQ(form.ListPane.LblJob(0).Caption(), "Job0");
+    EXPECT_TRUE(form.ListPane.LblJob(0).Visible());
 }
 
 TEST_F(Watch, AtMostOneJobLeavesPerTickAndTheTableCloses) {

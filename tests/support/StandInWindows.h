@@ -1,14 +1,17 @@
 // Stand-in windows of this process for the program tests: a window target that ignores every
-// request (tests override the ones they watch), the manager's window as the editor looks for it, and
-// an editor window as the manager sees it.
+// request (tests override the ones they watch), the manager's window as the editor looks for it
+// (which hands jobs over as the manager does), and an editor window as the manager sees it.
 #pragma once
 
 #include <cstdint>
+#include <list>
 #include <string>
 #include <vector>
 
 #include "platform/settings/Settings.h"
 #include "platform/windows/WindowRegistry.h"
+#include "protocol/HandOver.h"
+#include "protocol/Opening.h"
 
 namespace jobtest {
 
@@ -24,10 +27,21 @@ struct IgnoringWindowTarget : vb::WindowTarget {
 // Registered, hidden, under the manager's caption for as long as it lives.
 struct ManagerWindow : IgnoringWindowTarget {
     vb::HWND h = vb::RegisterWindow(this, "Talmor Tonewright Demo", false);
+    // The openings it marks, for as long as it lives.
+    std::list<protocol::OpeningMark> openings;
     ManagerWindow() = default;
     ManagerWindow(const ManagerWindow&) = delete;
     ManagerWindow& operator=(const ManagerWindow&) = delete;
-    ~ManagerWindow() override { vb::UnregisterWindow(h); }
+    ~ManagerWindow() override {
+        openings.clear();
+        vb::UnregisterWindow(h);
+    }
+    // Hands a job over as the manager does: marks the opening of the job that `text` names, then
+    // stores the hand-over text.
+    void HandOver(const std::string& text) {
+        if (const auto job = protocol::SplitHandOver(text)) openings.emplace_back(h, job->Name);
+        vb::SaveSetting("Talmor", "HLManagerKx", "JobName", text);
+    }
 };
 
 // An editor window of this process: registered under a title, stores a status (none when `state`
