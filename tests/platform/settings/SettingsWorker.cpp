@@ -72,6 +72,11 @@ std::string Keep(const HeldTransaction& held, int seconds, const std::string& ke
     if (sqlite3_open_v2(std::getenv("TONEWRIGHT_SETTINGS_DB"), &db, held.openFlags, nullptr) != SQLITE_OK) {
         return failed();
     }
+    // Another program's connection waits for the others as the store's own connections do (a busy
+    // timeout): without one, the commit of a store not in WAL mode is answered "database is locked"
+    // at once whenever another process reads the file at that moment, as the store opening meanwhile
+    // does at each try of its switch to WAL mode.
+    sqlite3_busy_timeout(db, 30000);
     sqlite3_stmt* change = nullptr;
     if (sqlite3_exec(db, held.begin, nullptr, nullptr, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db, held.change, -1, &change, nullptr) != SQLITE_OK) {
