@@ -21,9 +21,11 @@
 // rather than undo it.
 //
 // The store is private to the user: its folder is made 0700 and its files 0600 (SQLite gives the
-// -wal and -shm files the database file's mode). A damaged database file is moved aside, kept for
-// the user, and a fresh store takes its place; a store that cannot be written is still read. Both
-// are told once per process through the message box.
+// -wal and -shm files the database file's mode). It is judged at opening and again, as opened, at
+// every write: one that others may write, or that belongs to another user, is not used from then on.
+// A damaged database file is moved aside, kept for the user, and a fresh store takes its place; a
+// store that cannot be written is still read. Both are told once per process through the message
+// box.
 #include "Settings.h"
 
 #include <fcntl.h>
@@ -33,6 +35,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -121,21 +124,27 @@ std::string Distrust(const struct stat& st, int fd, const std::string& what, boo
     return {};
 }
 
+// The folder or file the store's entry `what` names, as opened at `fd` (none: it is not there).
+std::string Distrust(const files::UniqueFd& fd, const std::string& what, bool folder) {
+    struct stat st {};
+    if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0) return {};
+    return Distrust(st, fd.Get(), what, folder);
+}
+
 std::string FolderName(const fs::path& folder) { return "the settings folder " + folder.string(); }
 std::string FileName(const std::string& file) { return "the settings file " + file; }
 
 // The same for the folder or file at `path`: a link to the folder is followed (the user's own
 // configuration may be linked), a file is never followed. Empty also for a file that is not there.
 // The folder must also be reached by a way that nobody else can change, as the job folders' is.
-std::string Distrust(const fs::path& path, bool folder) {
+// A folder that may hold the store is left open at `opened` (as a place only).
+std::string Distrust(const fs::path& path, bool folder, files::UniqueFd* opened = nullptr) {
     const std::string what = folder ? FolderName(path) : FileName(path.string());
-    const files::UniqueFd fd(::open(path.c_str(), O_PATH | O_CLOEXEC | (folder ? 0 : O_NOFOLLOW)));
-    struct stat st {};
-    if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0) {
-        return folder ? what + " cannot be opened (" + SystemText(errno) + ")" : std::string();
-    }
-    if (std::string why = Distrust(st, fd.Get(), what, folder); !why.empty() || !folder) return why;
+    files::UniqueFd fd(::open(path.c_str(), O_PATH | O_CLOEXEC | (folder ? 0 : O_NOFOLLOW)));
+    if (fd.Get() < 0) return folder ? what + " cannot be opened (" + SystemText(errno) + ")" : std::string();
+    if (std::string why = Distrust(fd, what, folder); !why.empty() || !folder) return why;
     if (const std::string why = WhyNotTrusted(path); !why.empty()) return what + " is not safe: " + why;
+    if (opened) *opened = std::move(fd);
     return {};
 }
 
@@ -455,6 +464,15 @@ public:
         return queue_.HasKept();
     }
 
+    // Why saves are refused for good now, the store judged again as at a write; empty when they may
+    // be made, or kept while other processes hold the store.
+    std::string Refusal(Notices& notices) {
+        Ensure(notices);
+        if (db_) JudgeAgain();
+        if (mode_ == Mode::Writable || (mode_ == Mode::Unavailable && busy_)) return {};
+        return StoreReason(refusal_);
+    }
+
     bool Defaulted() const { return defaulted_; }
     milliseconds BusyWait() const { return waits_.busy; }
 
@@ -465,12 +483,14 @@ private:
     // Runs one operation on the current connection (waiting through the busy timeout while other
     // processes hold the store), once more after a damaged store was replaced. Returns SQLITE_DONE
     // on success, else the failure's code. While the store is known to be held, a read tries once
-    // without waiting (TryWait), so that a program reading many values is not held up by each.
+    // without waiting (TryWait), so that a program reading many values is not held up by each. A
+    // write first judges the store again as opened.
     template <class Operation>
     int Run(Notices& notices, bool write, milliseconds wait, Operation&& operation) {
         wait_ = wait;
         for (int replaced = 0;; ++replaced) {
             Ensure(notices);
+            if (write && db_) JudgeAgain();
             if (mode_ == Mode::Unavailable || !db_) {
                 held_ = busy_;
                 return busy_ ? SQLITE_BUSY : SQLITE_READONLY;
@@ -504,6 +524,27 @@ private:
             notices.push_back("Settings cannot be used: " + refusal_ +
                               ". The default settings are used, and changes are not saved.");
         }
+    }
+
+    // The store as opened is judged again, as at opening, before each write (what was opened is
+    // looked at, the way to it is not walked again): one whose folder or files others may now
+    // write, or that was given to another user, is not used from now on, for the reason it would be
+    // refused at opening. The store's own folder is first closed to others again, as at opening. The
+    // connection goes without SQLite deleting anything by name in a folder that others may change.
+    void JudgeAgain() {
+        std::string why = Distrust(folder_, FolderName(Folder()), true);
+        if (!why.empty() && ownFolder_) {
+            CloseOwnFolder(Folder());
+            why = Distrust(folder_, FolderName(Folder()), true);
+        }
+        for (size_t i = 0; i < kFileSuffixes.size() && why.empty(); ++i) {
+            why = Distrust(files_[i], FileName(path_ + kFileSuffixes[i]), false);
+        }
+        if (why.empty()) return;
+        Close(true);
+        mode_ = Mode::Unavailable;
+        busy_ = false;
+        refusal_ = std::move(why);
     }
 
     // A write that failed with `rc`, not for a busy store: the kept saves go with it, as they would
@@ -647,6 +688,7 @@ private:
             // A new process (a fork): the parent's handle is left alone, never closed here, and
             // this process tells its own messages.
             db_ = nullptr;
+            files_ = decltype(files_)();
             mode_ = Mode::Closed;
             Forget();  // the parent's kept saves are made by the parent
             pid_ = ::getpid();
@@ -670,14 +712,17 @@ private:
     // or the store was unavailable only because other processes held it too long.
     bool NeedsReopen() const { return mode_ == Mode::Unavailable ? busy_ : FileReplaced(); }
 
+    // Whether the entry at the path is no longer the file opened (also when it is a link to it).
     bool FileReplaced() const {
         struct stat st {};
-        return ::stat(path_.c_str(), &st) != 0 || st.st_dev != device_ || st.st_ino != inode_;
+        return ::lstat(path_.c_str(), &st) != 0 || st.st_dev != device_ || st.st_ino != inode_;
     }
 
     void Open(const Location& location, Notices& notices) {
         path_ = location.path;
+        ownFolder_ = location.ownFolder;
         refusal_.clear();
+        folder_ = files::UniqueFd();
         mode_ = Mode::Unavailable;
         if (path_.empty()) {
             refusal_ = "no home folder is known for this user";
@@ -685,10 +730,10 @@ private:
         }
         const fs::path folder = fs::path(path_).parent_path();
         if (!folder.empty()) {
-            if (!MakeFolder(folder, location.ownFolder)) return;
+            if (!MakeFolder(folder)) return;
         }
         // Another user's store, or one that others can change or swap, is not used at all.
-        refusal_ = Distrust(folder.empty() ? fs::path(".") : folder, true);
+        refusal_ = Distrust(Folder(), true, &folder_);
         for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
             if (refusal_.empty()) refusal_ = Distrust(path_ + suffix, false);
         }
@@ -703,10 +748,10 @@ private:
     // Makes the store's folder, private when this layer makes it (and the folders on the way that
     // are missing, only where nobody else can change the way), and closes the store's own folder
     // when an earlier version left it open to others.
-    bool MakeFolder(const fs::path& folder, bool ownFolder) {
+    bool MakeFolder(const fs::path& folder) {
         std::error_code ec;
         if (fs::is_directory(folder, ec)) {
-            if (ownFolder && !MarkedReadOnly(folder)) OpenPrivateFolder(folder);
+            CloseOwnFolder(folder);
             return true;
         }
         const OpenedFolder made = OpenPrivateFolder(folder);
@@ -902,11 +947,24 @@ private:
         return statement.Column(0) == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
     }
 
-    // Notes which file the connection is: the counts seen in another one say nothing in it.
+    // The store's own folder (the default place), when it is the user's, is closed to others as
+    // opened; a folder that the user named for the store keeps its permissions.
+    void CloseOwnFolder(const fs::path& folder) const {
+        if (ownFolder_ && !MarkedReadOnly(folder)) OpenPrivateFolder(folder);
+    }
+
+    // Holds the store's files as opened, to judge them again at each write (as places only: unlike
+    // a descriptor opened to read or write, closing one of these drops none of SQLite's locks on
+    // the file), and notes which file the connection is: the counts seen in another one say nothing
+    // in it.
     void Opened(Mode mode) {
         mode_ = mode;
+        for (size_t i = 0; i < kFileSuffixes.size(); ++i) {
+            const std::string name = path_ + kFileSuffixes[i];
+            files_[i] = files::UniqueFd(::open(name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        }
         struct stat st {};
-        if (::stat(path_.c_str(), &st) != 0) return;
+        if (::fstat(files_[0].Get(), &st) != 0) return;
         if (st.st_dev != device_ || st.st_ino != inode_) {
             queue_.Unseen();
             known_ = 0;
@@ -971,12 +1029,19 @@ private:
             sqlite3_close(db_);
         }
         db_ = nullptr;
+        files_ = decltype(files_)();
         mode_ = Mode::Closed;
+    }
+
+    fs::path Folder() const {
+        const fs::path folder = fs::path(path_).parent_path();
+        return folder.empty() ? fs::path(".") : folder;
     }
 
     sqlite3* db_ = nullptr;
     Mode mode_ = Mode::Closed;
     std::string path_;
+    bool ownFolder_ = false;  // the folder is the store's own (the default place)
     std::string refusal_;  // why saves are refused, in ReadOnly and Unavailable modes
     bool busy_ = false;    // unavailable only because other processes held the store too long
     dev_t device_ = 0;
@@ -990,6 +1055,10 @@ private:
     bool gaveUp_ = false;     // a write gave up waiting for other processes, and none has had the store since
     Queue queue_;              // what this process asked and has not made yet
     std::int64_t known_ = 0;   // the store's count of changes as this process last read it
+    // The store's folder and files (the database, -wal and -shm) as opened and judged.
+    static constexpr std::array<const char*, 3> kFileSuffixes = {"", "-wal", "-shm"};
+    files::UniqueFd folder_;
+    std::array<files::UniqueFd, kFileSuffixes.size()> files_;
     // How long one try waits while other processes hold the store (SQLite's busy timeout, and the
     // repeats of the switch to WAL mode, which SQLite answers at once), and how long a write is
     // tried again in all.
@@ -1117,6 +1186,17 @@ void SaveKeptSettingsAtEnd() {
     std::lock_guard lock(StoreMutex());
     Notices unshown;  // the program is ending: nobody is told any more
     TheStore().MakeKept(unshown, TheStore().BusyWait());
+}
+
+std::string SettingsRefusal() {
+    Notices notices;
+    std::string refusal;
+    {
+        std::lock_guard lock(StoreMutex());
+        refusal = TheStore().Refusal(notices);
+    }
+    Show(notices);
+    return refusal;
 }
 
 bool SettingsHeld() {

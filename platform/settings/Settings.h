@@ -9,6 +9,8 @@
 // (its folder or one of its files belongs to another user or may be written by others, a file is a
 // link, or another user could move a folder on the way; see platform/runtime/Trust.h) is not used:
 // reads give the defaults (the user is told why at the first one) and saves are refused as below.
+// The store is judged so when it is opened, and again, as opened, at every write: one that has
+// become so since is not used from then on, for the same reason.
 //
 // Several processes may open and write the store at the same moment. While another process holds
 // the store, a read waits a moment at most and then takes its default (the user is told once that
@@ -84,6 +86,12 @@ struct SaveOutcome {
 // Saves still kept when the process is killed are lost.
 SaveOutcome SaveSettingWhenFree(const std::string& app, const std::string& section, const std::string& key,
                                 const std::string& value);
+
+// Why saves are refused for good now, as a save made now would raise it ("Settings store: ..."),
+// the store judged again as at a write (one that is no longer the user's alone is not used from here
+// on); empty when saves may be made, or kept while another process holds the store. For a caller
+// that must not start what it cannot finish without the store.
+std::string SettingsRefusal();
 
 // Makes the kept saves when the store is free now; true while some are still kept.
 bool SaveKeptSettings();

@@ -56,7 +56,7 @@ TEST_F(SettingsKeptSaves, ASaveMadeNowLandsTogetherWithTheSavesKeptBeforeIt) {
 // What became of a save that may land later is told to its caller, who may read it or not, and
 // nobody else: made while the store is free; kept while another program holds it, and made once it
 // is free; refused for good, never made, with the reason a save made now would raise (a store that
-// cannot be written).
+// cannot be written, or that others may write now). The store's refusal, asked ahead, says the same.
 TEST_F(SettingsKeptSaves, WhatBecameOfASaveThatMayLandLaterIsTold) {
     using Kind = vb::SaveOutcome::Kind;
     struct Case {
@@ -80,6 +80,13 @@ TEST_F(SettingsKeptSaves, WhatBecameOfASaveThatMayLandLaterIsTold) {
              return "the settings file " + db_.string() + " is read-only";
          },
          false, Kind::Refused, "before"},
+        {"a store that others may write now",
+         [&] {
+             vb::GetSetting("Talmor", "Test", "x");  // open
+             fs::permissions(db_, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_write);
+             return "the settings file " + db_.string() + " can be written by other users";
+         },
+         false, Kind::Refused, "before"},
     };
     const Replaced<vb::SettingsWaits> waits(vb::SetSettingsWaits, {milliseconds(50), milliseconds(50)});
     int round = 0;
@@ -96,6 +103,7 @@ TEST_F(SettingsKeptSaves, WhatBecameOfASaveThatMayLandLaterIsTold) {
             ASSERT_TRUE(holder->Held());
         }
         EXPECT_EQ(vb::SaveSettingWhenFree("Talmor", "Test", "Status", "mine"), (vb::SaveOutcome{c.kind, refusal}));
+        EXPECT_EQ(vb::SettingsRefusal(), refusal);
         holder.reset();
         EXPECT_FALSE(vb::SaveKeptSettings());
         EXPECT_EQ(StoredValue(db_.string(), "Status"), c.stored);
