@@ -4,7 +4,6 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/runtime/ShownPath.h"
-#include "platform/runtime/VbError.h"
 #include "platform/settings/Settings.h"
 #include "platform/skin/SkinPainter.h"
 #include "platform/windows/WindowRegistry.h"
@@ -200,12 +199,8 @@ void frmMessgBox::cmdExitHelp_Click() { FraHelp.SetVisible(false); }
 void frmMessgBox::Check1_Click() {
     if (designing_) return;
     if (const auto key = SettingsKey(CurrentMsgNum)) {
-        try {
-            vb::SaveSettingWhenFree(protocol::kSettingsApp, protocol::kMessagesSection, *key,
-                                    std::to_string(Check1.Value()));
-        } catch (const vb::VbError&) {
-            // A store that refuses saves: the message shows again next time.
-        }
+        vb::SaveSettingWhenFree(protocol::kSettingsApp, protocol::kMessagesSection, *key,
+                                std::to_string(Check1.Value()));
     }
 }
 

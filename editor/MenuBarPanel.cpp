@@ -17,7 +17,6 @@
 #include "editor/ModPlatform.h"
 #include "editor/frmMusic.h"
 #include "platform/forms/Keys.h"
-#include "platform/runtime/VbError.h"
 #include "platform/settings/Settings.h"
 #include "platform/shell/Shell.h"
 #include "platform/skin/SkinPainter.h"
@@ -344,12 +343,8 @@ void MenuBarPanel::OpenLocationSubmenu() {
 }
 
 void MenuBarPanel::ShowAllMessages() {
-    try {
-        for (const char* key : kMessageKeys)
-            vb::SaveSettingWhenFree(protocol::kSettingsApp, protocol::kMessagesSection, key, "0");
-    } catch (const vb::VbError&) {
-        // A store that refuses saves: the messages stay as they were.
-    }
+    for (const char* key : kMessageKeys)
+        vb::SaveSettingWhenFree(protocol::kSettingsApp, protocol::kMessagesSection, key, "0");
     lblMBack_Click();
 }
 

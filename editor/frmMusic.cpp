@@ -116,17 +116,13 @@ void frmMusic::Form_Load() {
     } catch (const vb::VbError& e) {
         return FailLoad(std::string("The job's status cannot be stored in the settings (") + e.what() + ").");
     }
+    const std::string counter = vb::GetSetting(kTimingApp, "TimeMeter", "Counter", "1");
+    long count = 1;
     try {
-        const std::string counter = vb::GetSetting(kTimingApp, "TimeMeter", "Counter", "1");
-        long count = 1;
-        try {
-            count = std::stol(counter);
-        } catch (...) {
-        }
-        vb::SaveSettingWhenFree(kTimingApp, "TimeMeter", "Counter", std::to_string(count + 1));
-    } catch (const vb::VbError&) {
-        // A count of starts only: a store that refuses saves goes without it.
+        count = std::stol(counter);
+    } catch (...) {
     }
+    vb::SaveSettingWhenFree(kTimingApp, "TimeMeter", "Counter", std::to_string(count + 1));
     vb::SetWindowRgn(hWnd(), nullptr, true);
     // The table is shipped beside the programs, in the program folder (the job root may be
     // elsewhere when the program folder cannot be written).

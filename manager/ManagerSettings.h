@@ -32,11 +32,7 @@ inline std::optional<WindowStatusRecord> ReadJobStatus(vb::HWND h) {
 }
 
 inline void SaveManagerSetting(const std::string& key, const std::string& value) {
-    try {
-        vb::SaveSettingWhenFree(protocol::kSettingsApp, protocol::kSection, key, value);
-    } catch (const vb::VbError&) {
-        // A store that refuses saves: the manager goes on with what it knows.
-    }
+    vb::SaveSettingWhenFree(protocol::kSettingsApp, protocol::kSection, key, value);
 }
 
 }  // namespace manager

@@ -144,11 +144,10 @@ JobTable frmHL::OpenNewJob(JobTable table, std::int16_t kind, const std::string&
     // closed, never left running unlisted. The count may land later, while another program holds the
     // settings store; only a store that refuses it for good gives the job up.
     const std::int32_t count = ReadJobsCount() + 1;
-    try {
-        vb::SaveSettingWhenFree(kSettingsApp, kSection, kJobsCountKey, std::to_string(count));
-    } catch (const vb::VbError& e) {
-        GiveUpOpening(opening, "The job \"" + name +
-                                   "\" cannot open: the number of open jobs cannot be stored (" + e.what() + ").");
+    const vb::SaveOutcome saved = vb::SaveSettingWhenFree(kSettingsApp, kSection, kJobsCountKey, std::to_string(count));
+    if (saved.kind == vb::SaveOutcome::Kind::Refused) {
+        GiveUpOpening(opening, "The job \"" + name + "\" cannot open: the number of open jobs cannot be stored (" +
+                                   saved.reason + ").");
         return table;
     }
     JobsCountCache_ = count;

@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "platform/runtime/ShownPath.h"
-#include "platform/runtime/VbError.h"
 #include "platform/settings/Settings.h"
 #include "protocol/Names.h"
 
@@ -15,11 +14,7 @@ void Remember(const char* key, const std::string& file) {
     // The manager reads it: a path through a folder this process holds open means nothing there.
     const std::string folder = vb::ShownPaths(std::filesystem::path(file).parent_path().string());
     if (folder.empty()) return;
-    try {
-        vb::SaveSettingWhenFree(kSettingsApp, kFoldersSection, key, folder);
-    } catch (const vb::VbError&) {
-        // Only where a dialog starts: a store that refuses saves goes without it.
-    }
+    vb::SaveSettingWhenFree(kSettingsApp, kFoldersSection, key, folder);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <charconv>
 #include <vector>
 
-#include "platform/runtime/VbError.h"
 #include "platform/settings/Settings.h"
 #include "protocol/Names.h"
 
@@ -30,11 +29,7 @@ void WindowStatusRecord::Store() const {
 }
 
 void WindowStatusRecord::StoreWhenFree() const {
-    try {
-        vb::SaveSettingWhenFree(protocol::kSettingsApp, protocol::kSection, std::to_string(Handle), Text());
-    } catch (const vb::VbError&) {
-        // Only the manager reads it, and it cannot be had from a store that refuses saves.
-    }
+    vb::SaveSettingWhenFree(protocol::kSettingsApp, protocol::kSection, std::to_string(Handle), Text());
 }
 
 std::optional<WindowStatusRecord> ParseWindowStatus(const std::string& text) {

@@ -2,21 +2,30 @@
 // The database runs in WAL mode with a busy timeout so that the manager and its editors can read
 // and write at once; every write is one immediate transaction. A write made now is tried again for a
 // while when another process holds the store (with the program's events running between the
-// tries); a save that may land later is tried once and otherwise kept, and the kept saves go first
-// in this process's next transaction, so nothing of this process lands before them. A read waits
-// one short try at most: a program never stands still long for another that keeps the store. Each
-// process keeps one connection per database path; a forked child opens its own instead of using its
-// parent's.
+// tries); a save that may land later is tried once and otherwise kept. What this process asked and
+// has not made yet (the saves kept and the writes made now that wait) is one queue in the order it
+// was asked, and every transaction makes the whole queue, oldest first: nothing this process asked
+// lands before what it asked earlier, whichever call asked it. A read waits one short try at most: a
+// program never stands still long for another that keeps the store. Each process keeps one
+// connection per database path; a forked child opens its own instead of using its parent's.
 //
-// A second table notes when each key was last saved or deleted, and each section last deleted as
-// a whole (the system clock, in microseconds): a kept save is made only while nothing newer than
-// the moment it was asked for has been stored for its key, so that a process that gets the store
-// late never undoes what another process changed since.
+// The store counts its changes itself: every transaction that changes it raises the count by one,
+// and a second table notes, at that count, each key last saved or deleted and each section last
+// deleted as a whole. A kept save remembers the count it saw when it was kept (read then: in WAL
+// mode a process may read while another writes), and is made only when nothing was noted for its
+// key above that count, so that a process that gets the store late never undoes what another
+// process changed since, whatever the clocks of the machine say. When even that read is refused
+// (another process holds the whole file, which it can take only while this process has not opened
+// the store), the save takes the last count this process read of the file, or none: a change noted
+// above it may have come before the save was asked, but is taken as newer, and the save is dropped
+// rather than undo it.
 //
 // The store is private to the user: its folder is made 0700 and its files 0600 (SQLite gives the
-// -wal and -shm files the database file's mode). A damaged database file is moved aside, kept for
-// the user, and a fresh store takes its place; a store that cannot be written is still read. Both
-// are told once per process through the message box.
+// -wal and -shm files the database file's mode). It is judged at opening and again, as opened, at
+// every write: one that others may write, or that belongs to another user, is not used from then on.
+// A damaged database file is moved aside, kept for the user, and a fresh store takes its place; a
+// store that cannot be written is still read. Both are told once per process through the message
+// box.
 #include "Settings.h"
 
 #include <fcntl.h>
@@ -26,12 +35,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <initializer_list>
+#include <limits>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -113,18 +124,27 @@ std::string Distrust(const struct stat& st, int fd, const std::string& what, boo
     return {};
 }
 
+// The folder or file the store's entry `what` names, as opened at `fd` (none: it is not there).
+std::string Distrust(const files::UniqueFd& fd, const std::string& what, bool folder) {
+    struct stat st {};
+    if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0) return {};
+    return Distrust(st, fd.Get(), what, folder);
+}
+
+std::string FolderName(const fs::path& folder) { return "the settings folder " + folder.string(); }
+std::string FileName(const std::string& file) { return "the settings file " + file; }
+
 // The same for the folder or file at `path`: a link to the folder is followed (the user's own
 // configuration may be linked), a file is never followed. Empty also for a file that is not there.
 // The folder must also be reached by a way that nobody else can change, as the job folders' is.
-std::string Distrust(const fs::path& path, bool folder) {
-    const std::string what = (folder ? "the settings folder " : "the settings file ") + path.string();
-    const files::UniqueFd fd(::open(path.c_str(), O_PATH | O_CLOEXEC | (folder ? 0 : O_NOFOLLOW)));
-    struct stat st {};
-    if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0) {
-        return folder ? what + " cannot be opened (" + SystemText(errno) + ")" : std::string();
-    }
-    if (std::string why = Distrust(st, fd.Get(), what, folder); !why.empty() || !folder) return why;
+// A folder that may hold the store is left open at `opened` (as a place only).
+std::string Distrust(const fs::path& path, bool folder, files::UniqueFd* opened = nullptr) {
+    const std::string what = folder ? FolderName(path) : FileName(path.string());
+    files::UniqueFd fd(::open(path.c_str(), O_PATH | O_CLOEXEC | (folder ? 0 : O_NOFOLLOW)));
+    if (fd.Get() < 0) return folder ? what + " cannot be opened (" + SystemText(errno) + ")" : std::string();
+    if (std::string why = Distrust(fd, what, folder); !why.empty() || !folder) return why;
     if (const std::string why = WhyNotTrusted(path); !why.empty()) return what + " is not safe: " + why;
+    if (opened) *opened = std::move(fd);
     return {};
 }
 
@@ -189,6 +209,7 @@ public:
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
         return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt_, index))) : std::string();
     }
+    std::int64_t Number(int index) { return sqlite3_column_int64(stmt_, index); }
 
 private:
     sqlite3_stmt* stmt_ = nullptr;
@@ -211,15 +232,11 @@ int RetryWhileBusy(milliseconds wait, Attempt&& attempt) {
     }
 }
 
-// One write of the store, and the moment it was asked for (microseconds of the system clock, which
-// every process of the machine shares).
+// One write of the store.
 struct Change {
     enum class Kind { Save, Delete, DeleteSection };
     Kind kind;
     std::string app, section, key, value;
-    std::int64_t asked = std::chrono::duration_cast<std::chrono::microseconds>(
-                             std::chrono::system_clock::now().time_since_epoch())
-                             .count();
 
     // Whether this save is of the key (app, section, key), names compared without case as the store
     // compares them.
@@ -227,6 +244,90 @@ struct Change {
         return SameText(app, a) && SameText(section, s) && SameText(key, k);
     }
 };
+
+// What this process asked of the store and has not made yet, in the order it asked: the saves kept
+// while other processes held the store, and the writes made now that wait for it (their callers let
+// the program's events run meanwhile, and those may ask more). Each transaction makes the whole
+// queue, so an entry leaves it when it is made, when a write made now is given up by its own caller,
+// or when the kept saves are dropped.
+class Queue {
+public:
+    struct Entry {
+        Change change;
+        std::uint64_t number;  // the order of asking, counted by this process
+        bool now;              // a write made now, whose caller waits for it; else a kept save
+        std::int64_t seen;     // a kept save: the store's count of changes when it was kept
+    };
+
+    // Queues a write made now; returns its number.
+    std::uint64_t AddNow(Change change) {
+        entries_.push_back({std::move(change), ++asked_, true, 0});
+        return asked_;
+    }
+
+    // Queues a save that may land later, in place of an earlier kept save of its key (a write made
+    // now stays: it may still be given up); returns its number. Until it is kept (Seen), it is being
+    // asked now: nothing noted in the store so far is newer.
+    std::uint64_t AddKept(Change change) {
+        std::erase_if(entries_,
+                      [&](const Entry& e) { return !e.now && e.change.Of(change.app, change.section, change.key); });
+        entries_.push_back({std::move(change), ++asked_, false, kAskedNow});
+        return asked_;
+    }
+
+    // The count of changes the store had when the kept save `number` was kept.
+    void Seen(std::uint64_t number, std::int64_t count) {
+        for (Entry& e : entries_) {
+            if (e.number == number) e.seen = count;
+        }
+    }
+
+    // Counts seen in another file (a damaged store replaced by a fresh one, whose count starts
+    // again) say nothing there: every change noted in it is taken as newer than a kept save.
+    void Unseen() {
+        for (Entry& e : entries_) {
+            if (e.seen != kAskedNow) e.seen = 0;
+        }
+    }
+
+    const std::vector<Entry>& Entries() const { return entries_; }
+    bool Holds(std::uint64_t number) const {
+        return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.number == number; });
+    }
+    bool HasKept() const {
+        return std::any_of(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.now; });
+    }
+
+    // The latest kept save of the key, if there is one.
+    const Change* Kept(const std::string& app, const std::string& section, const std::string& key) const {
+        const auto kept = std::find_if(entries_.rbegin(), entries_.rend(),
+                                       [&](const Entry& e) { return !e.now && e.change.Of(app, section, key); });
+        return kept == entries_.rend() ? nullptr : &kept->change;
+    }
+
+    // Everything queued was made, in one transaction.
+    void Made() { entries_.clear(); }
+
+    // The write made now `number` leaves the queue: its caller is done with it.
+    void Withdraw(std::uint64_t number) {
+        std::erase_if(entries_, [&](const Entry& e) { return e.number == number; });
+    }
+
+    // The kept saves will never be made (the store refused them, or they were meant for another
+    // store or process). The writes made now stay for their callers, who meet the refusal themselves.
+    void DropKept() {
+        std::erase_if(entries_, [](const Entry& e) { return !e.now; });
+    }
+
+private:
+    static constexpr std::int64_t kAskedNow = std::numeric_limits<std::int64_t>::max();
+
+    std::vector<Entry> entries_;  // oldest first
+    std::uint64_t asked_ = 0;
+};
+
+// A failure's reason as the store's callers get it.
+std::string StoreReason(const std::string& why) { return "Settings store: " + why; }
 
 // Messages for the user, shown once the store's lock is released (a message box lets events run,
 // and those may use the store).
@@ -253,7 +354,7 @@ public:
                      const std::string& defaultValue, Notices& notices) {
         MakeKept(notices, milliseconds(0));
         defaulted_ = false;
-        if (const Change* kept = KeptSave(app, section, key)) return kept->value;
+        if (const Change* kept = queue_.Kept(app, section, key)) return kept->value;
         std::optional<std::string> value;
         const int rc = Run(notices, false, TryWait(), [&] {
             Statement statement(db_, "SELECT value FROM settings WHERE app = ?1 AND section = ?2 AND key = ?3");
@@ -290,8 +391,9 @@ public:
             Unread(rc, "every key of " + app + "\\" + section, notices);
             return {};
         }
-        for (const Change& kept : kept_) {
-            if (!SameText(kept.app, app) || !SameText(kept.section, section)) continue;
+        for (const Queue::Entry& entry : queue_.Entries()) {
+            const Change& kept = entry.change;
+            if (entry.now || !SameText(kept.app, app) || !SameText(kept.section, section)) continue;
             const auto same = std::find_if(rows.begin(), rows.end(), [&](const auto& row) { return SameText(row.first, kept.key); });
             if (same != rows.end()) {
                 same->second = kept.value;
@@ -303,42 +405,47 @@ public:
         return rows;
     }
 
-    // What one try of a write came to.
+    // What one try of a write made now came to.
     struct WriteResult {
         bool busy = false;                   // other processes held the store: try again later
         std::optional<std::string> failure;  // why the write cannot be done
     };
 
-    // Tries once to make `change` in one immediate transaction, after the saves kept from before.
-    // A save `whenFree` waits one short try at most and is kept while other processes hold the
-    // store. Any other write reports a busy store as such unless it is its `last` try, and then as a
-    // failure. Nobody is told of a failure: the caller gets its reason.
-    WriteResult Write(const Change& change, bool whenFree, bool last, Notices& notices) {
+    // Queues a write made now after everything this process asked before; returns its number for
+    // TryNow and Withdraw.
+    std::uint64_t AskNow(const Change& change) { return queue_.AddNow(change); }
+
+    // Tries once to make the write made now `number`, with the whole queue, in one immediate
+    // transaction; nothing is left to do when a transaction asked meanwhile (by the program's events
+    // while the write waited) made it. Reports a busy store as such unless it is the `last` try, and
+    // then as a failure. Nobody is told of a failure: the caller gets its reason.
+    WriteResult TryNow(std::uint64_t number, bool last, Notices& notices) {
+        if (!queue_.Holds(number)) return {};
         std::string failure;
-        const int rc = Run(notices, true, whenFree ? TryWait() : waits_.busy, [&] { return Transaction(&change, failure); });
-        if (rc == SQLITE_DONE) {
-            kept_.clear();  // made first, in the same transaction
-            return {};
-        }
-        if (IsBusy(rc)) {
-            if (whenFree) {
-                gaveUp_ = true;
-                std::erase_if(kept_, [&](const Change& kept) { return kept.Of(change.app, change.section, change.key); });
-                kept_.push_back(change);
-                return {};
-            }
-            if (!last) return {true, std::nullopt};
-            gaveUp_ = true;
-            return {false, "the settings file " + path_ + " is held by another program"};
-        }
-        kept_.clear();  // refused as this write was
-        if (mode_ == Mode::Writable && IsWriteRefused(rc)) {
-            // The system refuses writes that the checks at opening did not foresee: the store
-            // stays readable and saves are refused from now on.
-            mode_ = Mode::ReadOnly;
-            refusal_ = "the settings file " + path_ + " cannot be written (" + failure + ")";
-        }
-        return {false, mode_ == Mode::Writable ? failure : refusal_};
+        const int rc = Run(notices, true, waits_.busy, [&] { return Transaction(failure); });
+        if (rc == SQLITE_DONE) return {};
+        if (!IsBusy(rc)) return {false, Failed(rc, failure)};
+        if (!last) return {true, std::nullopt};
+        gaveUp_ = true;
+        return {false, FileName(path_) + " is held by another program"};
+    }
+
+    // The write made now `number` leaves the queue, made or given up.
+    void Withdraw(std::uint64_t number) { queue_.Withdraw(number); }
+
+    // Tries once (one short try, none while the store is known to be held) to make a save that may
+    // land later, with the whole queue; kept while other processes hold the store, with the count of
+    // changes the store had then.
+    SaveOutcome SaveWhenFree(Change change, Notices& notices) {
+        Ensure(notices);  // the store it is meant for: the saves kept for another one are forgotten first
+        const std::uint64_t number = queue_.AddKept(std::move(change));
+        std::string failure;
+        const int rc = Run(notices, true, TryWait(), [&] { return Transaction(failure); });
+        if (rc == SQLITE_DONE) return {SaveOutcome::Kind::Made, {}};
+        if (!IsBusy(rc)) return {SaveOutcome::Kind::Refused, StoreReason(Failed(rc, failure))};
+        gaveUp_ = true;
+        queue_.Seen(number, CountNow());
+        return {SaveOutcome::Kind::Kept, {}};
     }
 
     // How long a write is tried again: not at all once one gave up, until the store is had again.
@@ -346,15 +453,24 @@ public:
 
     SettingsWaits SetWaits(SettingsWaits waits) { return std::exchange(waits_, waits); }
 
-    // Makes the kept saves, in one transaction, waiting `wait` at most for other processes; they stay
-    // kept while the store is busy. Saves the store refuses are dropped: they would never be made.
-    // True while some are still kept.
+    // Makes the queue, in one transaction, waiting `wait` at most for other processes, when it holds
+    // kept saves; they stay kept while the store is busy. Saves the store refuses are dropped: they
+    // would never be made. True while some are still kept.
     bool MakeKept(Notices& notices, milliseconds wait) {
-        if (kept_.empty()) return false;
+        if (!queue_.HasKept()) return false;
         std::string failure;
-        const int rc = Run(notices, true, wait, [&] { return Transaction(nullptr, failure); });
-        if (!IsBusy(rc)) kept_.clear();
-        return !kept_.empty();
+        const int rc = Run(notices, true, wait, [&] { return Transaction(failure); });
+        if (rc != SQLITE_DONE && !IsBusy(rc)) Failed(rc, failure);
+        return queue_.HasKept();
+    }
+
+    // Why saves are refused for good now, the store judged again as at a write; empty when they may
+    // be made, or kept while other processes hold the store.
+    std::string Refusal(Notices& notices) {
+        Ensure(notices);
+        if (db_) JudgeAgain();
+        if (mode_ == Mode::Writable || (mode_ == Mode::Unavailable && busy_)) return {};
+        return StoreReason(refusal_);
     }
 
     bool Defaulted() const { return defaulted_; }
@@ -367,12 +483,14 @@ private:
     // Runs one operation on the current connection (waiting through the busy timeout while other
     // processes hold the store), once more after a damaged store was replaced. Returns SQLITE_DONE
     // on success, else the failure's code. While the store is known to be held, a read tries once
-    // without waiting (TryWait), so that a program reading many values is not held up by each.
+    // without waiting (TryWait), so that a program reading many values is not held up by each. A
+    // write first judges the store again as opened.
     template <class Operation>
     int Run(Notices& notices, bool write, milliseconds wait, Operation&& operation) {
         wait_ = wait;
         for (int replaced = 0;; ++replaced) {
             Ensure(notices);
+            if (write && db_) JudgeAgain();
             if (mode_ == Mode::Unavailable || !db_) {
                 held_ = busy_;
                 return busy_ ? SQLITE_BUSY : SQLITE_READONLY;
@@ -391,12 +509,6 @@ private:
     // One try of a read, or of a save that may be kept: none while the store is known to be held.
     milliseconds TryWait() const { return held_ ? milliseconds(0) : waits_.busy; }
 
-    // The latest kept save of the key, if there is one.
-    const Change* KeptSave(const std::string& app, const std::string& section, const std::string& key) const {
-        const auto kept = std::find_if(kept_.rbegin(), kept_.rend(), [&](const Change& c) { return c.Of(app, section, key); });
-        return kept == kept_.rend() ? nullptr : &*kept;
-    }
-
     // A read that failed with `rc` took its default for `what`: the user is told once why, when
     // other processes hold the store or when the store is not used at all.
     void Unread(int rc, const std::string& what, Notices& notices) {
@@ -414,9 +526,43 @@ private:
         }
     }
 
-    // Runs one statement of a write with its texts (?1, ?2, ...; none stays NULL) and, last, a moment.
+    // The store as opened is judged again, as at opening, before each write (what was opened is
+    // looked at, the way to it is not walked again): one whose folder or files others may now
+    // write, or that was given to another user, is not used from now on, for the reason it would be
+    // refused at opening. The store's own folder is first closed to others again, as at opening. The
+    // connection goes without SQLite deleting anything by name in a folder that others may change.
+    void JudgeAgain() {
+        std::string why = Distrust(folder_, FolderName(Folder()), true);
+        if (!why.empty() && ownFolder_) {
+            CloseOwnFolder(Folder());
+            why = Distrust(folder_, FolderName(Folder()), true);
+        }
+        for (size_t i = 0; i < kFileSuffixes.size() && why.empty(); ++i) {
+            why = Distrust(files_[i], FileName(path_ + kFileSuffixes[i]), false);
+        }
+        if (why.empty()) return;
+        Close(true);
+        mode_ = Mode::Unavailable;
+        busy_ = false;
+        refusal_ = std::move(why);
+    }
+
+    // A write that failed with `rc`, not for a busy store: the kept saves go with it, as they would
+    // fail the same way. Returns why it failed.
+    std::string Failed(int rc, const std::string& failure) {
+        queue_.DropKept();
+        if (mode_ == Mode::Writable && IsWriteRefused(rc)) {
+            // The system refuses writes that the checks at opening did not foresee: the store
+            // stays readable and saves are refused from now on.
+            mode_ = Mode::ReadOnly;
+            refusal_ = FileName(path_) + " cannot be written (" + failure + ")";
+        }
+        return mode_ == Mode::Writable ? failure : refusal_;
+    }
+
+    // Runs one statement of a write with its texts (?1, ?2, ...; none stays NULL) and, last, a count.
     int Execute(std::string_view sql, std::initializer_list<const std::string*> texts,
-                std::optional<std::int64_t> moment = std::nullopt) {
+                std::optional<std::int64_t> count = std::nullopt) {
         Statement statement(db_, sql);
         if (!statement.Ok()) return statement.PrepareResult();
         int index = 1;
@@ -424,29 +570,52 @@ private:
             if (text) statement.Bind(index, *text);
             ++index;
         }
-        if (moment) statement.Bind(index, *moment);
+        if (count) statement.Bind(index, *count);
         return statement.Step();
     }
 
-    // Whether another process stored something for the key of the kept save `kept` after it was
-    // asked for: saved or deleted the key, or deleted its section.
-    int ChangedSince(const Change& kept, bool& changed) {
+    // Reads the store's count of changes into `count`.
+    int ReadCount(std::int64_t& count) {
+        Statement statement(db_, "SELECT coalesce((SELECT count FROM change_count WHERE id = 1), 0)");
+        if (!statement.Ok()) return statement.PrepareResult();
+        const int step = statement.Step();
+        if (step != SQLITE_ROW) return step;
+        count = statement.Number(0);
+        return SQLITE_DONE;
+    }
+
+    // The store's count of changes now, for a save kept while another process writes, read without
+    // waiting; when even that is refused, the last count this process read (see the top).
+    std::int64_t CountNow() {
+        if (db_ && mode_ == Mode::Writable) {
+            sqlite3_busy_timeout(db_, 0);
+            std::int64_t count = 0;
+            if (ReadCount(count) == SQLITE_DONE) known_ = count;
+        }
+        return known_;
+    }
+
+    // Whether another process noted a change of the key of the kept save `kept` above the count it
+    // saw, up to `before` (the count at this transaction's start: above it are only this
+    // transaction's own changes): saved or deleted the key, or deleted its section.
+    int ChangedSince(const Queue::Entry& kept, std::int64_t before, bool& changed) {
         Statement statement(db_,
                             "SELECT 1 FROM changes WHERE app = ?1 AND section = ?2 AND (key = ?3 OR key IS NULL)"
-                            " AND moment >= ?4 LIMIT 1");
+                            " AND count > ?4 AND count <= ?5 LIMIT 1");
         if (!statement.Ok()) return statement.PrepareResult();
-        statement.Bind(1, kept.app);
-        statement.Bind(2, kept.section);
-        statement.Bind(3, kept.key);
-        statement.Bind(4, kept.asked);
+        statement.Bind(1, kept.change.app);
+        statement.Bind(2, kept.change.section);
+        statement.Bind(3, kept.change.key);
+        statement.Bind(4, kept.seen);
+        statement.Bind(5, before);
         const int step = statement.Step();
         changed = step == SQLITE_ROW;
         return step == SQLITE_ROW ? SQLITE_DONE : step;
     }
 
-    // Makes one change, and notes its moment for its key, or for its section when it deletes the
-    // whole section (that moment then stands for every key of it).
-    int Apply(const Change& change) {
+    // Makes one change, and notes it at `count` for its key, or for its section when it deletes the
+    // whole section (the note then stands for every key of it).
+    int Apply(const Change& change, std::int64_t count) {
         const std::string &app = change.app, &section = change.section, &key = change.key;
         const bool whole = change.kind == Change::Kind::DeleteSection;
         int rc = SQLITE_DONE;
@@ -469,26 +638,43 @@ private:
                        : Execute("DELETE FROM changes WHERE app = ?1 AND section = ?2 AND key = ?3", {&app, &section, &key});
         }
         if (rc == SQLITE_DONE) {
-            rc = Execute("INSERT INTO changes (app, section, key, moment) VALUES (?1, ?2, ?3, ?4)",
-                         {&app, &section, whole ? nullptr : &key}, change.asked);
+            rc = Execute("INSERT INTO changes (app, section, key, count) VALUES (?1, ?2, ?3, ?4)",
+                         {&app, &section, whole ? nullptr : &key}, count);
         }
         return rc;
     }
 
-    // One immediate transaction: the kept saves, oldest first (each unless another process stored
-    // something newer for its key), then `change` when there is one.
-    int Transaction(const Change* change, std::string& failure) {
+    // One immediate transaction that makes the queue, oldest first: each write made now as it is,
+    // each kept save unless another process changed its key since it was kept (judged by what was
+    // noted before this transaction). The store's count is raised by one and the changes are noted
+    // at the new count.
+    int Transaction(std::string& failure) {
         int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         rc = rc == SQLITE_OK ? SQLITE_DONE : rc;
-        for (const Change& kept : kept_) {
+        std::int64_t count = 0;
+        if (rc == SQLITE_DONE) rc = ReadCount(count);
+        std::vector<bool> stale;
+        for (const Queue::Entry& entry : queue_.Entries()) {
             bool changed = false;
-            if (rc == SQLITE_DONE) rc = ChangedSince(kept, changed);
-            if (rc == SQLITE_DONE && !changed) rc = Apply(kept);
+            if (rc == SQLITE_DONE && !entry.now) rc = ChangedSince(entry, count, changed);
+            stale.push_back(changed);
         }
-        if (rc == SQLITE_DONE && change) rc = Apply(*change);
+        bool made = false;
+        for (size_t i = 0; i < stale.size() && rc == SQLITE_DONE; ++i) {
+            if (stale[i]) continue;
+            rc = Apply(queue_.Entries()[i].change, count + 1);
+            made = true;
+        }
+        if (rc == SQLITE_DONE && made) {
+            rc = Execute("REPLACE INTO change_count (id, count) VALUES (1, ?1)", {}, count + 1);
+        }
         if (rc == SQLITE_DONE) {
             rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-            if (rc == SQLITE_OK) return SQLITE_DONE;
+            if (rc == SQLITE_OK) {
+                known_ = made ? count + 1 : count;
+                queue_.Made();
+                return SQLITE_DONE;
+            }
         }
         failure = SqliteReason(db_);
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -502,6 +688,7 @@ private:
             // A new process (a fork): the parent's handle is left alone, never closed here, and
             // this process tells its own messages.
             db_ = nullptr;
+            files_ = decltype(files_)();
             mode_ = Mode::Closed;
             Forget();  // the parent's kept saves are made by the parent
             pid_ = ::getpid();
@@ -517,21 +704,25 @@ private:
     // store or process.
     void Forget() {
         toldRefusal_ = toldDamage_ = toldBusy_ = held_ = defaulted_ = gaveUp_ = false;
-        kept_.clear();
+        known_ = 0;
+        queue_.DropKept();
     }
 
     // Whether the connection must be made again: another process replaced the file at the path,
     // or the store was unavailable only because other processes held it too long.
     bool NeedsReopen() const { return mode_ == Mode::Unavailable ? busy_ : FileReplaced(); }
 
+    // Whether the entry at the path is no longer the file opened (also when it is a link to it).
     bool FileReplaced() const {
         struct stat st {};
-        return ::stat(path_.c_str(), &st) != 0 || st.st_dev != device_ || st.st_ino != inode_;
+        return ::lstat(path_.c_str(), &st) != 0 || st.st_dev != device_ || st.st_ino != inode_;
     }
 
     void Open(const Location& location, Notices& notices) {
         path_ = location.path;
+        ownFolder_ = location.ownFolder;
         refusal_.clear();
+        folder_ = files::UniqueFd();
         mode_ = Mode::Unavailable;
         if (path_.empty()) {
             refusal_ = "no home folder is known for this user";
@@ -539,10 +730,10 @@ private:
         }
         const fs::path folder = fs::path(path_).parent_path();
         if (!folder.empty()) {
-            if (!MakeFolder(folder, location.ownFolder)) return;
+            if (!MakeFolder(folder)) return;
         }
         // Another user's store, or one that others can change or swap, is not used at all.
-        refusal_ = Distrust(folder.empty() ? fs::path(".") : folder, true);
+        refusal_ = Distrust(Folder(), true, &folder_);
         for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
             if (refusal_.empty()) refusal_ = Distrust(path_ + suffix, false);
         }
@@ -557,15 +748,15 @@ private:
     // Makes the store's folder, private when this layer makes it (and the folders on the way that
     // are missing, only where nobody else can change the way), and closes the store's own folder
     // when an earlier version left it open to others.
-    bool MakeFolder(const fs::path& folder, bool ownFolder) {
+    bool MakeFolder(const fs::path& folder) {
         std::error_code ec;
         if (fs::is_directory(folder, ec)) {
-            if (ownFolder && !MarkedReadOnly(folder)) OpenPrivateFolder(folder);
+            CloseOwnFolder(folder);
             return true;
         }
         const OpenedFolder made = OpenPrivateFolder(folder);
         if (made.Refusal.empty()) return true;
-        refusal_ = "the settings folder " + folder.string() + (made.Unsafe ? " is not safe: " : " cannot be made: ") +
+        refusal_ = FolderName(folder) + (made.Unsafe ? " is not safe: " : " cannot be made: ") +
                    made.Refusal;
         return false;
     }
@@ -581,19 +772,19 @@ private:
         std::error_code ec;
         const bool exists = fs::exists(file, ec);
         std::string readOnly;
-        if (MarkedReadOnly(folder)) readOnly = "the settings folder " + folder.string() + " is read-only";
-        if (exists && MarkedReadOnly(file)) readOnly = "the settings file " + path_ + " is read-only";
+        if (MarkedReadOnly(folder)) readOnly = FolderName(folder) + " is read-only";
+        if (exists && MarkedReadOnly(file)) readOnly = FileName(path_) + " is read-only";
         if (readOnly.empty()) {
             const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
             if (fd < 0) {
-                refusal_ = "the settings file " + path_ + " cannot be opened (" + SystemText(errno) + ")";
+                refusal_ = FileName(path_) + " cannot be opened (" + SystemText(errno) + ")";
                 return Attached::Yes;
             }
             // Checked again on the file as opened: nothing can have been swapped in since.
             struct stat st {};
             refusal_ = ::fstat(fd, &st) == 0
-                           ? Distrust(st, fd, "the settings file " + path_, false)
-                           : "the settings file " + path_ + " cannot be opened (" + SystemText(errno) + ")";
+                           ? Distrust(st, fd, FileName(path_), false)
+                           : FileName(path_) + " cannot be opened (" + SystemText(errno) + ")";
             if (!refusal_.empty()) {
                 ::close(fd);
                 return Attached::Yes;
@@ -627,16 +818,16 @@ private:
     // Opens the store for writing: busy timeout first, then WAL mode (tried again while another
     // process writes a store not yet in WAL mode: the switch reads the file and then needs a write
     // of its own, which SQLite refuses at once instead of waiting), a check of the file, and the
-    // table; those wait through the busy timeout.
-    // Leaves `readOnly` set when the system turns out to refuse writes.
+    // tables; those wait through the busy timeout. Leaves `readOnly` set when the system turns out
+    // to refuse writes.
     Attached AttachWritable(std::string& readOnly) {
         if (const int rc = OpenConnection(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE); rc != SQLITE_OK) {
-            refusal_ = "the settings file " + path_ + " cannot be opened (" + SqliteReason(db_) + ")";
+            refusal_ = FileName(path_) + " cannot be opened (" + SqliteReason(db_) + ")";
             Close(false);
             return Attached::Yes;
         }
         if (sqlite3_db_readonly(db_, "main") == 1) {
-            readOnly = "the settings file " + path_ + " is read-only";
+            readOnly = FileName(path_) + " is read-only";
             Close(false);
             return Attached::Yes;
         }
@@ -647,27 +838,13 @@ private:
             return step == SQLITE_ROW ? SQLITE_OK : step;
         });
         if (rc == SQLITE_OK) rc = CheckFile();
-        if (rc == SQLITE_OK) {
-            rc = sqlite3_exec(db_,
-                              "PRAGMA synchronous=NORMAL;"
-                              "CREATE TABLE IF NOT EXISTS settings ("
-                              " app TEXT NOT NULL COLLATE NOCASE,"
-                              " section TEXT NOT NULL COLLATE NOCASE,"
-                              " key TEXT NOT NULL COLLATE NOCASE,"
-                              " value TEXT NOT NULL,"
-                              " PRIMARY KEY (app, section, key));"
-                              // When each key was last saved or deleted (key NULL: the whole section
-                              // deleted), for the saves kept by other processes.
-                              "CREATE TABLE IF NOT EXISTS changes ("
-                              " app TEXT NOT NULL COLLATE NOCASE,"
-                              " section TEXT NOT NULL COLLATE NOCASE,"
-                              " key TEXT COLLATE NOCASE,"
-                              " moment INTEGER NOT NULL);"
-                              "CREATE INDEX IF NOT EXISTS changes_of_key ON changes (app, section, key)",
-                              nullptr, nullptr, nullptr);
-        }
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) rc = MakeTables();
+        std::int64_t count = 0;
+        if (rc == SQLITE_OK) rc = ReadCount(count) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db_);
         if (rc == SQLITE_OK) {
             Opened(Mode::Writable);
+            known_ = count;
             return Attached::Yes;
         }
         if (IsDamage(rc)) {
@@ -675,9 +852,9 @@ private:
             return Attached::Damaged;
         }
         if (IsWriteRefused(rc)) {
-            readOnly = "the settings file " + path_ + " cannot be written (" + SqliteReason(db_) + ")";
+            readOnly = FileName(path_) + " cannot be written (" + SqliteReason(db_) + ")";
         } else {
-            refusal_ = "the settings file " + path_ + " cannot be opened (" + SqliteReason(db_) + ")";
+            refusal_ = FileName(path_) + " cannot be opened (" + SqliteReason(db_) + ")";
             busy_ = IsBusy(rc);
         }
         Close(false);
@@ -696,7 +873,7 @@ private:
                 Opened(Mode::ReadOnly);
                 return;
             }
-            if (IsDamage(rc)) refusal_ = "the settings file " + path_ + " is damaged and read-only";
+            if (IsDamage(rc)) refusal_ = FileName(path_) + " is damaged and read-only";
             Close(false);
             if (IsDamage(rc)) return;
         }
@@ -709,6 +886,57 @@ private:
         return rc;
     }
 
+    // Makes the store's tables, when the file does not have them at this version yet, in one
+    // immediate transaction (looked at again inside it: another process may have made them since):
+    // a new store, or one of an earlier version, whose notes of changes were moments of the system
+    // clock. Those cannot be compared with counts and are dropped; the count starts at 0.
+    int MakeTables() {
+        static constexpr int kVersion = 1;
+        int version = 0;
+        int rc = UserVersion(version);
+        if (rc != SQLITE_OK || version >= kVersion) return rc;
+        rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) rc = UserVersion(version);
+        if (rc == SQLITE_OK && version < kVersion) {
+            rc = sqlite3_exec(db_,
+                              "CREATE TABLE IF NOT EXISTS settings ("
+                              " app TEXT NOT NULL COLLATE NOCASE,"
+                              " section TEXT NOT NULL COLLATE NOCASE,"
+                              " key TEXT NOT NULL COLLATE NOCASE,"
+                              " value TEXT NOT NULL,"
+                              " PRIMARY KEY (app, section, key));"
+                              // The count of changes (one row; none before the first change),
+                              // raised by every transaction that changes the store.
+                              "CREATE TABLE IF NOT EXISTS change_count ("
+                              " id INTEGER PRIMARY KEY CHECK (id = 1),"
+                              " count INTEGER NOT NULL);"
+                              // The count at which each key was last saved or deleted (key NULL: the
+                              // whole section deleted), for the saves kept by other processes.
+                              "DROP TABLE IF EXISTS changes;"
+                              "CREATE TABLE changes ("
+                              " app TEXT NOT NULL COLLATE NOCASE,"
+                              " section TEXT NOT NULL COLLATE NOCASE,"
+                              " key TEXT COLLATE NOCASE,"
+                              " count INTEGER NOT NULL);"
+                              "CREATE INDEX changes_of_key ON changes (app, section, key);"
+                              "PRAGMA user_version = 1",
+                              nullptr, nullptr, nullptr);
+        }
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return rc;
+    }
+
+    // The version of the store's tables (SQLite's user version of the file; 0 before any).
+    int UserVersion(int& version) {
+        Statement statement(db_, "PRAGMA user_version");
+        if (!statement.Ok()) return statement.PrepareResult();
+        const int step = statement.Step();
+        if (step != SQLITE_ROW) return step;
+        version = static_cast<int>(statement.Number(0));
+        return SQLITE_OK;
+    }
+
     // SQLITE_OK when the file reads as a sound database, else the failure (SQLITE_CORRUPT when the
     // check finds damage).
     int CheckFile() {
@@ -719,13 +947,30 @@ private:
         return statement.Column(0) == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
     }
 
+    // The store's own folder (the default place), when it is the user's, is closed to others as
+    // opened; a folder that the user named for the store keeps its permissions.
+    void CloseOwnFolder(const fs::path& folder) const {
+        if (ownFolder_ && !MarkedReadOnly(folder)) OpenPrivateFolder(folder);
+    }
+
+    // Holds the store's files as opened, to judge them again at each write (as places only: unlike
+    // a descriptor opened to read or write, closing one of these drops none of SQLite's locks on
+    // the file), and notes which file the connection is: the counts seen in another one say nothing
+    // in it.
     void Opened(Mode mode) {
         mode_ = mode;
-        struct stat st {};
-        if (::stat(path_.c_str(), &st) == 0) {
-            device_ = st.st_dev;
-            inode_ = st.st_ino;
+        for (size_t i = 0; i < kFileSuffixes.size(); ++i) {
+            const std::string name = path_ + kFileSuffixes[i];
+            files_[i] = files::UniqueFd(::open(name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
         }
+        struct stat st {};
+        if (::fstat(files_[0].Get(), &st) != 0) return;
+        if (st.st_dev != device_ || st.st_ino != inode_) {
+            queue_.Unseen();
+            known_ = 0;
+        }
+        device_ = st.st_dev;
+        inode_ = st.st_ino;
     }
 
     // Moves the damaged file aside and starts a fresh store, unless another process already did.
@@ -738,7 +983,7 @@ private:
         if (!aside) return;
         if (Attach() == Attached::Damaged) {
             mode_ = Mode::Unavailable;
-            refusal_ = "the settings file " + path_ + " is damaged";
+            refusal_ = FileName(path_) + " is damaged";
             Close(true);
             return;
         }
@@ -763,7 +1008,7 @@ private:
             aside = path_ + ".damaged-" + stamp + "-" + std::to_string(n);
         }
         if (::rename(path_.c_str(), aside.c_str()) != 0) {
-            refusal_ = "the settings file " + path_ + " is damaged and cannot be moved aside (" + SystemText(errno) + ")";
+            refusal_ = FileName(path_) + " is damaged and cannot be moved aside (" + SystemText(errno) + ")";
             return std::nullopt;
         }
         for (const char* suffix : {"-wal", "-shm"}) {
@@ -784,12 +1029,19 @@ private:
             sqlite3_close(db_);
         }
         db_ = nullptr;
+        files_ = decltype(files_)();
         mode_ = Mode::Closed;
+    }
+
+    fs::path Folder() const {
+        const fs::path folder = fs::path(path_).parent_path();
+        return folder.empty() ? fs::path(".") : folder;
     }
 
     sqlite3* db_ = nullptr;
     Mode mode_ = Mode::Closed;
     std::string path_;
+    bool ownFolder_ = false;  // the folder is the store's own (the default place)
     std::string refusal_;  // why saves are refused, in ReadOnly and Unavailable modes
     bool busy_ = false;    // unavailable only because other processes held the store too long
     dev_t device_ = 0;
@@ -801,8 +1053,12 @@ private:
     bool held_ = false;       // the last try found the store held by other processes
     bool defaulted_ = false;  // the latest read took its default because of that
     bool gaveUp_ = false;     // a write gave up waiting for other processes, and none has had the store since
-    std::vector<Change> kept_;  // saves that may land later, kept while the store was held; oldest
-                                // first, each key's latest only
+    Queue queue_;              // what this process asked and has not made yet
+    std::int64_t known_ = 0;   // the store's count of changes as this process last read it
+    // The store's folder and files (the database, -wal and -shm) as opened and judged.
+    static constexpr std::array<const char*, 3> kFileSuffixes = {"", "-wal", "-shm"};
+    files::UniqueFd folder_;
+    std::array<files::UniqueFd, kFileSuffixes.size()> files_;
     // How long one try waits while other processes hold the store (SQLite's busy timeout, and the
     // repeats of the switch to WAL mode, which SQLite answers at once), and how long a write is
     // tried again in all.
@@ -820,26 +1076,46 @@ Store& TheStore() {
     return store;
 }
 
-// Makes `change`: a write made now is tried again while other processes hold the store, up to the
-// retry window; between the tries the store is let go and the program's events run, so its windows
-// keep answering. A save `whenFree` is tried once. Raises when the write is not made and will not be.
-void Write(const Change& change, bool whenFree) {
-    Notices notices;
-    Store::WriteResult result;
-    std::optional<std::chrono::steady_clock::time_point> deadline;
-    for (;;) {
-        {
-            std::lock_guard lock(StoreMutex());
-            if (!deadline) deadline = std::chrono::steady_clock::now() + TheStore().RetryWindow();
-            result = TheStore().Write(change, whenFree, std::chrono::steady_clock::now() >= *deadline, notices);
-        }
-        if (!result.busy) break;
-        DoEvents();
-        std::this_thread::sleep_for(milliseconds(10));
+// A write made now, queued after what this process asked before, for as long as its call runs:
+// it leaves the queue when the call ends, however it ends.
+class WriteNow {
+public:
+    explicit WriteNow(const Change& change) {
+        std::lock_guard lock(StoreMutex());
+        number_ = TheStore().AskNow(change);
     }
-    Show(notices);
-    if (result.failure) Raise(PathFileAccessError, "Settings store: " + *result.failure);
-}
+    ~WriteNow() {
+        std::lock_guard lock(StoreMutex());
+        TheStore().Withdraw(number_);
+    }
+    WriteNow(const WriteNow&) = delete;
+    WriteNow& operator=(const WriteNow&) = delete;
+
+    // Makes the write, tried again while other processes hold the store, up to the retry window;
+    // between the tries the store is let go and the program's events run, so its windows keep
+    // answering (and what they ask of the store lands after this write). Raises when the write is
+    // not made and will not be.
+    void Make() {
+        Notices notices;
+        Store::WriteResult result;
+        std::optional<std::chrono::steady_clock::time_point> deadline;
+        for (;;) {
+            {
+                std::lock_guard lock(StoreMutex());
+                if (!deadline) deadline = std::chrono::steady_clock::now() + TheStore().RetryWindow();
+                result = TheStore().TryNow(number_, std::chrono::steady_clock::now() >= *deadline, notices);
+            }
+            if (!result.busy) break;
+            DoEvents();
+            std::this_thread::sleep_for(milliseconds(10));
+        }
+        Show(notices);
+        if (result.failure) Raise(PathFileAccessError, StoreReason(*result.failure));
+    }
+
+private:
+    std::uint64_t number_ = 0;
+};
 
 Change Save(const std::string& app, const std::string& section, const std::string& key, const std::string& value) {
     return {Change::Kind::Save, app, section, key, value};
@@ -872,20 +1148,27 @@ std::vector<std::pair<std::string, std::string>> GetAllSettings(const std::strin
 
 void SaveSetting(const std::string& app, const std::string& section, const std::string& key,
                  const std::string& value) {
-    Write(Save(app, section, key, value), false);
+    WriteNow(Save(app, section, key, value)).Make();
 }
 
 void DeleteSetting(const std::string& app, const std::string& section, const std::string& key) {
-    Write({Change::Kind::Delete, app, section, key, {}}, false);
+    WriteNow({Change::Kind::Delete, app, section, key, {}}).Make();
 }
 
 void DeleteSection(const std::string& app, const std::string& section) {
-    Write({Change::Kind::DeleteSection, app, section, {}, {}}, false);
+    WriteNow({Change::Kind::DeleteSection, app, section, {}, {}}).Make();
 }
 
-void SaveSettingWhenFree(const std::string& app, const std::string& section, const std::string& key,
-                         const std::string& value) {
-    Write(Save(app, section, key, value), true);
+SaveOutcome SaveSettingWhenFree(const std::string& app, const std::string& section, const std::string& key,
+                                const std::string& value) {
+    Notices notices;
+    SaveOutcome outcome;
+    {
+        std::lock_guard lock(StoreMutex());
+        outcome = TheStore().SaveWhenFree(Save(app, section, key, value), notices);
+    }
+    Show(notices);
+    return outcome;
 }
 
 bool SaveKeptSettings() {
@@ -903,6 +1186,17 @@ void SaveKeptSettingsAtEnd() {
     std::lock_guard lock(StoreMutex());
     Notices unshown;  // the program is ending: nobody is told any more
     TheStore().MakeKept(unshown, TheStore().BusyWait());
+}
+
+std::string SettingsRefusal() {
+    Notices notices;
+    std::string refusal;
+    {
+        std::lock_guard lock(StoreMutex());
+        refusal = TheStore().Refusal(notices);
+    }
+    Show(notices);
+    return refusal;
 }
 
 bool SettingsHeld() {

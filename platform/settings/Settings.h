@@ -7,8 +7,10 @@
 // $XDG_CONFIG_HOME/tonewright/settings.db (falling back to ~/.config/tonewright/settings.db).
 // The store is private to the user (folder 0700, files 0600). A store that is not the user's alone
 // (its folder or one of its files belongs to another user or may be written by others, a file is a
-// link, or another user could move a folder on the way; see platform/runtime/Trust.h) is not used: reads give the defaults (the user is told why at the first one) and
-// saves are refused as below.
+// link, or another user could move a folder on the way; see platform/runtime/Trust.h) is not used:
+// reads give the defaults (the user is told why at the first one) and saves are refused as below.
+// The store is judged so when it is opened, and again, as opened, at every write: one that has
+// become so since is not used from then on, for the same reason.
 //
 // Several processes may open and write the store at the same moment. While another process holds
 // the store, a read waits a moment at most and then takes its default (the user is told once that
@@ -25,9 +27,11 @@
 //   go without) and is never made later.
 // - SaveSettingWhenFree is for a value that may land later (a status, a count, a remembered
 //   folder): tried once, and kept while another process holds the store, to be made once it is
-//   free; nobody is told then. Only a save that the store refuses for good (a store that is not
-//   used or cannot be written) raises vb::VbError 75 with the reason, telling nobody; it is never
-//   made.
+//   free; nobody is told then. It never raises: it returns what became of the save, which the
+//   caller may read or ignore. A save that the store refuses for good (a store that is not used or
+//   cannot be written) is never made; nobody is told.
+// Within one process, a write asked later lands later, whichever of these calls asked it (a save
+// asked by an event that runs while a write made now waits goes after that write).
 // Safe to call from several threads; a forked child opens its own connection.
 #pragma once
 
@@ -48,7 +52,8 @@ std::string GetSetting(const std::string& app, const std::string& section, const
 std::vector<std::pair<std::string, std::string>> GetAllSettings(const std::string& app, const std::string& section);
 
 // Stores `value` under (app, section, key) now, replacing any earlier value, in one transaction
-// after the saves still kept (below); raises when it cannot (see above).
+// after the saves this process still keeps (below), and before anything it asks meanwhile; raises
+// when it cannot (see above).
 void SaveSetting(const std::string& app, const std::string& section, const std::string& key,
                  const std::string& value);
 
@@ -58,15 +63,35 @@ void DeleteSetting(const std::string& app, const std::string& section, const std
 // Removes every key of (app, section) now; nothing happens when there is none.
 void DeleteSection(const std::string& app, const std::string& section);
 
+// What became of a save that may land later.
+struct SaveOutcome {
+    enum class Kind {
+        Made,     // stored now
+        Kept,     // kept while another process holds the store, to be stored once it is free
+        Refused,  // refused for good by the store: never stored
+    };
+    Kind kind = Kind::Made;
+    std::string reason;  // why it was refused, as a save made now raises it; empty otherwise
+
+    friend bool operator==(const SaveOutcome&, const SaveOutcome&) = default;
+};
+
 // Stores `value` under (app, section, key) now when the store is free, else keeps the save until it
-// is; raises only when the store refuses it for good (see above). The kept saves, the latest of each
-// key, are made in the order they were made and before anything else this process writes: with its
-// next read or write (in that write's own transaction), when the program calls SaveKeptSettings
-// (the desktop programs do so on a timer), and when it calls SaveKeptSettingsAtEnd. Meanwhile this
-// process reads what it kept. A kept save is dropped when another process has saved or deleted its
-// key, or deleted its section, since it was asked for: it never undoes a newer change.
-void SaveSettingWhenFree(const std::string& app, const std::string& section, const std::string& key,
-                         const std::string& value);
+// is (see above). The kept saves, the latest of each key, are made in the order they were asked,
+// among this process's other writes: with its next read or write (in that write's own transaction),
+// when the program calls SaveKeptSettings (the desktop programs do so on a timer), and when it calls
+// SaveKeptSettingsAtEnd. Meanwhile this process reads what it kept. A kept save is dropped when
+// another process has saved or deleted its key, or deleted its section, since it was kept (told by
+// the store's own count of its changes, whatever the clocks say): it never undoes a newer change.
+// Saves still kept when the process is killed are lost.
+SaveOutcome SaveSettingWhenFree(const std::string& app, const std::string& section, const std::string& key,
+                                const std::string& value);
+
+// Why saves are refused for good now, as a save made now would raise it ("Settings store: ..."),
+// the store judged again as at a write (one that is no longer the user's alone is not used from here
+// on); empty when saves may be made, or kept while another process holds the store. For a caller
+// that must not start what it cannot finish without the store.
+std::string SettingsRefusal();
 
 // Makes the kept saves when the store is free now; true while some are still kept.
 bool SaveKeptSettings();

@@ -1,7 +1,9 @@
-// A program's start: the toolkit loads nothing from where the program lies. Neither a "qt.conf"
-// beside the program, naming another plugin folder, nor a plugin in the program's own folder is
-// used; anyone who may write that folder could have put them there. The user's own QT_* variables
-// are still followed.
+// A desktop program's start and end. At its start the toolkit loads nothing from where the program
+// lies: neither a "qt.conf" beside the program, naming another plugin folder, nor a plugin in the
+// program's own folder is used (anyone who may write that folder could have put them there), while
+// the user's own QT_* variables are still followed. At its end, a settings save that the program
+// kept while another program held the store is made as the program returns from main (its
+// DesktopProgram gives the kept saves their last try), once the holder has let go.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +17,10 @@
 #include <optional>
 #include <string>
 
+#include "platform/settings/Settings.h"
+#include "tests/platform/settings/SettingsFolder.h"
+#include "tests/support/EventWaits.h"
+#include "tests/support/HeldStore.h"
 #include "tests/support/QtTestApp.h"
 
 namespace fs = std::filesystem;
@@ -89,6 +95,27 @@ TEST(DesktopProgram, NothingBesideTheProgramChangesWhatTheToolkitLoads) {
     const ProgramRun asked = RunProgram(program, mark, own);
     EXPECT_EQ(asked.exitCode, 0);
     EXPECT_TRUE(asked.marked) << "the user's own plugin folder was not searched";
+}
+
+using DesktopProgramEnd = settings_test::StoreFolder;
+
+// The program runs no events meanwhile, so nothing but its end makes the save.
+TEST_F(DesktopProgramEnd, MakesTheSavesTheProgramKept) {
+    TestApp();
+    vb::SaveSetting("Talmor", "Test", "Status", "before");
+    std::optional<jobtest::HeldStore> holder(std::in_place, db_.string(), jobtest::HeldStore::Hold::Writes);
+    ASSERT_TRUE(holder->Held());
+    QProcess program;
+    program.start(ENDING_PROGRAM, {"last"});
+    ASSERT_TRUE(program.waitForStarted(eventwait::kGenerousWaitMs));
+    ASSERT_TRUE(program.waitForReadyRead(eventwait::kGenerousWaitMs));
+    EXPECT_EQ(program.readLine().trimmed().toStdString(), "kept");
+    holder.reset();
+    program.closeWriteChannel();
+    ASSERT_TRUE(program.waitForFinished(eventwait::kGenerousWaitMs));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(vb::GetSetting("Talmor", "Test", "Status", "(none)"), "last");
 }
 
 }  // namespace

@@ -207,26 +207,33 @@ TEST_F(SettingsConcurrency, AfterASaveGaveUpTheNextOnesTryOnceUntilTheStoreIsFre
 // word (nothing raised, no box) and made once it is free, with the latest value of each key: at this
 // process's next read, or when the program asks (its timer). Meanwhile this process reads what it
 // kept. A save made now that could not be made changes nothing, not even a kept save of its key; a
-// later save made now wins over a kept one. The test ends the hold itself.
+// later save made now wins over a kept one. The test ends the hold itself. The first round's holder
+// holds the whole file before this process has read anything of the store; the second's holds it
+// for writes, so that this process reads the store's count of changes as it keeps the saves, and
+// they land although their keys were stored in the first round (see the judgement of a save kept
+// while the store cannot be read in SettingsKeptSavesTest.cpp).
 TEST_F(SettingsConcurrency, SavesThatGaveUpAreMadeOnceTheStoreIsFree) {
     ASSERT_EQ(RunWorker("save Held before").output, "save Held: ok\n");
     const Replaced<vb::SettingsWaits> waits(vb::SetSettingsWaits,
                                             {std::chrono::milliseconds(50), std::chrono::milliseconds(200)});
     RecordingMsgBox boxes;
     const auto keep = [](const char* key, const std::string& value) {
-        vb::SaveSettingWhenFree("Talmor", "Test", key, value);
+        return vb::SaveSettingWhenFree("Talmor", "Test", key, value).kind;
     };
+    constexpr auto kKept = vb::SaveOutcome::Kind::Kept;
     for (const bool byRead : {true, false}) {
         SCOPED_TRACE(byRead ? "made at the next read" : "made when asked");
         const std::string round = byRead ? "read" : "asked";
-        jobtest::LetGoOfStore();  // the holder can take the store only while this process has it closed
+        // A holder of the whole file can take it only while this process has it closed.
+        if (byRead) jobtest::LetGoOfStore();
         {
-            const jobtest::HeldStore holder(db_.string());
+            const jobtest::HeldStore holder(db_.string(), byRead ? jobtest::HeldStore::Hold::Wholly
+                                                                 : jobtest::HeldStore::Hold::Writes);
             ASSERT_TRUE(holder.Held());
-            EXPECT_NO_THROW(keep("Status", "first"));
-            EXPECT_NO_THROW(keep("Status", round));
-            EXPECT_NO_THROW(keep("Folders", round));
-            EXPECT_NO_THROW(keep("Gone", round));
+            EXPECT_EQ(keep("Status", "first"), kKept);
+            EXPECT_EQ(keep("Status", round), kKept);
+            EXPECT_EQ(keep("Folders", round), kKept);
+            EXPECT_EQ(keep("Gone", round), kKept);
             EXPECT_THROW(vb::DeleteSetting("Talmor", "Test", "Gone"), vb::VbError);
             EXPECT_EQ(vb::GetSetting("Talmor", "Test", "Status", "(none)"), round);
             EXPECT_FALSE(vb::SettingsHeld());  // read as kept, not a default
@@ -256,7 +263,7 @@ TEST_F(SettingsConcurrency, ASaveKeptAtTheEndIsTriedOnceMore) {
     // The save is kept at once; the try at the end may wait long enough for the holder to let go.
     Workers ending;
     ending.Add("waits 50 0\nkeep Status last\nwaits 30000 0\nwait");
-    ASSERT_EQ(ending.ReadLine(0), "keep Status: done");
+    ASSERT_EQ(ending.ReadLine(0), "keep Status: kept");
     ending.Start();
     holder.reset();
     const WorkerResult ended = ending.Finish().front();

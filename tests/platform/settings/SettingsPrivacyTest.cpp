@@ -59,6 +59,25 @@ TEST_F(SettingsPrivacy, TheDefaultPlaceIsClosedAlsoWhenAnEarlierVersionLeftItOpe
     vb::GetSetting("Talmor", "Test", "Key");
 }
 
+// The default place opened to others while the program runs is closed again at its next write, as
+// it would be at opening, and the store is still used: nobody is told.
+TEST_F(SettingsPrivacy, TheDefaultPlaceOpenedToOthersIsClosedAgainAtTheNextWrite) {
+    const fs::path config = folder_ / "config";
+    const fs::path store = config / "tonewright";
+    environment_.Set("TONEWRIGHT_SETTINGS_DB", std::nullopt);
+    const testsupport::Environment xdg("XDG_CONFIG_HOME", config.string());
+    vb::SaveSetting("Talmor", "Test", "Key", "value");
+    fs::permissions(store, fs::perms::all);
+    RecordingMsgBox boxes;
+    EXPECT_NO_THROW(vb::SaveSetting("Talmor", "Test", "Key", "changed"));
+    EXPECT_EQ(Mode(store), 0700u);
+    EXPECT_EQ(vb::GetSetting("Talmor", "Test", "Key"), "changed");
+    EXPECT_EQ(boxes.Count(), 0u);
+
+    LeaveStore();
+    vb::GetSetting("Talmor", "Test", "Key");
+}
+
 // The store's folder, and any missing folder on the way to it, is made only inside a folder that
 // nobody else can change: in a folder that others may write none is made, and the store is refused
 // with the reason.

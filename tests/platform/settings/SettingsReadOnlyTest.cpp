@@ -144,9 +144,9 @@ TEST_P(SettingsReadOnly, ReadsWhatItCanAndRefusesEverySaveWithTheReason) {
     const std::string told = c.keepsValues ? kept
                                            : "box: Settings cannot be used: " + reason +
                                                  ". The default settings are used, and changes are not saved.\n" + kept;
-    const std::string refused = "error 75 Settings store: " + reason + "\n";
-    EXPECT_EQ(result.output, told + "save Kept: " + refused + "keep Other: " + refused + "save Other: " + refused + kept +
-                                 "Other=(none)\n");
+    const std::string refused = "Settings store: " + reason + "\n";
+    EXPECT_EQ(result.output, told + "save Kept: error 75 " + refused + "keep Other: refused " + refused +
+                                 "save Other: error 75 " + refused + kept + "Other=(none)\n");
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_TRUE(Bytes(stored) == before) << "the store's file changed";
 }
@@ -178,7 +178,7 @@ TEST_F(StoreFolder, TheStoresBoxesCarryTheProgramsTitle) {
     fs::permissions(db_, fs::perms::owner_read);
     UseStore(db_);
     EXPECT_THROW(vb::SaveSetting("Talmor", "Test", "Kept", "changed"), vb::VbError);
-    EXPECT_THROW(vb::SaveSettingWhenFree("Talmor", "Test", "Kept", "changed"), vb::VbError);
+    EXPECT_EQ(vb::SaveSettingWhenFree("Talmor", "Test", "Kept", "changed").kind, vb::SaveOutcome::Kind::Refused);
     EXPECT_EQ(boxes, (std::vector<std::string>{"Talmor Tonewright Demo: Settings cannot be used"}));
 }
 

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -20,6 +21,24 @@
 #include "platform/settings/Settings.h"
 
 extern char** environ;
+
+namespace vb {
+
+void PrintTo(const SaveOutcome& outcome, std::ostream* out) {
+    switch (outcome.kind) {
+        case SaveOutcome::Kind::Made:
+            *out << "made";
+            return;
+        case SaveOutcome::Kind::Kept:
+            *out << "kept";
+            return;
+        case SaveOutcome::Kind::Refused:
+            *out << "refused " << outcome.reason;
+            return;
+    }
+}
+
+}  // namespace vb
 
 namespace settings_test {
 
@@ -72,6 +91,11 @@ std::string Keep(const HeldTransaction& held, int seconds, const std::string& ke
     if (sqlite3_open_v2(std::getenv("TONEWRIGHT_SETTINGS_DB"), &db, held.openFlags, nullptr) != SQLITE_OK) {
         return failed();
     }
+    // Another program's connection waits for the others as the store's own connections do (a busy
+    // timeout): without one, the commit of a store not in WAL mode is answered "database is locked"
+    // at once whenever another process reads the file at that moment, as the store opening meanwhile
+    // does at each try of its switch to WAL mode.
+    sqlite3_busy_timeout(db, 30000);
     sqlite3_stmt* change = nullptr;
     if (sqlite3_exec(db, held.begin, nullptr, nullptr, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db, held.change, -1, &change, nullptr) != SQLITE_OK) {
@@ -117,24 +141,6 @@ std::string Outcome(const std::function<void()>& write, const std::string& done)
     }
 }
 
-// The value of KEY in the database at `path`, read directly, or "(none)".
-std::string StoredValue(const std::string& path, const std::string& key) {
-    std::string value = "(none)";
-    sqlite3* db = nullptr;
-    sqlite3_stmt* select = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE app = ?1 AND section = ?2 AND key = ?3", -1, &select,
-                           nullptr) == SQLITE_OK) {
-        sqlite3_bind_text(select, 1, kApp, -1, SQLITE_STATIC);
-        sqlite3_bind_text(select, 2, kSection, -1, SQLITE_STATIC);
-        sqlite3_bind_text(select, 3, key.c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(select) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
-    }
-    sqlite3_finalize(select);
-    sqlite3_close(db);
-    return value;
-}
-
 // What the "atexit" command reads at the end (a handler of the process's end takes no arguments).
 std::string atExitKey, atExitPath;
 
@@ -158,7 +164,9 @@ void RunLine(const std::string& line) {
         words >> key;
         std::string value;
         std::getline(words >> std::ws, value);
-        Print("keep " + key + ": " + Outcome([&] { vb::SaveSettingWhenFree(kApp, kSection, key, value); }, "done"));
+        std::ostringstream outcome;
+        vb::PrintTo(vb::SaveSettingWhenFree(kApp, kSection, key, value), &outcome);
+        Print("keep " + key + ": " + outcome.str());
     } else if (command == "delete") {
         words >> key;
         Print("delete " + key + ": " + Outcome([&] { vb::DeleteSetting(kApp, kSection, key); }, "ok"));
@@ -189,6 +197,9 @@ void RunLine(const std::string& line) {
         std::string value;
         words >> seconds >> key >> value;
         Print(Keep(kWrite, seconds, key, value));
+    } else if (command == "clock") {
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        Print("clock " + std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
     } else if (command == "waits") {
         long busy = 0, retry = 0;
         words >> busy >> retry;
@@ -219,6 +230,23 @@ int RunScript(const std::string& script) {
 
 }  // namespace
 
+std::string StoredValue(const std::string& path, const std::string& key) {
+    std::string value = "(none)";
+    sqlite3* db = nullptr;
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE app = ?1 AND section = ?2 AND key = ?3", -1, &select,
+                           nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(select, 1, kApp, -1, SQLITE_STATIC);
+        sqlite3_bind_text(select, 2, kSection, -1, SQLITE_STATIC);
+        sqlite3_bind_text(select, 3, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(select) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return value;
+}
+
 std::string BurstKey(int worker, int index) {
     std::string key = "W";
     key += std::to_string(worker);
@@ -238,18 +266,24 @@ Workers::~Workers() {
     Finish();
 }
 
-size_t Workers::Add(const std::string& script, std::optional<uid_t> uid) {
+size_t Workers::Add(const std::string& script, std::optional<uid_t> uid, const std::vector<std::string>& variables) {
     if (start_[0] < 0 && ::pipe2(start_, O_CLOEXEC) != 0) std::abort();
     int output[2];
     if (::pipe2(output, O_CLOEXEC) != 0) std::abort();
     // Everything the child needs is made before the fork.
-    std::vector<std::string> variables;
+    std::vector<std::string> environment = variables;
+    environment.push_back(std::string(kScriptVariable) + "=" + script);
+    const size_t given = environment.size();
     for (char** v = environ; *v; ++v) {
-        if (std::string(*v).rfind(std::string(kScriptVariable) + "=", 0) != 0) variables.emplace_back(*v);
+        // What the worker is given takes the place of the test's own.
+        const std::string variable(*v), name = variable.substr(0, variable.find('=') + 1);
+        const auto end = environment.begin() + static_cast<std::ptrdiff_t>(given);
+        if (std::none_of(environment.begin(), end, [&](const std::string& g) { return g.starts_with(name); })) {
+            environment.push_back(variable);
+        }
     }
-    variables.push_back(std::string(kScriptVariable) + "=" + script);
     std::vector<char*> envp;
-    for (std::string& v : variables) envp.push_back(v.data());
+    for (std::string& v : environment) envp.push_back(v.data());
     envp.push_back(nullptr);
     char name[] = "settings_worker";
     char* argv[] = {name, nullptr};
@@ -315,9 +349,9 @@ std::vector<WorkerResult> Workers::Finish() {
     return results;
 }
 
-WorkerResult RunWorker(const std::string& script, std::optional<uid_t> uid) {
+WorkerResult RunWorker(const std::string& script, std::optional<uid_t> uid, const std::vector<std::string>& variables) {
     Workers workers;
-    workers.Add(script, uid);
+    workers.Add(script, uid, variables);
     workers.Start();
     return workers.Finish().front();
 }

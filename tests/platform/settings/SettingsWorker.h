@@ -2,8 +2,8 @@
 // runs a small script against the store and prints what happened, one line per event:
 //   get KEY            prints "KEY=VALUE" ("KEY=(none)" when there is no value)
 //   save KEY VALUE     saves now; prints "save KEY: ok" or "save KEY: error NUMBER DESCRIPTION"
-//   keep KEY VALUE     saves when the store is free; prints "keep KEY: done" (made or kept) or
-//                      "keep KEY: error NUMBER DESCRIPTION"
+//   keep KEY VALUE     saves when the store is free; prints what became of it: "keep KEY: made",
+//                      "keep KEY: kept" or "keep KEY: refused REASON"
 //   delete KEY         deletes now; prints "delete KEY: ok" or "delete KEY: error ..."
 //   clear              deletes the section now; prints "clear: ok" or "clear: error ..."
 //   made               makes the saves kept; prints "made" or "still kept"
@@ -20,6 +20,7 @@
 //                      that sets KEY to VALUE, prints "writing", keeps the write lock S seconds (others
 //                      may still read), then commits and prints "written"
 //   waits BUSY RETRY   sets the store's waits, in milliseconds
+//   clock              prints "clock MS", the system clock's milliseconds since the epoch
 //   (a message box)    prints "box: PROMPT"
 // Keys and values live in application "Talmor", section "Test". When its script is over the worker
 // ends as the programs do, making the saves it still keeps (vb::SaveKeptSettingsAtEnd).
@@ -28,10 +29,23 @@
 #include <sys/types.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "platform/settings/Settings.h"
+
+namespace vb {
+// What became of a save that may land later, as the worker prints it ("made", "kept", "refused
+// REASON"), for the tests' messages.
+void PrintTo(const SaveOutcome& outcome, std::ostream* out);
+}  // namespace vb
+
 namespace settings_test {
+
+// The value of KEY (of "Talmor", "Test") in the database at `path`, read there directly, or
+// "(none)".
+std::string StoredValue(const std::string& path, const std::string& key);
 
 // The value worker W saves under its key number I: long enough that a torn value shows.
 std::string BurstKey(int worker, int index);
@@ -51,8 +65,9 @@ public:
     Workers& operator=(const Workers&) = delete;
 
     // Starts a worker with `script` (lines as above); as user `uid` when given (the tests run as
-    // root then). Returns its index.
-    size_t Add(const std::string& script, std::optional<uid_t> uid = std::nullopt);
+    // root then), with `variables` ("NAME=VALUE") added to its environment. Returns its index.
+    size_t Add(const std::string& script, std::optional<uid_t> uid = std::nullopt,
+               const std::vector<std::string>& variables = {});
     // Lets every worker past its "wait".
     void Start();
     // The next line worker `index` prints (without its end), or what it printed before it ended.
@@ -70,6 +85,7 @@ private:
 };
 
 // Runs one worker to its end.
-WorkerResult RunWorker(const std::string& script, std::optional<uid_t> uid = std::nullopt);
+WorkerResult RunWorker(const std::string& script, std::optional<uid_t> uid = std::nullopt,
+                       const std::vector<std::string>& variables = {});
 
 }  // namespace settings_test
