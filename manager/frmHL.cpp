@@ -131,6 +131,12 @@ bool frmHL::ClearManagerSettings(const std::vector<std::string>& keep) {
 JobTable frmHL::OpenNewJob(JobTable table, std::int16_t kind, const std::string& kindWord) {
     Timer1.SetEnabled(false);
     OpeningGuard guard(Timer1);
+    // A settings store that refuses saves for good (also one that others may have written since it
+    // was opened) cannot hand a job over: the click is refused with its reason, before any name.
+    if (const std::string refusal = vb::SettingsRefusal(); !refusal.empty()) {
+        ReportFailedStart("No job can open: it cannot be handed over to the music editor (" + refusal + ").");
+        return table;
+    }
     const std::string name = AskNewJobName(table, kindWord);
     if (name.empty()) return table;
     guard.Busy();

@@ -465,11 +465,13 @@ public:
     }
 
     // Why saves are refused for good now, the store judged again as at a write; empty when they may
-    // be made, or kept while other processes hold the store.
+    // be made, or kept while other processes hold the store. The caller tells the user why, so the
+    // store's own notice does not tell it again.
     std::string Refusal(Notices& notices) {
         Ensure(notices);
         if (db_) JudgeAgain();
         if (mode_ == Mode::Writable || (mode_ == Mode::Unavailable && busy_)) return {};
+        toldRefusal_ = true;
         return StoreReason(refusal_);
     }
 

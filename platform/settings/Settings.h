@@ -90,7 +90,8 @@ SaveOutcome SaveSettingWhenFree(const std::string& app, const std::string& secti
 // Why saves are refused for good now, as a save made now would raise it ("Settings store: ..."),
 // the store judged again as at a write (one that is no longer the user's alone is not used from here
 // on); empty when saves may be made, or kept while another process holds the store. For a caller
-// that must not start what it cannot finish without the store.
+// that must not start what it cannot finish without the store; it tells the user why, and the store
+// does not tell it again at a read.
 std::string SettingsRefusal();
 
 // Makes the kept saves when the store is free now; true while some are still kept.

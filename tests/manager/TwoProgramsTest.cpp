@@ -2,6 +2,7 @@
 // raising by message, the editor's exit seen by the job watch, the manager's exit closing its
 // editors; and the real manager program: its start-up and a second instance.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QProcess>
 #include <filesystem>
@@ -221,6 +222,42 @@ TEST_F(TwoPrograms, AnUnwritableStoreIsToldOnceAndTheManagerGoesOn) {
     EXPECT_EQ(program->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program->exitCode(), 0);
     std::filesystem::permissions(store, std::filesystem::perms::owner_all);
+}
+
+// A store that others may write from some moment on while the manager runs is refused at its next
+// write, as it would be at opening: New Job is refused at the click with that reason, no name is
+// asked and no editor started, and the manager tells it once, however often its timers read the
+// store afterwards; it goes on answering and closes as usual.
+TEST_F(TwoPrograms, AStoreOthersMayNowWriteRefusesNewJobAtTheClickWithItsReason) {
+    std::filesystem::remove(jobtest::MessageLog());
+    const auto store = TestFolder() / "store-opened-later";
+    std::filesystem::remove_all(store);
+    std::filesystem::create_directories(store);
+    const std::string db = (store / "settings.db").string();
+    jobtest::CommandFile script(TestFolder() / "refused-script");
+    auto program = jobtest::StartProgram(
+        MANAGER_PROGRAM, {}, {{"TONEWRIGHT_SETTINGS_DB", db}, {"TONEWRIGHT_TEST_MANAGER_SCRIPT", script.Path().string()}});
+    ASSERT_TRUE(jobtest::WaitUntil([] { return vb::FindWindowA(nullptr, "Talmor Tonewright Demo") != 0; }));
+    ASSERT_TRUE(jobtest::WaitUntil([&] { return std::filesystem::exists(db); }));
+    ASSERT_EQ(::chmod(db.c_str(), 0666), 0);
+    const std::string why = "the settings file " + db + " can be written by other users";
+    ASSERT_TRUE(script.Run("open Refused"));
+    ASSERT_TRUE(script.Run("open Refused again"));
+    EXPECT_EQ(vb::FindWindowA(nullptr, "Refused"), 0);
+    // Its timers read the store meanwhile; a close through the window's own path ends it.
+    EXPECT_FALSE(program->waitForFinished(1000));
+    // Each click is refused with the reason; the store's own notice of it comes once at most, when a
+    // write of the manager's found it before the first click did.
+    const std::string refused = "Talmor Tonewright Demo|No job can open: it cannot be handed over to the music editor "
+                                "(Settings store: " + why + ").";
+    const std::string notice = "Talmor Tonewright Demo|Settings cannot be used: " + why +
+                               ". The default settings are used, and changes are not saved.";
+    std::vector<std::string> told = jobtest::LoggedMessages();
+    if (!told.empty() && told.front() == notice) told.erase(told.begin());
+    EXPECT_EQ(told, (std::vector<std::string>{refused, refused}));
+    vb::SendMessageA(vb::FindWindowA(nullptr, "Talmor Tonewright Demo"), vb::WM_CLOSE, 0, 0);
+    ASSERT_TRUE(program->waitForFinished(jobtest::kGenerousWaitMs));
+    EXPECT_EQ(program->exitCode(), 0);
 }
 
 // While another program holds the settings store, the manager program starts and shows its window
