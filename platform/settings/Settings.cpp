@@ -470,7 +470,10 @@ public:
     std::string Refusal(Notices& notices) {
         Ensure(notices);
         if (db_) JudgeAgain();
-        if (mode_ == Mode::Writable || (mode_ == Mode::Unavailable && busy_)) return {};
+        // As a write finds it (Run): without a connection only other programs holding the store
+        // leave saves to be kept.
+        const bool connected = db_ && mode_ != Mode::Unavailable;
+        if (connected ? mode_ == Mode::Writable : busy_) return {};
         toldRefusal_ = true;
         return StoreReason(refusal_);
     }

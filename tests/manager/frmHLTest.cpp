@@ -228,9 +228,10 @@ TEST_F(Manager, FailedStartsAreReportedAndTheOpeningEnds) {
 }
 
 // A job that cannot be handed over through the settings (the store held by another program past
-// the retry, or refused) is refused at the click with one box, the store's reason under the
-// program's title: no editor is started, no job folder made, the count and the table stay as they
-// were, and the window's events run while the hand-over waits. The next job opens as usual.
+// the retry, or refused for good, which refuses the click before the name is asked) is refused with
+// one box, the store's reason under the program's title: no editor is started, no job folder made,
+// the count and the table stay as they were, and the window's events run while the hand-over waits.
+// The next job opens as usual.
 TEST_F(Manager, AJobThatCannotBeHandedOverIsRefusedWithTheStoresReason) {
     namespace fs = std::filesystem;
     frmHL form;
@@ -290,12 +291,19 @@ TEST_F(Manager, AJobThatCannotBeHandedOverIsRefusedWithTheStoresReason) {
             window.stop();
         }
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].Prompt, "The job \"Job\" cannot open: it cannot be handed over to the music editor (Settings "
-                                   "store: " + c.reason + ").");
         EXPECT_EQ(boxes[0].Title, "Talmor Tonewright Demo");
         if (std::string(c.name) == "held") {
+            // Held, the store may be free again by the hand-over: the name is asked, and the
+            // hand-over waits for the store with the window's events running.
+            EXPECT_EQ(boxes[0].Prompt, "The job \"Job\" cannot open: it cannot be handed over to the music editor "
+                                       "(Settings store: " + c.reason + ").");
             ASSERT_GE(ticksAtName, 0) << "the name was not asked";
             EXPECT_GT(ticksAtBox, ticksAtName) << "no event ran while the hand-over waited";
+        } else {
+            // Refused for good, the store refuses the click itself: no name is asked.
+            EXPECT_EQ(boxes[0].Prompt, "No job can open: it cannot be handed over to the music editor (Settings store: " +
+                                           c.reason + ").");
+            EXPECT_EQ(ticksAtName, -1) << "the name was asked";
         }
         EXPECT_TRUE(launches.empty());
         EXPECT_EQ(form.Jobs().JobCount(), 0);

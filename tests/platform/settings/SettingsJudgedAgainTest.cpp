@@ -83,17 +83,18 @@ TEST_F(SettingsJudgedAgain, AStoreNoLongerTheUsersAloneIsRefusedAtTheNextWrite) 
         // Not used from now on: saves refused, reads give the defaults, the user told once.
         EXPECT_EQ(vb::SaveSettingWhenFree("Talmor", "Test", "Kept", "later"),
                   (vb::SaveOutcome{vb::SaveOutcome::Kind::Refused, reason}));
-        EXPECT_EQ(vb::SettingsRefusal(), reason);
         EXPECT_EQ(vb::GetSetting("Talmor", "Test", "Kept", "(none)"), "(none)");
         EXPECT_EQ(vb::GetSetting("Talmor", "Test", "Kept", "(none)"), "(none)");
         EXPECT_EQ(boxes.Prompts(), std::vector<std::string>{"Settings cannot be used: " + why +
                                                             ". The default settings are used, and changes are not "
                                                             "saved."});
+        EXPECT_EQ(vb::SettingsRefusal(), reason);
     }
 }
 
 // Asked before anything is written, the store is judged anew as at a write: a store that others may
-// write now is refused from then on, with the reason, and the next save meets the same refusal.
+// write now is refused from then on, with the reason, and the next save meets the same refusal. The
+// caller that asked tells the user why, so the store's reads do not tell it again.
 TEST_F(SettingsJudgedAgain, TheRefusalAskedAheadJudgesTheStoreAnew) {
     vb::SaveSetting("Talmor", "Test", "Kept", "stored");
     ASSERT_EQ(vb::SettingsRefusal(), "");
@@ -104,7 +105,7 @@ TEST_F(SettingsJudgedAgain, TheRefusalAskedAheadJudgesTheStoreAnew) {
     RecordingMsgBox boxes;
     EXPECT_EQ(vb::SaveSettingWhenFree("Talmor", "Test", "Kept", "later").reason, reason);
     EXPECT_EQ(vb::GetSetting("Talmor", "Test", "Kept", "(none)"), "(none)");
-    EXPECT_EQ(boxes.Count(), 1u);
+    EXPECT_EQ(boxes.Count(), 0u);
 }
 
 }  // namespace
