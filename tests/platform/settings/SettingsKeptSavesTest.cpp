@@ -30,7 +30,29 @@ using jobtest::HeldStore;
 using std::chrono::milliseconds;
 using testsupport::Replaced;
 
-using SettingsKeptSaves = StoreFolder;
+class SettingsKeptSaves : public StoreFolder {
+protected:
+    // A worker keeps its save of Status ("mine") while another program holds the store for writes;
+    // the holder then lets go, `meanwhile` runs, and the worker makes its kept saves and reads Status
+    // back. What it prints then ("made\nStatus=...\n"); empty when the hold or the keep failed.
+    std::string KeepMineWhileHeld(const std::function<void()>& meanwhile) {
+        std::optional<HeldStore> holder(std::in_place, db_.string(), HeldStore::Hold::Writes);
+        if (!holder->Held()) {
+            ADD_FAILURE() << "the store was not held";
+            return {};
+        }
+        Workers a;
+        a.Add("waits 50 50\nkeep Status mine\nwait\nmade\nget Status");
+        if (const std::string kept = a.ReadLine(0); kept != "keep Status: kept") {
+            ADD_FAILURE() << kept;
+            return {};
+        }
+        holder.reset();
+        meanwhile();
+        a.Start();
+        return a.Finish().front().output;
+    }
+};
 
 // A save made now goes after the saves kept before it, in one transaction with them: here the
 // holder lets go while the save waits for it (the kept save was last tried before), and another
@@ -225,17 +247,12 @@ TEST_F(SettingsKeptSaves, AKeptSaveIsJudgedByTheStoresCountWhateverTheClocksSay)
         if (c.otherFirst) {
             ASSERT_EQ(otherSaves(), "save Status: ok\n");
         }
-        std::optional<HeldStore> holder(std::in_place, db_.string(), HeldStore::Hold::Writes);
-        ASSERT_TRUE(holder->Held());
-        Workers a;
-        a.Add("waits 50 50\nkeep Status mine\nwait\nmade\nget Status");
-        ASSERT_EQ(a.ReadLine(0), "keep Status: kept");
-        holder.reset();
-        if (!c.otherFirst) {
-            ASSERT_EQ(otherSaves(), "save Status: ok\n");
-        }
-        a.Start();
-        EXPECT_EQ(a.Finish().front().output, "made\n" + c.stored + "\n");
+        const std::string made = KeepMineWhileHeld([&] {
+            if (!c.otherFirst) {
+                EXPECT_EQ(otherSaves(), "save Status: ok\n");
+            }
+        });
+        EXPECT_EQ(made, "made\n" + c.stored + "\n");
     }
 }
 
@@ -296,14 +313,7 @@ TEST_F(SettingsKeptSaves, AStoreOfTheEarlierVersionIsTakenOver) {
     sqlite3_close(db);
 
     EXPECT_EQ(RunWorker("get Status\nsave Other new\nget Other").output, "Status=earlier\nsave Other: ok\nOther=new\n");
-    std::optional<HeldStore> holder(std::in_place, db_.string(), HeldStore::Hold::Writes);
-    ASSERT_TRUE(holder->Held());
-    Workers a;
-    a.Add("waits 50 50\nkeep Status mine\nwait\nmade\nget Status");
-    ASSERT_EQ(a.ReadLine(0), "keep Status: kept");
-    holder.reset();
-    a.Start();
-    EXPECT_EQ(a.Finish().front().output, "made\nStatus=mine\n");
+    EXPECT_EQ(KeepMineWhileHeld([] {}), "made\nStatus=mine\n");
 }
 
 // A save still kept as a program ends is made by the program's own last call, while every object of

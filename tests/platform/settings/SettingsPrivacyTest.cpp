@@ -21,7 +21,16 @@ unsigned Mode(const fs::path& path) {
     return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
-using SettingsPrivacy = StoreFolder;
+class SettingsPrivacy : public StoreFolder {
+protected:
+    // Points the store at its default place, in a configuration folder of the test's own, until the
+    // test ends; returns that place.
+    fs::path UseDefaultPlace() {
+        environment_.Set("TONEWRIGHT_SETTINGS_DB", std::nullopt);
+        environment_.Set("XDG_CONFIG_HOME", (folder_ / "config").string());
+        return folder_ / "config" / "tonewright";
+    }
+};
 
 TEST_F(SettingsPrivacy, ANewStoreIsClosedToOthers) {
     vb::SaveSetting("Talmor", "Test", "Key", "value");
@@ -35,10 +44,7 @@ TEST_F(SettingsPrivacy, ANewStoreIsClosedToOthers) {
 }
 
 TEST_F(SettingsPrivacy, TheDefaultPlaceIsClosedAlsoWhenAnEarlierVersionLeftItOpen) {
-    const fs::path config = folder_ / "config";
-    const fs::path store = config / "tonewright";
-    environment_.Set("TONEWRIGHT_SETTINGS_DB", std::nullopt);
-    const testsupport::Environment xdg("XDG_CONFIG_HOME", config.string());
+    const fs::path store = UseDefaultPlace();
 
     vb::SaveSetting("Talmor", "Test", "Key", "value");
     EXPECT_EQ(Mode(store), 0700u);
@@ -62,10 +68,7 @@ TEST_F(SettingsPrivacy, TheDefaultPlaceIsClosedAlsoWhenAnEarlierVersionLeftItOpe
 // The default place opened to others while the program runs is closed again at its next write, as
 // it would be at opening, and the store is still used: nobody is told.
 TEST_F(SettingsPrivacy, TheDefaultPlaceOpenedToOthersIsClosedAgainAtTheNextWrite) {
-    const fs::path config = folder_ / "config";
-    const fs::path store = config / "tonewright";
-    environment_.Set("TONEWRIGHT_SETTINGS_DB", std::nullopt);
-    const testsupport::Environment xdg("XDG_CONFIG_HOME", config.string());
+    const fs::path store = UseDefaultPlace();
     vb::SaveSetting("Talmor", "Test", "Key", "value");
     fs::permissions(store, fs::perms::all);
     RecordingMsgBox boxes;
